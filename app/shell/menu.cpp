@@ -1,0 +1,5 @@
+#include "menu.h"
+
+Menu::Menu(QWidget* padre) : QWidget(padre) {
+    setWindowTitle(QStringLiteral("Documentos Envios QVR"));
+}

@@ -1,0 +1,5 @@
+#include "koraocx.h"
+
+const char* KoraOcx::version() {
+    return "1.0";
+}

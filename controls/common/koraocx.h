@@ -1,0 +1,6 @@
+#pragma once
+
+// Version of the entry-controls library.
+namespace KoraOcx {
+const char* version();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// Every message box of the program and of the libraries goes through this interface. The Qt
+// implementation shows a QMessageBox; tests install a recorder with scripted answers.
+class Mensajes {
+public:
+    enum class Icono { Ninguno, Critico, Pregunta, Exclamacion, Informacion };
+    enum class Botones {
+        Aceptar,
+        AceptarCancelar,
+        AbortarReintentarIgnorar,
+        SiNoCancelar,
+        SiNo,
+        ReintentarCancelar
+    };
+    // The answers keep the numbers the old message box returned.
+    enum Respuesta {
+        Aceptar = 1,
+        Cancelar = 2,
+        Abortar = 3,
+        Reintentar = 4,
+        Ignorar = 5,
+        Si = 6,
+        No = 7
+    };
+
+    virtual ~Mensajes() = default;
+    virtual Respuesta mostrar(const QString& texto, const QString& titulo, Icono icono,
+                              Botones botones, int botonPorDefecto = 0) = 0;
+
+    // The style number of the old message box (buttons + icon + default button), e.g. 16 + 0 for
+    // critical with OK, 4 + 32 for Yes/No with the question icon.
+    Respuesta mostrar(const QString& texto, int estilo, const QString& titulo);
+
+    // The interface in use; the Qt implementation until another is installed.
+    static Mensajes& actual();
+    // Installs m (not owned) and returns the previous one; nullptr goes back to the Qt boxes.
+    static Mensajes* instalar(Mensajes* m);
+};
+
+// Shows QMessageBoxes, parented to the active window.
+class MensajesQt : public Mensajes {
+public:
+    using Mensajes::mostrar;
+    Respuesta mostrar(const QString& texto, const QString& titulo, Icono icono, Botones botones,
+                      int botonPorDefecto = 0) override;
+};
+
+// Records every message and answers from a script (Aceptar, or the first button, when the script
+// is empty). Installs itself for its lifetime.
+class MensajesGrabadora : public Mensajes {
+public:
+    struct Mensaje {
+        QString texto;
+        QString titulo;
+        Icono icono;
+        Botones botones;
+    };
+
+    MensajesGrabadora();
+    ~MensajesGrabadora() override;
+
+    using Mensajes::mostrar;
+    Respuesta mostrar(const QString& texto, const QString& titulo, Icono icono, Botones botones,
+                      int botonPorDefecto = 0) override;
+
+    QList<Mensaje> mostrados;
+    QList<Respuesta> respuestas; // taken from the front, one per message
+
+private:
+    Mensajes* anterior_;
+};

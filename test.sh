@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test; then the plain libraries again under ASan and UBSan.
+set -euo pipefail
+cd "$(dirname "$0")"
+./instalar-dependencias.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j2
+(cd build && ctest --output-on-failure -j2)
+if [ "${KORA_SIN_SANEAMIENTO:-}" != "1" ]; then
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORA_SANEAMIENTO=ON >/dev/null
+  cmake --build build-asan -j2 --target pruebas_puras
+  (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j2 -L puro)
+fi

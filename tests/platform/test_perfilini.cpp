@@ -1,0 +1,81 @@
+#include "perfilini.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+QString escribirBytes(const QTemporaryDir& dir, const QByteArray& bytes) {
+    const QString ruta = dir.filePath(QStringLiteral("ENVIOQVR.INI"));
+    QFile f(ruta);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return ruta;
+}
+} // namespace
+
+TEST(PerfilIni, LeeSinMayusculasNiBlancosYQuitaComillas) {
+    QTemporaryDir dir;
+    const QString ini = escribirBytes(
+        dir, "; comentario\r\n[Otra]\r\nNombre=no\r\n[datos]\r\n  nombrecriador =  Juan Pérez  \r\n"
+             "Dni=\"12345678Z\"\r\nVacio=\r\n");
+    EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "NombreCriador"), QString::fromUtf8("Juan Pérez"));
+    EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "Dni"), "12345678Z");
+    EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "Vacio", "x"), "");
+    EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "Falta"), "");
+    EXPECT_EQ(PerfilIni::leer(ini, "NADA", "Dni", "def"), "def");
+    EXPECT_EQ(PerfilIni::leer(dir.filePath("no-existe.ini"), "DATOS", "Dni"), "");
+}
+
+TEST(PerfilIni, UnValorLargoSeCortaA126) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("a.ini");
+    const QString largo(200, QLatin1Char('x'));
+    ASSERT_TRUE(PerfilIni::escribir(ini, "DATOS", "Certifico", largo));
+    EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "Certifico"), largo.left(126));
+    EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "Certifico").size(), 126);
+}
+
+TEST(PerfilIni, ArchivoDeWindows1252SeLeeBien) {
+    QTemporaryDir dir;
+    // "Año Cesión 5€" in Windows-1252: ñ=F1, ó=F3, €=80.
+    const QString ini = escribirBytes(dir, "[DATOS]\r\nTexto=A\xF1o Cesi\xF3n 5\x80\r\n");
+    EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "Texto"), QString::fromUtf8("Año Cesión 5€"));
+}
+
+TEST(PerfilIni, EscribirCambiaSoloSuClaveYEsAtomico) {
+    QTemporaryDir dir;
+    const QString ini = escribirBytes(dir, "[DATOS]\r\nA=1\r\nB=2\r\n\r\n[OTRA]\r\nA=9\r\n");
+    ASSERT_TRUE(PerfilIni::escribir(ini, "datos", "b", QString::fromUtf8("dós")));
+    ASSERT_TRUE(PerfilIni::escribir(ini, "DATOS", "C", "3"));
+    ASSERT_TRUE(PerfilIni::escribir(ini, "NUEVA", "X", "y"));
+    EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "A"), "1");
+    EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "B"), QString::fromUtf8("dós"));
+    EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "C"), "3");
+    EXPECT_EQ(PerfilIni::leer(ini, "OTRA", "A"), "9");
+    EXPECT_EQ(PerfilIni::leer(ini, "NUEVA", "X"), "y");
+    EXPECT_EQ(PerfilIni::claves(ini, "DATOS"), (QStringList{"A", "b", "C"}));
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"ENVIOQVR.INI"});
+}
+
+TEST(PerfilIni, FalloAlEscribirDejaElArchivoComoEstaba) {
+    QTemporaryDir dir;
+    const QString ini = escribirBytes(dir, "[DATOS]\r\nA=1\r\n");
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool escrito = PerfilIni::escribir(ini, "DATOS", "A", "2");
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (escrito)
+        GTEST_SKIP() << "running as a user that ignores folder permissions";
+    EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "A"), "1");
+}
+
+TEST(PerfilIni, EnterosComoElLectorDePerfiles) {
+    QTemporaryDir dir;
+    const QString ini = escribirBytes(dir, "[S]\r\nA=42\r\nB=-7xyz\r\nC=abc\r\n");
+    EXPECT_EQ(PerfilIni::leerEntero(ini, "S", "A", 5), 42);
+    EXPECT_EQ(PerfilIni::leerEntero(ini, "S", "B", 5), -7);
+    EXPECT_EQ(PerfilIni::leerEntero(ini, "S", "C", 5), 0);
+    EXPECT_EQ(PerfilIni::leerEntero(ini, "S", "D", 5), 5);
+}

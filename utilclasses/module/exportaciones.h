@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QMetaObject>
+
+// The four entry points of the in-process server, as plain C functions so that a host can find
+// them with dlsym. Results are the server's codes: 0 success, others below.
+extern "C" {
+// The factory of the class named by its ProgID: *fabrica->newInstance() creates one.
+// 0, or 0x80040111 (class not available) with *fabrica = nullptr.
+int DllGetClassObject(const char* progId, const QMetaObject** fabrica);
+// 0 (S_OK) when no object of the library is alive, else 1 (S_FALSE).
+int DllCanUnloadNow();
+int DllRegisterServer();
+int DllUnregisterServer();
+}
+
+namespace ServidorKCC {
+constexpr int S_OK_ = 0;
+constexpr int S_FALSE_ = 1;
+constexpr int ClaseNoDisponible = static_cast<int>(0x80040111u);
+// Objects alive, for DllCanUnloadNow: each public class counts itself in and out.
+void sumarObjeto();
+void restarObjeto();
+} // namespace ServidorKCC
