@@ -7,7 +7,7 @@ paquetes=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libqpdf-dev qpdf libzint-dev poppler-utils fonts-urw-base35
-  libsqlite3-dev xvfb xauth xdg-utils libhpdf-dev libmuparser-dev
+  libsqlite3-dev libx11-dev xvfb xauth xdg-utils libhpdf-dev libmuparser-dev
 )
 faltan=()
 for p in "${paquetes[@]}"; do

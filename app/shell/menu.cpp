@@ -1,5 +1,444 @@
 #include "menu.h"
 
+#include "basedatos.h"
+#include "comunes.h"
+#include "conexion.h"
+#include "errores.h"
+#include "errorqvr.h"
+#include "estado.h"
+#include "impresora.h"
+#include "lista.h"
+#include "mensajes.h"
+#include "perfilini.h"
+#include "rutas.h"
+#include "teclado.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString Modulo = QStringLiteral("Menu");
+const QString TextoVersion = QString::fromUtf8("Versión.: 2010.02");
+constexpr int AnchoTwips = 15120;
+constexpr int AltoTwips = 10500;
+constexpr int AltoMinimo = 768;
+
+int altoPantallaReal() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() : 0;
+}
+} // namespace
+
+std::function<int()> Menu::altoPantalla = altoPantallaReal;
+
+QMap<QString, Menu::Formulario>& Menu::formularios() {
+    static QMap<QString, Formulario> m;
+    return m;
+}
+
+void Menu::registrarFormulario(const QString& nombre, Formulario abrir) {
+    formularios().insert(nombre, std::move(abrir));
+}
+
 Menu::Menu(QWidget* padre) : QWidget(padre) {
+    setObjectName(Modulo);
+    construir();
+    Form_Load();
+}
+
+Menu::~Menu() {
+    Global().cerrarBaseDatos();
+}
+
+int Menu::pixeles(int twips) const {
+    const double dpi = logicalDpiY() > 0 ? logicalDpiY() : 96.0;
+    return qRound(twips * dpi / 1440.0);
+}
+
+QWidget* Menu::hojaDeCampos(const QString& prefijo, QList<QLineEdit*>& campos, int cuantos) {
+    auto* hoja = new QWidget;
+    auto* rejilla = new QGridLayout(hoja);
+    for (int i = 0; i < cuantos; ++i) {
+        auto* campo = new QLineEdit(hoja);
+        campo->setObjectName(QStringLiteral("%1_%2").arg(prefijo).arg(i));
+        auto* titulo = new QLabel(QStringLiteral("%1(%2)").arg(prefijo).arg(i), hoja);
+        titulo->setBuddy(campo);
+        const int fila = i % 13, col = (i / 13) * 2;
+        rejilla->addWidget(titulo, fila, col);
+        rejilla->addWidget(campo, fila, col + 1);
+        campos << campo;
+    }
+    return hoja;
+}
+
+void Menu::construir() {
     setWindowTitle(QStringLiteral("Documentos Envios QVR"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(pixeles(AnchoTwips), pixeles(AltoTwips));
+
+    auto* principal = new QVBoxLayout(this);
+    principal->setContentsMargins(0, 0, 0, 0);
+    principal->setSpacing(0);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    principal->addWidget(SSTab1, 1);
+
+    // Tab 0: pet shipment sheet.
+    auto* tab0 = new QWidget;
+    auto* l0 = new QVBoxLayout(tab0);
+    auto* campos0 = hojaDeCampos(QStringLiteral("Pla"), Pla, 25);
+    l0->addWidget(campos0);
+    {
+        auto* fechas = new QHBoxLayout;
+        for (int i = 0; i < 2; ++i) {
+            auto* f = new QLineEdit(tab0);
+            f->setObjectName(QStringLiteral("FPla_%1").arg(i));
+            fechas->addWidget(new QLabel(QStringLiteral("FPla(%1)").arg(i), tab0));
+            fechas->addWidget(f);
+            FPla << f;
+        }
+        l0->addLayout(fechas);
+    }
+    auto* botones0 = new QHBoxLayout;
+    Graba = new QPushButton(QStringLiteral("Datos Criador"), tab0);
+    Grabaplantilla = new QPushButton(QStringLiteral("Graba Datos Destinatario"), tab0);
+    BotonAve = new QPushButton(QStringLiteral("Graba Datos Ave"), tab0);
+    BotonKora1 =
+        new QPushButton(QStringLiteral("Imprimir Plantilla Identificativa Mascotas"), tab0);
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new QPushButton(i == 0 ? QStringLiteral("E") : QStringLiteral("I"), tab0);
+        b->setObjectName(QStringLiteral("BotonKora3_%1").arg(i));
+        b->setToolTip(i == 0 ? QString::fromUtf8("Creación de Etiquetas")
+                             : QString::fromUtf8("Impresión de Etiquetas"));
+        b->setFixedWidth(pixeles(450));
+        BotonKora3 << b;
+    }
+    for (QPushButton* b :
+         {Graba, Grabaplantilla, BotonAve, BotonKora1, BotonKora3[0], BotonKora3[1]})
+        botones0->addWidget(b);
+    l0->addLayout(botones0);
+    SSTab1->addTab(tab0, QStringLiteral("Hoja Mascotas QVR"));
+
+    // Tab 1: cession sheet.
+    auto* tab1 = new QWidget;
+    auto* l1 = new QVBoxLayout(tab1);
+    l1->addWidget(hojaDeCampos(QStringLiteral("Ces"), Ces, 19));
+    BotonKora2 = new QPushButton(QString::fromUtf8(" Imprimir Documentación de Cesión"), tab1);
+    l1->addWidget(BotonKora2);
+    SSTab1->addTab(tab1, QString::fromUtf8("Hoja Cesión QVR"));
+
+    // Tab 2: certificate sheet.
+    auto* tab2 = new QWidget;
+    auto* l2 = new QVBoxLayout(tab2);
+    l2->addWidget(hojaDeCampos(QStringLiteral("Hoc"), Hoc, 6));
+    Sex = new QComboBox(tab2);
+    Sex->setObjectName(QStringLiteral("Sex"));
+    l2->addWidget(Sex);
+    auto* botones2 = new QHBoxLayout;
+    Gcesion = new QPushButton(QString::fromUtf8("Datos Cesión"), tab2);
+    Hcesion = new QPushButton(QString::fromUtf8("Imprimir Hoja de Cesión"), tab2);
+    botones2->addWidget(Gcesion);
+    botones2->addWidget(Hcesion);
+    l2->addLayout(botones2);
+    SSTab1->addTab(tab2, QStringLiteral("Hoja de Cesión"));
+
+    // Focus sinks and hidden pictures, off the visible area.
+    auto sumidero = [this](const char* nombre) {
+        auto* w = new QWidget(this);
+        w->setObjectName(QLatin1String(nombre));
+        w->setFocusPolicy(Qt::StrongFocus);
+        w->setGeometry(-10000, 0, 1, 1);
+        return w;
+    };
+    Foco1 = sumidero("Foco1");
+    Foco2 = sumidero("Foco2");
+    Foco3 = sumidero("Foco3");
+    Focoeti = sumidero("Focoeti");
+    Foto = new QLabel(this);
+    Foto->setObjectName(QStringLiteral("Foto"));
+    Logo = new QLabel(this);
+    Logo->setObjectName(QStringLiteral("Logo"));
+
+    Barra = new QStatusBar(this);
+    Barra->setObjectName(QStringLiteral("Barra"));
+    Barra->setSizeGripEnabled(false);
+    const int anchos[6] = {0, 1800, 1100, 1400, 900, 900};
+    for (int i = 0; i < 6; ++i) {
+        auto* p = new QLabel(Barra);
+        p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        p->setAlignment(Qt::AlignCenter);
+        if (i > 0)
+            p->setFixedWidth(pixeles(anchos[i]));
+        Barra->addPermanentWidget(p, i == 0 ? 1 : 0);
+        Paneles << p;
+    }
+    principal->addWidget(Barra);
+    Version = new QLabel(QStringLiteral("EnvioQVR"), this);
+    Version->setObjectName(QStringLiteral("Version"));
+
+    // After each button's work the focus goes to a sink, so that no button keeps it.
+    connect(Graba, &QPushButton::clicked, this, [this] {
+        abrirFormulario(QStringLiteral("Datos_Criador"), [this] {
+            Leer_registro();
+            Pla[0]->setFocus();
+        });
+    });
+    connect(Grabaplantilla, &QPushButton::clicked, this, [this] {
+        abrirFormulario(QStringLiteral("Datos_Criador1"), [this] { Pla[8]->setFocus(); });
+    });
+    connect(BotonAve, &QPushButton::clicked, this, [this] {
+        abrirFormulario(QStringLiteral("Datos_Aves"), [this] { Pla[15]->setFocus(); });
+    });
+    connect(BotonKora1, &QPushButton::clicked, this,
+            [this] { abrirFormulario(QStringLiteral("Mascotas"), [this] { Foco1->setFocus(); }); });
+    connect(BotonKora2, &QPushButton::clicked, this,
+            [this] { abrirFormulario(QStringLiteral("Cesion"), [this] { Foco1->setFocus(); }); });
+    connect(Gcesion, &QPushButton::clicked, this, [this] {
+        abrirFormulario(QStringLiteral("Datos_Cesion"), [this] {
+            Paso(Modulo, QStringLiteral("Leer_DatosSecion"), [this] { Leer_DatosSecion(); });
+            Hoc[0]->setFocus();
+        });
+    });
+    connect(Hcesion, &QPushButton::clicked, this, [this] {
+        abrirFormulario(QStringLiteral("Certificado"), [this] { Foco3->setFocus(); });
+    });
+    connect(BotonKora3[0], &QPushButton::clicked, this, [this] {
+        abrirFormulario(QStringLiteral("CreaEtiquetasCuadros"), [this] { Focoeti->setFocus(); });
+    });
+    connect(BotonKora3[1], &QPushButton::clicked, this, [this] {
+        abrirFormulario(QStringLiteral("ImpresionEtiquetas"), [this] { Focoeti->setFocus(); });
+    });
+    const QList<QPair<QPushButton*, const char*>> porFormulario = {
+        {Graba, "Datos_Criador"},
+        {Grabaplantilla, "Datos_Criador1"},
+        {BotonAve, "Datos_Aves"},
+        {BotonKora1, "Mascotas"},
+        {BotonKora2, "Cesion"},
+        {Gcesion, "Datos_Cesion"},
+        {Hcesion, "Certificado"},
+        {BotonKora3[0], "CreaEtiquetasCuadros"},
+        {BotonKora3[1], "ImpresionEtiquetas"}};
+    for (const auto& [boton, nombre] : porFormulario)
+        boton->setEnabled(formularios().contains(QLatin1String(nombre)));
+
+    // The tab bar hands the focus to the first field of the tab it shows.
+    SSTab1->tabBar()->installEventFilter(this);
+
+    reloj_ = new QTimer(this);
+    connect(reloj_, &QTimer::timeout, this, &Menu::actualizarBarra);
+    reloj_->start(1000);
+}
+
+bool Menu::eventFilter(QObject* o, QEvent* e) {
+    if (o == SSTab1->tabBar() && e->type() == QEvent::FocusIn) {
+        QLineEdit* primero = SSTab1->currentIndex() == 0   ? Pla[0]
+                             : SSTab1->currentIndex() == 1 ? Ces[0]
+                                                           : Hoc[0];
+        QTimer::singleShot(0, primero, [primero] { primero->setFocus(); });
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void Menu::actualizarBarra() {
+    Paneles[2]->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+    Paneles[3]->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    Paneles[4]->setText(QString::fromUtf8("MAYÚS"));
+    Paneles[4]->setEnabled(Teclado::bloqMayusculas());
+    Paneles[5]->setText(QString::fromUtf8("NÚM"));
+    Paneles[5]->setEnabled(Teclado::bloqNumerico());
+}
+
+void Menu::ConfiguraPantalla() {
+    if (isMinimized())
+        return;
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (s) {
+        const QRect zona = s->availableGeometry();
+        move(zona.x() + (zona.width() - width()) / 2, zona.y() + (zona.height() - height()) / 2);
+    }
+    Version->move(Barra->x(), Barra->y() + pixeles(70));
+}
+
+void Menu::Form_Load() {
+    auto paso = [](const std::function<void()>& f) {
+        Paso(Modulo, QStringLiteral("Form_Load"), f);
+    };
+    Paso(Modulo, QStringLiteral("ConfiguraPantalla"), [this] { ConfiguraPantalla(); });
+    Global().PrimeraActivacion = true;
+    paso([] { Global().RutaPrograma = Rutas::RutaPrograma().trimmed(); });
+    paso([this] {
+        actualizarBarra();
+        Paneles[1]->setText(TextoVersion);
+    });
+    paso([] {
+        auto& tabla = Global().TablaImpresoras;
+        tabla.clear();
+        const QStringList nombres = Impresora::nombres();
+        if (nombres.isEmpty())
+            tabla << QStringList{QStringLiteral("No Hay Impresoras Instaladas"), QString()};
+        for (const QString& n : nombres)
+            tabla << QStringList{n, UltimoComponente(n)};
+    });
+    paso([this] {
+        Foco1->move(pixeles(-10000), Foco1->y());
+        Foco2->move(pixeles(-10000), Foco2->y());
+        Foco3->move(pixeles(-10000), Foco3->y());
+        Foto->move(-pixeles(100000) / 10, Foto->y());
+        Logo->move(-pixeles(100000) / 10, Logo->y());
+    });
+    paso([] { Global().BaseDatos = QStringLiteral("ENVIOQVR.sqlite"); });
+    paso([] { Global().ComandoLector = ProgramaAsociado(QStringLiteral("PDF")); });
+    paso([this] { Leer_registro(); });
+    paso([this] { Leer_DatosSecion(); });
+    paso([this] {
+        SSTab1->setCurrentIndex(0);
+        Focoeti->move(pixeles(-1000), Focoeti->y());
+    });
+    paso([this] {
+        Sex->clear();
+        Sex->addItems(
+            {QStringLiteral("Macho"), QStringLiteral("Hembra"), QStringLiteral("Indeterminado")});
+        Sex->setCurrentIndex(0);
+    });
+}
+
+void Menu::Leer_registro() {
+    const QString ini = ArchivoIni();
+    const QString s = QStringLiteral("DATOS");
+    auto leer = [&](const char* clave) { return LeerIni(s, QLatin1String(clave), ini); };
+    auto paso = [](const std::function<void()>& f) {
+        Paso(Modulo, QStringLiteral("Leer_registro"), f);
+    };
+    paso([&] {
+        const QList<QPair<int, const char*>> pla = {
+            {0, "NombreCriador"}, {1, "Dni"},       {2, "Domicilio"}, {3, "Numero"},
+            {4, "Localidad"},     {5, "Provincia"}, {6, "Telefono"},  {17, "NumeroCriador"},
+            {19, "Localidad"},    {23, "Cpostal"}};
+        for (const auto& [i, clave] : pla)
+            Pla[i]->setText(leer(clave));
+    });
+    paso([&] {
+        Ces[0]->setText(leer("NombreCriador"));
+        Ces[1]->setText(leer("Dni"));
+        Ces[2]->setText(leer("Domicilio") + QStringLiteral("  ") + Pla[3]->text());
+        Ces[3]->setText(leer("Localidad"));
+        Ces[4]->setText(leer("Provincia"));
+        Ces[5]->setText(leer("Telefono"));
+        Ces[13]->setText(Ces[3]->text());
+    });
+    paso([&] {
+        const QDate hoy = QDate::currentDate();
+        Ces[14]->setText(hoy.toString(QStringLiteral("dd")));
+        Ces[15]->setText(QLocale().monthName(hoy.month(), QLocale::LongFormat).toUpper());
+        Ces[16]->setText(hoy.toString(QStringLiteral("yyyy")));
+    });
+}
+
+void Menu::Leer_DatosSecion() {
+    const QString ini = ArchivoIni();
+    const QString s = QStringLiteral("DATOS");
+    Hoc[0]->setText(LeerIni(s, QStringLiteral("Certifico"), ini));
+    Hoc[4]->setText(LeerIni(s, QStringLiteral("TextoNacimiento"), ini));
+    Hoc[5]->setText(LeerIni(s, QStringLiteral("TextoAdjunto"), ini));
+    RutaLogo = LeerIni(s, QStringLiteral("Logotipo"), ini);
+    Logo->setPixmap(QPixmap());
+    if (RutaLogo.trimmed().isEmpty())
+        return;
+    QImageReader lector(RutaLogo.trimmed());
+    const QImage imagen = lector.read();
+    if (imagen.isNull()) {
+        if (lector.error() == QImageReader::FileNotFoundError)
+            throw ErrorQVR(NumError::ArchivoNoEncontrado,
+                           ErrorQVR::descripcionDe(NumError::ArchivoNoEncontrado) +
+                               QStringLiteral(" (") + RutaLogo.trimmed() + QLatin1Char(')'));
+        throw ErrorQVR(NumError::NoEsImagen);
+    }
+    Logo->setPixmap(QPixmap::fromImage(imagen));
+    Logo->resize(imagen.size());
+}
+
+void Menu::Form_Activate() {
+    auto paso = [](const std::function<void()>& f) {
+        Paso(Modulo, QStringLiteral("Form_Activate"), f);
+    };
+    if (!Global().PrimeraActivacion)
+        return;
+    if (altoPantalla() < AltoMinimo) {
+        hide();
+        Mensajes::actual().mostrar(
+            QString::fromUtf8("ATENCION, Este programa necesita una Resolución mínima  ") +
+                QStringLiteral("\r\n") + QString(30, QLatin1Char(' ')) +
+                QStringLiteral("de 1024x768 "),
+            QString::fromUtf8(" Control Resolución"), Mensajes::Icono::Pregunta,
+            Mensajes::Botones::Aceptar);
+        QCoreApplication::processEvents();
+        close();
+        FinPrograma();
+        return;
+    }
+    auto& g = Global();
+    g.cerrarBaseDatos();
+    paso([&g] {
+        auto c = std::make_unique<Conexion>();
+        BaseDatosPrograma::abrir(*c, g.RutaPrograma, g.BaseDatos);
+        g.Conexion = std::move(c);
+    });
+    if (!g.Conexion)
+        return;
+    paso([&g] {
+        auto l = std::make_unique<Lista>(*g.Conexion,
+                                         QStringLiteral("SELECT * FROM CRIADORES ORDER BY Nombre"));
+        l->abrir();
+        g.ListaCriadores = std::move(l);
+    });
+    paso([&g] {
+        auto l = std::make_unique<Lista>(*g.Conexion,
+                                         QStringLiteral("SELECT * FROM AVES ORDER BY Nombre"));
+        l->abrir();
+        g.ListaAves = std::move(l);
+    });
+}
+
+void Menu::abrirFormulario(const QString& nombre, const std::function<void()>& despues) {
+    const auto it = formularios().constFind(nombre);
+    if (it == formularios().constEnd())
+        return;
+    it.value()(this);
+    if (despues)
+        despues();
+    Form_Activate();
+}
+
+void Menu::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!mostrado_) {
+        mostrado_ = true;
+        ConfiguraPantalla();
+        // The first activation runs once the window is on screen, as the old program's did.
+        QTimer::singleShot(0, this, [this] { Form_Activate(); });
+    }
+}
+
+void Menu::closeEvent(QCloseEvent* e) {
+    Global().cerrarBaseDatos();
+    QWidget::closeEvent(e);
 }

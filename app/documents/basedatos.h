@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class Conexion;
+
+// The program's database: ENVIOQVR.sqlite in the program folder, created empty from the schema
+// that ships beside the program when it is missing.
+namespace BaseDatosPrograma {
+QString archivoEsquema(const QString& rutaPrograma);
+// Opens (or creates) the file; raises ErrorQVR with the system's numbers.
+void abrir(Conexion& conexion, const QString& rutaPrograma, const QString& nombreBase);
+} // namespace BaseDatosPrograma

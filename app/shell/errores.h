@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class ErrorQVR;
+
+// The two ways the program reports errors.
+
+// The procedure error report: one critical box titled "Control Errores" with the number, the
+// description, the module and the procedure (and the line when it is known); the procedure then
+// goes on with its next step.
+void InformeError(int numero, const QString& descripcion, const QString& modulo,
+                  const QString& procedimiento, int linea = 0);
+void InformeError(const ErrorQVR& e, const QString& modulo, const QString& procedimiento,
+                  int linea = 0);
+// The text of that box, for whoever needs it without the box.
+QString TextoInformeError(int numero, const QString& descripcion, const QString& modulo,
+                          const QString& procedimiento, int linea = 0);
+
+// Runs one step of a procedure; when it fails, reports it with the procedure error report and
+// returns false, so the caller simply goes on with its next step.
+bool Paso(const QString& modulo, const QString& procedimiento, const std::function<void()>& paso);
+
+// The central error handler: a message chosen by the number; the answer is 0 (go on) or -1 (the
+// caller must end the program, which FinPrograma() does).
+int ControlErrores(int numero, const QString& descripcion, const QString& modulo,
+                   const QString& control, const QString& procedimiento);
+int ControlErrores(const ErrorQVR& e, const QString& modulo, const QString& control,
+                   const QString& procedimiento);
+
+// Ends the program (closes every window and leaves the event loop). Tests replace it.
+void FinPrograma();
+std::function<void()> CambiarFinPrograma(std::function<void()> nuevo);

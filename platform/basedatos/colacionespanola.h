@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Spanish comparison of names: case is ignored, accents only break ties, and ñ sorts after n.
+// Registered on every database connection as the collation ESPANOL.
+namespace ColacionEspanola {
+int comparar(QStringView a, QStringView b);
+inline bool iguales(QStringView a, QStringView b) {
+    return comparar(a, b) == 0;
+}
+// True when texto begins with prefijo under the same rules.
+bool empiezaPor(QStringView texto, QStringView prefijo);
+} // namespace ColacionEspanola

@@ -1,0 +1,172 @@
+#include "conexion.h"
+
+#include "colacionespanola.h"
+#include "errorqvr.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <sqlite3.h>
+
+namespace {
+
+int compararEspanol(void*, int la, const void* a, int lb, const void* b) {
+    const QString sa = QString::fromUtf8(static_cast<const char*>(a), la);
+    const QString sb = QString::fromUtf8(static_cast<const char*>(b), lb);
+    return ColacionEspanola::comparar(sa, sb);
+}
+
+sqlite3* manejador(const QSqlDatabase& bd) {
+    const QVariant v = bd.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+QStringList sentencias(const QString& esquema) {
+    QStringList r;
+    for (const QString& s : esquema.split(QLatin1Char(';'))) {
+        QString limpia;
+        for (const QString& linea : s.split(QLatin1Char('\n')))
+            if (!linea.trimmed().startsWith(QStringLiteral("--")))
+                limpia += linea + QLatin1Char('\n');
+        if (!limpia.trimmed().isEmpty())
+            r << limpia.trimmed();
+    }
+    return r;
+}
+
+} // namespace
+
+Conexion::Conexion() {
+    static QAtomicInt contador;
+    nombre_ = QStringLiteral("kora_conexion_%1").arg(contador.fetchAndAddRelaxed(1));
+}
+
+Conexion::~Conexion() {
+    cerrar();
+}
+
+ErrorQVR Conexion::errorDe(const QSqlError& e, const QString& archivo) {
+    const int codigo = e.nativeErrorCode().toInt() & 0xFF; // primary result code
+    int n = NumError::NoSePuedeAbrir;
+    switch (codigo) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        n = NumError::FormatoNoReconocido;
+        break;
+    case SQLITE_BUSY:
+        n = NumError::BaseBloqueada;
+        break;
+    case SQLITE_LOCKED:
+        n = NumError::BaseEnUso;
+        break;
+    case SQLITE_MISMATCH:
+    case SQLITE_CONSTRAINT:
+        n = NumError::ConversionTipos;
+        break;
+    case SQLITE_ERROR:
+        n = NumError::ParametrosInsuficientes;
+        break;
+    default:
+        break;
+    }
+    QString d = ErrorQVR::descripcionDe(n);
+    if (!archivo.isEmpty())
+        d += QStringLiteral(" '") + archivo + QLatin1Char('\'');
+    const QString detalle = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
+    if (!detalle.isEmpty())
+        d += QStringLiteral(": ") + detalle;
+    return ErrorQVR(n, d);
+}
+
+void Conexion::abrir(const QString& archivo, const QString& esquema) {
+    cerrar();
+    archivo_ = archivo;
+    const QFileInfo info(archivo);
+    const bool existe = info.exists();
+    if (!existe && esquema.isEmpty())
+        throw ErrorQVR(NumError::BaseNoEncontrada,
+                       ErrorQVR::descripcionDe(NumError::BaseNoEncontrada) + QStringLiteral(" '") +
+                           archivo + QLatin1Char('\''));
+    if (existe && !info.isFile())
+        throw ErrorQVR(NumError::RutaNoValida, ErrorQVR::descripcionDe(NumError::RutaNoValida) +
+                                                   QStringLiteral(" '") + archivo +
+                                                   QLatin1Char('\''));
+    // A file the user cannot write is refused as the old engine refused it, rather than
+    // half-working and failing at the first change.
+    if (existe && !info.isWritable())
+        throw ErrorQVR(NumError::NoSePuedeAbrir,
+                       ErrorQVR::descripcionDe(NumError::NoSePuedeAbrir) + QStringLiteral(" '") +
+                           archivo + QStringLiteral("': ") +
+                           ErrorQVR::descripcionDe(NumError::PermisoDenegado));
+
+    bd_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre_);
+    bd_.setDatabaseName(archivo);
+    bd_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+    if (!bd_.open()) {
+        const ErrorQVR e = errorDe(bd_.lastError(), archivo);
+        cerrar();
+        throw e;
+    }
+    if (sqlite3* h = manejador(bd_))
+        sqlite3_create_collation(h, "ESPANOL", SQLITE_UTF8, nullptr, compararEspanol);
+    try {
+        // Reading the catalogue is what tells a database from any other file.
+        ejecutar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (!existe) {
+            empezarTransaccion();
+            for (const QString& s : sentencias(esquema))
+                ejecutar(s);
+            confirmar();
+        }
+    } catch (...) {
+        cerrar();
+        if (!existe)
+            QFile::remove(archivo);
+        throw;
+    }
+}
+
+void Conexion::cerrar() {
+    if (bd_.isValid()) {
+        bd_.close();
+        bd_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nombre_);
+    }
+}
+
+bool Conexion::estaAbierta() const {
+    return bd_.isValid() && bd_.isOpen();
+}
+
+QSqlQuery Conexion::ejecutar(const QString& sql, const QVariantList& valores) const {
+    if (!estaAbierta())
+        throw ErrorQVR(NumError::VariableObjetoNoEstablecida);
+    QSqlQuery q(bd_);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw errorDe(q.lastError(), archivo_);
+    for (const QVariant& v : valores)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw errorDe(q.lastError(), archivo_);
+    return q;
+}
+
+void Conexion::empezarTransaccion() {
+    if (!bd_.transaction())
+        throw errorDe(bd_.lastError(), archivo_);
+}
+
+void Conexion::confirmar() {
+    if (!bd_.commit())
+        throw errorDe(bd_.lastError(), archivo_);
+}
+
+void Conexion::deshacer() {
+    bd_.rollback();
+}

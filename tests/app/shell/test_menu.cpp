@@ -1,0 +1,171 @@
+#include "conexion.h"
+#include "errores.h"
+#include "estado.h"
+#include "lista.h"
+#include "mensajes.h"
+#include "menu.h"
+#include "perfilini.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program folder of its own: the schema beside an INI, and the program pointed at it.
+class ProgramaDePrueba : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QFile::copy(qEnvironmentVariable("KORA_DATA") + "/esquema.sql",
+                                dir.filePath("esquema.sql")));
+        qputenv("ENVIOQVR_RUTA", dir.path().toUtf8());
+        qputenv("TEMP", dir.path().toUtf8());
+        Menu::altoPantalla = [this] { return alto; };
+        finAnterior = CambiarFinPrograma([this] { ++fines; });
+    }
+    void TearDown() override {
+        CambiarFinPrograma(finAnterior);
+        Global().cerrarBaseDatos();
+        qunsetenv("ENVIOQVR_RUTA");
+        qunsetenv("TEMP");
+    }
+    QString ini() const { return dir.filePath("ENVIOQVR.INI"); }
+
+    QTemporaryDir dir;
+    int alto = 1024;
+    int fines = 0;
+    std::function<void()> finAnterior;
+};
+
+} // namespace
+
+TEST_F(ProgramaDePrueba, ArranqueLeeElIniEnLasHojas) {
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    PerfilIni::escribir(ini(), "DATOS", "NombreCriador", "Juan");
+    PerfilIni::escribir(ini(), "DATOS", "Domicilio", "Calle Mayor");
+    PerfilIni::escribir(ini(), "DATOS", "Numero", "7");
+    PerfilIni::escribir(ini(), "DATOS", "Localidad", "Cuenca");
+    PerfilIni::escribir(ini(), "DATOS", "Cpostal", "16001");
+    PerfilIni::escribir(ini(), "DATOS", "Certifico", QString(200, 'c'));
+    PerfilIni::escribir(ini(), "DATOS", "Logotipo", "   ");
+    MensajesGrabadora g;
+    Menu m;
+    EXPECT_TRUE(g.mostrados.isEmpty()) << g.mostrados.value(0).texto.toStdString();
+    EXPECT_EQ(m.windowTitle(), "Documentos Envios QVR");
+    EXPECT_EQ(m.SSTab1->count(), 3);
+    EXPECT_EQ(m.SSTab1->tabText(1), QString::fromUtf8("Hoja Cesión QVR"));
+    EXPECT_EQ(m.Pla[0]->text(), "Juan");
+    EXPECT_EQ(m.Pla[19]->text(), "Cuenca");
+    EXPECT_EQ(m.Pla[23]->text(), "16001");
+    EXPECT_EQ(m.Pla[1]->text(), ""); // missing key: empty, no message
+    EXPECT_EQ(m.Ces[2]->text(), "Calle Mayor  7");
+    EXPECT_EQ(m.Ces[13]->text(), "Cuenca");
+    const QDate hoy = QDate::currentDate();
+    EXPECT_EQ(m.Ces[14]->text(), hoy.toString("dd"));
+    EXPECT_EQ(m.Ces[15]->text(), QLocale().monthName(hoy.month()).toUpper());
+    EXPECT_EQ(m.Ces[16]->text(), hoy.toString("yyyy"));
+    EXPECT_EQ(m.Hoc[0]->text(), QString(126, 'c'));
+    EXPECT_TRUE(m.Logo->pixmap().isNull()); // blanks only: no logo
+    EXPECT_EQ(m.Sex->count(), 3);
+    EXPECT_EQ(m.Sex->currentText(), "Macho");
+    EXPECT_EQ(m.Paneles[1]->text(), QString::fromUtf8("Versión.: 2010.02"));
+    EXPECT_FALSE(Global().TablaImpresoras.isEmpty());
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(ProgramaDePrueba, SinIniTodoVacioYSinMensajes) {
+    MensajesGrabadora g;
+    Menu m;
+    EXPECT_TRUE(g.mostrados.isEmpty());
+    EXPECT_EQ(m.Pla[0]->text(), "");
+    EXPECT_EQ(m.Ces[2]->text(), "  ");
+}
+
+TEST_F(ProgramaDePrueba, UnLogoQueNoEsImagenSeInformaEnElArranque) {
+    QFile f(dir.filePath("logo.jpg"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("no soy una imagen");
+    f.close();
+    PerfilIni::escribir(ini(), "DATOS", "Logotipo", f.fileName());
+    MensajesGrabadora g;
+    Menu m;
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_TRUE(g.mostrados[0].texto.contains("481"));
+    EXPECT_TRUE(g.mostrados[0].texto.contains("Form_Load"));
+}
+
+TEST_F(ProgramaDePrueba, PantallaDe767SeRechazaY768Arranca) {
+    {
+        alto = 767;
+        MensajesGrabadora g;
+        Menu m;
+        m.Form_Activate();
+        ASSERT_EQ(g.mostrados.size(), 1);
+        EXPECT_EQ(g.mostrados[0].titulo, QString::fromUtf8(" Control Resolución"));
+        EXPECT_EQ(
+            g.mostrados[0].texto,
+            QString::fromUtf8("ATENCION, Este programa necesita una Resolución mínima  \r\n") +
+                QString(30, ' ') + "de 1024x768 ");
+        EXPECT_EQ(g.mostrados[0].icono, Mensajes::Icono::Pregunta);
+        EXPECT_EQ(fines, 1);
+        EXPECT_FALSE(Global().Conexion);
+    }
+    {
+        alto = 768;
+        MensajesGrabadora g;
+        Menu m;
+        m.Form_Activate();
+        EXPECT_TRUE(g.mostrados.isEmpty());
+        EXPECT_EQ(fines, 1);
+        ASSERT_TRUE(Global().Conexion);
+        EXPECT_TRUE(QFile::exists(dir.filePath("ENVIOQVR.sqlite")));
+        ASSERT_TRUE(Global().ListaCriadores);
+        EXPECT_TRUE(Global().ListaAves->estaAbierta());
+    }
+}
+
+TEST_F(ProgramaDePrueba, UnCriadorAnadidoSeEncuentraTrasLaSiguienteActivacion) {
+    MensajesGrabadora g;
+    Menu m;
+    m.Form_Activate();
+    ASSERT_TRUE(Global().ListaCriadores);
+    // Another form adds a breeder through its own list on the same connection.
+    {
+        Lista propia(*Global().Conexion, "SELECT * FROM CRIADORES ORDER BY Nombre");
+        propia.abrir();
+        propia.anadir();
+        propia.asignar("Nombre", "Mª José D'Arco");
+        propia.actualizar();
+    }
+    EXPECT_FALSE(Global().ListaCriadores->buscar("Nombre", "mª josé d'arco"));
+    m.Form_Activate(); // the modal form closed
+    EXPECT_TRUE(Global().ListaCriadores->buscar("Nombre", "mª josé d'arco"));
+    EXPECT_TRUE(g.mostrados.isEmpty());
+}
+
+TEST_F(ProgramaDePrueba, BaseDeDatosInservibleSeInformaYLaVentanaSigue) {
+    QFile f(dir.filePath("ENVIOQVR.sqlite"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(2048, '\x07'));
+    f.close();
+    MensajesGrabadora g;
+    Menu m;
+    m.Form_Activate();
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_TRUE(
+        g.mostrados[0].texto.startsWith(QString::fromUtf8("Nº Error......................: 3343")));
+    EXPECT_TRUE(g.mostrados[0].texto.contains("Procedimiento Error...: Form_Activate"));
+    EXPECT_FALSE(Global().ListaCriadores);
+    EXPECT_EQ(fines, 0);
+    QFile leido(f.fileName());
+    ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(leido.readAll(), QByteArray(2048, '\x07'));
+}

@@ -1,0 +1,139 @@
+#include "colacionespanola.h"
+#include "conexion.h"
+#include "errorqvr.h"
+#include "lista.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+const char* Esquema = "CREATE TABLE CRIADORES (Nombre VARCHAR(50) COLLATE ESPANOL, "
+                      "Localidad VARCHAR(50), Cpostal VARCHAR(10));"
+                      "CREATE TABLE AVES (Nombre VARCHAR(50) COLLATE ESPANOL)";
+
+int numeroDe(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ErrorQVR& e) {
+        return e.numero;
+    }
+    return 0;
+}
+} // namespace
+
+TEST(ColacionEspanola, OrdenYComparacion) {
+    using ColacionEspanola::comparar;
+    EXPECT_EQ(comparar(u"garcía", u"GARCÍA"), 0);
+    EXPECT_LT(comparar(u"Nuñez", u"Nuzzo"), 0);   // ñ after n...
+    EXPECT_GT(comparar(u"Nuñez", u"Nunez"), 0);   // ...and not equal to it
+    EXPECT_LT(comparar(u"Nuñez", u"Nuo"), 0);     // but before o
+    EXPECT_LT(comparar(u"Garcia", u"García"), 0); // accents only break ties
+    EXPECT_LT(comparar(u"García", u"Garcib"), 0);
+    EXPECT_LT(comparar(u"ana", u"Beatriz"), 0);
+    EXPECT_TRUE(ColacionEspanola::empiezaPor(u"Canario Gloster", u"ca"));
+}
+
+TEST(Conexion, CreaElArchivoConSuEsquemaYOrdenaComoEnEspanol) {
+    QTemporaryDir dir;
+    Conexion c;
+    c.abrir(dir.filePath("ENVIOQVR.sqlite"), QString::fromLatin1(Esquema));
+    for (const char* n : {"Ñandú", "nube", "Oca", "ave", "Zorro", "NAVE"})
+        c.ejecutar("INSERT INTO AVES (Nombre) VALUES (?)", {QString::fromUtf8(n)});
+    Lista l(c, "SELECT * FROM AVES ORDER BY Nombre");
+    l.abrir();
+    QStringList orden;
+    for (l.moverPrimero(); !l.eof(); l.moverSiguiente())
+        orden << l.texto("Nombre");
+    EXPECT_EQ(orden,
+              (QStringList{"ave", "NAVE", "nube", QString::fromUtf8("Ñandú"), "Oca", "Zorro"}));
+}
+
+TEST(Conexion, FallosDeApertura) {
+    QTemporaryDir dir;
+    // Not a database: refused as such, and the user's file is left untouched.
+    const QString basura = dir.filePath("basura.sqlite");
+    {
+        QFile f(basura);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    Conexion c;
+    EXPECT_EQ(numeroDe([&] { c.abrir(basura, QString::fromLatin1(Esquema)); }), 3343);
+    QFile f(basura);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray(4096, 'x'));
+    // Missing without a schema.
+    EXPECT_EQ(numeroDe([&] { c.abrir(dir.filePath("falta.sqlite")); }), 3024);
+    // A folder that does not exist cannot hold a new file.
+    EXPECT_EQ(numeroDe([&] { c.abrir(dir.filePath("no/existe.sqlite"), Esquema); }), 3051);
+    // A read-only file is refused (as the old engine did), whoever runs the test.
+    const QString soloLectura = dir.filePath("ro.sqlite");
+    {
+        Conexion d;
+        d.abrir(soloLectura, QString::fromLatin1(Esquema));
+    }
+    QFile::setPermissions(soloLectura, QFileDevice::ReadOwner);
+    if (QFileInfo(soloLectura).isWritable())
+        GTEST_SKIP() << "running as a user that ignores file permissions";
+    EXPECT_EQ(numeroDe([&] { c.abrir(soloLectura); }), 3051);
+}
+
+TEST(Lista, BuscarAnadirReescribirYBorrarConApostrofes) {
+    QTemporaryDir dir;
+    Conexion c;
+    c.abrir(dir.filePath("b.sqlite"), QString::fromLatin1(Esquema));
+    Lista l(c, "SELECT * FROM CRIADORES ORDER BY Nombre");
+    l.abrir();
+    EXPECT_TRUE(l.bof() && l.eof());
+
+    const QString oneil = QStringLiteral("Pedro O'Neil");
+    l.anadir();
+    l.asignar("Nombre", oneil);
+    l.asignar("Localidad", "Cuenca");
+    l.actualizar();
+    l.anadir();
+    l.asignar("Nombre", "Ana");
+    l.actualizar();
+    EXPECT_EQ(l.cuenta(), 2);
+
+    ASSERT_TRUE(l.buscar("Nombre", "pedro o'neil"));
+    EXPECT_EQ(l.texto("Localidad"), "Cuenca");
+    EXPECT_EQ(l.texto("Cpostal"), ""); // null reads as empty
+    l.asignar("Localidad", "  Toledo ");
+    l.actualizar();
+
+    // The rows really are in the file: a fresh list sees them, trimmed, in name order.
+    Lista otra(c, "SELECT * FROM CRIADORES ORDER BY Nombre");
+    otra.abrir();
+    EXPECT_EQ(otra.texto("Nombre"), "Ana");
+    ASSERT_TRUE(otra.buscar("Nombre", oneil));
+    EXPECT_EQ(otra.texto("Localidad"), "Toledo");
+    otra.borrar();
+    EXPECT_FALSE(otra.buscar("Nombre", oneil));
+    EXPECT_TRUE(otra.eof());
+
+    Lista tercera(c, "SELECT * FROM CRIADORES ORDER BY Nombre");
+    tercera.abrir();
+    EXPECT_EQ(tercera.cuenta(), 1);
+    // A table that does not exist is an error of the open, not a crash.
+    Lista mala(c, "SELECT * FROM NOEXISTE");
+    EXPECT_NE(numeroDe([&] { mala.abrir(); }), 0);
+}
+
+TEST(Lista, DosConElMismoNombreGanaElPrimeroEnOrden) {
+    QTemporaryDir dir;
+    Conexion c;
+    c.abrir(dir.filePath("b.sqlite"), QString::fromLatin1(Esquema));
+    c.ejecutar("INSERT INTO CRIADORES (Nombre, Localidad) VALUES ('Luis', 'Zamora')");
+    c.ejecutar("INSERT INTO CRIADORES (Nombre, Localidad) VALUES ('Luis', 'Avila')");
+    Lista l(c, "SELECT * FROM CRIADORES ORDER BY Nombre, Localidad");
+    l.abrir();
+    ASSERT_TRUE(l.buscar("Nombre", "LUIS"));
+    EXPECT_EQ(l.texto("Localidad"), "Avila");
+    // Searching again from the current row finds the same one first.
+    ASSERT_TRUE(l.buscar("Nombre", "Luis", true));
+    EXPECT_EQ(l.texto("Localidad"), "Avila");
+}
