@@ -1,0 +1,449 @@
+// The writer's document, pages, fonts and text, checked on the bytes written and with the real
+// PDF tools (qpdf, pdftotext, pdfinfo).
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <system_error>
+
+#include "ayudas.h"
+
+using ayudas::contar;
+using ayudas::Escritor;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+class DocumentoPdf : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::string ruta(const char* nombre) const { return dir.filePath(nombre).toStdString(); }
+
+    // Every file written passes qpdf --check and has a sound cross-reference table.
+    static void comprobarFichero(const std::string& pdf) {
+        const auto r = ayudas::qpdfCheck(pdf);
+        EXPECT_EQ(r.codigo, 0) << r.texto;
+        std::string motivo;
+        EXPECT_TRUE(ayudas::xrefCorrecta(ayudas::leer(pdf), motivo)) << motivo;
+    }
+};
+
+TEST_F(DocumentoPdf, UnaPaginaConDosFuentesTieneLosObjetosEnSuOrden) {
+    const std::string fuentes = ruta("fuentes");
+    std::filesystem::create_directory(fuentes);
+    for (const char* f : {"Helvetica.afm", "Helvetica-Bold.afm"})
+        std::filesystem::copy_file(ayudas::carpetaFuentes() + "/" + f, fuentes + "/" + f);
+    qtxPDF pdf;
+    pdf.PDFLoadAfm(fuentes);
+    pdf.PDFSetUnit(0);
+    pdf.PDFFileName(ruta("uno.pdf"));
+    pdf.PDFBeginDoc();
+    pdf.PDFSetFont(0, 12, 2);
+    pdf.PDFTextOut("Hola", 10, 20);
+    pdf.PDFEndDoc();
+    EXPECT_EQ(pdf.PDFNbPage(), 1);
+
+    const std::string b = ayudas::leer(ruta("uno.pdf"));
+    EXPECT_EQ(b.rfind("%PDF-1.3\r\n", 0), 0u);
+    std::size_t p = 0;
+    const char* esperados[] = {"1 0 obj\r\n<<\r\n/Producer",
+                               "2 0 obj\r\n<< /Length 3 0 R\r\n >>\r\nstream\r\n",
+                               "3 0 obj\r\n",
+                               "4 0 obj\r\n<< /Type /Font\r\n/Subtype /Type1\r\n/Name /F1\r\n"
+                               "/BaseFont /Helvetica\r\n/Encoding /WinAnsiEncoding\r\n>>",
+                               "5 0 obj\r\n<< /Type /Font\r\n/Subtype /Type1\r\n/Name /F2\r\n"
+                               "/BaseFont /Helvetica-Bold\r\n",
+                               "%DEBUT_OBJ/%\r\n6 0 obj\r\n<< /Type /Pages\r\n/Kids [\r\n8 0 R\r\n]"
+                               "\r\n/Count 1\r\n",
+                               "7 0 obj\r\n<< /ProcSet [ /PDF /Text /ImageC]\r\n/XObject << \r\n>>"
+                               "\r\n/Font << \r\n/F1 4 0 R \r\n/F2 5 0 R \r\n>>\r\n>>\r\nendobj",
+                               "8 0 obj\r\n<< /Type /Page\r\n/Parent 6 0 R\r\n/MediaBox [ 0 0 "
+                               "595.28 841.89]\r\n/Resources 7 0 R\r\n/Contents 2 0 R\r\n>>\r\n"
+                               "endobj\r\n%FIN_OBJ/%\r\n",
+                               "9 0 obj\r\n<<\r\n/Type /Catalog\r\n/Pages 6 0 R\r\n/OpenAction [8 "
+                               "0 R /Fit]\r\n/PageLayout /SinglePage\r\n>>\r\nendobj",
+                               "xref\r\n0 10\r\n0000000000 65535 f\r\n",
+                               "trailer\r\n<< /Size 10\r\n/Root 9 0 R\r\n/Info 1 0 R\r\n>>"};
+    for (const char* e : esperados) {
+        const auto q = b.find(e, p);
+        ASSERT_NE(q, std::string::npos) << "missing or out of order: " << e;
+        p = q;
+    }
+    // The bold font is the second resource; every object is followed by an empty line.
+    EXPECT_THAT(b, HasSubstr("/F2 12.00 Tf\r\n(Hola) Tj\r\n"));
+    EXPECT_THAT(b, HasSubstr("endobj\r\n\r\n5 0 obj"));
+    EXPECT_EQ(b.substr(b.size() - 7), "%%EOF\r\n");
+    // The stream length object holds the exact byte count of the content.
+    const auto ini = b.find("stream\r\n") + 8;
+    const auto fin = b.find("endstream", ini);
+    EXPECT_THAT(b, HasSubstr("3 0 obj\r\n" + std::to_string(fin - ini) + "\r\nendobj"));
+    comprobarFichero(ruta("uno.pdf"));
+}
+
+TEST_F(DocumentoPdf, AcentosYEuroSalenComoWindows1252) {
+    Escritor e;
+    e.pdf.PDFTitle("Documento de Cesión (copia)");
+    e.pdf.PDFAuthor("Criador \\ Año");
+    e.pdf.PDFFileName(ruta("acentos.pdf"));
+    e.pdf.PDFBeginDoc();
+    e.pdf.PDFSetFont(0, 12, 0);
+    e.pdf.PDFTextOut("Hoja de Cesión", 50, 100);
+    e.pdf.PDFTextOut("Año 2010, ñandú", 50, 130);
+    e.pdf.PDFSetBorder(1);
+    e.pdf.PDFCell("Precio: 12 €", 50, 160, 200, 20);
+    e.pdf.PDFEndDoc();
+
+    const std::string b = ayudas::leer(ruta("acentos.pdf"));
+    EXPECT_THAT(b, HasSubstr("(Hoja de Cesi\xF3n) Tj"));
+    EXPECT_THAT(b, HasSubstr("(A\xF1o 2010, \xF1\x61nd\xFA) Tj"));
+    EXPECT_THAT(b, HasSubstr("(Precio: 12 \x80) Tj"));
+    // Document information is escaped, so parentheses and backslashes do not break the file.
+    EXPECT_THAT(b, HasSubstr("/Title (Documento de Cesi\xF3n \\(copia\\))"));
+    EXPECT_THAT(b, HasSubstr("/Author (Criador \\\\ A\xF1o)"));
+    comprobarFichero(ruta("acentos.pdf"));
+
+    const std::string texto = ayudas::pdftotext(ruta("acentos.pdf"));
+    EXPECT_THAT(texto, HasSubstr("Hoja de Cesión"));
+    EXPECT_THAT(texto, HasSubstr("Año 2010, ñandú"));
+    EXPECT_THAT(texto, HasSubstr("Precio: 12 €"));
+    const std::string info = ayudas::pdfinfo(ruta("acentos.pdf"));
+    EXPECT_THAT(info, HasSubstr("Title:           Documento de Cesión (copia)"));
+    EXPECT_THAT(info, HasSubstr("Author:          Criador \\ Año"));
+    EXPECT_THAT(info, HasSubstr("Page size:       595.28 x 841.89 pts (A4)"));
+    EXPECT_THAT(info, HasSubstr("PDF version:     1.3"));
+    EXPECT_TRUE(e.avisos.empty());
+}
+
+TEST_F(DocumentoPdf, AnchosDeLasFuentesPorCodigoWinAnsi) {
+    Escritor e;
+    struct Caso {
+        const char* texto;
+        const char* fuente;
+        double ancho;
+    };
+    const Caso casos[] = {
+        {"a", "Helvetica", 556}, {" ", "Helvetica", 278},    {"W", "Helvetica", 944},
+        {"'", "Helvetica", 191}, {"€", "Helvetica", 556},    {"ñ", "Helvetica", 556},
+        {"aa", "Courier", 1200}, {"a", "Times-Italic", 500}, {"Año", "Helvetica-Bold", 1944}};
+    for (const auto& c : casos)
+        EXPECT_DOUBLE_EQ(e.pdf.PDFGetStringWidth(c.texto, c.fuente, 1000), c.ancho)
+            << c.texto << " " << c.fuente;
+    // Size 10: a width of 556 units is 5.56 points; the current font when no name is given.
+    e.pdf.PDFSetFont(0, 10, 0);
+    EXPECT_DOUBLE_EQ(e.pdf.PDFGetStringWidth("a", "", 10), 5.56);
+    // A font without a metric file is an error for the caller, not a silent zero.
+    EXPECT_THROW(e.pdf.PDFGetStringWidth("a", "NoExiste", 10), std::system_error);
+}
+
+TEST_F(DocumentoPdf, NombresDeFuentePorFamiliaYEstilo) {
+    struct Caso {
+        int fuente, estilo;
+        const char* nombre;
+    };
+    const Caso casos[] = {{2, 12, "Times-BoldItalic"}, {0, 1, "Helvetica-Oblique"},
+                          {2, 1, "Times-Italic"},      {2, 0, "Times-Roman"},
+                          {1, 2, "Courier-Bold"},      {0, 21, "Helvetica-BoldOblique"},
+                          {4, 0, "ZapfDingbats"},      {9, 0, "Times-Roman"}};
+    for (const auto& c : casos) {
+        Escritor e;
+        e.pdf.PDFFileName(ruta("f.pdf"));
+        e.pdf.PDFBeginDoc();
+        e.pdf.PDFSetFont(c.fuente, 11, c.estilo);
+        e.pdf.PDFTextOut("x", 10, 10);
+        e.pdf.PDFEndDoc();
+        const std::string b = ayudas::leer(ruta("f.pdf"));
+        // The resource named in the text is the font object of that base font.
+        const auto tf = b.find(" 11.00 Tf");
+        ASSERT_NE(tf, std::string::npos);
+        const std::string recurso = b.substr(b.rfind("/F", tf) + 2, tf - b.rfind("/F", tf) - 2);
+        EXPECT_THAT(b, HasSubstr("/Name /F" + recurso + "\r\n/BaseFont /" + c.nombre + "\r\n"))
+            << c.fuente << "," << c.estilo;
+        comprobarFichero(ruta("f.pdf"));
+    }
+}
+
+TEST_F(DocumentoPdf, TextoEscapadoYPosicion) {
+    Escritor e;
+    e.pdf.PDFFileName(ruta("t.pdf"));
+    e.pdf.PDFBeginDoc();
+    e.pdf.PDFSetFont(0, 10, 0);
+    e.pdf.PDFSetLeftMargin(5);
+    e.pdf.PDFTextOut("a\\b(c)", 20, 30);
+    e.pdf.PDFEndDoc();
+    const std::string b = ayudas::leer(ruta("t.pdf"));
+    EXPECT_THAT(b, HasSubstr("q 0 g \r\n%DEBUT_TEXT/%\r\nBT\r\n25.00 811.89 Td\r\n/F5 10.00 Tf\r\n"
+                             "(a\\\\b\\(c\\)) Tj\r\nET\r\nQ\r\n%FIN_TEXT/%\r\n"));
+    // The next default position follows the text: its width on x, its size on y.
+    const double ancho = e.pdf.PDFGetStringWidth("a\\b(c)", "Helvetica", 10);
+    EXPECT_EQ(e.pdf.PDFGetX(), static_cast<int>(std::nearbyint(20 + ancho)));
+    EXPECT_EQ(e.pdf.PDFGetY(), 40);
+    comprobarFichero(ruta("t.pdf"));
+}
+
+TEST_F(DocumentoPdf, SubrayadoDespuesDelTexto) {
+    Escritor e;
+    e.pdf.PDFFileName(ruta("s.pdf"));
+    e.pdf.PDFBeginDoc();
+    e.pdf.PDFSetFont(0, 10, 3);
+    e.pdf.PDFTextOut("ab", 100, 100);
+    e.pdf.PDFTextOut("cd", 100, 120);
+    e.pdf.PDFEndDoc();
+    const std::string b = ayudas::leer(ruta("s.pdf"));
+    // Width of "ab" at 10 points is 11.12; thickness -0.002 of it; only the first text.
+    EXPECT_THAT(b, HasSubstr("(ab) Tj\r\nET\r\n101.00 "));
+    EXPECT_THAT(b, HasSubstr(" 11.12 -0.02 re f\r\nQ\r\n"));
+    EXPECT_EQ(contar(b, " re f\r\n"), 1);
+    comprobarFichero(ruta("s.pdf"));
+}
+
+TEST_F(DocumentoPdf, ColoresPorNumeroTextoOTrio) {
+    Escritor e;
+    e.pdf.PDFSetTextColor(255L);
+    EXPECT_EQ(e.pdf.PDFGetTextColor(), "1.000 0.000 0.000 rg");
+    e.pdf.PDFSetTextColor("#00FF00");
+    EXPECT_EQ(e.pdf.PDFGetTextColor(), "0.000 1.000 0.000 rg");
+    e.pdf.PDFSetTextColor("#FF");
+    EXPECT_EQ(e.pdf.PDFGetTextColor(), "0.000 0.000 1.000 rg");
+    e.pdf.PDFSetLineColor(0, 0, 255);
+    EXPECT_EQ(e.pdf.PDFGetLineColor(), "0.000 0.000 1.000 RG");
+    e.pdf.PDFSetDrawColor(16711680L);
+    EXPECT_EQ(e.pdf.PDFGetDrawColor(), "0.000 0.000 1.000 rg");
+    EXPECT_TRUE(e.avisos.empty());
+}
+
+// Every warning: title, text and the fallback it leaves.
+TEST_F(DocumentoPdf, AvisosConSuTituloTextoYValorDeRepuesto) {
+    struct Caso {
+        std::function<void(qtxPDF&)> llamada;
+        const char* titulo;
+        const char* texto;
+        std::function<bool(qtxPDF&)> repuesto;
+    };
+    const Caso casos[] = {
+        {[](qtxPDF& p) { p.PDFSetUnit(7); }, "Error in measurement unit - qtxPDF 1.0",
+         "Incorrect Unit of Measure : 7.\r\nUsing centimeter ",
+         [](qtxPDF& p) { return p.PDFGetUnit() == "cm"; }},
+        {[](qtxPDF& p) { p.PDFFormatPage(9); }, "Format Page - qtxPDF 1.0",
+         "Format page set incorrectly : 9.\r\nFormat page set to A4.",
+         [](qtxPDF& p) { return p.PDFGetPageWidth() == 595.28; }},
+        {[](qtxPDF& p) { p.PDFFormatPage(std::string("grande")); }, "Format Page - qtxPDF 1.0",
+         "Format page set incorrectly : grande.\r\nFormat page set to A4",
+         [](qtxPDF& p) { return p.PDFGetPageHeight() == 841.89; }},
+        {[](qtxPDF& p) { p.PDFOrientation(5); }, "Error in orientation - qtxPDF 1.0",
+         "Orientation set incorrectly: 5.\r\nOrientation set to portrait.",
+         [](qtxPDF& p) { return p.PDFGetPageWidth() == 595; }},
+        {[](qtxPDF& p) { p.PDFSetFont(8, 10, 0); }, "Font name - qtxPDF 1.0",
+         "Font name set incorrectly : 8.\r\nFont set to Times New Roman.",
+         [](qtxPDF& p) { return p.PDFGetStringWidth("a", "", 1000) == 444; }},
+        {[](qtxPDF& p) { p.PDFSetAlignement(4); }, "Alignment - qtxPDF 1.0",
+         "Invalid alignment set. : 4.\r\nUsing left alignment.",
+         [](qtxPDF& p) { return p.PDFGetAlignement() == "Left"; }},
+        {[](qtxPDF& p) { p.PDFSetLayoutMode(4); }, "Layout Mode - qtxPDF 1.0",
+         "Layout incorrect : 4.\r\nLayout will be set to simple single page.",
+         [](qtxPDF& p) { return p.PDFGetLayoutMode() == 0; }},
+        {[](qtxPDF& p) { p.PDFSetZoomMode(std::string("mucho")); }, "Zoom Mode - qtxPDF 1.0",
+         "Incorrect Zoom Mode : mucho.\r\nFocus will be set to full-page zoom",
+         [](qtxPDF& p) { return p.PDFGetZoomMode() == 0; }},
+        {[](qtxPDF& p) { p.PDFSetTextColor("rojo"); }, "Text Color qtxPDF 1.0",
+         "Invalid HTMl color setrojo.\r\nSet color to  black.",
+         [](qtxPDF& p) { return p.PDFGetTextColor() == "0.000 0.000 0.000 rg"; }},
+        {[](qtxPDF& p) { p.PDFSetLineColor("azul"); }, "Line Color - qtxPDF 1.0",
+         "Invalid line color set azul.\r\nSetting line color to black.",
+         [](qtxPDF& p) { return p.PDFGetLineColor() == "0.000 0.000 0.000 RG"; }},
+        {[](qtxPDF& p) { p.PDFSetDrawColor("verde"); }, "Draw Color - qtxPDF 1.0",
+         "Invalid Draw Color set verde.\r\nUsing black.",
+         [](qtxPDF& p) { return p.PDFGetDrawColor() == "0.000 0.000 0.000 rg"; }},
+        {[](qtxPDF& p) { p.PDFSetDrawMode(3); }, "Object Rectangle - qtxPDF 1.0",
+         "Draw Mode set incorrectly : 3.\r\nDraw mode set to normal", nullptr},
+        {[](qtxPDF& p) { p.PDFSetLineStyle(4); }, "Line Style - qtxPDF 1.0",
+         "Line style set incorrectly : 4.\r\nLine style set to solid.", nullptr},
+    };
+    for (const auto& c : casos) {
+        Escritor e;
+        c.llamada(e.pdf);
+        ASSERT_EQ(e.avisos.size(), 1u) << c.titulo;
+        EXPECT_EQ(e.avisos[0].first, c.titulo);
+        EXPECT_EQ(e.avisos[0].second, c.texto);
+        if (c.repuesto) {
+            EXPECT_TRUE(c.repuesto(e.pdf)) << c.titulo;
+        }
+    }
+}
+
+TEST_F(DocumentoPdf, UnidadesYMargenes) {
+    qtxPDF pdf;
+    EXPECT_EQ(pdf.PDFGetUnit(), "cm");
+    EXPECT_EQ(pdf.PDFGetCellMargin(), 3);
+    pdf.PDFSetUnit(1);
+    EXPECT_EQ(pdf.PDFGetUnit(), "mm");
+    pdf.PDFSetUnit(0);
+    EXPECT_EQ(pdf.PDFGetUnit(), "pt");
+    pdf.PDFSetMargins(10, 20, -1, -1);
+    EXPECT_EQ(pdf.PDFGetRightMargin(), 10);
+    EXPECT_EQ(pdf.PDFGetBottomMargin(), 20);
+    pdf.PDFSetLeftMargin(7.6);
+    EXPECT_EQ(pdf.PDFGetLeftMargin(), 8);
+    pdf.PDFSetAlignement(0);
+    EXPECT_EQ(pdf.PDFGetAlignement(), "Center");
+    pdf.PDFSetAlignement(3);
+    EXPECT_EQ(pdf.PDFGetAlignement(), "Left");
+}
+
+TEST_F(DocumentoPdf, OrientacionRedondeaYGira) {
+    Escritor e;
+    e.pdf.PDFOrientation(0);
+    EXPECT_EQ(e.pdf.PDFGetPageWidth(), 842);
+    EXPECT_EQ(e.pdf.PDFGetPageHeight(), 595);
+    e.pdf.PDFPageWidth(595.28);
+    e.pdf.PDFPageHeight(841.89);
+    e.pdf.PDFOrientation(1);
+    EXPECT_EQ(e.pdf.PDFGetPageWidth(), 595);
+    EXPECT_EQ(e.pdf.PDFGetPageHeight(), 842);
+}
+
+// Each page keeps the size set for it; sizes set after PDFEndPage apply to the next page.
+TEST_F(DocumentoPdf, VariasPaginasConTamanosDistintos) {
+    Escritor e;
+    e.pdf.PDFFileName(ruta("p.pdf"));
+    e.pdf.PDFFormatPage(0);
+    e.pdf.PDFOrientation(1);
+    e.pdf.PDFBeginDoc();
+    e.pdf.PDFSetFont(0, 10, 0);
+    e.pdf.PDFTextOut("uno", 10, 10);
+    e.pdf.PDFEndPage();
+    e.pdf.PDFOrientation(0);
+    e.pdf.PDFNewPage();
+    e.pdf.PDFTextOut("dos", 10, 10);
+    e.pdf.PDFEndPage();
+    e.pdf.PDFFormatPage(std::string("300,400"));
+    e.pdf.PDFNewPage();
+    e.pdf.PDFTextOut("tres", 10, 10);
+    e.pdf.PDFEndDoc();
+    EXPECT_EQ(e.pdf.PDFNbPage(), 3);
+    EXPECT_EQ(e.pdf.PDFPageNumber(), 3);
+    comprobarFichero(ruta("p.pdf"));
+    EXPECT_THAT(ayudas::pdfinfo(ruta("p.pdf"), 1), HasSubstr("595 x 842 pts"));
+    EXPECT_THAT(ayudas::pdfinfo(ruta("p.pdf"), 2), HasSubstr("842 x 595 pts"));
+    EXPECT_THAT(ayudas::pdfinfo(ruta("p.pdf"), 3), HasSubstr("300 x 400 pts"));
+    const std::string texto = ayudas::pdftotext(ruta("p.pdf"));
+    EXPECT_THAT(texto, HasSubstr("uno"));
+    EXPECT_THAT(texto, HasSubstr("tres"));
+    // Page 2's content starts with the object marker; its length object is bracketed too.
+    const std::string b = ayudas::leer(ruta("p.pdf"));
+    EXPECT_THAT(b, HasSubstr("4 0 obj\r\n<< /Length 5 0 R\r\n >>\r\nstream\r\n%DEBUT_OBJ/%\r\n"));
+    EXPECT_THAT(b, HasSubstr("endobj\r\n%FIN_OBJ/%\r\n\r\n%DEBUT_OBJ/%\r\n3 0 obj\r\n"));
+}
+
+TEST_F(DocumentoPdf, CeldaPartePorElUltimoBlancoOPorElCaracter) {
+    Escritor e;
+    e.pdf.PDFFileName(ruta("c.pdf"));
+    e.pdf.PDFBeginDoc();
+    e.pdf.PDFSetFont(0, 12, 0);
+    // Width 100, cell margin 3: a line ends when its rounded width passes (100-6)*10/12.
+    e.pdf.PDFCell("aaaaa aaaaa aaaaa", 100, 100, 100, 20);
+    e.pdf.PDFCell("aaaaaaaaaaaaaaa", 100, 200, 100, 20);
+    e.pdf.PDFEndDoc();
+    const std::string b = ayudas::leer(ruta("c.pdf"));
+    EXPECT_THAT(b, HasSubstr("(aaaaa aaaaa) Tj"));
+    EXPECT_THAT(b, HasSubstr("(aaaaa) Tj"));
+    EXPECT_THAT(b, HasSubstr("(aaaaaaaaaaa) Tj"));
+    EXPECT_THAT(b, HasSubstr("(aaaa) Tj"));
+    EXPECT_EQ(contar(b, ") Tj"), 4);
+    // A cut at a blank is written at x minus the cell margin, a cut inside a word at x; each
+    // line one cell height below the previous.
+    EXPECT_THAT(b, HasSubstr("103.00 " + std::string("728.29") + " Td\r\n(aaaaa aaaaa) Tj"));
+    EXPECT_THAT(b, HasSubstr("103.00 708.29 Td\r\n(aaaaa) Tj"));
+    EXPECT_THAT(b, HasSubstr("106.00 628.29 Td\r\n(aaaaaaaaaaa) Tj"));
+    EXPECT_EQ(e.pdf.PDFGetY(), 240);
+    comprobarFichero(ruta("c.pdf"));
+}
+
+TEST_F(DocumentoPdf, CeldaConBordesAlineacionYRelleno) {
+    Escritor e;
+    e.pdf.PDFFileName(ruta("b.pdf"));
+    e.pdf.PDFBeginDoc();
+    e.pdf.PDFSetFont(0, 10, 0);
+    e.pdf.PDFSetBorder(1);
+    e.pdf.PDFSetAlignement(2);
+    e.pdf.PDFCell("Derecha", 50, 50, 200, 20);
+    // After a cell the border is "0" again.
+    e.pdf.PDFSetAlignement(0);
+    e.pdf.PDFCell("Centro", 50, 100, 200, 20);
+    e.pdf.PDFSetBorder("LB");
+    e.pdf.PDFSetFill(true);
+    e.pdf.PDFSetAlignement(3);
+    e.pdf.PDFCell("dos palabras", 50, 150, 200, 20);
+    e.pdf.PDFEndDoc();
+    const std::string b = ayudas::leer(ruta("b.pdf"));
+    EXPECT_THAT(b, HasSubstr("47.00 791.89 200.00 -20.00 re S\r\r\n"));
+    EXPECT_EQ(contar(b, " re S\r"), 1);
+    EXPECT_THAT(b, HasSubstr("47.00 691.89 200.00 -20.00 re f\r47.00 691.89 m 47.00 671.89 l S\r"
+                             "47.00 671.89 m 247.00 671.89 l S \r\r\n"));
+    // Right alignment: 200 - 3 - the rounded text width; centred: half the free width.
+    EXPECT_DOUBLE_EQ(e.pdf.PDFGetStringWidth("Derecha", "Helvetica", 10), 37.79);
+    EXPECT_THAT(b, HasSubstr("206.00 778.89 Td\r\n(Derecha) Tj"));
+    EXPECT_THAT(b, HasSubstr(" Tw\r\n"));
+    EXPECT_THAT(b, HasSubstr("0 Tw\r\n%FIN_CELL/%"));
+    comprobarFichero(ruta("b.pdf"));
+    const std::string texto = ayudas::pdftotext(ruta("b.pdf"));
+    EXPECT_THAT(texto, HasSubstr("Derecha"));
+    EXPECT_THAT(texto, HasSubstr("Centro"));
+}
+
+TEST_F(DocumentoPdf, AjustesDelVisor) {
+    Escritor e;
+    e.pdf.PDFFileName(ruta("v.pdf"));
+    e.pdf.PDFSetZoomMode(150);
+    e.pdf.PDFSetLayoutMode(2);
+    e.pdf.PDFUseThumbs(true);
+    e.pdf.PDFSetViewerPreferences(62);
+    e.pdf.PDFBeginDoc();
+    e.pdf.PDFEndDoc();
+    const std::string b = ayudas::leer(ruta("v.pdf"));
+    EXPECT_THAT(b, HasSubstr("/OpenAction ["));
+    EXPECT_THAT(b, HasSubstr(" 0 R /XYZ null null 1.50]\r\n/PageLayout /TwoColumnLeft\r\n"
+                             "/PageMode /UseThumbs\r\n/ViewerPreferences<<\r\n/HideMenubar true\r\n"
+                             "/DisplayDocTitle true\r\n>>\r\n>>\r\nendobj"));
+    comprobarFichero(ruta("v.pdf"));
+}
+
+TEST_F(DocumentoPdf, ConfirmacionYFicheroQueNoSePuedeCrear) {
+    Escritor e;
+    std::vector<std::string> notas;
+    e.pdf.EstablecerConfirmacion(
+        [&](const std::string& t, const std::string& x) { notas.push_back(t + "|" + x); });
+    e.pdf.PDFConfirm(true);
+    e.pdf.PDFFileName(ruta("ok.pdf"));
+    EXPECT_EQ(e.pdf.PDFGetFileName(), ruta("ok.pdf"));
+    e.pdf.PDFBeginDoc();
+    e.pdf.PDFEndDoc();
+    ASSERT_EQ(notas.size(), 1u);
+    EXPECT_EQ(notas[0], "Generated PDF file - qtxPDF 1.0|PDF file generated.");
+
+    // The error reaches the caller; the writer can still be driven without crashing.
+    Escritor f;
+    EXPECT_THROW(f.pdf.PDFFileName(ruta("no/existe/x.pdf")), std::system_error);
+    f.pdf.PDFBeginDoc();
+    f.pdf.PDFTextOut("nada", 10, 10);
+    f.pdf.PDFEndDoc();
+    EXPECT_FALSE(std::filesystem::exists(ruta("no/existe/x.pdf")));
+}
+
+TEST_F(DocumentoPdf, RotacionSoloParaElTextoSiguiente) {
+    Escritor e;
+    e.pdf.PDFFileName(ruta("r.pdf"));
+    e.pdf.PDFBeginDoc();
+    e.pdf.PDFSetFont(0, 10, 0);
+    e.pdf.PDFSetRotation(90);
+    e.pdf.PDFTextOut("girado", 100, 100);
+    e.pdf.PDFTextOut("recto", 100, 200);
+    e.pdf.PDFEndDoc();
+    const std::string b = ayudas::leer(ruta("r.pdf"));
+    EXPECT_THAT(b, HasSubstr("BT\r\n0.00000 1.00000 -1.00000 0.00000 100.00 741.89 Tm\r\n"));
+    EXPECT_THAT(b, HasSubstr("BT\r\n101.00 641.89 Td\r\n"));
+    comprobarFichero(ruta("r.pdf"));
+}
+
+} // namespace
