@@ -10,6 +10,8 @@ extern "C" {
 int DllGetClassObject(const char* progId, const QMetaObject** fabrica);
 // 0 (S_OK) when no object of the library is alive, else 1 (S_FALSE).
 int DllCanUnloadNow();
+// Write or remove the ProgID and class keys of every public class in the registry store:
+// 0, or 0x80040201 when a key could not be written or removed.
 int DllRegisterServer();
 int DllUnregisterServer();
 }
@@ -18,6 +20,8 @@ namespace ServidorKCC {
 constexpr int S_OK_ = 0;
 constexpr int S_FALSE_ = 1;
 constexpr int ClaseNoDisponible = static_cast<int>(0x80040111u);
+// The registration could not write (or remove) a class's keys.
+constexpr int ErrorRegistroClase = static_cast<int>(0x80040201u);
 // Objects alive, for DllCanUnloadNow: each public class counts itself in and out.
 void sumarObjeto();
 void restarObjeto();
