@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Tambor;
+
+// The grid manager's module of error boxes and small text routines, shared with the key loader.
+namespace BasCfgGrid {
+
+// The error box (critical, "Control Errores"): number, description, module and procedure, and the
+// line when it is known (linea > 0).
+void MensajeError(int numero, const QString& descripcion, const QString& modulo,
+                  const QString& procedimiento, int linea = 0);
+
+// The record-manager box (critical, "Control Errores") for an access control that failed: its
+// Status, file, key, location and dictionary path.
+void MensajeTambor(const Tambor& tambor);
+QString textoTambor(const Tambor& tambor);
+
+// A text that is blank or not numeric is 0, otherwise its trimmed value. Both the point and the
+// regional separator are taken as the decimal mark.
+double TextoANumero(const QString& texto);
+
+// Cuts a text at a separator; element 0 is the first piece.
+QStringList Partir(const QString& texto, const QString& separador);
+
+} // namespace BasCfgGrid
