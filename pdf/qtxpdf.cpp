@@ -66,6 +66,9 @@ template <typename F> void porCaracter(const std::string& s, F&& f) {
 
 // UTF-8 text -> Windows-1252 bytes; characters without a code become '?'.
 std::string a1252(const std::string& s) {
+    if (std::all_of(s.begin(), s.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return s;
     std::string r;
     r.reserve(s.size());
     porCaracter(s, [&](unsigned cp, bool crudo) {
@@ -112,15 +115,37 @@ std::string aPdfDoc(const std::string& s) {
     return r;
 }
 
+// Appends a length with a fixed number of decimals and a point, never "-0.00".
+void ponNum(std::string& d, double v, int decimales = 2) {
+    char buf[64];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimales);
+    if (ec != std::errc()) {
+        d += '0';
+        return;
+    }
+    const char* ini = buf;
+    if (*ini == '-' && std::all_of(buf + 1, p, [](char c) { return c == '0' || c == '.'; }))
+        ++ini;
+    d.append(ini, static_cast<std::size_t>(p - ini));
+}
+
+// Appends a text escaped for a PDF literal string.
+void ponEscapado(std::string& d, const std::string& s) {
+    std::size_t desde = 0;
+    for (std::size_t i = s.find_first_of("\\()"); i != std::string::npos;
+         i = s.find_first_of("\\()", i + 1)) {
+        d.append(s, desde, i - desde);
+        d += '\\';
+        desde = i;
+    }
+    d.append(s, desde, std::string::npos);
+}
+
 // Escapes a PDF literal string.
 std::string escapar(const std::string& s) {
     std::string r;
     r.reserve(s.size() + 8);
-    for (char c : s) {
-        if (c == '\\' || c == '(' || c == ')')
-            r += '\\';
-        r += c;
-    }
+    ponEscapado(r, s);
     return r;
 }
 
@@ -294,6 +319,7 @@ void qtxPDF::PDFInit() {
     m_objContenido = 0;
     m_empezado = m_terminado = false;
     m_cacheMetricas.clear();
+    m_ultimasMetricas = nullptr;
     m_fuentesAfm.clear();
     m_carpetaAfm = carpetaPrograma();
     PDFLoadAfm(m_carpetaAfm);
@@ -540,11 +566,13 @@ void qtxPDF::PDFLoadAfm(const std::string& sPathAFM) {
     m_fuentesAfm = std::move(nombres);
     m_carpetaAfm = carpeta;
     m_cacheMetricas.clear();
+    m_ultimasMetricas = nullptr;
 }
 
 void qtxPDF::PDFPathConfiguration(const std::string& sPathConfig) {
     m_carpetaAfm = normalizarRuta(sPathConfig);
     m_cacheMetricas.clear();
+    m_ultimasMetricas = nullptr;
 }
 
 void qtxPDF::PDFSetFont(int str_Fontname, int in_FontSize, int str_Style) {
@@ -577,8 +605,13 @@ double qtxPDF::PDFTextHeight() const {
 }
 
 const qtxPDF::Metricas& qtxPDF::metricas(const std::string& fuente) {
-    if (auto it = m_cacheMetricas.find(fuente); it != m_cacheMetricas.end())
+    if (m_ultimasMetricas && fuente == m_ultimaFuente)
+        return *m_ultimasMetricas;
+    if (auto it = m_cacheMetricas.find(fuente); it != m_cacheMetricas.end()) {
+        m_ultimaFuente = fuente;
+        m_ultimasMetricas = &it->second;
         return it->second;
+    }
     const std::string ruta = m_carpetaAfm + "/" + fuente + ".afm";
     std::ifstream f(ruta, std::ios::binary);
     if (!f)
@@ -608,18 +641,20 @@ const qtxPDF::Metricas& qtxPDF::metricas(const std::string& fuente) {
         if (codigo >= 0 && codigo < 256)
             m[codigo] = ancho;
     }
-    return m_cacheMetricas.emplace(fuente, std::move(m)).first->second;
+    m_ultimasMetricas = &m_cacheMetricas.emplace(fuente, std::move(m)).first->second;
+    m_ultimaFuente = fuente;
+    return *m_ultimasMetricas;
 }
 
 double qtxPDF::anchoBytes(const std::string& bytes, const std::string& fuente, double tamano) {
-    std::string nombre = fuente.empty() ? m_fuente : fuente;
-    if (nombre.empty()) {
+    const std::string* nombre = fuente.empty() ? &m_fuente : &fuente;
+    if (nombre->empty()) {
         // No font chosen yet: the text goes out in /F1, so measure it in that font.
         if (m_fuentesAfm.empty())
             return 0;
-        nombre = m_fuentesAfm.front();
+        nombre = &m_fuentesAfm.front();
     }
-    const Metricas& m = metricas(nombre);
+    const Metricas& m = metricas(*nombre);
     long suma = 0;
     for (unsigned char c : bytes)
         suma += m[c];
@@ -744,13 +779,8 @@ void qtxPDF::PDFSetFill(bool bFill) {
 // Output
 
 std::string qtxPDF::num(double v, int decimales) const {
-    char buf[64];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimales);
-    if (ec != std::errc())
-        return "0";
-    std::string s(buf, p);
-    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos)
-        s.erase(0, 1); // no "-0.00"
+    std::string s;
+    ponNum(s, v, decimales);
     return s;
 }
 
@@ -863,31 +893,36 @@ void qtxPDF::textoBytes(const std::string& bytes, double x, double y) {
     if (m_subrayado)
         sub = rectanguloSubrayado(bytes, std::nearbyint(x * m_k + m_margenIzq * m_k), H - y * m_k,
                                   false);
-    if (color)
-        linea("q " + m_colorTexto + " ");
-    linea("%DEBUT_TEXT/%");
-    linea("BT");
+    std::string& c = m_contenido;
+    if (color) {
+        c += "q ";
+        c += m_colorTexto;
+        c += " \r\n";
+    }
+    c += "%DEBUT_TEXT/%\r\nBT\r\n";
     if (m_rotacion != 0) {
         const double t = -m_rotacion * 3.1416 / 180;
         linea(num(std::cos(t), 5) + " " + num(std::sin(t), 5) + " " + num(-std::sin(t), 5) + " " +
               num(std::cos(t), 5) + " " + num(x * m_k) + " " + num(H - y * m_k) + " Tm");
         m_rotacion = 0;
     } else {
-        linea(num((x + m_margenIzq) * m_k) + " " + num(H - y * m_k) + " Td");
+        ponNum(c, (x + m_margenIzq) * m_k);
+        c += ' ';
+        ponNum(c, H - y * m_k);
+        c += " Td\r\n";
     }
-    linea("/F" + entero(recurso) + " " + num(tam) + " Tf");
-    std::string tj;
-    tj.reserve(bytes.size() + 8);
-    tj += '(';
-    tj += escapar(bytes);
-    tj += ") Tj";
-    linea(tj);
-    linea("ET");
+    c += "/F";
+    c += entero(recurso);
+    c += ' ';
+    ponNum(c, tam);
+    c += " Tf\r\n(";
+    ponEscapado(c, bytes);
+    c += ") Tj\r\nET\r\n";
     if (!sub.empty())
         linea(sub);
     if (color)
-        linea("Q");
-    linea("%FIN_TEXT/%");
+        c += "Q\r\n";
+    c += "%FIN_TEXT/%\r\n";
     m_subrayado = false;
     // The position is kept in user units, so the width and size (points) are divided by k.
     m_x = x + ancho / m_k;
@@ -967,27 +1002,44 @@ void qtxPDF::PDFCell(const std::string& str_Text, double x, double y, double w, 
 
 void qtxPDF::lineaCelda(const std::string& t, double x, double y, double w, double h,
                         const std::string& borde, const std::string& enlace) {
-    const std::string esc = escapar(t);
     const int recurso = recursoFuente();
     const int tam = tamanoEfectivo();
     const double H = alturaPagina();
     const double ancho = anchoTexto1252(t);
 
-    if (!m_colorLinea.empty())
-        linea(recortar(m_colorLinea));
+    if (!m_colorLinea.empty()) {
+        if (m_colorLinea.front() == ' ' || m_colorLinea.back() == ' ')
+            linea(recortar(m_colorLinea));
+        else
+            linea(m_colorLinea);
+    }
     if (!m_colorDibujo.empty())
         linea(m_colorDibujo);
     std::string caja;
     if (m_relleno || borde == "1") {
         const char* op = m_relleno ? (borde == "1" ? "B" : "f") : "S";
-        caja = num(x * m_k) + " " + num(H - y * m_k) + " " + num(w * m_k) + " " + num(-h * m_k) +
-               " re " + op + "\r";
+        ponNum(caja, x * m_k);
+        caja += ' ';
+        ponNum(caja, H - y * m_k);
+        caja += ' ';
+        ponNum(caja, w * m_k);
+        caja += ' ';
+        ponNum(caja, -h * m_k);
+        caja += " re ";
+        caja += op;
+        caja += '\r';
     }
     if (borde != "0" && borde != "1") {
         linea(num(m_anchoLinea * m_k) + " w");
         const auto seg = [&](double x1, double y1, double x2, double y2, bool blanco) {
-            caja += numX(x1) + " " + numY(y1) + " m " + numX(x2) + " " + numY(y2) + " l S" +
-                    (blanco ? " \r" : "\r");
+            ponNum(caja, x1 * m_k);
+            caja += ' ';
+            ponNum(caja, H - y1 * m_k);
+            caja += " m ";
+            ponNum(caja, x2 * m_k);
+            caja += ' ';
+            ponNum(caja, H - y2 * m_k);
+            caja += blanco ? " l S \r" : " l S\r";
         };
         if (borde.find('L') != std::string::npos)
             seg(x, y, x, y + h, false);
@@ -1034,13 +1086,20 @@ void qtxPDF::lineaCelda(const std::string& t, double x, double y, double w, doub
         if (!sub.empty())
             linea(sub);
     }
-    linea("BT");
-    linea("/F" + entero(recurso) + " " + entero(tam) + " Tf");
-    linea(num(x * m_k + d) + " " + num(base) + " Td");
-    linea("(" + esc + ") Tj");
-    linea("ET");
+    std::string& c = m_contenido;
+    c += "BT\r\n/F";
+    c += entero(recurso);
+    c += ' ';
+    c += entero(tam);
+    c += " Tf\r\n";
+    ponNum(c, x * m_k + d);
+    c += ' ';
+    ponNum(c, base);
+    c += " Td\r\n(";
+    ponEscapado(c, t);
+    c += ") Tj\r\nET\r\n";
     if (color)
-        linea("Q");
+        c += "Q\r\n";
     if (!enlace.empty()) {
         m_tipoEnlace = "CELL";
         m_etiquetaEnlace = t;

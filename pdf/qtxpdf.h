@@ -250,6 +250,8 @@ private:
     std::string m_carpetaAfm;
     std::vector<std::string> m_fuentesAfm;
     std::unordered_map<std::string, Metricas> m_cacheMetricas;
+    std::string m_ultimaFuente; // the last font looked up, to skip the hash on repeated queries
+    const Metricas* m_ultimasMetricas = nullptr;
 
     int m_objetos = 0;
     std::vector<std::uint64_t> m_desplazamientos; // by object number, from 1
