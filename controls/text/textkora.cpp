@@ -1,0 +1,230 @@
+#include "textkora.h"
+
+#include "common/teclasvirtuales.h"
+#include "paginafiltro.h"
+
+#include "common/paginapropiedades.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+using namespace TeclasVirtuales;
+
+namespace {
+ValoresConfiguracion integradosTexto() {
+    ValoresConfiguracion v;
+    v.alineacion = 0;
+    return v;
+}
+} // namespace
+
+TextKora::TextKora(QWidget* parent)
+    : CampoEditKora(ConfiguracionKora::SeccionTexto, integradosTexto(), false, parent) {
+    focoSiguienteCeroSiPadre_ = true;
+    reiniciar();
+}
+
+void TextKora::reiniciarPropiedadesCampo() {
+    autoScroll_ = true;
+    modelo_.filtro = ModeloTexto::SinFiltro;
+    modelo_.filtroCadena.clear();
+    insertar_ = true;
+    modelo_.insertar = true;
+    modelo_.setMaxLength(0);
+    vacioValorPorDefecto_.clear();
+    maxLengthAutoAjuste_ = true;
+    modelo_.passwordChar = QChar();
+    modelo_.promptChar = QLatin1Char('_');
+    // A new control shows its name, as the container's display name did.
+    modelo_.setTexto(objectName());
+}
+
+void TextKora::intercambiarPropiedades(BolsaPropiedades& b) {
+    CampoEditKora::intercambiarPropiedades(b);
+    b.intercambiar(QStringLiteral("AutoScroll"), autoScroll_, true);
+    b.intercambiar(QStringLiteral("Filtro"), modelo_.filtro, int(ModeloTexto::SinFiltro));
+    b.intercambiar(QStringLiteral("FiltroCadena"), modelo_.filtroCadena, QString());
+    b.intercambiar(QStringLiteral("Insertar"), insertar_, true);
+    int maximo = modelo_.maxLength();
+    b.intercambiar(QStringLiteral("MaxLength"), maximo, 0);
+    b.intercambiar(QStringLiteral("VacioValorPorDefecto"), vacioValorPorDefecto_, QString());
+    b.intercambiar(QStringLiteral("MaxLengthAutoAjuste"), maxLengthAutoAjuste_, true);
+    QString password = PasswordChar();
+    QString prompt = PromptChar();
+    b.intercambiar(QStringLiteral("PasswordChar"), password, QString());
+    b.intercambiar(QStringLiteral("PromptChar"), prompt, QStringLiteral("_"));
+    QString texto = modelo_.texto();
+    b.intercambiar(QStringLiteral("Text"), texto, objectName());
+    if (b.cargando()) {
+        modelo_.setMaxLength(maximo);
+        // A stored empty string means no character.
+        modelo_.passwordChar = password.isEmpty() ? QChar() : password.at(0);
+        modelo_.promptChar = prompt.isEmpty() ? QChar() : prompt.at(0);
+        modelo_.insertar = insertar_;
+        modelo_.setTexto(texto);
+    }
+}
+
+// ---------------------------------------------------------------- properties
+
+void TextKora::setMaxLength(int v) {
+    modelo_.setMaxLength(v);
+    ajustarAncho();
+}
+
+void TextKora::setMaxLengthAutoAjuste(bool v) {
+    maxLengthAutoAjuste_ = v;
+    ajustarAncho();
+}
+
+void TextKora::ajustarAncho() {
+    if (modelo_.maxLength() < 1 || !maxLengthAutoAjuste_)
+        return;
+    int ancho = modelo_.maxLength() * anchoLetraH() + 6;
+    if (BotonBusqueda())
+        ancho += BotonWidth() + BotonSeparacion();
+    resize(ancho, height());
+    update();
+}
+
+QString TextKora::PasswordChar() const {
+    return modelo_.passwordChar.isNull() ? QString() : QString(modelo_.passwordChar);
+}
+
+void TextKora::setPasswordChar(const QString& v) {
+    modelo_.passwordChar = v.isEmpty() ? QChar() : v.at(0);
+    update();
+}
+
+QString TextKora::PromptChar() const {
+    return modelo_.promptChar.isNull() ? QString() : QString(modelo_.promptChar);
+}
+
+void TextKora::setPromptChar(const QString& v) {
+    modelo_.promptChar = v.isEmpty() ? QChar(u'_') : v.at(0);
+    setText(modelo_.texto());
+}
+
+void TextKora::setText(const QString& v) {
+    modelo_.setTexto(v);
+    update();
+}
+
+// ---------------------------------------------------------------- editing
+
+bool TextKora::editarCaracter(int codigo) {
+    sincronizarSoloLectura();
+    return modelo_.editar(codigo);
+}
+
+bool TextKora::pegarTexto(const QString& texto) {
+    sincronizarSoloLectura();
+    return modelo_.pegar(texto);
+}
+
+bool TextKora::borrarSeleccion() {
+    sincronizarSoloLectura();
+    return modelo_.borrarSeleccion();
+}
+
+bool TextKora::teclaPrevia(int codigo, short) {
+    return codigo == VK_F1; // help goes to the container untouched
+}
+
+bool TextKora::teclaCampo(int codigo, short shift) {
+    const bool conShift = shift & BitShift;
+    const bool conCtrl = shift & BitCtrl;
+    switch (codigo) {
+    case VK_HOME:
+        modelo_.inicio(conShift);
+        break;
+    case VK_END:
+        modelo_.fin(conShift);
+        break;
+    case VK_LEFT:
+        modelo_.izquierda(conShift, conCtrl);
+        break;
+    case VK_RIGHT:
+        modelo_.derecha(conShift, conCtrl);
+        break;
+    case VK_PRIOR:
+    case VK_NEXT:
+        return true;
+    case VK_INSERT:
+        if (conShift)
+            pegar();
+        else if (conCtrl)
+            copiar();
+        else {
+            modelo_.insertar = !modelo_.insertar;
+            return false;
+        }
+        return true;
+    case VK_DELETE:
+        if (conShift) {
+            cortar();
+        } else if (conCtrl) {
+            sincronizarSoloLectura();
+            // The whole text goes, selection or not. Change tells the container.
+            if (modelo_.vaciar())
+                marcarCambio();
+        } else if (editarCaracter(ModeloTexto::Suprimir)) {
+            marcarCambio();
+        }
+        return true;
+    default:
+        return false;
+    }
+    update();
+    return true;
+}
+
+// ---------------------------------------------------------------- focus
+
+void TextKora::alRecibirFoco() {
+    modelo_.insertar = insertar_;
+    CampoEditKora::alRecibirFoco();
+}
+
+void TextKora::alPerderFoco() {
+    if (modelo_.texto().isEmpty()) {
+        emit Vacio();
+        setText(vacioValorPorDefecto_);
+    }
+    OcultarBoton();
+}
+
+// ---------------------------------------------------------------- painting
+
+void TextKora::dibujarTexto(QPainter& p, const QRect& zona) {
+    const QString cadena = modelo_.mostrado();
+    if (!EnEdicion() || !isEnabled()) {
+        dibujarTextoEstandar(p, zona, cadena);
+        return;
+    }
+    const QFontMetrics fm(p.font());
+    const int disponible = zona.width() - 3; // inset 1 left, 2 right
+    modelo_.actualizarTramo([&fm](const QString& s) { return fm.horizontalAdvance(s); },
+                            disponible);
+    const ModeloTexto::Tramo& t = modelo_.tramo();
+    if (t.primero > 0 || t.fin < cadena.size()) {
+        dibujarTextoEstandar(p, zona, cadena.mid(t.primero, t.fin - t.primero), t.primero);
+        return;
+    }
+    QString relleno;
+    if (!modelo_.promptChar.isNull() && modelo_.maxLength() >= 1) {
+        const int faltan = modelo_.maxLength() - static_cast<int>(cadena.size());
+        const int anchoPrompt = fm.horizontalAdvance(modelo_.promptChar);
+        const int libre = disponible - fm.horizontalAdvance(cadena);
+        const int caben = anchoPrompt > 0 ? libre / anchoPrompt : 0;
+        const int n = std::max(0, std::min(faltan, caben));
+        relleno = QString(n, modelo_.promptChar);
+    }
+    dibujarTextoEstandar(p, zona, cadena, 0, relleno);
+}
+
+QList<PaginaPropiedadesKora*> TextKora::crearPaginas(QWidget* padre) {
+    auto paginas = CampoEditKora::crearPaginas(padre);
+    paginas << new PaginaFiltro(this, padre);
+    return paginas;
+}
