@@ -431,6 +431,37 @@ TEST_F(DocumentoPdf, ConfirmacionYFicheroQueNoSePuedeCrear) {
     EXPECT_FALSE(std::filesystem::exists(ruta("no/existe/x.pdf")));
 }
 
+// Guards of this writer: a font missing from the file's list uses /F1 (never an undefined /F0),
+// the position advances in user units, and thumbnails with outlines give one /PageMode.
+TEST_F(DocumentoPdf, FuenteFueraDeLaListaPosicionEnMilimetrosYUnSoloPageMode) {
+    const std::string fuentes = ruta("solo");
+    std::filesystem::create_directory(fuentes);
+    std::filesystem::copy_file(ayudas::carpetaFuentes() + "/Times-Roman.afm",
+                               fuentes + "/Times-Roman.afm");
+    qtxPDF pdf;
+    pdf.PDFLoadAfm(fuentes);
+    pdf.PDFPathConfiguration(ayudas::carpetaFuentes());
+    pdf.PDFSetUnit(1);
+    pdf.PDFUseThumbs(true);
+    pdf.PDFUseOutlines(true);
+    pdf.PDFFileName(ruta("mm.pdf"));
+    pdf.PDFBeginDoc();
+    pdf.PDFSetFont(1, 10, 0);
+    pdf.PDFTextOut("Courier", 10, 10);
+    // 10 points are 3.53 mm: the next line starts below, not 10 mm further down.
+    EXPECT_EQ(pdf.PDFGetY(), 14);
+    EXPECT_EQ(pdf.PDFGetX(), 25); // 10 mm and 7 characters of 6 points (42 points, 14.8 mm)
+    pdf.PDFSetBookmark("uno", 0, 10);
+    pdf.PDFSetBookmark("salta un nivel", 2, 20);
+    pdf.PDFEndDoc();
+    const std::string b = ayudas::leer(ruta("mm.pdf"));
+    EXPECT_THAT(b, HasSubstr("/F1 10.00 Tf\r\n(Courier) Tj"));
+    EXPECT_THAT(b, Not(HasSubstr("/F0 ")));
+    EXPECT_EQ(contar(b, "/PageMode"), 1);
+    EXPECT_THAT(b, HasSubstr("/PageMode /UseOutlines"));
+    comprobarFichero(ruta("mm.pdf"));
+}
+
 TEST_F(DocumentoPdf, RotacionSoloParaElTextoSiguiente) {
     Escritor e;
     e.pdf.PDFFileName(ruta("r.pdf"));
