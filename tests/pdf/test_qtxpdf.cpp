@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <system_error>
+#include <thread>
 
 #include "ayudas.h"
 
@@ -475,6 +476,38 @@ TEST_F(DocumentoPdf, RotacionSoloParaElTextoSiguiente) {
     EXPECT_THAT(b, HasSubstr("BT\r\n0.00000 1.00000 -1.00000 0.00000 100.00 741.89 Tm\r\n"));
     EXPECT_THAT(b, HasSubstr("BT\r\n101.00 641.89 Td\r\n"));
     comprobarFichero(ruta("r.pdf"));
+}
+
+} // namespace
+
+namespace {
+
+// With view on, the reader program found below the program folder is started with the file name
+// as its one argument (an argument list, no shell).
+TEST(VerPdf, ArrancaElLectorEncontradoBajoLaCarpetaDelPrograma) {
+    QTemporaryDir programa;
+    const std::string base = programa.path().toStdString();
+    std::filesystem::create_directories(base + "/Lector/bin");
+    const std::string lector = base + "/Lector/bin/AcroRd32.exe";
+    ayudas::escribir(lector, "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/abierto.txt\"\n");
+    std::filesystem::permissions(lector, std::filesystem::perms::owner_all);
+    const QByteArray antes = qgetenv("ENVIOQVR_RUTA");
+    qputenv("ENVIOQVR_RUTA", programa.path().toUtf8());
+    {
+        Escritor e;
+        e.pdf.PDFView(true);
+        e.pdf.PDFFileName(base + "/doc.pdf");
+        e.pdf.PDFBeginDoc();
+        e.pdf.PDFEndDoc();
+    }
+    if (antes.isNull())
+        qunsetenv("ENVIOQVR_RUTA");
+    else
+        qputenv("ENVIOQVR_RUTA", antes);
+    const std::string abierto = base + "/Lector/bin/abierto.txt";
+    for (int i = 0; i < 100 && ayudas::leer(abierto).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(ayudas::leer(abierto), base + "/doc.pdf");
 }
 
 } // namespace
