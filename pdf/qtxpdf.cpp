@@ -945,12 +945,14 @@ void qtxPDF::PDFCell(const std::string& str_Text, double x, double y, double w, 
             m = &metricas(nombre);
     }
 
-    // Borders of the first, middle and last lines.
+    // Borders of the first, middle and last lines (each written line resets the stored border,
+    // so the cell's own is kept here).
+    const std::string bordeCelda = m_borde;
     std::string primero, medio;
-    const auto tiene = [&](char c) { return m_borde.find(c) != std::string::npos; };
-    const bool caja = m_borde == "1" || (tiene('L') && tiene('R') && tiene('T') && tiene('B'));
+    const auto tiene = [&](char c) { return bordeCelda.find(c) != std::string::npos; };
+    const bool caja = bordeCelda == "1" || (tiene('L') && tiene('R') && tiene('T') && tiene('B'));
     if (caja) {
-        primero = medio = m_borde;
+        primero = medio = bordeCelda;
     } else {
         medio = std::string(tiene('L') ? "L" : "") + (tiene('R') ? "R" : "");
         primero = medio + (tiene('T') ? "T" : "");

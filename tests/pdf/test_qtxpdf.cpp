@@ -361,6 +361,24 @@ TEST_F(DocumentoPdf, CeldaPartePorElUltimoBlancoOPorElCaracter) {
     comprobarFichero(ruta("c.pdf"));
 }
 
+// Over several lines: T on the first line only, B on the last only, L and R on every line.
+TEST_F(DocumentoPdf, CeldaDeVariasLineasReparteLosBordes) {
+    Escritor e;
+    e.pdf.PDFFileName(ruta("vl.pdf"));
+    e.pdf.PDFBeginDoc();
+    e.pdf.PDFSetFont(0, 12, 0);
+    e.pdf.PDFSetBorder("LTB");
+    e.pdf.PDFCell("aaaaa aaaaa aaaaa", 100, 100, 100, 20);
+    e.pdf.PDFEndDoc();
+    const std::string b = ayudas::leer(ruta("vl.pdf"));
+    EXPECT_THAT(
+        b, HasSubstr("97.00 741.89 m 97.00 721.89 l S\r97.00 741.89 m 197.00 741.89 l S \r\r\n"));
+    EXPECT_THAT(
+        b, HasSubstr("97.00 721.89 m 97.00 701.89 l S\r97.00 701.89 m 197.00 701.89 l S \r\r\n"));
+    EXPECT_EQ(contar(b, "m 197.00 721.89 l S"), 0);
+    comprobarFichero(ruta("vl.pdf"));
+}
+
 TEST_F(DocumentoPdf, CeldaConBordesAlineacionYRelleno) {
     Escritor e;
     e.pdf.PDFFileName(ruta("b.pdf"));
