@@ -6,6 +6,7 @@
 #include "errorqvr.h"
 #include "manejadorventana.h"
 #include "paginapropiedades.h"
+#include "paginasestandar.h"
 #include "teclasvirtuales.h"
 
 #include <QApplication>
@@ -156,6 +157,9 @@ void CampoEditKora::intercambiarPropiedades(BolsaPropiedades& b) {
     b.intercambiarSiempre(QStringLiteral("Alineacion"), alineacion_, v.alineacion);
     if (leeSentido_)
         b.intercambiarSiempre(QStringLiteral("SentidoEdicion"), sentidoEdicion_, v.sentidoEdicion);
+    else
+        b.intercambiar(QStringLiteral("SentidoEdicion"), sentidoEdicion_,
+                       integrados_.sentidoEdicion);
     b.intercambiarSiempre(QStringLiteral("EfectoBorde"), efectoBorde_, v.efectoBorde);
     b.intercambiarSiempre(QStringLiteral("EstiloBorde"), estiloBorde_, v.estiloBorde);
     b.intercambiarSiempre(QStringLiteral("Careta"), careta_, v.careta);
@@ -320,18 +324,24 @@ int CampoEditKora::SelLength() const {
 }
 void CampoEditKora::setSelStart(int v) {
     exigirTiempoEjecucion(modoDiseno_);
-    const int largo = static_cast<int>(textoMostrado().size());
-    seleccion().colapsar(std::clamp(v, 0, largo));
+    escribirSelStart(v);
     update();
 }
 void CampoEditKora::setSelLength(int v) {
     exigirTiempoEjecucion(modoDiseno_);
+    escribirSelLength(v);
+    update();
+}
+void CampoEditKora::escribirSelStart(int v) {
+    const int largo = static_cast<int>(textoMostrado().size());
+    seleccion().colapsar(std::clamp(v, 0, largo));
+}
+void CampoEditKora::escribirSelLength(int v) {
     SeleccionKora& s = seleccion();
     const int largo = static_cast<int>(textoMostrado().size());
     const int inicio = s.SelInicio;
     const int fin = v < 0 ? largo : std::clamp(inicio + v, inicio, largo);
     s.seleccionar(inicio, fin);
-    update();
 }
 
 void CampoEditKora::setModoDiseno(bool v) {
@@ -369,7 +379,8 @@ void CampoEditKora::MostrarPaginasPropiedades() {
 }
 
 QList<PaginaPropiedadesKora*> CampoEditKora::crearPaginas(QWidget* padre) {
-    return {new PaginaPersonalizar(this, padre)};
+    return {new PaginaPersonalizar(this, padre), new PaginaFuente(this, padre),
+            new PaginaColores(this, padre), new PaginaImagen(this, padre)};
 }
 
 void CampoEditKora::accionEspecial() {

@@ -174,7 +174,8 @@ public:
     QString seccionConfiguracion() const { return seccion_; }
     bool leeSentidoEdicion() const { return leeSentido_; }
     const ValoresConfiguracion& valoresConfiguracion() const { return valoresConfiguracion_; }
-    // The pages the designer shows for this control, first "Personalizar"; the caller owns them.
+    // The pages the designer shows for this control: "Personalizar", then the stock font, colour
+    // and picture pages (PaginaFuente, PaginaColores, PaginaImagen); the caller owns them.
     virtual QList<PaginaPropiedadesKora*> crearPaginas(QWidget* padre);
     virtual QString nombreControl() const = 0;
 
@@ -228,6 +229,11 @@ protected:
     // Keys seen before anything else (TextKora lets F1 go to the container); true = let it pass.
     virtual bool teclaPrevia(int codigo, short shift);
     virtual bool campoLleno() const { return false; }
+    // SelStart / SelLength writes at run time (the setters refuse them at design time first).
+    // The default collapses at the start clamped to the shown string, and selects SelLength
+    // characters from it (a negative length: to the end).
+    virtual void escribirSelStart(int v);
+    virtual void escribirSelLength(int v);
     virtual void alRecibirFoco();
     virtual void alPerderFoco() {}
     virtual bool consumeTeclaRapida() const { return true; }

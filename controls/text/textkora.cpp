@@ -225,6 +225,6 @@ void TextKora::dibujarTexto(QPainter& p, const QRect& zona) {
 
 QList<PaginaPropiedadesKora*> TextKora::crearPaginas(QWidget* padre) {
     auto paginas = CampoEditKora::crearPaginas(padre);
-    paginas << new PaginaFiltro(this, padre);
+    paginas.insert(1, new PaginaFiltro(this, padre)); // after "Personalizar"
     return paginas;
 }

@@ -12,6 +12,9 @@ class TextKora : public CampoEditKora {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "Text")
     Q_CLASSINFO("ProgID", "TEXTKORA.TextKoraCtrl.1")
+    Q_CLASSINFO("UserTypeName", "KORA TEXT Control")
+    Q_CLASSINFO("PaginaPersonalizar", "KORA_OCX.CTextKORAPpgP")
+    Q_CLASSINFO("PaginaFiltro", "TextKora.CTextKoraCustPpg")
     Q_PROPERTY(bool AutoScroll READ AutoScroll WRITE setAutoScroll)
     Q_PROPERTY(int Filtro READ Filtro WRITE setFiltro)
     Q_PROPERTY(QString FiltroCadena READ FiltroCadena WRITE setFiltroCadena)
@@ -73,6 +76,8 @@ protected:
     bool teclaCampo(int codigo, short shift) override;
     bool teclaPrevia(int codigo, short shift) override;
     bool campoLleno() const override { return modelo_.lleno(); }
+    void escribirSelStart(int v) override { modelo_.setSelStart(v); }
+    void escribirSelLength(int v) override { modelo_.setSelLength(v); }
     void alRecibirFoco() override;
     void alPerderFoco() override;
     void reiniciarPropiedadesCampo() override;

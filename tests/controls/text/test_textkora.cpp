@@ -381,12 +381,13 @@ TEST(TextKoraSolo, GuardarYCargarLasPropiedades) {
     t.setAlineacion(1);
     t.setEspecialValor("x");
     t.setBotonBusqueda(true);
+    t.setSentidoEdicion(1);
     const BolsaPropiedades bolsa = t.guardar();
     // Keyed properties are always written, even at their defaults.
     EXPECT_TRUE(bolsa.contiene("HabilitarTab"));
     EXPECT_TRUE(bolsa.contiene("BackColorTexto"));
     EXPECT_FALSE(bolsa.contiene("BotonWidth"));
-    EXPECT_FALSE(bolsa.contiene("SentidoEdicion"));
+    EXPECT_TRUE(bolsa.contiene("SentidoEdicion"));
 
     // A changed file does not change a stored control, but fills what the bag lacks.
     ValoresConfiguracion v;
@@ -404,11 +405,36 @@ TEST(TextKoraSolo, GuardarYCargarLasPropiedades) {
     EXPECT_TRUE(copia.HabilitarEnter());
     EXPECT_EQ(copia.EspecialValor(), "X");
     EXPECT_TRUE(copia.BotonBusqueda());
+    EXPECT_EQ(copia.SentidoEdicion(), 1);
 
     TextKora vacio;
     vacio.cargar(BolsaPropiedades(BolsaPropiedades::Modo::Cargar));
     EXPECT_EQ(vacio.Alineacion(), 2);
     EXPECT_FALSE(vacio.HabilitarEnter());
     EXPECT_EQ(vacio.PromptChar(), "_");
+    qunsetenv("KORA_CONFIG_DIR");
+}
+
+TEST(TextKoraSolo, PaginasYFiltro) {
+    QTemporaryDir config;
+    qputenv("KORA_CONFIG_DIR", config.path().toUtf8());
+    TextKora t;
+    t.setFiltro(4);
+    const QList<PaginaPropiedadesKora*> paginas = t.crearPaginas(nullptr);
+    QStringList titulos;
+    for (PaginaPropiedadesKora* p : paginas)
+        titulos << p->titulo();
+    EXPECT_EQ(titulos, (QStringList{"Personalizar", "Filtro", "Fuente", "Color", "Imagen"}));
+    PaginaPropiedadesKora* filtro = paginas[1];
+    filtro->findChild<QCheckBox*>("checkFiltro4")->setChecked(false);
+    filtro->aplicar();
+    EXPECT_EQ(t.Filtro(), 1) << "nothing checked is no filter";
+    filtro->findChild<QCheckBox*>("checkFiltro64")->setChecked(true);
+    filtro->findChild<QCheckBox*>("checkFiltro8")->setChecked(true);
+    filtro->findChild<QLineEdit*>("editTablaCaracteres")->setText("ABC");
+    filtro->aplicar();
+    EXPECT_EQ(t.Filtro(), 72);
+    EXPECT_EQ(t.FiltroCadena(), "ABC");
+    qDeleteAll(paginas);
     qunsetenv("KORA_CONFIG_DIR");
 }
