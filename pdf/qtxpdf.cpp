@@ -32,57 +32,78 @@ constexpr char16_t kPdfDocAltos[31] = {
     0x2030, 0x201E, 0x201C, 0x201D, 0x2018, 0x2019, 0x201A, 0x2122, 0xFB01, 0xFB02, 0x0141,
     0x0152, 0x0160, 0x0178, 0x017D, 0x0131, 0x0142, 0x0153, 0x0161, 0x017E};
 
-// Decodes UTF-8 into code points; a byte that does not start a valid sequence stands for itself
-// (so a text that already is Windows-1252 passes through unchanged).
+// Decodes the UTF-8 character at p[i] and moves i past it. A byte that does not start a valid
+// sequence stands for itself (crudo), so a text that already is Windows-1252 passes unchanged.
+unsigned decodificar(const unsigned char* p, std::size_t n, std::size_t& i, bool& crudo) {
+    const unsigned c = p[i];
+    std::size_t largo = 0;
+    unsigned cp = 0;
+    if (c >= 0xC2 && c <= 0xDF)
+        largo = 2, cp = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF)
+        largo = 3, cp = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4)
+        largo = 4, cp = c & 0x07;
+    bool valido = largo > 0 && i + largo <= n;
+    for (std::size_t j = 1; valido && j < largo; ++j) {
+        if ((p[i + j] & 0xC0) != 0x80)
+            valido = false;
+        else
+            cp = (cp << 6) | (p[i + j] & 0x3F);
+    }
+    if (!valido) {
+        crudo = c >= 0x80;
+        ++i;
+        return c;
+    }
+    crudo = false;
+    i += largo;
+    return cp;
+}
+
 template <typename F> void porCaracter(const std::string& s, F&& f) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const std::size_t n = s.size();
     for (std::size_t i = 0; i < n;) {
-        const unsigned c = p[i];
-        unsigned cp = c;
-        std::size_t largo = 1;
-        if (c >= 0xC2 && c <= 0xDF)
-            largo = 2, cp = c & 0x1F;
-        else if (c >= 0xE0 && c <= 0xEF)
-            largo = 3, cp = c & 0x0F;
-        else if (c >= 0xF0 && c <= 0xF4)
-            largo = 4, cp = c & 0x07;
-        bool valido = largo > 1 && i + largo <= n;
-        for (std::size_t j = 1; valido && j < largo; ++j) {
-            if ((p[i + j] & 0xC0) != 0x80)
-                valido = false;
-            else
-                cp = (cp << 6) | (p[i + j] & 0x3F);
-        }
-        if (largo > 1 && !valido) {
-            f(c, true);
-            ++i;
-            continue;
-        }
-        f(cp, largo == 1);
-        i += largo;
+        bool crudo = false;
+        const unsigned cp = decodificar(p, n, i, crudo);
+        f(cp, crudo);
     }
 }
 
-// UTF-8 text -> Windows-1252 bytes; characters without a code become '?'.
+// The Windows-1252 byte of a character; '?' when it has none.
+char caracter1252(unsigned cp, bool crudo) {
+    if (crudo || cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return static_cast<char>(cp);
+    for (int k = 0; k < 32; ++k)
+        if (k1252Altos[k] == cp)
+            return static_cast<char>(0x80 + k);
+    return '?';
+}
+
+// UTF-8 text -> Windows-1252 bytes.
 std::string a1252(const std::string& s) {
-    if (std::all_of(s.begin(), s.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n && p[i] < 0x80)
+        ++i;
+    if (i == n)
         return s;
-    std::string r;
-    r.reserve(s.size());
-    porCaracter(s, [&](unsigned cp, bool crudo) {
-        if (crudo || cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-            r += static_cast<char>(cp);
-            return;
+    // Never longer than the UTF-8 text: written in place, then cut to size.
+    std::string r(s, 0, i);
+    r.resize(n);
+    std::size_t j = i;
+    while (i < n) {
+        if (p[i] < 0x80) {
+            r[j++] = static_cast<char>(p[i++]);
+            continue;
         }
-        for (int i = 0; i < 32; ++i)
-            if (k1252Altos[i] == cp) {
-                r += static_cast<char>(0x80 + i);
-                return;
-            }
-        r += '?';
-    });
+        bool crudo = false;
+        const unsigned cp = decodificar(p, n, i, crudo);
+        r[j++] = caracter1252(cp, crudo);
+    }
+    r.resize(j);
     return r;
 }
 
@@ -132,11 +153,13 @@ void ponNum(std::string& d, double v, int decimales = 2) {
 // Appends a text escaped for a PDF literal string.
 void ponEscapado(std::string& d, const std::string& s) {
     std::size_t desde = 0;
-    for (std::size_t i = s.find_first_of("\\()"); i != std::string::npos;
-         i = s.find_first_of("\\()", i + 1)) {
-        d.append(s, desde, i - desde);
-        d += '\\';
-        desde = i;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '\\' || c == '(' || c == ')') {
+            d.append(s, desde, i - desde);
+            d += '\\';
+            desde = i;
+        }
     }
     d.append(s, desde, std::string::npos);
 }

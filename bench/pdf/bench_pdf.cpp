@@ -4,6 +4,7 @@
 //
 // Use: bench_pdf [pages ...]   (default 1000 10000)
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -91,7 +92,7 @@ struct Medida {
 };
 
 // Runs one writer in a child process: wall time, the child's peak resident set, file size.
-Medida medir(bool qtx, int paginas) {
+Medida medirUna(bool qtx, int paginas) {
     const std::string fichero = (std::filesystem::temp_directory_path() /
                                  ("bench_pdf_" + std::to_string(getpid()) + ".pdf"))
                                     .string();
@@ -116,6 +117,18 @@ Medida medir(bool qtx, int paginas) {
     return m;
 }
 
+// The best of three runs: the machine may be busy with other work.
+Medida medir(bool qtx, int paginas) {
+    Medida mejor = medirUna(qtx, paginas);
+    for (int i = 0; i < 2; ++i) {
+        const Medida m = medirUna(qtx, paginas);
+        if (m.segundos < mejor.segundos)
+            mejor.segundos = m.segundos;
+        mejor.picoKiB = std::max(mejor.picoKiB, m.picoKiB);
+    }
+    return mejor;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -133,8 +146,9 @@ int main(int argc, char** argv) {
         paginas.push_back(std::atoi(argv[i]));
     if (paginas.empty())
         paginas = {1000, 10000};
-    std::printf("Each page: %d positioned texts, %d cells with borders, one line.\n", kTextos,
-                kCeldas);
+    std::printf(
+        "Each page: %d positioned texts, %d cells with borders, one line; best of 3 runs.\n",
+        kTextos, kCeldas);
     std::printf("%8s  %12s %12s %7s  %14s %14s  %12s %12s\n", "pages", "qtxPDF s", "libharu s",
                 "ratio", "qtxPDF peak", "libharu peak", "qtxPDF MB", "libharu MB");
     std::vector<Medida> propias;

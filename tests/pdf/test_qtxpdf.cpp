@@ -94,12 +94,17 @@ TEST_F(DocumentoPdf, AcentosYEuroSalenComoWindows1252) {
     e.pdf.PDFTextOut("Año 2010, ñandú", 50, 130);
     e.pdf.PDFSetBorder(1);
     e.pdf.PDFCell("Precio: 12 €", 50, 160, 200, 20);
+    // Text that already is Windows-1252 passes unchanged; a character without a code is "?".
+    e.pdf.PDFTextOut("Cesi\xF3n antigua", 50, 200);
+    e.pdf.PDFTextOut("Gödel – Erdős", 50, 220);
     e.pdf.PDFEndDoc();
 
     const std::string b = ayudas::leer(ruta("acentos.pdf"));
     EXPECT_THAT(b, HasSubstr("(Hoja de Cesi\xF3n) Tj"));
     EXPECT_THAT(b, HasSubstr("(A\xF1o 2010, \xF1\x61nd\xFA) Tj"));
     EXPECT_THAT(b, HasSubstr("(Precio: 12 \x80) Tj"));
+    EXPECT_THAT(b, HasSubstr("(Cesi\xF3n antigua) Tj"));
+    EXPECT_THAT(b, HasSubstr("(G\xF6\x64\x65l \x96 Erd?s) Tj"));
     // Document information is escaped, so parentheses and backslashes do not break the file.
     EXPECT_THAT(b, HasSubstr("/Title (Documento de Cesi\xF3n \\(copia\\))"));
     EXPECT_THAT(b, HasSubstr("/Author (Criador \\\\ A\xF1o)"));
