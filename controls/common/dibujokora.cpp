@@ -124,14 +124,22 @@ void DibujoKora::dibujarTramos(QPainter& p, const QRect& zona, int x, const QStr
 }
 
 int DibujoKora::posicionMasCercana(const QFontMetrics& fm, const QString& cadena, int x) {
-    int anterior = 0;
-    for (int i = 1; i <= cadena.size(); ++i) {
-        const int borde = fm.horizontalAdvance(cadena.left(i));
-        if (x < borde)
-            return (x - anterior) <= (borde - x) ? i - 1 : i;
-        anterior = borde;
+    // The widths of the prefixes grow with their length: search for the first boundary beyond x,
+    // then take the nearer of it and the one before.
+    const int n = static_cast<int>(cadena.size());
+    int bajo = 0, alto = n;
+    while (bajo < alto) {
+        const int medio = (bajo + alto) / 2;
+        if (fm.horizontalAdvance(cadena.left(medio + 1)) > x)
+            alto = medio;
+        else
+            bajo = medio + 1;
     }
-    return static_cast<int>(cadena.size());
+    if (bajo >= n)
+        return n;
+    const int izquierda = fm.horizontalAdvance(cadena.left(bajo));
+    const int derecha = fm.horizontalAdvance(cadena.left(bajo + 1));
+    return (x - izquierda) <= (derecha - x) ? bajo : bajo + 1;
 }
 
 QCursor DibujoKora::cursor(int valor) {

@@ -237,6 +237,13 @@ void ModeloTexto::derecha(bool extender, bool palabra) {
     extender ? sel.extenderA(p) : sel.colapsar(p);
 }
 
+QString ModeloTexto::relleno(int libre, int anchoPrompt) const {
+    if (promptChar.isNull() || maxLength_ < 1 || anchoPrompt <= 0 || libre <= 0)
+        return {};
+    const int faltan = maxLength_ - static_cast<int>(texto_.size());
+    return QString(std::max(0, std::min(faltan, libre / anchoPrompt)), promptChar);
+}
+
 void ModeloTexto::setSelStart(int v) {
     sel.colapsar(std::clamp(v, 0, static_cast<int>(texto_.size())));
 }

@@ -76,6 +76,10 @@ public:
     void izquierda(bool extender, bool palabra);
     void derecha(bool extender, bool palabra);
 
+    // The prompt characters shown after the text while it fits: one per free position up to
+    // MaxLength, as many as fit in `libre` pixels (none without a prompt or a limit).
+    QString relleno(int libre, int anchoPrompt) const;
+
     // SelStart / SelLength writes.
     void setSelStart(int v);
     void setSelLength(int v);

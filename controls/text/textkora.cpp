@@ -211,15 +211,9 @@ void TextKora::dibujarTexto(QPainter& p, const QRect& zona) {
         dibujarTextoEstandar(p, zona, cadena.mid(t.primero, t.fin - t.primero), t.primero);
         return;
     }
-    QString relleno;
-    if (!modelo_.promptChar.isNull() && modelo_.maxLength() >= 1) {
-        const int faltan = modelo_.maxLength() - static_cast<int>(cadena.size());
-        const int anchoPrompt = fm.horizontalAdvance(modelo_.promptChar);
-        const int libre = disponible - fm.horizontalAdvance(cadena);
-        const int caben = anchoPrompt > 0 ? libre / anchoPrompt : 0;
-        const int n = std::max(0, std::min(faltan, caben));
-        relleno = QString(n, modelo_.promptChar);
-    }
+    const QString relleno =
+        modelo_.relleno(disponible - fm.horizontalAdvance(cadena),
+                        modelo_.promptChar.isNull() ? 0 : fm.horizontalAdvance(modelo_.promptChar));
     dibujarTextoEstandar(p, zona, cadena, 0, relleno);
 }
 

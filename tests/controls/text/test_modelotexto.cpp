@@ -300,3 +300,19 @@ TEST(Tramo, TrasBorrarAlFinalSigueSiendoElMayor) {
     EXPECT_EQ(m.tramo().fin, 8);
     EXPECT_EQ(m.tramo().primero, 4);
 }
+
+TEST(Relleno, PosicionesLibresQueCaben) {
+    ModeloTexto m;
+    m.setTexto("ab");
+    EXPECT_EQ(m.relleno(100, 10), "") << "without MaxLength";
+    m.setMaxLength(6);
+    EXPECT_EQ(m.relleno(100, 10), "____");
+    EXPECT_EQ(m.relleno(25, 10), "__") << "only what fits";
+    m.promptChar = u'.';
+    EXPECT_EQ(m.relleno(100, 10), "....");
+    m.promptChar = QChar();
+    EXPECT_EQ(m.relleno(100, 10), "");
+    m.promptChar = u'_';
+    m.setTexto("abcdef");
+    EXPECT_EQ(m.relleno(100, 10), "");
+}

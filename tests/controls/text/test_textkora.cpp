@@ -438,3 +438,62 @@ TEST(TextKoraSolo, PaginasYFiltro) {
     qDeleteAll(paginas);
     qunsetenv("KORA_CONFIG_DIR");
 }
+
+TEST_F(Formulario, BotonLateralConElRaton) {
+    b->setBotonBusqueda(true);
+    enfocar(b);
+    b->repaint();
+    const QPoint centro = b->ZonaBoton().center();
+    ASSERT_TRUE(b->ZonaBoton().isValid());
+    QSignalSpy click(b, &CampoEditKora::ButtonClick);
+    QSignalSpy doble(b, &CampoEditKora::ButtonDblClick);
+    QTest::mouseClick(b, Qt::LeftButton, {}, centro);
+    EXPECT_EQ(click.count(), 1);
+    // Released outside: nothing.
+    QTest::mousePress(b, Qt::LeftButton, {}, centro);
+    QTest::mouseMove(b, QPoint(2, 2));
+    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(click.count(), 1);
+    // A double click raises ButtonDblClick and its release no ButtonClick.
+    // (press, release, double click, release, as the window system sends them)
+    QTest::mouseClick(b, Qt::LeftButton, {}, centro);
+    QTest::mouseDClick(b, Qt::LeftButton, {}, centro);
+    QTest::mouseRelease(b, Qt::LeftButton, {}, centro);
+    EXPECT_EQ(doble.count(), 1);
+    EXPECT_EQ(click.count(), 2) << "only the first click of the pair";
+    EXPECT_TRUE(b->BotonVisiblePorTecla());
+}
+
+TEST_F(Formulario, SeleccionArrastrando) {
+    a->setText("abcdefgh");
+    a->setFocusSelect(false);
+    a->repaint();
+    const int y = a->height() / 2;
+    const int x0 = a->ZonaTexto().left() + 1;
+    QTest::mousePress(a, Qt::LeftButton, {}, QPoint(x0, y));
+    QTest::mouseMove(a, QPoint(a->ZonaTexto().right() - 1, y));
+    EXPECT_EQ(a->SelText(), "abcdefgh");
+    QTest::mouseMove(a, QPoint(a->width() + 30, y)); // outside: back to the start
+    EXPECT_EQ(a->SelText(), "");
+    QTest::mouseMove(a, QPoint(a->ZonaTexto().right() - 1, y));
+    QTest::mouseRelease(a, Qt::LeftButton, {}, QPoint(a->ZonaTexto().right() - 1, y));
+    EXPECT_EQ(a->SelLength(), 8);
+}
+
+TEST_F(Formulario, TextoLargoMuestraElTramoDelCaret) {
+    const QString largo = QString("palabra ").repeated(40);
+    a->setText(largo);
+    a->setFocusSelect(false);
+    enfocar(b);
+    enfocar(a);
+    QTest::keyClick(a, Qt::Key_End);
+    a->repaint();
+    // The end of the text is in view: a click at the right edge lands at the end.
+    QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(a->ZonaTexto().right() - 1, a->height() / 2));
+    EXPECT_EQ(a->SelStart(), largo.size());
+    EXPECT_LE(a->rectanguloCaret().right(), a->ZonaTexto().right() + 2);
+    QTest::keyClick(a, Qt::Key_Home);
+    a->repaint();
+    QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(a->ZonaTexto().left() + 1, a->height() / 2));
+    EXPECT_EQ(a->SelStart(), 0);
+}
