@@ -1,19 +1,35 @@
-#include "shell/menu.h"
+#include "menu.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
+    bool medir = false;
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("EnvioQVR %s\n", ENVIOQVR_VERSION);
             return 0;
         }
+        // For the start-up benchmark: print the moment the window is shown and active, then end.
+        if (std::strcmp(argv[i], "--medir-arranque") == 0)
+            medir = true;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("EnvioQVR"));
     QApplication::setApplicationVersion(QStringLiteral(ENVIOQVR_VERSION));
     Menu menu;
+    if (medir)
+        QObject::connect(&menu, &Menu::activado, &app, [] {
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+            std::printf("mostrado %lld\n", static_cast<long long>(ns));
+            std::fflush(stdout);
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        });
     menu.show();
     return app.exec();
 }

@@ -275,7 +275,10 @@ void Menu::ConfiguraPantalla() {
         const QRect zona = s->availableGeometry();
         move(zona.x() + (zona.width() - width()) / 2, zona.y() + (zona.height() - height()) / 2);
     }
-    Version->move(Barra->x(), Barra->y() + pixeles(70));
+    // Over the left end of the status bar, inside its first panel.
+    Version->setGeometry(Barra->x() + pixeles(60), Barra->y() + pixeles(70) / 2,
+                         Paneles[0]->width() - pixeles(120), Barra->height() - pixeles(70));
+    Version->raise();
 }
 
 void Menu::Form_Load() {
@@ -416,6 +419,7 @@ void Menu::Form_Activate() {
         l->abrir();
         g.ListaAves = std::move(l);
     });
+    emit activado();
 }
 
 void Menu::abrirFormulario(const QString& nombre, const std::function<void()>& despues) {

@@ -70,6 +70,10 @@ public:
     // Pixels for a length in twips on this screen.
     int pixeles(int twips) const;
 
+signals:
+    // The activation has run (connection and lists opened, or its failures reported).
+    void activado();
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
