@@ -46,7 +46,7 @@ Galeria::Galeria(QWidget* padre) : QWidget(padre) {
     telefono->setFiltro(64);
     telefono->setFiltroCadena(QStringLiteral("0123456789-"));
     telefono->setMaxLength(12);
-    telefono->setText(QString());
+    telefono->setText(QStringLiteral("91-55"));
     telefono->setEOLTab(true);
     agregar(QStringLiteral("Teléfono (tabla, 12, EOLTab):"), telefono);
 

@@ -1,19 +1,46 @@
 #include "galeria.h"
 
+#include "common/campoeditkora.h"
+#include "common/paginapropiedades.h"
+
 #include <QApplication>
+#include <QTabWidget>
 #include <QTimer>
 
-// galeria_kora [--captura archivo.png]: with --captura the window is drawn into a picture and the
-// program ends (for a look at the controls without a display).
+// galeria_kora [--foco N] [--paginas T] [--captura archivo.png]: --foco gives the focus to the N-th
+// field;
+// --paginas shows the property sheet of the first field at tab T; with --captura the window is
+// drawn into a picture and the program ends (for a look at the controls without a display).
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Galeria g;
     g.show();
     const QStringList args = app.arguments();
+    const int f = args.indexOf(QStringLiteral("--foco"));
+    if (f >= 0 && f + 1 < args.size()) {
+        const auto campos = g.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        QList<QWidget*> editables;
+        for (QWidget* w : campos)
+            if (w->inherits("CampoEditKora"))
+                editables << w;
+        const int n = args[f + 1].toInt();
+        if (n >= 0 && n < editables.size())
+            QTimer::singleShot(50, editables[n], [w = editables[n]] { w->setFocus(); });
+    }
+    QWidget* mostrado = &g;
+    const int p = args.indexOf(QStringLiteral("--paginas"));
+    if (p >= 0 && p + 1 < args.size()) {
+        auto* campo = g.findChild<CampoEditKora*>();
+        auto* hoja = new DialogoPropiedadesKora(campo, campo->crearPaginas(nullptr), &g);
+        if (auto* pestanas = hoja->findChild<QTabWidget*>())
+            pestanas->setCurrentIndex(args[p + 1].toInt());
+        hoja->show();
+        mostrado = hoja;
+    }
     const int i = args.indexOf(QStringLiteral("--captura"));
     if (i >= 0 && i + 1 < args.size()) {
-        QTimer::singleShot(200, &g, [&g, ruta = args[i + 1]] {
-            g.grab().save(ruta);
+        QTimer::singleShot(200, &g, [mostrado, ruta = args[i + 1]] {
+            mostrado->grab().save(ruta);
             QApplication::quit();
         });
     }
