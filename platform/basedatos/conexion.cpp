@@ -19,6 +19,20 @@ int compararEspanol(void*, int la, const void* a, int lb, const void* b) {
     return ColacionEspanola::comparar(sa, sb);
 }
 
+// EMPIEZA_POR(text, prefix): the prefix compared with the Spanish rules and taken literally
+// (no wildcards), for the search lists.
+void empiezaPor(sqlite3_context* ctx, int, sqlite3_value** args) {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(args[1]));
+    if (!t || !p) {
+        sqlite3_result_int(ctx, p && !*p);
+        return;
+    }
+    const QString texto = QString::fromUtf8(t, sqlite3_value_bytes(args[0]));
+    const QString prefijo = QString::fromUtf8(p, sqlite3_value_bytes(args[1]));
+    sqlite3_result_int(ctx, ColacionEspanola::empiezaPor(texto, prefijo) ? 1 : 0);
+}
+
 sqlite3* manejador(const QSqlDatabase& bd) {
     const QVariant v = bd.driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
@@ -112,8 +126,11 @@ void Conexion::abrir(const QString& archivo, const QString& esquema) {
         cerrar();
         throw e;
     }
-    if (sqlite3* h = manejador(bd_))
+    if (sqlite3* h = manejador(bd_)) {
         sqlite3_create_collation(h, "ESPANOL", SQLITE_UTF8, nullptr, compararEspanol);
+        sqlite3_create_function(h, "EMPIEZA_POR", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                empiezaPor, nullptr, nullptr);
+    }
     try {
         // Reading the catalogue is what tells a database from any other file.
         ejecutar(QStringLiteral("SELECT count(*) FROM sqlite_master"));

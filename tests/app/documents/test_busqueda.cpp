@@ -1,0 +1,76 @@
+#include "busqueda.h"
+#include "conexion.h"
+#include "errorqvr.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+class BaseDeBusqueda : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFile f(qEnvironmentVariable("KORA_DATA") + "/esquema.sql");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        c.abrir(dir.filePath("b.sqlite"), QString::fromUtf8(f.readAll()));
+        for (const char* n : {"Canario", "cardenal", "Agapornis", "Calopsita", "Diamante", "Ca'n",
+                              "Ca%ro", "Cañón", "Cóndor"})
+            c.ejecutar("INSERT INTO AVES (Nombre) VALUES (?)", {QString::fromUtf8(n)});
+        c.ejecutar("INSERT INTO CABECERAETIQUETAS (Codigo, Descripcion) VALUES ('B1', 'Sobres')");
+        c.ejecutar(
+            "INSERT INTO CABECERAETIQUETAS (Codigo, Descripcion) VALUES ('A2', 'Sobrantes')");
+        c.ejecutar("INSERT INTO CABECERAETIQUETAS (Codigo, Descripcion) VALUES ('C3', 'Jaulas')");
+    }
+    QStringList primeraColumna(const QString& tabla, int opcion, const QString& texto) {
+        const ConfigBusqueda cfg = ConfiguracionBusqueda(tabla);
+        ConsultaBusqueda q(c, cfg, cfg.campo(opcion), texto);
+        QStringList r;
+        for (const auto& fila : q.siguientes(1000))
+            r << fila[0];
+        EXPECT_TRUE(q.siguientes(10).isEmpty());
+        EXPECT_TRUE(q.terminada());
+        return r;
+    }
+    QTemporaryDir dir;
+    Conexion c;
+};
+} // namespace
+
+TEST_F(BaseDeBusqueda, PrefijoEnEspanolOrdenadoPorElCampo) {
+    EXPECT_EQ(primeraColumna("AVES", 0, "Ca"),
+              (QStringList{"Ca%ro", "Ca'n", "Calopsita", "Canario", QString::fromUtf8("Cañón"),
+                           "cardenal"}));
+    EXPECT_EQ(primeraColumna("AVES", 0, "").size(), 9);
+    EXPECT_EQ(primeraColumna("AVES", 0, "CÓ"), QStringList{QString::fromUtf8("Cóndor")});
+}
+
+TEST_F(BaseDeBusqueda, ApostrofeYPorcientoSeBuscanTalCual) {
+    EXPECT_EQ(primeraColumna("AVES", 0, "Ca'"), QStringList{"Ca'n"});
+    EXPECT_EQ(primeraColumna("AVES", 0, "Ca%"), QStringList{"Ca%ro"});
+    EXPECT_EQ(primeraColumna("AVES", 0, "x' OR '1'='1"), QStringList{});
+}
+
+TEST_F(BaseDeBusqueda, FormatosFiltranPorDescripcionYDevuelvenElCodigo) {
+    // Option 1 filters and orders on Descripcion; the first column is still the Codigo.
+    EXPECT_EQ(primeraColumna("CABECERAETIQUETAS", 1, "Sob"), (QStringList{"A2", "B1"}));
+    EXPECT_EQ(primeraColumna("CABECERAETIQUETAS", 0, ""), (QStringList{"A2", "B1", "C3"}));
+    const ConfigBusqueda cfg = ConfiguracionBusqueda("CABECERAETIQUETAS");
+    EXPECT_EQ(cfg.NumCar, "035010");
+    EXPECT_EQ(cfg.NumCol, 2);
+}
+
+TEST_F(BaseDeBusqueda, TablasYCamposQueNoSonDeLaLista) {
+    EXPECT_THROW(ConfiguracionBusqueda("CRIADORES; DROP TABLE AVES"), ErrorQVR);
+    const ConfigBusqueda cfg = ConfiguracionBusqueda("AVES");
+    EXPECT_THROW(ConsultaBusqueda(c, cfg, "Nombre) --", ""), ErrorQVR);
+}
+
+TEST_F(BaseDeBusqueda, LeePorTandas) {
+    const ConfigBusqueda cfg = ConfiguracionBusqueda("AVES");
+    ConsultaBusqueda q(c, cfg, "Nombre", "");
+    EXPECT_EQ(q.siguientes(4).size(), 4);
+    EXPECT_FALSE(q.terminada());
+    EXPECT_EQ(q.siguientes(4).size(), 4);
+    EXPECT_EQ(q.siguientes(4).size(), 1);
+    EXPECT_TRUE(q.terminada());
+}
