@@ -512,6 +512,7 @@ bool CampoEditKora::teclaPrevia(int, short) {
 
 bool CampoEditKora::filtrarTeclaAbajo(QKeyEvent* k) {
     int codigo = deEvento(k);
+    const int original = codigo;
     const short shift = estadoMayusculas(k->modifiers());
     if (teclaPrevia(codigo, shift))
         return false;
@@ -578,8 +579,8 @@ bool CampoEditKora::filtrarTeclaAbajo(QKeyEvent* k) {
     // 7. The field's own keys.
     if (teclaCampo(codigo, shift))
         return true;
-    // 8. Cancelled by the container.
-    if (codigo == 0 && k->key() != 0)
+    // 8. Cancelled by the container (a key without a code of its own goes on to its character).
+    if (codigo == 0 && original != 0)
         return true;
     // The character of the key.
     int caracter = 0;

@@ -32,6 +32,12 @@ constexpr Par Tabla[] = {
     {Qt::Key_CapsLock, 20},
     {Qt::Key_Print, 44},
     {Qt::Key_Help, 47},
+    // Punctuation keys of the Spanish layout (their Windows OEM codes).
+    {Qt::Key_Ntilde, 192},
+    {Qt::Key_Comma, 188},
+    {Qt::Key_Minus, 189},
+    {Qt::Key_Period, 190},
+    {Qt::Key_Plus, 187},
 };
 } // namespace
 

@@ -497,3 +497,21 @@ TEST_F(Formulario, TextoLargoMuestraElTramoDelCaret) {
     QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(a->ZonaTexto().left() + 1, a->height() / 2));
     EXPECT_EQ(a->SelStart(), 0);
 }
+
+TEST_F(Formulario, TeclasDeLetrasAcentuadasYSignos) {
+    a->setText("");
+    const struct {
+        int tecla;
+        QString texto;
+    } teclas[] = {{Qt::Key_Ntilde, "ñ"},   {Qt::Key_Exclam, "!"},   {Qt::Key_Eacute, "é"},
+                  {Qt::Key_unknown, "€"}, {Qt::Key_Ccedilla, "ç"}, {Qt::Key_Comma, ","}};
+    QList<short> codigos;
+    QObject::connect(a, &CampoEditKora::KeyDown, a,
+                     [&codigos](short& codigo, short) { codigos << codigo; });
+    for (const auto& t : teclas) {
+        QKeyEvent e(QEvent::KeyPress, t.tecla, Qt::NoModifier, t.texto);
+        QCoreApplication::sendEvent(a, &e);
+    }
+    EXPECT_EQ(a->Text(), "ñ!é€,") << "ç is not a character of the field";
+    EXPECT_EQ(codigos.first(), 192);
+}
