@@ -4,6 +4,8 @@
 #include "mensajes.h"
 
 #include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
 
 void BasCfgGrid::MensajeError(int numero, const QString& descripcion, const QString& modulo,
                               const QString& procedimiento, int linea) {
@@ -52,4 +54,44 @@ double BasCfgGrid::TextoANumero(const QString& texto) {
 
 QStringList BasCfgGrid::Partir(const QString& texto, const QString& separador) {
     return texto.split(separador);
+}
+
+QString BasCfgGrid::NumeroGeneral(double valor) {
+    QString t = QString::number(valor, 'g', 15);
+    t.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return t;
+}
+
+QString BasCfgGrid::FormatoNumero(double valor, const QString& mascara) {
+    if (mascara.isEmpty())
+        return NumeroGeneral(valor);
+    const int punto = mascara.indexOf(QLatin1Char('.'));
+    const QString entera = punto < 0 ? mascara : mascara.left(punto);
+    const QString decimal = punto < 0 ? QString() : mascara.mid(punto + 1);
+    const bool agrupar = entera.contains(QLatin1Char(','));
+    const int minEntera = int(entera.count(QLatin1Char('0')));
+    const int maxDec = int(decimal.count(QLatin1Char('0')) + decimal.count(QLatin1Char('#')));
+    const int minDec = int(decimal.count(QLatin1Char('0')));
+
+    const QString fijo = QString::number(std::abs(valor), 'f', maxDec);
+    const int p = fijo.indexOf(QLatin1Char('.'));
+    QString ent = p < 0 ? fijo : fijo.left(p);
+    QString dec = p < 0 ? QString() : fijo.mid(p + 1);
+    while (dec.size() > minDec && dec.endsWith(QLatin1Char('0')))
+        dec.chop(1);
+    ent.remove(QRegularExpression(QStringLiteral("^0+")));
+    while (ent.size() < minEntera)
+        ent.prepend(QLatin1Char('0'));
+    if (agrupar) {
+        const QString grupo = QLocale().groupSeparator();
+        for (int i = int(ent.size()) - 3; i > 0; i -= 3)
+            ent.insert(i, grupo);
+    }
+    QString r = ent;
+    if (!dec.isEmpty())
+        r += QLocale().decimalPoint() + dec;
+    const bool cero = !r.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (valor < 0 && !cero)
+        r.prepend(QLatin1Char('-'));
+    return r;
 }

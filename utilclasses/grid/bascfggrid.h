@@ -22,6 +22,13 @@ QString textoTambor(const Tambor& tambor);
 // regional separator are taken as the decimal mark.
 double TextoANumero(const QString& texto);
 
+// A number in the general format: as many digits as it needs, the regional decimal mark, no
+// group separators.
+QString NumeroGeneral(double valor);
+// A number through a format mask of the old kind ("#,###", "#,###.00"): ',' groups the digits,
+// '0' is a digit always shown, '#' one shown when it counts. An empty mask is the general format.
+QString FormatoNumero(double valor, const QString& mascara);
+
 // Cuts a text at a separator; element 0 is the first piece.
 QStringList Partir(const QString& texto, const QString& separador);
 
