@@ -1,0 +1,183 @@
+#include "module/exportacioneskora.h"
+#include "module/registrocontroles.h"
+#include "registro/registroalmacen.h"
+#include "texto1252.h"
+
+#include <QFile>
+#include <QScopedPointer>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace RC = RegistroControles;
+namespace RA = RegistroAlmacen;
+
+namespace {
+
+// Records every write; fails every write whose key starts with `fallarEn`.
+class EscritorPrueba : public RC::Escritor {
+public:
+    QString fallarEn;
+    QStringList escritas;
+    QStringList borradas;
+
+    bool escribir(const QString& clave, const QString& nombre, const QString&) override {
+        if (!fallarEn.isEmpty() && clave.startsWith(fallarEn, Qt::CaseInsensitive))
+            return false;
+        escritas << clave + QLatin1Char('|') + nombre;
+        return true;
+    }
+    bool borrarArbol(const QString& clave) override {
+        if (!fallarEn.isEmpty() && clave.startsWith(fallarEn, Qt::CaseInsensitive))
+            return false;
+        borradas << clave;
+        return true;
+    }
+    bool borrarSiVacia(const QString& clave) override { return borrarArbol(clave); }
+};
+
+QString leerTexto(const QString& clave, const QString& nombre = {}) {
+    RA::Hkey h = 0;
+    if (RA::abrir(RA::ClassesRoot, clave, RA::AccesoConsulta, &h) != RA::Exito)
+        return QStringLiteral("<sin clave>");
+    std::uint32_t tipo = 0;
+    QByteArray datos;
+    const long r = RA::leerValor(h, nombre, &tipo, &datos);
+    RA::cerrar(h);
+    if (r != RA::Exito)
+        return QStringLiteral("<sin valor>");
+    if (datos.endsWith('\0'))
+        datos.chop(1);
+    return Texto1252::decodificar(datos);
+}
+
+bool existe(const QString& clave) {
+    RA::Hkey h = 0;
+    if (RA::abrir(RA::ClassesRoot, clave, RA::AccesoConsulta, &h) != RA::Exito)
+        return false;
+    RA::cerrar(h);
+    return true;
+}
+
+class ModuloKora : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        qputenv("KORA_CONFIG_DIR", dir_.path().toUtf8());
+    }
+    void TearDown() override { qunsetenv("KORA_CONFIG_DIR"); }
+    QTemporaryDir dir_;
+};
+
+} // namespace
+
+TEST(RegistroControles, LaLibreriaDeTiposVaAntesQueLasClases) {
+    EscritorPrueba e;
+    ASSERT_EQ(RC::registrarServidor(e, QStringLiteral("/x/libKORA_OCX.so")), RC::S_OK_);
+    ASSERT_FALSE(e.escritas.isEmpty());
+    EXPECT_TRUE(e.escritas.first().startsWith(QStringLiteral("TypeLib\\") + RC::LibId));
+    const auto primeraClase = std::find_if(e.escritas.begin(), e.escritas.end(), [](auto& s) {
+        return s.startsWith(QStringLiteral("CLSID\\"));
+    });
+    const auto ultimaLibreria = std::find_if(e.escritas.rbegin(), e.escritas.rend(), [](auto& s) {
+        return s.startsWith(QStringLiteral("TypeLib\\"));
+    });
+    EXPECT_LT(std::distance(e.escritas.begin(), ultimaLibreria.base()),
+              std::distance(e.escritas.begin(), primeraClase) + 1);
+}
+
+TEST(RegistroControles, SiFallaLaLibreriaDeTiposNoSeRegistraNingunaClase) {
+    EscritorPrueba e;
+    e.fallarEn = QStringLiteral("TypeLib\\");
+    EXPECT_EQ(RC::registrarServidor(e, QStringLiteral("/x/libKORA_OCX.so")),
+              static_cast<int>(0x80040200u));
+    EXPECT_TRUE(e.escritas.isEmpty()) << e.escritas.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST(RegistroControles, UnaClaseQueFallaDetieneElRegistro) {
+    const RC::Entrada* texto = RC::buscar(QStringLiteral("TEXTKORA.TextKoraCtrl.1"));
+    ASSERT_NE(texto, nullptr);
+    EscritorPrueba e;
+    e.fallarEn = QStringLiteral("CLSID\\") + texto->clsid + QStringLiteral("\\InprocServer32");
+    EXPECT_EQ(RC::registrarServidor(e, QStringLiteral("/x/libKORA_OCX.so")),
+              static_cast<int>(0x80040201u));
+    // The failing class's first keys are written, nothing after the failing step.
+    EXPECT_TRUE(e.escritas.contains(QStringLiteral("CLSID\\") + texto->clsid + QLatin1Char('|')));
+    EXPECT_TRUE(e.escritas.last().startsWith(QStringLiteral("CLSID\\") + texto->clsid));
+}
+
+TEST(RegistroControles, DesregistrarQuitaLaLibreriaYLuegoLasClases) {
+    EscritorPrueba e;
+    ASSERT_EQ(RC::desregistrarServidor(e), RC::S_OK_);
+    ASSERT_GE(e.borradas.size(), 2);
+    EXPECT_EQ(e.borradas.at(0), QStringLiteral("TypeLib\\") + RC::LibId + QStringLiteral("\\1.0"));
+    EXPECT_TRUE(e.borradas.contains(QStringLiteral("TEXTKORA.TextKoraCtrl.1")));
+
+    EscritorPrueba falla;
+    falla.fallarEn = QStringLiteral("TypeLib\\");
+    EXPECT_EQ(RC::desregistrarServidor(falla), static_cast<int>(0x80040200u));
+    EXPECT_TRUE(falla.borradas.isEmpty());
+}
+
+TEST_F(ModuloKora, RegistraYDesregistraEnElAlmacen) {
+    ASSERT_EQ(DllRegisterServer(), 0);
+    const QString progId = QStringLiteral("TEXTKORA.TextKoraCtrl.1");
+    const QString clsid = leerTexto(progId + QStringLiteral("\\CLSID"));
+    ASSERT_TRUE(clsid.startsWith(QLatin1Char('{'))) << clsid.toStdString();
+    const QString clase = QStringLiteral("CLSID\\") + clsid;
+    EXPECT_EQ(leerTexto(progId), QStringLiteral("KORA TEXT Control"));
+    EXPECT_EQ(leerTexto(clase), QStringLiteral("KORA TEXT Control"));
+    EXPECT_EQ(leerTexto(clase + QStringLiteral("\\ProgID")), progId);
+    EXPECT_EQ(leerTexto(clase + QStringLiteral("\\MiscStatus\\1")), QString::number(0x20191));
+    EXPECT_EQ(leerTexto(clase + QStringLiteral("\\TypeLib")), RC::LibId);
+    EXPECT_EQ(
+        leerTexto(clase + QStringLiteral("\\InprocServer32"), QStringLiteral("ThreadingModel")),
+        QStringLiteral("Apartment"));
+    EXPECT_TRUE(
+        leerTexto(clase + QStringLiteral("\\InprocServer32")).contains(QStringLiteral("KORA_OCX")));
+    const QString libreria = QStringLiteral("TypeLib\\") + RC::LibId + QStringLiteral("\\1.0");
+    EXPECT_EQ(leerTexto(libreria), QStringLiteral("KORA - Controles ActiveX"));
+    // Every entry of the table has its ProgID key.
+    for (const auto& c : RC::entradas())
+        EXPECT_EQ(leerTexto(c.progId + QStringLiteral("\\CLSID")), c.clsid)
+            << c.progId.toStdString();
+
+    ASSERT_EQ(DllUnregisterServer(), 0);
+    EXPECT_FALSE(existe(progId));
+    EXPECT_FALSE(existe(clase));
+    EXPECT_FALSE(existe(QStringLiteral("TypeLib\\") + RC::LibId));
+    // Unregistering what is not there is no failure.
+    EXPECT_EQ(DllUnregisterServer(), 0);
+}
+
+TEST_F(ModuloKora, UnAlmacenQueNoSePuedeEscribirDaElErrorDeLaLibreria) {
+    // The store's folder is taken by a plain file, so not even the first key can be written.
+    QFile bloqueo(dir_.filePath(QStringLiteral("registro")));
+    ASSERT_TRUE(bloqueo.open(QIODevice::WriteOnly));
+    bloqueo.close();
+    EXPECT_EQ(DllRegisterServer(), static_cast<int>(0x80040200u));
+}
+
+TEST(ExportacionesKora, ProgIdDesconocidoNoDaFabrica) {
+    const QMetaObject* m = &QObject::staticMetaObject;
+    EXPECT_EQ(DllGetClassObject("NADA.Nada.1", &m), static_cast<int>(0x80040111u));
+    EXPECT_EQ(m, nullptr);
+    EXPECT_EQ(DllGetClassObject(nullptr, &m), static_cast<int>(0x80040111u));
+}
+
+TEST(ExportacionesKora, ElTextoSeCreaPorProgIdYSeManejaPorNombre) {
+    const QMetaObject* m = nullptr;
+    ASSERT_EQ(DllGetClassObject("textkora.textkoractrl.1", &m), 0);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(DllCanUnloadNow(), 0);
+    QScopedPointer<QObject> o(m->newInstance(Q_ARG(QWidget*, nullptr)));
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->inherits("TextKora"));
+    EXPECT_EQ(DllCanUnloadNow(), 1);
+    ASSERT_TRUE(o->setProperty("MaxLength", 5));
+    ASSERT_TRUE(o->setProperty("Text", QStringLiteral("abc")));
+    EXPECT_EQ(o->property("Text").toString(), QStringLiteral("abc"));
+    EXPECT_EQ(o->property("MaxLength").toInt(), 5);
+    o.reset();
+    EXPECT_EQ(DllCanUnloadNow(), 0);
+}
