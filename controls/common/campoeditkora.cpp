@@ -5,6 +5,7 @@
 #include "comunkora.h"
 #include "errorqvr.h"
 #include "manejadorventana.h"
+#include "navegacionkora.h"
 #include "paginapropiedades.h"
 #include "paginasestandar.h"
 #include "teclasvirtuales.h"
@@ -21,12 +22,7 @@
 using namespace TeclasVirtuales;
 
 namespace {
-constexpr quint32 CodigoBarrido = 0x45; // scan code of the synthesized keystrokes
-
-void exigirTiempoEjecucion(bool modoDiseno) {
-    if (modoDiseno)
-        throw ErrorQVR(NumError::NoSoportadoEnDiseno);
-}
+using NavegacionKora::exigirTiempoEjecucion;
 
 short botonDe(Qt::MouseButtons b) {
     short r = 0;
@@ -264,7 +260,7 @@ int CampoEditKora::FocoSiguiente() const {
 }
 
 void CampoEditKora::setEspecialValor(const QString& v) {
-    especialValor_ = v.isEmpty() ? QString() : v.left(1).toUpper();
+    especialValor_ = NavegacionKora::normalizarEspecialValor(v);
 }
 
 void CampoEditKora::setBotonBusqueda(bool v) {
@@ -361,16 +357,9 @@ void CampoEditKora::AboutBox() {
 }
 
 void CampoEditKora::MoverFoco(bool adelante) {
-    // The container's own tab order moves the focus: the control synthesizes the Tab keystroke
-    // and marks it, so that its own filter lets it pass even with HabilitarTab false.
-    marcaTabPropio_ = true;
-    const Qt::Key tecla = adelante ? Qt::Key_Tab : Qt::Key_Backtab;
-    const Qt::KeyboardModifiers mod = adelante ? Qt::NoModifier : Qt::ShiftModifier;
-    QKeyEvent abajo(QEvent::KeyPress, tecla, mod, CodigoBarrido, 0, 0);
-    QCoreApplication::sendEvent(this, &abajo);
-    QKeyEvent arriba(QEvent::KeyRelease, tecla, mod, CodigoBarrido, 0, 0);
-    QCoreApplication::sendEvent(this, &arriba);
-    marcaTabPropio_ = false;
+    // The container's own tab order moves the focus; the mark lets the Tab through this
+    // control's filter even with HabilitarTab false.
+    NavegacionKora::moverFoco(this, adelante, marcaTabPropio_);
 }
 
 void CampoEditKora::MostrarPaginasPropiedades() {
@@ -387,26 +376,7 @@ void CampoEditKora::accionEspecial() {
     if (especialValor_.isEmpty())
         return;
     emit DisparaTeclaRapida(especialValor_);
-    // Alt + the letter, so that the container's control with that access key acts.
-    const QChar letra = especialValor_.at(0);
-    const Qt::Key tecla = static_cast<Qt::Key>(letra.toUpper().unicode());
-    QWidget* destino = QApplication::focusWidget() ? QApplication::focusWidget() : this;
-    QPointer<QWidget> guarda(destino);
-    const QString texto(letra.toLower());
-    QKeyEvent altAbajo(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier, CodigoBarrido, 0, 0);
-    QCoreApplication::sendEvent(destino, &altAbajo);
-    if (guarda) {
-        QKeyEvent abajo(QEvent::KeyPress, tecla, Qt::AltModifier, CodigoBarrido, 0, 0, texto);
-        QCoreApplication::sendEvent(destino, &abajo);
-    }
-    if (guarda) {
-        QKeyEvent arriba(QEvent::KeyRelease, tecla, Qt::AltModifier, CodigoBarrido, 0, 0, texto);
-        QCoreApplication::sendEvent(destino, &arriba);
-    }
-    if (guarda) {
-        QKeyEvent altArriba(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier, CodigoBarrido, 0, 0);
-        QCoreApplication::sendEvent(destino, &altArriba);
-    }
+    NavegacionKora::enviarAltLetra(this, especialValor_.at(0));
 }
 
 // ---------------------------------------------------------------- clipboard
@@ -549,9 +519,7 @@ bool CampoEditKora::filtrarTeclaAbajo(QKeyEvent* k) {
     }
     // 4. Tab.
     if (codigo == VK_TAB) {
-        const bool pasa = habilitarTab_ || marcaTabPropio_;
-        marcaTabPropio_ = false;
-        if (!pasa)
+        if (!NavegacionKora::tabPasa(habilitarTab_, marcaTabPropio_))
             return true;
         const bool esTab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
         if (esTab)
