@@ -4,9 +4,11 @@
 #include "module/exportaciones.h"
 #include "module/registroclases.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QMetaMethod>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <charconv>
 #include <cmath>
@@ -21,6 +23,12 @@ namespace {
 // expands forever, thousands of calls in one text) stops with the "out of stack" error instead
 // of exhausting the real stack.
 constexpr int kNivelMaximo = 1500;
+
+// Work of one call, in rewriting steps. The rewriting works each variable out afresh wherever it
+// is used, so a chain such as b=a+a:c=b+b:d=c+c... doubles the work at every link; a few
+// thousand steps serve any real formula, and this bound keeps such chains from running for
+// hours.
+constexpr long kPasosMaximos = 200000;
 
 const QString kErrorMaxMin =
     QStringLiteral("Error: hay que usarla con @ o alguna variable no está definida");
@@ -126,6 +134,7 @@ public:
     explicit Llamada(cFormulas* f) : f_(f) {
         if (f_->llamadas_++ == 0) {
             f_->nivel_ = 0;
+            f_->pasos_ = 0;
             f_->expandiendo_.clear();
             const bool punto = QLocale().decimalPoint() == QStringLiteral(".");
             f_->decimal_ = QLatin1Char(punto ? '.' : ',');
@@ -144,6 +153,8 @@ private:
 class cFormulas::Marca {
 public:
     explicit Marca(cFormulas* f) : f_(f) {
+        if (++f_->pasos_ > kPasosMaximos)
+            throw ErrorQVR(16, QStringLiteral("Expresión demasiado compleja"));
         if (++f_->nivel_ > kNivelMaximo) {
             --f_->nivel_;
             throw ErrorQVR(28, QStringLiteral("Espacio de pila insuficiente"));
@@ -161,16 +172,13 @@ namespace {
 // A variable whose value is being worked out, for the whole of that work.
 class Expansion {
 public:
-    Expansion(QSet<QString>& en, const QString& clave) : en_(en), clave_(clave) {
-        en_.insert(clave_);
-    }
-    ~Expansion() { en_.remove(clave_); }
+    Expansion(QList<int>& en, int variable) : en_(en) { en_.append(variable); }
+    ~Expansion() { en_.removeLast(); }
     Expansion(const Expansion&) = delete;
     Expansion& operator=(const Expansion&) = delete;
 
 private:
-    QSet<QString>& en_;
-    QString clave_;
+    QList<int>& en_;
 };
 } // namespace
 
@@ -193,8 +201,6 @@ cFormulas::cFormulas(QObject* parent) : QObject(parent) {
     agregar("Sec", "Num", "1/Cos(Num)");
     agregar("CoSec", "Num", "1/Sin(Num)");
     agregar("CoTan", "Num", "1/Tan(Num)");
-    for (int i = 0; i < funciones_.size(); ++i)
-        indiceFunciones_.insert(plegar(funciones_[i].nombre), i);
 }
 
 cFormulas::~cFormulas() {
@@ -245,7 +251,7 @@ QString cFormulas::MTrim(const QString& sVar, const QString& NoEval) {
     const bool protege = NoEval.size() == 1;
     for (qsizetype i = 0; i < s.size();) {
         const QChar c = s.at(i);
-        if (protege && igualSinCaso(QString(c), NoEval)) {
+        if (protege && c.toCaseFolded() == NoEval.at(0).toCaseFolded()) {
             qsizetype j = s.indexOf(NoEval, i + 1, Qt::CaseInsensitive);
             if (j < 0) {
                 s += NoEval;
@@ -360,9 +366,6 @@ void cFormulas::NewVariable(const QString& sName, const QString& sValue) {
         return;
     }
     variables_.append({nombre, valor});
-    const QString clave = plegar(nombre);
-    if (!clave.isEmpty() && !indiceVariables_.contains(clave))
-        indiceVariables_.insert(clave, int(variables_.size() - 1));
     tablasCambiadas();
 }
 
@@ -374,9 +377,6 @@ void cFormulas::NewFunction(const QString& sName, const QString& sParams, const 
         funciones_[i].cuerpo = recortar(sFormula);
     } else {
         funciones_.append({nombre, recortar(sParams), recortar(sFormula)});
-        const QString clave = plegar(nombre);
-        if (!clave.isEmpty() && !indiceFunciones_.contains(clave))
-            indiceFunciones_.insert(clave, int(funciones_.size() - 1));
     }
     tablasCambiadas();
 }
@@ -427,25 +427,40 @@ void cFormulas::mostrar(const QVariant& aList, const QStringList& lineas) const 
 // ---------------------------------------------------------------------------------------------
 // Tables
 
-int cFormulas::buscarVariable(const QString& nombre) const {
-    const QString clave = plegar(nombre);
-    if (clave.isEmpty())
+namespace {
+// The first entry whose name is the given one, trimmed and ignoring case; -1 when none. The
+// tables are short, and comparing lengths first makes this cheaper than hashing the name.
+template <typename Tabla> int buscarEn(const Tabla& tabla, const QString& nombre) {
+    QStringView n(nombre);
+    while (!n.isEmpty() && n.front() == QLatin1Char(' '))
+        n = n.mid(1);
+    while (!n.isEmpty() && n.back() == QLatin1Char(' '))
+        n.chop(1);
+    if (n.isEmpty())
         return -1;
-    return indiceVariables_.value(clave, -1);
+    for (int i = 0; i < tabla.size(); ++i) {
+        const QString& e = tabla[i].nombre;
+        if (e.size() == n.size() && n.compare(e, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+} // namespace
+
+int cFormulas::buscarVariable(const QString& nombre) const {
+    return buscarEn(variables_, nombre);
 }
 
 int cFormulas::buscarFuncion(const QString& nombre) const {
-    const QString clave = plegar(nombre);
-    if (clave.isEmpty())
-        return -1;
-    return indiceFunciones_.value(clave, -1);
+    return buscarEn(funciones_, nombre);
 }
 
 bool cFormulas::esFuncOVar(const QString& nombre) const {
-    double x;
-    if (leer(nombre, x))
+    // A name that reads as a number is neither; only a name in the tables needs that check.
+    if (buscarFuncion(nombre) < 0 && buscarVariable(nombre) < 0)
         return false;
-    return buscarFuncion(nombre) >= 0 || buscarVariable(nombre) >= 0;
+    double x;
+    return !leer(nombre, x);
 }
 
 void cFormulas::tablasCambiadas() {
@@ -501,7 +516,7 @@ QStringList cFormulas::referencias(const QString& texto, const QString& parametr
 // Whether expanding the function would never end: its body calls it again, directly or through
 // other functions and variables. Each such call is made afresh from the tables, so the answer
 // only changes when they do.
-bool cFormulas::esRecursiva(const QString& funcion) {
+bool cFormulas::esRecursiva(int funcion) {
     if (!recursivasAlDia_) {
         QHash<QString, QStringList> grafo;
         for (const auto& f : funciones_)
@@ -510,28 +525,25 @@ bool cFormulas::esRecursiva(const QString& funcion) {
         for (const auto& v : variables_)
             if (!v.valor.isEmpty())
                 grafo.insert(QStringLiteral("v:") + plegar(v.nombre), referencias(v.valor, {}));
-        recursivas_.clear();
-        for (auto it = grafo.cbegin(); it != grafo.cend(); ++it) {
-            if (!it.key().startsWith(QLatin1Char('f')))
-                continue;
+        for (auto& f : funciones_) {
+            const QString clave = QStringLiteral("f:") + plegar(f.nombre);
             QSet<QString> vistos;
-            QStringList pendientes = it.value();
+            QStringList pendientes = grafo.value(clave);
             bool vuelve = false;
             while (!pendientes.isEmpty() && !vuelve) {
                 const QString n = pendientes.takeLast();
-                if (n == it.key())
+                if (n == clave)
                     vuelve = true;
                 else if (!vistos.contains(n)) {
                     vistos.insert(n);
                     pendientes << grafo.value(n);
                 }
             }
-            if (vuelve)
-                recursivas_.insert(it.key().mid(2));
+            f.recursiva = vuelve;
         }
         recursivasAlDia_ = true;
     }
-    return recursivas_.contains(plegar(funcion));
+    return funciones_[funcion].recursiva;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -541,56 +553,74 @@ QString cFormulas::escribir(double x) const {
     if (x == 0)
         return QStringLiteral("0");
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15);
-    QString s;
-    s.reserve(int(r.ptr - buf));
-    for (const char* p = buf; p != r.ptr; ++p) {
-        if (*p == '.')
-            s += decimal_;
-        else if (*p == 'e')
-            s += QLatin1Char('E');
-        else
-            s += QLatin1Char(*p);
-    }
+    std::to_chars_result r;
+    // Whole numbers below 10^15 are written as they are, without the general formatter.
+    if (std::fabs(x) < 1e15 && x == std::trunc(x))
+        r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(x));
+    else
+        r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15);
+    const qsizetype n = r.ptr - buf;
+    QString s(n, Qt::Uninitialized);
+    QChar* d = s.data();
+    for (qsizetype i = 0; i < n; ++i)
+        d[i] = buf[i] == '.' ? decimal_ : QLatin1Char(buf[i] == 'e' ? 'E' : buf[i]);
     return s;
 }
 
-// Reads a whole number text in the regional way: ConvDecimal first, then sign, digits, the
+// Reads a number written as text in the regional way: ConvDecimal first, then sign, digits, the
 // decimal separator, digits and an exponent. Anything else is not a number.
 bool cFormulas::leer(const QString& texto, double& x) const {
-    const QString s = convDecimal(texto);
-    std::string a;
-    a.reserve(size_t(s.size()));
-    qsizetype i = 0;
+    // ConvDecimal changes only texts with blanks or the other separator: skip it otherwise.
+    bool convertir = false;
+    for (QChar c : texto)
+        if (c == QLatin1Char(' ') || c == otroSeparador_) {
+            convertir = true;
+            break;
+        }
+    const QString s = convertir ? convDecimal(texto) : texto;
     const qsizetype n = s.size();
-    if (i < n && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+'))) {
+    if (n == 0)
+        return false;
+    char corto[128];
+    std::string largo;
+    char* a = corto;
+    if (n + 4 > qsizetype(sizeof corto)) {
+        largo.resize(size_t(n) + 4);
+        a = largo.data();
+    }
+    size_t k = 0;
+    qsizetype i = 0;
+    const auto digito = [&s](qsizetype j) {
+        return s.at(j) >= QLatin1Char('0') && s.at(j) <= QLatin1Char('9');
+    };
+    if (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+')) {
         if (s.at(i) == QLatin1Char('-'))
-            a += '-';
+            a[k++] = '-';
         ++i;
     }
     int digitos = 0;
-    while (i < n && s.at(i).isDigit() && s.at(i).unicode() < 128) {
-        a += char(s.at(i++).unicode());
+    while (i < n && digito(i)) {
+        a[k++] = char(s.at(i++).unicode());
         ++digitos;
     }
     if (i < n && s.at(i) == decimal_) {
-        a += '.';
+        a[k++] = '.';
         ++i;
-        while (i < n && s.at(i).isDigit() && s.at(i).unicode() < 128) {
-            a += char(s.at(i++).unicode());
+        while (i < n && digito(i)) {
+            a[k++] = char(s.at(i++).unicode());
             ++digitos;
         }
     }
     if (digitos == 0)
         return false;
     if (i < n && esLetraE(s.at(i))) {
-        a += 'e';
+        a[k++] = 'e';
         ++i;
         if (i < n && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+')))
-            a += char(s.at(i++).unicode());
+            a[k++] = char(s.at(i++).unicode());
         int exp = 0;
-        while (i < n && s.at(i).isDigit() && s.at(i).unicode() < 128) {
-            a += char(s.at(i++).unicode());
+        while (i < n && digito(i)) {
+            a[k++] = char(s.at(i++).unicode());
             ++exp;
         }
         if (exp == 0)
@@ -599,8 +629,8 @@ bool cFormulas::leer(const QString& texto, double& x) const {
     if (i != n)
         return false;
     double v = 0;
-    const auto r = std::from_chars(a.data(), a.data() + a.size(), v);
-    if (r.ec != std::errc() || r.ptr != a.data() + a.size() || !finito(v))
+    const auto r = std::from_chars(a, a + k, v);
+    if (r.ec != std::errc() || r.ptr != a + k || !finito(v))
         return false;
     x = v;
     return true;
@@ -835,12 +865,10 @@ QString cFormulas::parse(QString f) {
         // A variable gives its value, worked out afresh each time it is used, in its place.
         const int iv = buscarVariable(token);
         if (iv >= 0 && !variables_[iv].valor.isEmpty()) {
-            const QString clave = plegar(token);
-            if (expandiendo_.contains(clave))
-                throw ErrorQVR(
-                    28,
-                    QStringLiteral("La variable %1 se refiere a sí misma").arg(recortar(token)));
-            Expansion exp(expandiendo_, clave);
+            if (expandiendo_.contains(iv))
+                throw ErrorQVR(28, QStringLiteral("La variable %1 se refiere a sí misma")
+                                       .arg(variables_[iv].nombre));
+            Expansion exp(expandiendo_, iv);
             token = calcular(parse(variables_[iv].valor));
         }
         const int fi = buscarFuncion(token);
@@ -849,7 +877,7 @@ QString cFormulas::parse(QString f) {
             salida += simbolo;
             continue;
         }
-        if (esRecursiva(funciones_[fi].nombre))
+        if (esRecursiva(fi))
             throw ErrorQVR(
                 28,
                 QStringLiteral("La función %1 se refiere a sí misma").arg(funciones_[fi].nombre));

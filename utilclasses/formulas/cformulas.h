@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -58,6 +56,7 @@ private:
         QString nombre;
         QString parametros;
         QString cuerpo;
+        bool recursiva = false; // its body reaches it again (see esRecursiva)
     };
     class Llamada;
     class Marca;
@@ -83,20 +82,18 @@ private:
     bool leer(const QString& s, double& x) const;
     double leerONada(const QString& s) const; // error 13 when s is not a number
 
-    bool esRecursiva(const QString& funcion);
+    bool esRecursiva(int funcion);
     QStringList referencias(const QString& texto, const QString& parametros) const;
     void mostrar(const QVariant& aList, const QStringList& lineas) const;
     void tablasCambiadas();
 
     QList<Variable> variables_;
     QList<Funcion> funciones_;
-    QHash<QString, int> indiceVariables_; // folded name -> position in variables_
-    QHash<QString, int> indiceFunciones_;
     QChar decimal_ = QLatin1Char(',');
     QChar otroSeparador_ = QLatin1Char('.');
-    int nivel_ = 0;             // nesting of the rewriting, against runaway recursion
-    int llamadas_ = 0;          // public calls in progress on this instance
-    QSet<QString> expandiendo_; // variables whose value is being worked out
-    QSet<QString> recursivas_;  // functions that reach themselves through their bodies
+    int nivel_ = 0;          // nesting of the rewriting, against runaway recursion
+    long pasos_ = 0;         // rewriting steps of the call in progress, against runaway work
+    int llamadas_ = 0;       // public calls in progress on this instance
+    QList<int> expandiendo_; // variables whose value is being worked out
     bool recursivasAlDia_ = false;
 };

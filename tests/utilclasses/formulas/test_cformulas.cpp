@@ -232,6 +232,11 @@ TEST_F(Formulas, ErroresDeLaLlamada) {
     f.NewVariable(QStringLiteral("h"), QStringLiteral("G(2)"));
     EXPECT_EQ(error("G(1)"), 28);
     EXPECT_EQ(error("h"), 28);
+    // A chain that doubles its work at every link stops instead of running for hours.
+    QString cadena = QStringLiteral("v0=1");
+    for (int i = 1; i <= 40; ++i)
+        cadena += QStringLiteral(":v%1=v%2+v%2").arg(i).arg(i - 1);
+    EXPECT_EQ(error((cadena + QStringLiteral(":v40")).toUtf8().constData()), 16);
     // After an error the instance works as before.
     EXPECT_EQ(f.Formula(QStringLiteral("1+1")), QStringLiteral("2"));
 }
