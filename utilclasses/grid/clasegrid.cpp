@@ -125,7 +125,7 @@ void ClaseGrid::setNumLineasCargadas(int) {
 }
 
 void ClaseGrid::refrescarDesdeTambor() {
-    if (buscando_)
+    if (buscando_ && !leyendo_)
         LeerTamborScroll();
 }
 
@@ -947,8 +947,9 @@ double ClaseGrid::posicionDeLinea(int fila) const {
 }
 
 void ClaseGrid::LeerTamborScroll() {
-    if (!tabla_ || !datosT_ || !vizov_)
+    if (!tabla_ || !datosT_ || !vizov_ || leyendo_)
         return;
+    leyendo_ = true;
     FlexGrid& g = *tabla_;
     Tambor& td = *datosT_;
     const QStringList campos = camposTambor_.split(QLatin1Char('|'), Qt::SkipEmptyParts);
@@ -994,6 +995,7 @@ void ClaseGrid::LeerTamborScroll() {
     g.setRow(primera);
     td.setPosition(posicionDeLinea(primera));
     td.GetDirect();
+    leyendo_ = false;
 }
 
 void ClaseGrid::GridKeyDown(int& KeyCode) {

@@ -195,6 +195,7 @@ private:
     QString limiteInferior_, limiteSuperior_, camposTambor_, columnasConImagen_;
     int lineaMouseUp_ = 0;
     bool buscando_ = false;
+    bool leyendo_ = false; // LeerTamborScroll running: the navigation's own moves do not reload
     double colorImpar_ = 0xC0FFC0, colorPar_ = 0xFFFFFF, tintaGrid_ = 0, fondoFija_ = 0x808000,
            tintaFija_ = 0xFFFFFF, fondoCabecera_ = 0xE0E0E0, tintaCabecera_ = 0,
            fondoCaptura_ = 0xFFC0C0, tintaCaptura_ = 0;

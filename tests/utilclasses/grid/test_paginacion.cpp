@@ -165,3 +165,27 @@ TEST_F(Paginacion, ColumnOrderOfTheFieldsCanBeChanged) {
     g.MoverColumnaBusqueda(desde, hasta);
     EXPECT_EQ(g.property("CamposTambor").toString(), "02|03|01");
 }
+
+// One control for navigation and reading: the list reads it without reloading itself endlessly.
+TEST(PaginacionUnSoloTambor, ReadingDoesNotReloadItself) {
+    QTemporaryDir dir;
+    ASSERT_EQ(DiccionarioMuestra::crearMuestra(dir.path(), 10), "");
+    Tambor t;
+    t.setDDFPath(dir.path());
+    t.setTableName("CLIENTES");
+    ASSERT_EQ(t.Open(), 0);
+    FlexGrid grid;
+    ClaseGrid g;
+    g.setTabla(&grid);
+    g.setTamborVizov(&t);
+    g.setTamborDatos(&t);
+    g.setProperty("FormatoGrid", ClaseGrid::BusquedaConTambor);
+    g.setProperty("Titulos", "Nombre");
+    g.setProperty("CamposTambor", "01");
+    g.setProperty("NumLineas", 4);
+    g.Config_Grid();
+    g.setProperty("Buscando", true);
+    ASSERT_EQ(t.GetFirst(), 0);
+    EXPECT_EQ(grid.TextMatrix(1, 0), "CLIENTE 00001");
+    EXPECT_EQ(grid.TextMatrix(4, 0), "CLIENTE 00004");
+}
