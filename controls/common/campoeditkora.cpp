@@ -563,7 +563,9 @@ bool CampoEditKora::filtrarTeclaAbajo(QKeyEvent* k) {
     if (caracter == 0)
         return false;
     procesarCaracter(caracter);
-    return true;
+    // Escape is no character of any field: after KeyPress it goes on, so that the form's
+    // cancel button still answers it.
+    return caracter != 27;
 }
 
 void CampoEditKora::procesarCaracter(int codigo) {

@@ -52,7 +52,6 @@ public:
     QString Text() const { return modelo_.texto(); }
     void setText(const QString& v);
 
-    void setReadOnlyModelo(bool v) { modelo_.readOnly = v; }
     const ModeloTexto& modelo() const { return modelo_; }
     // Insert (true) or overwrite typing while the field has focus.
     bool modoInsertar() const { return modelo_.insertar; }

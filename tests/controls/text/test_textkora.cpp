@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -503,7 +504,7 @@ TEST_F(Formulario, TeclasDeLetrasAcentuadasYSignos) {
     const struct {
         int tecla;
         QString texto;
-    } teclas[] = {{Qt::Key_Ntilde, "ñ"},   {Qt::Key_Exclam, "!"},   {Qt::Key_Eacute, "é"},
+    } teclas[] = {{Qt::Key_Ntilde, "ñ"},  {Qt::Key_Exclam, "!"},   {Qt::Key_Eacute, "é"},
                   {Qt::Key_unknown, "€"}, {Qt::Key_Ccedilla, "ç"}, {Qt::Key_Comma, ","}};
     QList<short> codigos;
     QObject::connect(a, &CampoEditKora::KeyDown, a,
@@ -514,4 +515,21 @@ TEST_F(Formulario, TeclasDeLetrasAcentuadasYSignos) {
     }
     EXPECT_EQ(a->Text(), "ñ!é€,") << "ç is not a character of the field";
     EXPECT_EQ(codigos.first(), 192);
+}
+
+TEST(TextKoraSolo, EscapeLlegaAlFormulario) {
+    QTemporaryDir config;
+    qputenv("KORA_CONFIG_DIR", config.path().toUtf8());
+    QDialog d;
+    auto* t = new TextKora(&d);
+    QSignalSpy pulsada(t, &CampoEditKora::KeyPress);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    t->setFocus();
+    QTest::keyClick(t, Qt::Key_Escape);
+    EXPECT_EQ(pulsada.count(), 1);
+    EXPECT_FALSE(d.isVisible()) << "the dialog was cancelled";
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    qunsetenv("KORA_CONFIG_DIR");
 }
