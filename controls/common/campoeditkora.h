@@ -31,9 +31,14 @@ class PaginaPropiedadesKora;
 //     the switch between editing and display forms, campoLleno() for EOLTab,
 //     intercambiarPropiedades() (call the base, which exchanges the shared properties) and
 //     reiniciarPropiedadesCampo() for the kind's own properties, dibujarTexto() when the kind
-//     draws more than its string with the selection (use dibujarTextoEstandar()).
+//     draws more than its string with the selection (use dibujarTextoEstandar()),
+//     escribirSelStart()/escribirSelLength() when the kind writes them differently,
+//     consumeTeclaRapida()/consumeTeclaEspecial() when those keys go on after acting, and
+//     portapapelesHabilitado() for a CopyPaste switch.
 //  4. Declare the kind's own Q_PROPERTYs (Text, SelText ...) and events (signals) with the
 //     system's names; the shared ones are declared here. A host drives every member by name.
+//  5. List the kind's pages in crearPaginas() (the base gives "Personalizar" and the stock pages).
+// A test double of the smallest such kind is in the framework's tests (test_campoedit.cpp).
 class CampoEditKora : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int Alineacion READ Alineacion WRITE setAlineacion)
