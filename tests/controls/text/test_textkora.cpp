@@ -1,3 +1,4 @@
+#include "common/comunkora.h"
 #include "common/configuracionkora.h"
 #include "common/paginapropiedades.h"
 #include "errorqvr.h"
@@ -532,4 +533,33 @@ TEST(TextKoraSolo, EscapeLlegaAlFormulario) {
     EXPECT_FALSE(d.isVisible()) << "the dialog was cancelled";
     EXPECT_EQ(d.result(), QDialog::Rejected);
     qunsetenv("KORA_CONFIG_DIR");
+}
+
+TEST_F(Formulario, CaretYCursores) {
+    a->setText("ab");
+    a->setFocusSelect(false);
+    enfocar(b);
+    enfocar(a);
+    a->repaint();
+    const int alto = QFontMetrics(a->font()).height();
+    EXPECT_EQ(a->rectanguloCaret().width(), 2) << "normal caret";
+    EXPECT_EQ(a->rectanguloCaret().height(), alto);
+    a->setCareta(KoraComun::CPersonalizada);
+    a->setCaretaAncho(5);
+    a->repaint();
+    EXPECT_EQ(a->rectanguloCaret().width(), 5);
+    EXPECT_EQ(a->rectanguloCaret().left(), a->ZonaTexto().left() + 1) << "caret at 0";
+    // A wide caret at the right edge is cut 2 pixels beyond the text area.
+    a->setCaretaAncho(100);
+    a->setText(QString("m").repeated(300));
+    QTest::keyClick(a, Qt::Key_End);
+    a->repaint();
+    EXPECT_EQ(a->rectanguloCaret().right(), a->ZonaTexto().right() + 2);
+    // The pointer over the text area follows CursorTexto, the hand included.
+    a->setCursorTexto(KoraComun::CurMano);
+    QTest::mouseMove(a, a->ZonaTexto().center());
+    EXPECT_EQ(a->cursor().shape(), Qt::PointingHandCursor);
+    a->setCursorTexto(KoraComun::CurFlechaNS);
+    QTest::mouseMove(a, a->ZonaTexto().center() + QPoint(1, 0));
+    EXPECT_EQ(a->cursor().shape(), Qt::SizeVerCursor);
 }
