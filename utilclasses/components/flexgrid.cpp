@@ -339,13 +339,13 @@ void FlexGrid::setCols(int n) {
 
 void FlexGrid::setFixedRows(int n) {
     fijasF_ = std::clamp(n, 0, Rows());
-    arriba_ = std::max(arriba_, fijasF_);
+    arriba_ = fijasF_; // scrolled back to the first line below the fixed ones
     pendiente(3);
 }
 
 void FlexGrid::setFixedCols(int n) {
     fijasC_ = std::clamp(n, 0, cols_);
-    izquierda_ = std::max(izquierda_, fijasC_);
+    izquierda_ = fijasC_;
     pendiente(3);
 }
 

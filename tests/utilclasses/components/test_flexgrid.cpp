@@ -157,6 +157,27 @@ TEST(FlexGrid, KeysReachTheClientWhichMayConsumeThem) {
     EXPECT_EQ(g.Row(), 2);
 }
 
+TEST(FlexGrid, MouseReleaseAndDoubleClickReachTheClient) {
+    FlexGrid g;
+    g.setRows(5);
+    g.setCols(3);
+    g.resize(300, 200);
+    g.show();
+    g.sincronizar();
+    QSignalSpy soltado(&g, &FlexGrid::MouseUp);
+    QSignalSpy doble(&g, &FlexGrid::DblClick);
+    QWidget* vp = g.vista()->viewport();
+    const QRect celda = g.vista()->visualRect(g.vista()->model()->index(1, 0));
+    QTest::mouseClick(vp, Qt::LeftButton, {}, celda.center());
+    ASSERT_EQ(soltado.count(), 1);
+    EXPECT_EQ(soltado[0][0].toInt(), 1);
+    const QPoint enGrid = vp->mapTo(&g, celda.center());
+    EXPECT_EQ(soltado[0][3].toDouble(), enGrid.y() * 15.0); // twips, in the grid's coordinates
+    EXPECT_EQ(g.Row(), 2);
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, celda.center());
+    EXPECT_EQ(doble.count(), 1);
+}
+
 TEST(FlexGrid, InPlaceEditingWithCancelAndLengthLimit) {
     FlexGrid g;
     g.setRows(4);

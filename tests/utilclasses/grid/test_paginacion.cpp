@@ -156,6 +156,28 @@ TEST_F(Paginacion, RangeKeepsTheNavigationInside) {
     EXPECT_TRUE(m.mostrados.isEmpty());
 }
 
+TEST_F(Paginacion, WideColumnsGetBothScrollBarsAndTheSideKeysMoveThem) {
+    grid.setWidth(1500);
+    preparar(3);
+    EXPECT_EQ(grid.ScrollBars(), 3);
+    const int alto = grid.Height();
+    g.setProperty("NumLineas", 5);
+    int tecla = 39;
+    g.GridKeyDown(tecla);
+    EXPECT_EQ(tecla, 0);
+    EXPECT_EQ(grid.LeftCol(), 1);
+    tecla = 37;
+    g.GridKeyDown(tecla);
+    EXPECT_EQ(grid.LeftCol(), 0);
+    EXPECT_EQ(grid.Height(), alto);
+
+    // Narrow enough: no horizontal bar.
+    grid.setWidth(100000);
+    g.setProperty("NumLineas", 5);
+    g.Config_Grid();
+    EXPECT_EQ(grid.ScrollBars(), 0);
+}
+
 TEST_F(Paginacion, ColumnOrderOfTheFieldsCanBeChanged) {
     preparar(3);
     int desde = 0, hasta = 2;
