@@ -1,0 +1,436 @@
+#include "modelofecha.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace {
+bool esDigito(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+bool todoDigitos(const QString& s) {
+    return std::all_of(s.begin(), s.end(), esDigito);
+}
+QString rellenarIzquierda(const QString& s, int ancho) {
+    return s.size() >= ancho ? s : QString(ancho - s.size(), u'0') + s;
+}
+constexpr int DiasMes[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+} // namespace
+
+const QString& ModeloFecha::nombreMes(int mes) {
+    static const QString nombres[12] = {
+        QStringLiteral("Enero"),   QStringLiteral("Febrero"),   QStringLiteral("Marzo"),
+        QStringLiteral("Abril"),   QStringLiteral("Mayo"),      QStringLiteral("Junio"),
+        QStringLiteral("Julio"),   QStringLiteral("Agosto"),    QStringLiteral("Septiembre"),
+        QStringLiteral("Octubre"), QStringLiteral("Noviembre"), QStringLiteral("Diciembre")};
+    return nombres[std::clamp(mes, 1, 12) - 1];
+}
+
+const QString& ModeloFecha::nombreDiaSemana(int dia) {
+    static const QString nombres[7] = {QStringLiteral("Domingo"), QStringLiteral("Lunes"),
+                                       QStringLiteral("Martes"),  QStringLiteral("Miércoles"),
+                                       QStringLiteral("Jueves"),  QStringLiteral("Viernes"),
+                                       QStringLiteral("Sábado")};
+    return nombres[std::clamp(dia, 0, 6)];
+}
+
+// ---------------------------------------------------------------- fields
+
+QList<ModeloFecha::Campo> ModeloFecha::campos() const {
+    const bool dia = formatoDia_ != Dia_NoSePide;
+    const bool anio = formatoAnio_ != Anio_NoSePide;
+    QList<Campo> r;
+    switch (formatoFecha_) {
+    case Mes_Dia_Anio:
+        r << Mes;
+        if (dia)
+            r << Dia;
+        if (anio)
+            r << Anio;
+        break;
+    case Anio_Mes_Dia:
+        if (anio)
+            r << Anio;
+        r << Mes;
+        if (dia)
+            r << Dia;
+        break;
+    default:
+        if (dia)
+            r << Dia;
+        r << Mes;
+        if (anio)
+            r << Anio;
+        break;
+    }
+    return r;
+}
+
+QString ModeloFecha::campoCrudo(const QString& t, Campo c) const {
+    const qsizetype n = campos().indexOf(c);
+    if (n < 0)
+        return {};
+    const QStringList partes = t.split(separador_);
+    return n < partes.size() ? partes.at(n) : QString();
+}
+
+QString ModeloFecha::campo(const QString& t, Campo c) const {
+    QString v = campoCrudo(t, c);
+    v.remove(relleno_);
+    return v;
+}
+
+bool ModeloFecha::esVacia(const QString& t) const {
+    for (const QString& parte : t.split(separador_))
+        for (const QChar ch : parte)
+            if (ch != relleno_)
+                return false;
+    return true;
+}
+
+QString ModeloFecha::formaEdicion(const QString& t) const {
+    QStringList partes;
+    for (const Campo c : campos()) {
+        const QString v = campo(t, c);
+        if (c == Anio) {
+            if (formatoAnio_ == Anio_DosDigitos)
+                partes << (v.isEmpty() ? QString(2, relleno_) : rellenarIzquierda(v.right(2), 2));
+            else
+                partes << (v.isEmpty() ? QString(4, relleno_) : rellenarIzquierda(v, 4));
+        } else {
+            partes << (v.isEmpty() ? QString(2, relleno_) : rellenarIzquierda(v, 2));
+        }
+    }
+    return partes.join(separador_);
+}
+
+bool ModeloFecha::esFechaValida(const QString& t, const QDate& hoy) const {
+    if (esVacia(t))
+        return true;
+    const QList<Campo> lista = campos();
+    if (t.split(separador_).size() > lista.size())
+        return false;
+    int dia = 0, mes = 0, anio = 0;
+    for (const Campo c : lista) {
+        QString v = campo(t, c);
+        if (v.isEmpty()) // a blank field counts as today's for the check
+            v = QString::number(c == Dia ? hoy.day() : c == Mes ? hoy.month() : hoy.year());
+        const int maximo = c == Anio ? 4 : 2;
+        if (v.size() > maximo || !todoDigitos(v))
+            return false;
+        const int n = v.toInt();
+        (c == Dia ? dia : c == Mes ? mes : anio) = n;
+    }
+    if (mes < 1 || mes > 12)
+        return false;
+    const bool conDia = formatoDia_ != Dia_NoSePide;
+    const bool conAnio = formatoAnio_ != Anio_NoSePide;
+    if (conAnio && anio <= 0)
+        return false;
+    if (!conDia)
+        return true;
+    int maximo = DiasMes[mes - 1];
+    // Leap years by the year as written (two digits or four).
+    if (mes == 2 && conAnio && anio % 4 == 0)
+        maximo = 29;
+    return dia >= 1 && dia <= maximo;
+}
+
+int ModeloFecha::anioCalendario(const QString& anio) const {
+    const int n = anio.toInt();
+    if (formatoAnio_ == Anio_DosDigitos)
+        return n < 27 ? 2000 + n : 1900 + n;
+    return n;
+}
+
+QString ModeloFecha::visualizacion() const {
+    const QString d = campo(texto_, Dia);
+    const QString m = campo(texto_, Mes);
+    const QString a = campo(texto_, Anio);
+    QStringList partes;
+    for (const Campo c : campos()) {
+        if (c == Dia) {
+            if (d.isEmpty()) {
+                partes << campoCrudo(texto_, Dia);
+            } else if (formatoDia_ == Dia_SinCero) {
+                partes << (d.size() == 2 && d.startsWith(u'0') ? d.mid(1) : d);
+            } else if (formatoDia_ == Dia_NombreDia) {
+                QString parte = rellenarIzquierda(d, 2);
+                const int anio = a.isEmpty() ? 0 : anioCalendario(a);
+                if (formatoAnio_ != Anio_NoSePide && anio > 0 && anio < 2039 && !m.isEmpty()) {
+                    const QDate fecha(anio, m.toInt(), d.toInt());
+                    if (fecha.isValid())
+                        parte =
+                            nombreDiaSemana(fecha.dayOfWeek() % 7) + QStringLiteral(", ") + parte;
+                }
+                partes << parte;
+            } else {
+                partes << rellenarIzquierda(d, 2);
+            }
+        } else if (c == Mes) {
+            const int n = m.toInt();
+            if (m.isEmpty())
+                partes << campoCrudo(texto_, Mes);
+            else if (formatoMes_ == Mes_SinCero)
+                partes << (m.size() == 2 && m.startsWith(u'0') ? m.mid(1) : m);
+            else if (formatoMes_ == Mes_ConCero || n < 1 || n > 12)
+                partes << rellenarIzquierda(m, 2);
+            else if (formatoMes_ == Mes_NombreCorto)
+                partes << nombreMes(n).left(3);
+            else
+                partes << nombreMes(n);
+        } else {
+            if (a.isEmpty())
+                partes << QString(formatoAnio_ == Anio_DosDigitos ? 2 : 4, relleno_);
+            else if (formatoAnio_ == Anio_DosDigitos)
+                partes << rellenarIzquierda(a.right(2), 2);
+            else
+                partes << rellenarIzquierda(a, 4);
+        }
+    }
+    return partes.join(separador_);
+}
+
+QString ModeloFecha::componerCampos(const QString& dia, const QString& mes,
+                                    const QString& anio) const {
+    QStringList partes;
+    for (const Campo c : campos())
+        partes << (c == Dia ? dia : c == Mes ? mes : anio);
+    return partes.join(separador_);
+}
+
+QString ModeloFecha::componer(const QDate& fecha) const {
+    const QString anio = QString::number(fecha.year()).rightJustified(4, u'0');
+    return componerCampos(QString::number(fecha.day()).rightJustified(2, u'0'),
+                          QString::number(fecha.month()).rightJustified(2, u'0'),
+                          formatoAnio_ == Anio_DosDigitos ? anio.right(2) : anio);
+}
+
+// ---------------------------------------------------------------- formats and characters
+
+bool ModeloFecha::cambiarFormato(int& formato, int v, int maximo) {
+    if (v < 0 || v > maximo)
+        return false;
+    const QList<Campo> antes = campos();
+    const QString d = campoCrudo(texto_, Dia);
+    const QString m = campoCrudo(texto_, Mes);
+    const QString a = campoCrudo(texto_, Anio);
+    formato = v;
+    // A field that becomes present starts blank.
+    const auto nuevo = [&](Campo c, const QString& valor) {
+        return antes.contains(c) ? valor : QString(c == Anio ? 4 : 2, relleno_);
+    };
+    texto_ = componerCampos(nuevo(Dia, d), nuevo(Mes, m), nuevo(Anio, a));
+    edicion_ = formaEdicion(texto_);
+    sel.limitar(static_cast<int>(edicion_.size()));
+    return true;
+}
+
+bool ModeloFecha::setFormatoFecha(int v) {
+    return cambiarFormato(formatoFecha_, v, 2);
+}
+bool ModeloFecha::setFormatoDia(int v) {
+    return cambiarFormato(formatoDia_, v, 3);
+}
+bool ModeloFecha::setFormatoMes(int v) {
+    return cambiarFormato(formatoMes_, v, 3);
+}
+bool ModeloFecha::setFormatoAnio(int v) {
+    return cambiarFormato(formatoAnio_, v, 2);
+}
+
+void ModeloFecha::setRelleno(const QString& v) {
+    const QChar nuevo = v.isEmpty() ? QChar(u'_') : v.at(0);
+    texto_.replace(relleno_, nuevo);
+    edicion_.replace(relleno_, nuevo);
+    relleno_ = nuevo;
+}
+
+void ModeloFecha::setSeparador(const QString& v) {
+    const QChar nuevo = v.isEmpty() ? QChar(u'/') : v.at(0);
+    texto_.replace(separador_, nuevo);
+    edicion_.replace(separador_, nuevo);
+    separador_ = nuevo;
+}
+
+// ---------------------------------------------------------------- content
+
+bool ModeloFecha::setTexto(const QString& t, const QDate& hoy) {
+    if (t.isEmpty())
+        texto_ = mascaraVacia();
+    else if (esFechaValida(t, hoy))
+        texto_ = t;
+    else
+        return false;
+    edicion_ = formaEdicion(texto_);
+    sel.colapsar(0);
+    return true;
+}
+
+void ModeloFecha::entrar(bool focusSelect) {
+    edicion_ = formaEdicion(texto_);
+    const int largo = static_cast<int>(edicion_.size());
+    if (esVacia(edicion_))
+        sel.colapsar(0);
+    else if (focusSelect)
+        sel.seleccionar(0, largo);
+    else
+        sel.colapsar(std::min(sel.SelInicio, largo));
+}
+
+int ModeloFecha::estado(const QDate& hoy) const {
+    if (edicion_ == mascaraVacia())
+        return 0;
+    return esFechaValida(edicion_, hoy) ? 1 : -1;
+}
+
+void ModeloFecha::salir(bool rellenar, const QDate& hoy) {
+    if (rellenar) {
+        if (!esFechaValida(edicion_, hoy))
+            edicion_ = mascaraVacia();
+        if (esVacia(edicion_))
+            edicion_ = componer(hoy);
+    }
+    texto_ = edicion_;
+}
+
+void ModeloFecha::trasCargar(const QDate& hoy) {
+    texto_.replace(u'/', separador_);
+    if (!esFechaValida(texto_, hoy))
+        texto_ = mascaraVacia();
+    edicion_ = formaEdicion(texto_);
+    sel = SeleccionKora{};
+}
+
+// ---------------------------------------------------------------- editing
+
+bool ModeloFecha::probar(int c) const {
+    if (readOnly)
+        return false;
+    const bool hay = sel.haySeleccion();
+    const int largo = static_cast<int>(edicion_.size());
+    if (c == Retroceso)
+        return hay || sel.caret() > 0;
+    if (c == u'/' || c == separador_.unicode())
+        return true;
+    if (c == Suprimir || (c >= u'0' && c <= u'9'))
+        return hay || sel.caret() < largo;
+    return false;
+}
+
+void ModeloFecha::limpiarSeleccion() {
+    for (int i = sel.SelInicio; i < sel.SelFin && i < edicion_.size(); ++i)
+        if (edicion_.at(i) != separador_)
+            edicion_[i] = relleno_;
+    sel.colapsar(sel.SelInicio);
+}
+
+void ModeloFecha::desplazarDesde(int pos) {
+    // Every following digit position takes the next one's character; separators stay.
+    QList<int> posiciones;
+    for (int i = pos; i < edicion_.size(); ++i)
+        if (edicion_.at(i) != separador_)
+            posiciones << i;
+    for (qsizetype k = 0; k + 1 < posiciones.size(); ++k)
+        edicion_[posiciones[k]] = edicion_.at(posiciones[k + 1]);
+    if (!posiciones.isEmpty())
+        edicion_[posiciones.last()] = relleno_;
+}
+
+bool ModeloFecha::editar(int c) {
+    if (!probar(c))
+        return false;
+    const int largo = static_cast<int>(edicion_.size());
+    if (c == u'/' || c == separador_.unicode()) {
+        // Jump to the next field; nothing changes.
+        const qsizetype s = edicion_.indexOf(separador_, sel.caret());
+        sel.colapsar(s < 0 ? 0 : static_cast<int>(s) + 1);
+        return false;
+    }
+    if (c == Retroceso || c == Suprimir) {
+        if (sel.haySeleccion()) {
+            limpiarSeleccion();
+            return true;
+        }
+        int pos = sel.caret();
+        if (c == Retroceso) {
+            if (pos >= largo) {
+                edicion_[largo - 1] = relleno_;
+                sel.colapsar(largo - 1);
+                return true;
+            }
+            --pos;
+            if (pos > 0 && edicion_.at(pos) == separador_)
+                --pos;
+        } else if (edicion_.at(pos) == separador_) {
+            ++pos;
+        }
+        desplazarDesde(pos);
+        sel.colapsar(pos);
+        return true;
+    }
+    // A digit overwrites.
+    if (sel.haySeleccion())
+        limpiarSeleccion();
+    int pos = sel.caret();
+    while (pos < largo && edicion_.at(pos) == separador_)
+        ++pos;
+    if (pos >= largo)
+        return false;
+    edicion_[pos] = QChar(static_cast<char16_t>(c));
+    ++pos;
+    if (pos < largo && edicion_.at(pos) == separador_)
+        ++pos;
+    sel.colapsar(pos);
+    return true;
+}
+
+bool ModeloFecha::pegar(const QString& portapapeles) {
+    if (readOnly)
+        return false;
+    const int largo = static_cast<int>(edicion_.size());
+    int pos = sel.caret();
+    bool cambio = false;
+    for (qsizetype i = 0; i < portapapeles.size() && pos < largo;) {
+        const QChar ch = portapapeles.at(i);
+        const QChar destino = edicion_.at(pos);
+        if (destino == separador_) {
+            ++i; // one clipboard character stands for the separator
+            ++pos;
+        } else if (!esDigito(ch) && ch != relleno_) {
+            ++i;
+        } else if (!esDigito(destino) && destino != relleno_) {
+            ++pos;
+        } else {
+            edicion_[pos] = ch;
+            cambio = true;
+            ++i;
+            ++pos;
+        }
+    }
+    sel.colapsar(pos);
+    return cambio;
+}
+
+bool ModeloFecha::borrarSeleccion() {
+    if (readOnly || !sel.haySeleccion())
+        return false;
+    limpiarSeleccion();
+    return true;
+}
+
+void ModeloFecha::izquierda(bool extender) {
+    int pos = sel.caret() - 1;
+    if (pos > 0 && pos < edicion_.size() && edicion_.at(pos) == separador_)
+        --pos;
+    pos = std::max(pos, 0);
+    extender ? sel.extenderA(pos) : sel.colapsar(pos);
+}
+
+void ModeloFecha::derecha(bool extender) {
+    const int largo = static_cast<int>(edicion_.size());
+    int pos = sel.caret() + 1;
+    if (pos < largo && edicion_.at(pos) == separador_)
+        ++pos;
+    pos = std::min(pos, largo);
+    extender ? sel.extenderA(pos) : sel.colapsar(pos);
+}
