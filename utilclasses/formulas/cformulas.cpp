@@ -98,16 +98,32 @@ bool esDelimitador(const QString& t, qsizetype i) {
     return true;
 }
 
-// Index of the bracket that closes the one at t[abre], or -1.
+// Index of the bracket that closes the one at t[abre], or -1. Brackets in quoted texts do not
+// count.
 qsizetype cierreDe(const QString& t, qsizetype abre) {
     int prof = 0;
+    bool comillas = false;
     for (qsizetype j = abre; j < t.size(); ++j) {
-        if (t.at(j) == QLatin1Char('('))
+        const QChar c = t.at(j);
+        if (c == QLatin1Char('"'))
+            comillas = !comillas;
+        else if (comillas)
+            continue;
+        else if (c == QLatin1Char('('))
             ++prof;
-        else if (t.at(j) == QLatin1Char(')') && --prof == 0)
+        else if (c == QLatin1Char(')') && --prof == 0)
             return j;
     }
     return -1;
+}
+
+// Whether t[pos] lies in a quoted text (after an odd number of double quotes).
+bool entreComillas(const QString& t, qsizetype pos) {
+    bool dentro = false;
+    for (qsizetype j = 0; j < pos; ++j)
+        if (t.at(j) == QLatin1Char('"'))
+            dentro = !dentro;
+    return dentro;
 }
 
 bool finito(double x) {
@@ -1093,34 +1109,42 @@ QString cFormulas::calcular(const QString& f) {
     // Precedence pass: each operation of %, ^, *, /, \ with an operator to its left is put in
     // brackets with both operands. The right operand is a number, a name, a bracketed group or
     // any of these with a sign, so 1+2*(3+4) is 15 and 1-2*-3 is 7. Operators group from the
-    // right: 8/2*2 becomes 8/(2*2).
+    // right: 8/2*2 becomes 8/(2*2). Quoted texts are copied to the result as they stand, so
+    // neither this pass nor the next one looks inside them.
     if (contieneAlguno(t, "%^*/\\")) {
+        const bool hayComillas = t.contains(QLatin1Char('"'));
         for (const char op : {'%', '^', '*', '/', '\\'}) {
             const QChar o = QLatin1Char(op);
             qsizetype pos = t.lastIndexOf(o);
             while (pos >= 0) {
-                qsizetype izq = pos - 1;
-                while (izq >= 0 && !esDelimitador(t, izq))
-                    --izq;
-                // A ")" on the left closes the body of a call whose value the rest of the formula
-                // is applied to (Sum(1,2)*2 is (1)+(2)*2, worked out from the left): left alone.
-                const qsizetype inicio =
-                    (izq >= 0 && t.at(izq) != QLatin1Char(')')) ? izq + 1 : qsizetype(-1);
                 qsizetype siguiente = pos - 1;
-                if (inicio >= 0) {
-                    qsizetype der = pos + 1;
-                    while (der < t.size() &&
-                           (t.at(der) == QLatin1Char('-') || t.at(der) == QLatin1Char('+')))
-                        ++der;
-                    if (der < t.size() && t.at(der) == QLatin1Char('(')) {
-                        const qsizetype cierra = cierreDe(t, der);
-                        der = cierra < 0 ? t.size() : cierra + 1;
+                if (!hayComillas || !entreComillas(t, pos)) {
+                    qsizetype izq = pos - 1;
+                    while (izq >= 0 && t.at(izq) != QLatin1Char('"') && !esDelimitador(t, izq))
+                        --izq;
+                    // A ")" on the left closes the body of a call whose value the rest of the
+                    // formula is applied to (Sum(1,2)*2 is (1)+(2)*2, worked out from the left):
+                    // left alone.
+                    const qsizetype inicio =
+                        (izq >= 0 && t.at(izq) != QLatin1Char(')') && t.at(izq) != QLatin1Char('"'))
+                            ? izq + 1
+                            : qsizetype(-1);
+                    if (inicio >= 0) {
+                        qsizetype der = pos + 1;
+                        while (der < t.size() &&
+                               (t.at(der) == QLatin1Char('-') || t.at(der) == QLatin1Char('+')))
+                            ++der;
+                        if (der < t.size() && t.at(der) == QLatin1Char('(')) {
+                            const qsizetype cierra = cierreDe(t, der);
+                            der = cierra < 0 ? t.size() : cierra + 1;
+                        }
+                        while (der < t.size() && t.at(der) != QLatin1Char('"') &&
+                               !esDelimitador(t, der))
+                            ++der;
+                        t.insert(der, QLatin1Char(')'));
+                        t.insert(inicio, QLatin1Char('('));
+                        siguiente = pos; // the occurrence moved one place to the right
                     }
-                    while (der < t.size() && !esDelimitador(t, der))
-                        ++der;
-                    t.insert(der, QLatin1Char(')'));
-                    t.insert(inicio, QLatin1Char('('));
-                    siguiente = pos; // the occurrence moved one place to the right
                 }
                 pos = siguiente >= 0 ? t.lastIndexOf(o, siguiente) : -1;
             }
@@ -1131,13 +1155,25 @@ QString cFormulas::calcular(const QString& f) {
     // ")" is supplied at the end. A ")" with no "(" before it while a "(" follows would make
     // this pass go round for ever: it is an error of the call.
     if (t.contains(QLatin1Char('('))) {
-        const qsizetype ultimaApertura = t.lastIndexOf(QLatin1Char('('));
+        qsizetype ultimaApertura = -1;
+        bool comillas = false;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            if (t.at(i) == QLatin1Char('"'))
+                comillas = !comillas;
+            else if (!comillas && t.at(i) == QLatin1Char('('))
+                ultimaApertura = i;
+        }
         QString salida;
         salida.reserve(t.size());
         QList<qsizetype> abiertos;
+        comillas = false;
         for (qsizetype i = 0; i < t.size(); ++i) {
             const QChar c = t.at(i);
-            if (c == QLatin1Char('(')) {
+            if (c == QLatin1Char('"'))
+                comillas = !comillas;
+            if (comillas || c == QLatin1Char('"')) {
+                salida += c;
+            } else if (c == QLatin1Char('(')) {
                 abiertos.append(salida.size());
                 salida += c;
             } else if (c == QLatin1Char(')')) {

@@ -115,6 +115,10 @@ TEST_P(FormulasRegional, ResultadosDeFormulas) {
         // A quoted text keeps leading digits and an initial "e".
         {"\"5 aves\"2+2", "\"5 aves\"4"},
         {"\"euros\"1+1", "\"euros\"2"},
+        // Quoted texts are copied whole, brackets and operators included.
+        {"\"Precio (IVA)\"2+2", "\"Precio (IVA)\"4"},
+        {"\"a*b-c/d\"1+2*3", "\"a*b-c/d\"7"},
+        {"\"x)\"(1+1)*3", "\"x)\"6"},
         // A missing ")" is supplied at the end.
         {"2*(3+4", "14"},
     };
