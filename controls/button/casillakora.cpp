@@ -1,0 +1,445 @@
+#include "casillakora.h"
+
+#include "disposiciontexto.h"
+#include "paginasincampos.h"
+#include "pintorkora.h"
+
+#include "common/paginasestandar.h"
+
+#include "common/acercadekora.h"
+#include "common/colorole.h"
+#include "common/manejadorventana.h"
+#include "common/navegacionkora.h"
+#include "common/teclasvirtuales.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+using namespace TeclasVirtuales;
+
+namespace {
+constexpr int LadoMarca = 13;
+
+short botonesDe(Qt::MouseButtons b) {
+    short r = 0;
+    if (b & Qt::LeftButton)
+        r |= 1;
+    if (b & Qt::RightButton)
+        r |= 2;
+    if (b & Qt::MiddleButton)
+        r |= 4;
+    return r;
+}
+} // namespace
+
+CasillaKora::CasillaKora(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    SeguidorFoco::iniciar();
+    MnemonicosKora::registrar(this);
+    resize(100, 17);
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void CasillaKora::reiniciarTransitorio() {
+    ratonPulsado_ = marcaTabPropio_ = false;
+    conFoco_ = hasFocus();
+    focoAnterior_ = focoSiguiente_ = nullptr;
+    mnemonico_ = DisposicionTexto::quitarAmpersand(caption_).caracter;
+    colores_ = DibujoKora::ColoresSistema::actuales();
+}
+
+void CasillaKora::reiniciar() {
+    backColorDisabled_ = ColorOle::sistema(ColorOle::CaraBoton);
+    alinear_ = 0;
+    colorFoco_ = 0xFFFFFFu;
+    color_ = 0xFFFFFFu;
+    font3D_ = 0;
+    foreColorDisabled_ = ColorOle::sistema(ColorOle::TextoGris);
+    hAlign_ = 1;
+    vAlign_ = 1;
+    habilitarCursorArriba_ = habilitarCursorAbajo_ = habilitarEnter_ = habilitarTab_ = true;
+    habilitarCursorIzda_ = habilitarCursorDcha_ = true;
+    especialTecla_ = 0;
+    especialValor_.clear();
+    caption_ = objectName();
+    value_ = false;
+    backColor_ = ColorOle::sistema(ColorOle::CaraBoton);
+    foreColor_ = ColorOle::sistema(ColorOle::TextoBoton);
+    reiniciarTransitorio();
+    update();
+}
+
+BolsaPropiedades CasillaKora::guardar() {
+    BolsaPropiedades b(BolsaPropiedades::Modo::Guardar);
+    intercambio(b);
+    return b;
+}
+
+void CasillaKora::cargar(const BolsaPropiedades& bolsa) {
+    BolsaPropiedades b = bolsa;
+    b.setModo(BolsaPropiedades::Modo::Cargar);
+    intercambio(b);
+}
+
+void CasillaKora::intercambio(BolsaPropiedades& b) {
+    if (!b.cargando())
+        b.setVersion(BolsaPropiedades::Version10);
+    b.intercambiar(QStringLiteral("BackColor"), backColor_, ColorOle::sistema(ColorOle::CaraBoton));
+    b.intercambiar(QStringLiteral("ForeColor"), foreColor_,
+                   ColorOle::sistema(ColorOle::TextoBoton));
+    QFont f = font();
+    b.intercambiar(QStringLiteral("Font"), f, QApplication::font());
+    bool habilitado = isEnabled();
+    b.intercambiar(QStringLiteral("Enabled"), habilitado, true);
+    b.intercambiar(QStringLiteral("BackColorDisabled"), backColorDisabled_,
+                   ColorOle::sistema(ColorOle::CaraBoton));
+    b.intercambiar(nombreAlineacion(), alinear_, 0);
+    b.intercambiar(QStringLiteral("Value"), value_, false);
+    b.intercambiar(QStringLiteral("HabilitarCursorAbajo"), habilitarCursorAbajo_, true);
+    b.intercambiar(QStringLiteral("HabilitarCursorArriba"), habilitarCursorArriba_, true);
+    b.intercambiar(QStringLiteral("HabilitarCursorIzda"), habilitarCursorIzda_, true);
+    b.intercambiar(QStringLiteral("HabilitarCursorDcha"), habilitarCursorDcha_, true);
+    b.intercambiar(QStringLiteral("HabilitarEnter"), habilitarEnter_, true);
+    b.intercambiar(QStringLiteral("HabilitarTab"), habilitarTab_, true);
+    b.intercambiar(QStringLiteral("Font3D"), font3D_, 0);
+    b.intercambiar(QStringLiteral("ForeColorDisabled"), foreColorDisabled_,
+                   ColorOle::sistema(ColorOle::TextoGris));
+    b.intercambiar(QStringLiteral("HAlign"), hAlign_, 1);
+    b.intercambiar(QStringLiteral("VAlign"), vAlign_, 1);
+    b.intercambiar(nombreColorFoco(), colorFoco_, 0xFFFFFFu);
+    b.intercambiar(nombreColor(), color_, 0xFFFFFFu);
+    b.intercambiar(QStringLiteral("Caption"), caption_, objectName());
+    b.intercambiar(QStringLiteral("EspecialTecla"), especialTecla_, 0);
+    b.intercambiar(QStringLiteral("EspecialValor"), especialValor_, QString());
+    if (!b.cargando())
+        return;
+    setFont(f);
+    setEnabled(habilitado);
+    especialValor_ = NavegacionKora::normalizarEspecialValor(especialValor_);
+    reiniciarTransitorio();
+    update();
+}
+
+// ---------------------------------------------------------------- properties
+
+void CasillaKora::setBackColorDisabled(uint v) {
+    backColorDisabled_ = v;
+    update();
+}
+void CasillaKora::setFont3D(int v) {
+    font3D_ = v;
+    update();
+}
+void CasillaKora::setForeColorDisabled(uint v) {
+    foreColorDisabled_ = v;
+    update();
+}
+void CasillaKora::setHAlign(int v) {
+    hAlign_ = v;
+    update();
+}
+void CasillaKora::setVAlign(int v) {
+    vAlign_ = v;
+    update();
+}
+void CasillaKora::setEspecialValor(const QString& v) {
+    especialValor_ = NavegacionKora::normalizarEspecialValor(v);
+}
+void CasillaKora::setCaption(const QString& v) {
+    caption_ = v;
+    mnemonico_ = DisposicionTexto::quitarAmpersand(v).caracter;
+    update();
+}
+int CasillaKora::FocoAnterior() const {
+    NavegacionKora::exigirTiempoEjecucion(modoDiseno_);
+    return ManejadorVentana::de(focoAnterior_.data());
+}
+int CasillaKora::FocoSiguiente() const {
+    NavegacionKora::exigirTiempoEjecucion(modoDiseno_);
+    return ManejadorVentana::de(focoSiguiente_.data());
+}
+void CasillaKora::setBackColor(uint v) {
+    backColor_ = v;
+    update();
+}
+void CasillaKora::setForeColor(uint v) {
+    foreColor_ = v;
+    update();
+}
+int CasillaKora::hWnd() {
+    return ManejadorVentana::de(this);
+}
+void CasillaKora::setAlineacionMarca(int v) {
+    alinear_ = v;
+    update();
+}
+void CasillaKora::setColorFoco(uint v) {
+    colorFoco_ = v;
+    update();
+}
+void CasillaKora::setColorMarca(uint v) {
+    color_ = v;
+    update();
+}
+
+void CasillaKora::AboutBox() {
+    AcercaDeKora::mostrar(esOpcion() ? QStringLiteral("OptionKORA") : QStringLiteral("CheckKORA"));
+}
+void CasillaKora::MoverFoco(bool adelante) {
+    NavegacionKora::moverFoco(this, adelante, marcaTabPropio_);
+}
+
+void CasillaKora::MostrarPaginasPropiedades() {
+    PaginasKora::mostrar(this, crearPaginas(nullptr));
+}
+QList<PaginaPropiedadesKora*> CasillaKora::crearPaginas(QWidget* padre) {
+    return {new PaginaSinCampos(this, padre), new PaginaFuente(this, padre),
+            new PaginaColores(this, padre)};
+}
+
+// ---------------------------------------------------------------- keyboard
+
+bool CasillaKora::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::ShortcutOverride: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!(k->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+            switch (k->key()) {
+            case Qt::Key_Space:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+                e->accept();
+                return true;
+            default:
+                break;
+            }
+        }
+        break;
+    }
+    case QEvent::KeyPress:
+        if (teclaAbajo(static_cast<QKeyEvent*>(e)))
+            return true;
+        break;
+    case QEvent::KeyRelease: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->isAutoRepeat())
+            return true;
+        short codigo = static_cast<short>(deEvento(k));
+        if (codigo != 0)
+            emit KeyUp(codigo, estadoMayusculas(k->modifiers()));
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+bool CasillaKora::teclaAbajo(QKeyEvent* k) {
+    int codigo = deEvento(k);
+    const short shift = estadoMayusculas(k->modifiers());
+    const bool esTab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+    if (shift & BitAlt)
+        return false; // access keys belong to the container
+    // 2. The special key does only its action.
+    if (especialTecla_ > 0 && codigo == especialTecla_) {
+        if (!especialValor_.isEmpty()) {
+            emit DisparaTeclaRapida(especialValor_);
+            NavegacionKora::enviarAltLetra(this, especialValor_.at(0));
+        }
+        return true;
+    }
+    // 3. KeyDown, replaceable.
+    if (!esTab) {
+        short c = static_cast<short>(codigo);
+        emit KeyDown(c, shift);
+        codigo = c;
+    }
+    // 4. Tab.
+    if (esTab)
+        return !NavegacionKora::tabPasa(habilitarTab_, marcaTabPropio_);
+    switch (codigo) {
+    case VK_RETURN:
+        if (habilitarEnter_)
+            MoverFoco(true);
+        return true;
+    case VK_SPACE:
+        if (!k->isAutoRepeat())
+            elegir();
+        return true;
+    case VK_LEFT:
+        if (habilitarCursorIzda_)
+            MoverFoco(false);
+        return true;
+    case VK_UP:
+        if (habilitarCursorArriba_)
+            MoverFoco(false);
+        return true;
+    case VK_RIGHT:
+        if (habilitarCursorDcha_)
+            MoverFoco(true);
+        return true;
+    case VK_DOWN:
+        if (habilitarCursorAbajo_)
+            MoverFoco(true);
+        return true;
+    case 0:
+        return true;
+    default:
+        break;
+    }
+    if (!k->text().isEmpty() && k->text().at(0).unicode() >= 32 && !(shift & BitCtrl)) {
+        short c = static_cast<short>(k->text().at(0).unicode());
+        emit KeyPress(c);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- focus
+
+void CasillaKora::focusInEvent(QFocusEvent* e) {
+    QWidget* antes = SeguidorFoco::anterior();
+    focoAnterior_ = antes == this ? nullptr : antes;
+    conFoco_ = true;
+    emit SetFocus();
+    update();
+    QWidget::focusInEvent(e);
+}
+
+void CasillaKora::focusOutEvent(QFocusEvent* e) {
+    QWidget* nuevo = QApplication::focusWidget();
+    focoSiguiente_ = nuevo == this ? nullptr : nuevo;
+    conFoco_ = false;
+    emit KillFocus();
+    update();
+    QWidget::focusOutEvent(e);
+}
+
+// ---------------------------------------------------------------- mouse
+
+void CasillaKora::mousePressEvent(QMouseEvent* e) {
+    const QPoint pt = e->position().toPoint();
+    if (e->button() == Qt::LeftButton)
+        ratonPulsado_ = true;
+    emit MouseDown(botonesDe(e->button()), estadoMayusculas(e->modifiers()), pt.x(), pt.y());
+}
+
+void CasillaKora::mouseDoubleClickEvent(QMouseEvent* e) {
+    // Only the left button's double click counts, as a press.
+    if (e->button() == Qt::LeftButton)
+        mousePressEvent(e);
+}
+
+void CasillaKora::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint pt = e->position().toPoint();
+    emit MouseMove(botonesDe(e->buttons()), estadoMayusculas(e->modifiers()), pt.x(), pt.y());
+}
+
+void CasillaKora::mouseReleaseEvent(QMouseEvent* e) {
+    const QPoint pt = e->position().toPoint();
+    const short shift = estadoMayusculas(e->modifiers());
+    if (e->button() == Qt::LeftButton) {
+        if (ratonPulsado_ && rect().contains(pt))
+            clicRaton();
+        ratonPulsado_ = false;
+    }
+    emit MouseUp(botonesDe(e->button()), shift, pt.x(), pt.y());
+}
+
+void CasillaKora::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange)
+        colores_ = DibujoKora::ColoresSistema::actuales();
+    QWidget::changeEvent(e);
+}
+
+// ---------------------------------------------------------------- painting
+
+void CasillaKora::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setFont(font());
+    const QRect r = rect();
+    const bool habilitado = isEnabled();
+    p.fillRect(r, ColorOle::aColor(habilitado ? backColor_ : backColorDisabled_));
+    const QColor colorTexto = ColorOle::aColor(habilitado ? foreColor_ : foreColorDisabled_);
+
+    // The text rectangle beside the mark.
+    const int ancho = esOpcion() ? 19 : 20;
+    QRect zona = alinear_ == 1 ? r.adjusted(2, 2, -ancho, -2) : r.adjusted(ancho, 2, -2, -2);
+    const QFontMetrics fm(font());
+    const DisposicionTexto::Bloque b = DisposicionTexto::disponer(
+        caption_, false, false, zona.width(),
+        [&fm](const QString& s) { return fm.horizontalAdvance(s); }, fm.height());
+    const int altoLinea = fm.height();
+    int y = zona.top() + (zona.height() - altoLinea) / 2;
+    if (vAlign_ == 0)
+        y = altoLinea < 14 ? LadoMarca / 2 + 1 - altoLinea / 2 : zona.top();
+    else if (vAlign_ == 2)
+        y = altoLinea < 14 ? r.bottom() - 1 - LadoMarca / 2 - altoLinea / 2
+                           : zona.bottom() + 1 - altoLinea;
+    int x = zona.left() + (zona.width() - b.ancho) / 2;
+    if (hAlign_ == 0)
+        x = zona.left();
+    else if (hAlign_ == 2)
+        x = zona.right() + 1 - b.ancho;
+    rectTexto_ = QRect(x, y, b.ancho, altoLinea);
+    p.save();
+    p.setClipRect(zona.adjusted(-1, -1, 1, 1));
+    PintorKora::dibujarBloque(p, b, rectTexto_, 0, colorTexto, font3D_, Qt::white);
+    p.restore();
+    if (conFoco_ && !caption_.isEmpty())
+        PintorKora::rectanguloFoco(p, rectTexto_.adjusted(-2, 0, 2, 0));
+
+    // The mark, on the caption's line.
+    const int centroLinea = y + altoLinea / 2;
+    const int xm = alinear_ == 1 ? r.right() + 1 - (esOpcion() ? 15 : 17) : 1;
+    rectMarca_ = QRect(xm, centroLinea - LadoMarca / 2, LadoMarca, LadoMarca);
+    dibujarMarca(p, rectMarca_);
+}
+
+// A sunken 13 × 13 box (or circle) whose inside takes CheckColor / CheckFocusColor, the colour
+// of the focus state, with the check or the dot when Value is set.
+void CasillaKora::dibujarMarca(QPainter& p, const QRect& r) {
+    const QColor interior = ColorOle::aColor(conFoco_ ? colorFoco_ : color_);
+    const QColor signo = ColorOle::aColor(isEnabled() ? foreColor_ : foreColorDisabled_);
+    p.save();
+    if (!esOpcion()) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        DibujoKora::anillo(p, r, colores_.sombra, colores_.brillo);
+        DibujoKora::anillo(p, r.adjusted(1, 1, -1, -1), colores_.negro, colores_.luz);
+        p.fillRect(r.adjusted(2, 2, -2, -2), interior);
+        if (value_) {
+            p.setPen(QPen(signo, 1));
+            // The tick, three pixels thick, as the system's check box draws it.
+            for (int i = 0; i < 3; ++i) {
+                p.drawLine(r.left() + 3, r.top() + 5 + i, r.left() + 5, r.top() + 7 + i);
+                p.drawLine(r.left() + 5, r.top() + 7 + i, r.left() + 9, r.top() + 3 + i);
+            }
+        }
+    } else {
+        p.setRenderHint(QPainter::Antialiasing, true);
+        const QRectF c = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(colores_.sombra, 1));
+        p.setBrush(interior);
+        p.drawEllipse(c);
+        p.setPen(QPen(colores_.negro, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(c.adjusted(1, 1, -1, -1), 45 * 16, 180 * 16);
+        if (value_) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(signo);
+            p.drawEllipse(QRectF(r).adjusted(4, 4, -4, -4));
+        }
+    }
+    p.restore();
+}
