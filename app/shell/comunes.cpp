@@ -129,7 +129,7 @@ std::function<void()>& dialogoImpresora() {
 
 ResultadoDialogo mostrarDialogo(const QString& titulo, const QString& filtro,
                                 const QString& propuesto, const QString& carpeta, bool guardar) {
-    ResultadoDialogo r{propuesto, 1};
+    ResultadoDialogo r{propuesto, 0};
     QString elegido;
     try {
         elegido = proveedor().archivo(titulo, carpeta, FiltroQt(filtro), propuesto, guardar);
@@ -143,6 +143,7 @@ ResultadoDialogo mostrarDialogo(const QString& titulo, const QString& filtro,
     }
     Global().DialogoCancelado.clear();
     r.archivo = elegido;
+    r.indiceFiltro = 1;
     return r;
 }
 } // namespace

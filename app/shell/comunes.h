@@ -28,7 +28,7 @@ QString ProgramaAsociado(const QString& extension);
 // Global().DialogoCancelado becomes "SI" on cancel and "" on accept.
 struct ResultadoDialogo {
     QString archivo;
-    int indiceFiltro = 1;
+    int indiceFiltro = 1; // 0 when the dialog was cancelled
 };
 ResultadoDialogo DialogoAbrir(const QString& titulo, const QString& filtro);
 ResultadoDialogo DialogoGuardar(const QString& titulo, const QString& filtro,

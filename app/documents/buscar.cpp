@@ -1,0 +1,299 @@
+#include "buscar.h"
+
+#include "components/flexgrid.h"
+#include "comunes.h"
+#include "conexion.h"
+#include "errores.h"
+#include "errorqvr.h"
+#include "estado.h"
+#include "grid/clasegrid.h"
+#include "text/textkora.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString Modulo = QStringLiteral("Buscar");
+// The first lines come at once; the rest of a long list follows in batches between events, so
+// typing never waits for a whole table.
+constexpr int PrimeraTanda = 60;
+constexpr int TandaFondo = 2000;
+
+// Reports a failure to the central handler and ends the program when it says so.
+void central(const ErrorQVR& e, const QString& control, const QString& procedimiento) {
+    if (ControlErrores(e, Modulo, control, procedimiento) == -1)
+        FinPrograma();
+}
+} // namespace
+
+std::function<QString(const QString&)> Buscar::sustituto;
+
+QString Buscar::mostrar(QWidget* padre, const QString& tabla) {
+    Global().TablaBusqueda = tabla;
+    if (sustituto) {
+        Global().ResultadoBusqueda = sustituto(tabla);
+        return Global().ResultadoBusqueda;
+    }
+    {
+        Buscar b(padre);
+        b.exec();
+    }
+    QCoreApplication::processEvents();
+    return Global().ResultadoBusqueda;
+}
+
+Buscar::Buscar(QWidget* padre) : QDialog(padre) {
+    setObjectName(Modulo);
+    setWindowTitle(QStringLiteral("Buscar"));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    auto* principal = new QVBoxLayout(this);
+    auto* barra = new QHBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QStringLiteral("OpcBusca_%1").arg(i));
+        b->setText(i == 0 ? QStringLiteral("✔") : QStringLiteral("✖"));
+        b->setToolTip(i == 0 ? QStringLiteral("Selecciona Registro")
+                             : QStringLiteral("Abandonar Busqueda"));
+        barra->addWidget(b);
+        OpcBusca << b;
+    }
+    barra->addStretch(1);
+    principal->addLayout(barra);
+
+    Marco = new QGroupBox(QStringLiteral("Campo de busqueda"), this);
+    auto* lm = new QHBoxLayout(Marco);
+    for (int i = 0; i < 2; ++i) {
+        auto* o = new QRadioButton(Marco);
+        o->setObjectName(QStringLiteral("Opt_%1").arg(i));
+        o->hide();
+        lm->addWidget(o);
+        Opt << o;
+        connect(o, &QRadioButton::clicked, this, [this, i] { Opt_Click(i); });
+    }
+    principal->addWidget(Marco);
+
+    auto* fila = new QHBoxLayout;
+    auto* rotulo = new QLabel(QStringLiteral("Texto a buscar:"), this);
+    txtTexto = new TextKora(this);
+    txtTexto->setObjectName(QStringLiteral("txtTexto"));
+    txtTexto->setMaxLength(50);
+    txtTexto->setHabilitarEnter(false);
+    txtTexto->setHabilitarCursorArriba(false);
+    txtTexto->setHabilitarCursorAbajo(false);
+    rotulo->setBuddy(txtTexto);
+    fila->addWidget(rotulo);
+    fila->addWidget(txtTexto, 1);
+    principal->addLayout(fila);
+
+    VSFlexGrid1 = new FlexGrid(this);
+    VSFlexGrid1->setObjectName(QStringLiteral("VSFlexGrid1_0"));
+    VSFlexGrid1->setMinimumSize(420, 300);
+    principal->addWidget(VSFlexGrid1, 1);
+
+    carga_ = new QTimer(this);
+    carga_->setInterval(0);
+    connect(carga_, &QTimer::timeout, this, [this] { cargarTanda(TandaFondo); });
+
+    connect(OpcBusca[0], &QToolButton::clicked, this, &Buscar::elegir);
+    connect(OpcBusca[1], &QToolButton::clicked, this, [this] {
+        Global().ResultadoBusqueda.clear();
+        reject();
+    });
+    connect(txtTexto, &TextKora::Change, this, &Buscar::CargarGrid);
+    connect(txtTexto, &TextKora::KeyDown, this,
+            [this](short& codigo, short) { teclaTexto(codigo); });
+    connect(VSFlexGrid1, &FlexGrid::DblClick, this, &Buscar::elegir);
+    connect(VSFlexGrid1, &FlexGrid::KeyDown, this, [this](int* codigo, int) { teclaGrid(codigo); });
+
+    Form_Load();
+}
+
+Buscar::~Buscar() = default;
+
+void Buscar::configurarGrid() {
+    gestor_ = std::make_unique<ClaseGrid>();
+    ClaseGrid& g = *gestor_;
+    // Each setting on its own: a failure is reported and the next one still goes in.
+    auto poner = [&g](const char* nombre, const QVariant& valor) {
+        if (!g.setProperty(nombre, valor))
+            InformeError(NumError::ValorPropiedadNoValido,
+                         ErrorQVR::descripcionDe(NumError::ValorPropiedadNoValido) +
+                             QStringLiteral(" (") + QLatin1String(nombre) + QLatin1Char(')'),
+                         Modulo, QStringLiteral("ConfiguraTitulosGrid"));
+    };
+    poner("Tabla", QVariant::fromValue<QObject*>(VSFlexGrid1));
+    poner("Forma", QVariant::fromValue<QObject*>(this));
+    poner("ConfigurarColumnaFija", 0);
+    poner("ImagenColumnaFija", QVariant());
+    poner("MostrarCeroEnColumnas", QString());
+    poner("ForeColorColFija", 16777215.0);
+    poner("FormatoGrid", 1);
+    poner("ColorLineaImpar", 16777215.0);
+    poner("ColorLineaPar", 16777215.0);
+    poner("Titulos", config_.Titulos);
+    poner("NumCar", config_.NumCar);
+    poner("Alinear", config_.Alinear);
+    poner("AlinearCab", config_.AlinearCab);
+    poner("TipoCampo", config_.TipoCampo);
+    poner("Decimales", config_.Decimales);
+    poner("NumCol", config_.NumCol);
+    poner("NumLineas", 15);
+    poner("ColInvisible", 0);
+    g.Config_Grid();
+    VSFlexGrid1->setProperty("FocusRect", 3);
+}
+
+void Buscar::Form_Load() {
+    Global().ResultadoBusqueda.clear();
+    try {
+        config_ = ConfiguracionBusqueda(Global().TablaBusqueda);
+        if (!Global().Conexion || !Global().Conexion->estaAbierta())
+            throw ErrorQVR(NumError::VariableObjetoNoEstablecida);
+        configurarGrid();
+        for (int i = 0; i < config_.opciones.size() && i < Opt.size(); ++i) {
+            Opt[i]->setText(config_.opciones[i]);
+            Opt[i]->setProperty("Tag", config_.etiquetas[i]);
+            Opt[i]->show();
+        }
+        Opt[0]->setChecked(true);
+        Opt_Click(0);
+        cargado_ = true;
+        CargarGrid();
+    } catch (const ErrorQVR& e) {
+        central(e, QStringLiteral("Form"), QStringLiteral("Load"));
+    }
+}
+
+void Buscar::Opt_Click(int indice) {
+    try {
+        campo_ = Opt[indice]->property("Tag").toString().mid(1);
+        const QSignalBlocker sinCambio(txtTexto);
+        txtTexto->setText(QString());
+        // Asking for the focus before the form is visible is not an error worth a message.
+        txtTexto->setFocus();
+        CargarGrid();
+    } catch (const ErrorQVR& e) {
+        central(e, QStringLiteral("Form"), QStringLiteral("Opt_Click"));
+    }
+}
+
+void Buscar::CargarGrid() {
+    if (!gestor_ || campo_.isEmpty())
+        return;
+    carga_->stop();
+    consulta_.reset();
+    cargadas_ = 0;
+    try {
+        gestor_->Borra_Grid();
+        consulta_ = std::make_unique<ConsultaBusqueda>(*Global().Conexion, config_, campo_,
+                                                       txtTexto->Text());
+        cargarTanda(PrimeraTanda);
+    } catch (const ErrorQVR& e) {
+        consulta_.reset();
+        central(e, QStringLiteral("Form"), QStringLiteral("CargarGrid"));
+    }
+}
+
+void Buscar::cargarTanda(int cuantas) {
+    if (!consulta_)
+        return;
+    try {
+        for (const QStringList& fila : consulta_->siguientes(cuantas)) {
+            QVariantList valores;
+            for (const QString& v : fila)
+                valores << v;
+            gestor_->CargaLineas(valores, ++cargadas_);
+        }
+    } catch (const ErrorQVR& e) {
+        consulta_.reset();
+        carga_->stop();
+        central(e, QStringLiteral("Form"), QStringLiteral("CargarGrid"));
+        return;
+    }
+    if (consulta_->terminada()) {
+        consulta_.reset();
+        carga_->stop();
+    } else if (!carga_->isActive()) {
+        carga_->start();
+    }
+}
+
+bool Buscar::cargaTerminada() const {
+    return !consulta_;
+}
+
+void Buscar::elegir() {
+    // An empty line (below the loaded ones) gives the nearest line above that holds a value; with
+    // none, nothing is chosen (the title line is not a value).
+    const int col = VSFlexGrid1->FixedCols();
+    int fila = VSFlexGrid1->Row();
+    while (fila >= VSFlexGrid1->FixedRows() && VSFlexGrid1->TextMatrix(fila, col).isEmpty())
+        --fila;
+    Global().ResultadoBusqueda =
+        fila >= VSFlexGrid1->FixedRows() ? VSFlexGrid1->TextMatrix(fila, col) : QString();
+    carga_->stop();
+    accept();
+}
+
+void Buscar::teclaTexto(short& codigo) {
+    const int fila = VSFlexGrid1->Row();
+    const int primera = VSFlexGrid1->FixedRows();
+    switch (codigo) {
+    case 13:
+        codigo = 0;
+        elegir();
+        break;
+    case 38:
+        if (fila >= primera + 1) {
+            VSFlexGrid1->setFocus();
+            VSFlexGrid1->setRow(fila - 1);
+        }
+        codigo = 0;
+        break;
+    case 40:
+        if (fila < VSFlexGrid1->Rows() - 1) {
+            VSFlexGrid1->setFocus();
+            VSFlexGrid1->setRow(fila + 1);
+        }
+        codigo = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void Buscar::teclaGrid(int* codigo) {
+    if (*codigo == 13) {
+        *codigo = 0;
+        elegir();
+    }
+}
+
+void Buscar::keyPressEvent(QKeyEvent* e) {
+    // Esc does what "Abandonar Busqueda" does; Enter is the fields' own.
+    if (e->key() == Qt::Key_Escape) {
+        OpcBusca[1]->click();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        return;
+    QDialog::keyPressEvent(e);
+}
+
+void Buscar::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!centrado_) {
+        centrado_ = true;
+        CentrarFormulario(this);
+        txtTexto->setFocus();
+    }
+}

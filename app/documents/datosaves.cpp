@@ -1,0 +1,122 @@
+#include "datosaves.h"
+
+#include "buscar.h"
+#include "conexion.h"
+#include "errorqvr.h"
+#include "estado.h"
+#include "lista.h"
+#include "mensajes.h"
+#include "text/textkora.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+template <typename F> void sinFallos(F&& f) {
+    try {
+        f();
+    } catch (const ErrorQVR&) {
+        // A failing step is skipped; the next one runs.
+    }
+}
+} // namespace
+
+Datos_Aves::Datos_Aves(QWidget* padre)
+    : FormularioKora(QStringLiteral("Datos_Aves"), QStringLiteral("Datos Aves"), padre) {
+    anadirCampo(0, QStringLiteral("Nombre Ave"), 50);
+    Graba = anadirBoton(QStringLiteral("Graba"), QStringLiteral("Graba Datos Aves"));
+    Borra = anadirBoton(QStringLiteral("Borra"), QStringLiteral("Borra Datos Aves"));
+    connect(Graba, &QPushButton::clicked, this, &Datos_Aves::Graba_Click);
+    connect(Borra, &QPushButton::clicked, this, &Datos_Aves::Borra_Click);
+    Alf[0]->setBotonBusqueda(true);
+    connect(Alf[0], &TextKora::ButtonClick, this, &Datos_Aves::BuscarAve);
+    sinFallos([this] {
+        if (!Global().Conexion)
+            throw ErrorQVR(NumError::VariableObjetoNoEstablecida);
+        lista_ = std::make_unique<Lista>(*Global().Conexion,
+                                         QStringLiteral("SELECT * FROM AVES ORDER BY Nombre"));
+        lista_->abrir();
+    });
+}
+
+Datos_Aves::~Datos_Aves() = default;
+
+void Datos_Aves::campoEntra(TextKora* campo) {
+    FormularioKora::campoEntra(campo);
+    if (campo == Alf[0])
+        campo->setText(QString());
+}
+
+void Datos_Aves::focoCambia(QWidget* desde, QWidget* hacia) {
+    if (desde != Alf[0] || hacia != Graba)
+        return;
+    if (Alf[0]->Text().isEmpty()) {
+        QTimer::singleShot(0, Alf[0], [c = Alf[0]] { c->setFocus(); });
+        return;
+    }
+    Leer_Ave();
+}
+
+void Datos_Aves::Leer_Ave() {
+    if (!lista_ || !lista_->estaAbierta())
+        return;
+    bool hallado = false;
+    sinFallos([&] { hallado = lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text()); });
+    Alf[0]->setProperty("Tag", hallado ? QStringLiteral("SI") : QStringLiteral("NO"));
+    if (hallado)
+        sinFallos([&] { Alf[0]->setText(lista_->texto(QStringLiteral("Nombre"))); });
+}
+
+void Datos_Aves::Graba_Click() {
+    if (!lista_)
+        return;
+    // Without a lookup the list stands on any row: look the name up first (see the recipients
+    // form), so nothing is overwritten by mistake.
+    if (Alf[0]->property("Tag").toString().isEmpty()) {
+        if (Alf[0]->Text().isEmpty()) {
+            Alf[0]->setFocus();
+            return;
+        }
+        Leer_Ave();
+    }
+    sinFallos([&] {
+        if (Alf[0]->property("Tag").toString() == QStringLiteral("NO"))
+            lista_->anadir();
+        lista_->asignar(QStringLiteral("Nombre"), Alf[0]->Text());
+        lista_->actualizar();
+        Alf[0]->setProperty("Tag", QStringLiteral("SI"));
+    });
+    Alf[0]->setFocus();
+}
+
+void Datos_Aves::Borra_Click() {
+    if (lista_ && Alf[0]->property("Tag").toString() == QStringLiteral("SI")) {
+        const auto r =
+            Mensajes::actual().mostrar(QString::fromUtf8("Confirme la Anulación del Registro"),
+                                       QStringLiteral(" Control de Bajas"),
+                                       Mensajes::Icono::Pregunta, Mensajes::Botones::SiNo);
+        if (r == Mensajes::Si && !lista_->vacia())
+            sinFallos([&] {
+                if (lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text(), true)) {
+                    lista_->borrar();
+                    Alf[0]->setProperty("Tag", QString());
+                }
+            });
+    }
+    Alf[0]->setFocus();
+}
+
+void Datos_Aves::BuscarAve() {
+    if (!lista_ || lista_->vacia()) {
+        Mensajes::actual().mostrar(QStringLiteral("No existe ninguna Ave"),
+                                   QStringLiteral("Destinatario"), Mensajes::Icono::Informacion,
+                                   Mensajes::Botones::Aceptar);
+        return;
+    }
+    const QString nombre = Buscar::mostrar(this, QStringLiteral("AVES"));
+    if (!nombre.isEmpty()) {
+        Alf[0]->setText(nombre);
+        Leer_Ave();
+    }
+    Alf[0]->setFocus();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "formulariokora.h"
+
+#include <memory>
+
+class Lista;
+
+// The birds form: rows of AVES, one name each.
+class Datos_Aves : public FormularioKora {
+    Q_OBJECT
+public:
+    explicit Datos_Aves(QWidget* padre = nullptr);
+    ~Datos_Aves() override;
+
+    QPushButton* Graba = nullptr;
+    QPushButton* Borra = nullptr;
+
+    void Leer_Ave();
+    void Graba_Click();
+    void Borra_Click();
+    void BuscarAve();
+
+protected:
+    void campoEntra(TextKora* campo) override;
+    void focoCambia(QWidget* desde, QWidget* hacia) override;
+
+private:
+    std::unique_ptr<Lista> lista_;
+};

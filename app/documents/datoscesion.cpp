@@ -1,0 +1,54 @@
+#include "datoscesion.h"
+
+#include "comunes.h"
+#include "estado.h"
+#include "mensajes.h"
+#include "perfilini.h"
+#include "text/textkora.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+
+namespace {
+const char* const Claves[] = {"Certifico", "TextoNacimiento", "TextoAdjunto", "Logotipo"};
+const char* const Rotulos[] = {"Certifico", "Texto Nacimiento", "Texto Adjunto", "Logotipo"};
+} // namespace
+
+Datos_Cesion::Datos_Cesion(QWidget* padre)
+    : FormularioKora(QStringLiteral("Datos_Cesion"), QStringLiteral("Datos Cesion"), padre) {
+    const QString ini = ArchivoIni();
+    for (int i = 0; i < 4; ++i) {
+        // The values are read back cut at 126 characters: the fields take no more.
+        anadirCampo(i, QLatin1String(Rotulos[i]), i == 3 ? 255 : 126);
+        Alf[i]->setText(LeerIni(QStringLiteral("DATOS"), QLatin1String(Claves[i]), ini));
+    }
+    Alf[0]->setMinimumWidth(480);
+    Alf[3]->setBotonBusqueda(true);
+    connect(Alf[3], &TextKora::ButtonClick, this, &Datos_Cesion::ElegirLogotipo);
+    Graba = anadirBoton(QStringLiteral("Graba"), QString::fromUtf8("Graba Datos Cesión"));
+    connect(Graba, &QPushButton::clicked, this, &Datos_Cesion::Graba_Click);
+}
+
+void Datos_Cesion::Graba_Click() {
+    const QString ini = ArchivoIni();
+    for (int i = 0; i < 4; ++i)
+        PerfilIni::escribir(ini, QStringLiteral("DATOS"), QLatin1String(Claves[i]), Alf[i]->Text());
+    accept();
+}
+
+void Datos_Cesion::ElegirLogotipo() {
+    QCoreApplication::processEvents();
+    const ResultadoDialogo r = DialogoAbrir(QStringLiteral("Nombre "), QStringLiteral("*.JPG"));
+    if (r.indiceFiltro == 0) {
+        Mensajes::actual().mostrar(QStringLiteral("No seleccionado Foto"), QString(),
+                                   Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar);
+        Alf[3]->setFocus();
+    } else if (r.indiceFiltro == 1) {
+        if (r.archivo.toUpper().contains(QStringLiteral(".JPG")))
+            Alf[3]->setText(r.archivo);
+        else
+            Mensajes::actual().mostrar(QStringLiteral("El Logotipo tiene que ser jpg"), QString(),
+                                       Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar);
+        Alf[3]->setFocus();
+    }
+}

@@ -1,0 +1,190 @@
+#include "datoscriador.h"
+
+#include "buscar.h"
+#include "comunes.h"
+#include "conexion.h"
+#include "errorqvr.h"
+#include "estado.h"
+#include "lista.h"
+#include "mensajes.h"
+#include "perfilini.h"
+#include "text/textkora.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+// Field index, caption of the recipient form, settings key, table field, in the table's order.
+struct Campo {
+    int indice;
+    const char* rotulo;
+    const char* clave;
+    const char* columna;
+};
+const Campo Campos[] = {{0, "Nombre", "NombreCriador", "Nombre"},
+                        {1, "Domicilio", "Domicilio", "Domicilio"},
+                        {2, "Nº", "Numero", "Numero"},
+                        {8, "Código Postal", "Cpostal", "Cpostal"},
+                        {3, "Localidad", "Localidad", "Localidad"},
+                        {4, "Provincia", "Provincia", "Provincia"},
+                        {5, "D.N.I.", "Dni", "Dni"},
+                        {6, "Telefono", "Telefono", "Telefono"},
+                        {7, "Nº Criador", "NumeroCriador", "Ncriador"}};
+// The order in which a found record is copied and a record is written.
+const int OrdenTabla[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+const char* const ColumnaDe[] = {"Nombre", "Domicilio", "Numero",   "Localidad", "Provincia",
+                                 "Dni",    "Telefono",  "Ncriador", "Cpostal"};
+
+template <typename F> void sinFallos(F&& f) {
+    try {
+        f();
+    } catch (const ErrorQVR&) {
+        // These forms ignore a failing step and go on with the next one.
+    }
+}
+} // namespace
+
+Datos_Criador::Datos_Criador(bool destinatario, QWidget* padre)
+    : FormularioKora(
+          destinatario ? QStringLiteral("Datos_Criador1") : QStringLiteral("Datos_Criador"),
+          destinatario ? QStringLiteral("Datos Destinatario") : QStringLiteral("Datos Criador"),
+          padre),
+      destinatario_(destinatario) {
+    for (const Campo& c : Campos) {
+        QString rotulo = QString::fromUtf8(c.rotulo);
+        if (c.indice == 0 && !destinatario)
+            rotulo = QStringLiteral("Nombre Criador");
+        anadirCampo(c.indice, rotulo, 50, c.indice == 2);
+    }
+    Graba = anadirBoton(QStringLiteral("Graba"), QStringLiteral("Graba Datos Criador"));
+    connect(Graba, &QPushButton::clicked, this, &Datos_Criador::Graba_Click);
+    if (destinatario_) {
+        Borra = anadirBoton(QStringLiteral("Borra"), QStringLiteral("Borra Datos Criador"));
+        connect(Borra, &QPushButton::clicked, this, &Datos_Criador::Borra_Click);
+        Alf[0]->setBotonBusqueda(true);
+        connect(Alf[0], &TextKora::ButtonClick, this, &Datos_Criador::BuscarDestinatario);
+        sinFallos([this] {
+            if (!Global().Conexion)
+                throw ErrorQVR(NumError::VariableObjetoNoEstablecida);
+            lista_ = std::make_unique<Lista>(
+                *Global().Conexion, QStringLiteral("SELECT * FROM CRIADORES ORDER BY Nombre"));
+            lista_->abrir();
+        });
+    } else {
+        const QString ini = ArchivoIni();
+        for (const Campo& c : Campos)
+            Alf[c.indice]->setText(LeerIni(QStringLiteral("DATOS"), QLatin1String(c.clave), ini));
+    }
+}
+
+Datos_Criador::~Datos_Criador() = default;
+
+void Datos_Criador::campoEntra(TextKora* campo) {
+    FormularioKora::campoEntra(campo);
+    if (destinatario_ && campo == Alf[0])
+        for (TextKora* c : std::as_const(Alf))
+            c->setText(QString());
+}
+
+void Datos_Criador::focoCambia(QWidget* desde, QWidget* hacia) {
+    if (!destinatario_ || desde != Alf[0] || hacia != Alf[1])
+        return;
+    if (Alf[0]->Text().isEmpty()) {
+        QTimer::singleShot(0, Alf[0], [c = Alf[0]] { c->setFocus(); });
+        return;
+    }
+    Leer_Criador();
+}
+
+void Datos_Criador::Leer_Criador() {
+    if (!lista_ || !lista_->estaAbierta())
+        return;
+    bool hallado = false;
+    sinFallos([&] { hallado = lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text()); });
+    if (!hallado) {
+        Alf[0]->setProperty("Tag", QStringLiteral("NO"));
+        return;
+    }
+    Alf[0]->setProperty("Tag", QStringLiteral("SI"));
+    for (int i : OrdenTabla)
+        sinFallos([&] {
+            const QVariant v = lista_->valor(QLatin1String(ColumnaDe[i]));
+            // A missing postcode or breeder number leaves what the field holds.
+            if (v.isNull() && (i == 7 || i == 8))
+                return;
+            Alf[i]->setText(v.isNull() ? QString() : v.toString().trimmed());
+        });
+}
+
+void Datos_Criador::Graba_Click() {
+    if (!destinatario_) {
+        const QString ini = ArchivoIni();
+        for (const Campo& c : Campos)
+            PerfilIni::escribir(ini, QStringLiteral("DATOS"), QLatin1String(c.clave),
+                                Alf[c.indice]->Text());
+        accept();
+        return;
+    }
+    if (!lista_)
+        return;
+    // Saving before any lookup would overwrite whatever row the list stands on: look the name up
+    // first, so a typed name is either found and rewritten or added.
+    if (Alf[0]->property("Tag").toString().isEmpty()) {
+        if (Alf[0]->Text().isEmpty()) {
+            Alf[0]->setFocus();
+            return;
+        }
+        Leer_Criador();
+    }
+    sinFallos([&] {
+        if (Alf[0]->property("Tag").toString() == QStringLiteral("NO"))
+            lista_->anadir();
+        for (int i : OrdenTabla)
+            sinFallos([&] { lista_->asignar(QLatin1String(ColumnaDe[i]), Alf[i]->Text()); });
+        lista_->actualizar();
+        // Once stored, the name is a stored record.
+        Alf[0]->setProperty("Tag", QStringLiteral("SI"));
+    });
+    Alf[0]->setFocus();
+}
+
+void Datos_Criador::Borra_Click() {
+    if (!lista_ || Alf[0]->property("Tag").toString() != QStringLiteral("SI")) {
+        Alf[0]->setFocus();
+        return;
+    }
+    const auto r = Mensajes::actual().mostrar(
+        QString::fromUtf8("Confirme la Anulación del Registro"),
+        QStringLiteral(" Control de Bajas"), Mensajes::Icono::Pregunta, Mensajes::Botones::SiNo);
+    bool borrado = false;
+    if (r == Mensajes::Si && !lista_->vacia())
+        sinFallos([&] {
+            if (lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text(), true)) {
+                lista_->borrar();
+                borrado = true;
+            }
+        });
+    if (borrado) {
+        Alf[0]->setProperty("Tag", QString());
+        Alf[0]->setFocus();
+    } else {
+        Alf[1]->setFocus();
+    }
+}
+
+void Datos_Criador::BuscarDestinatario() {
+    if (!lista_ || lista_->vacia()) {
+        Mensajes::actual().mostrar(QStringLiteral("No existe ningun Destinatario"),
+                                   QStringLiteral("Destinatario"), Mensajes::Icono::Informacion,
+                                   Mensajes::Botones::Aceptar);
+        return;
+    }
+    const QString nombre = Buscar::mostrar(this, QStringLiteral("CRIADORES"));
+    if (nombre.isEmpty()) {
+        Alf[0]->setFocus();
+        return;
+    }
+    Alf[0]->setText(nombre);
+    Leer_Criador();
+    Alf[1]->setFocus();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "formulariokora.h"
+
+#include <memory>
+
+class Lista;
+
+// The sender form (its nine values kept in ENVIOQVR.INI) and the recipients form (rows of
+// CRIADORES): the same nine fields.
+class Datos_Criador : public FormularioKora {
+    Q_OBJECT
+public:
+    // destinatario false: the sender form "Datos Criador"; true: "Datos Destinatario".
+    explicit Datos_Criador(bool destinatario, QWidget* padre = nullptr);
+    ~Datos_Criador() override;
+
+    QPushButton* Graba = nullptr;
+    QPushButton* Borra = nullptr; // recipients only
+
+    void Leer_Criador();
+    void Graba_Click();
+    void Borra_Click();
+    void BuscarDestinatario();
+
+protected:
+    void campoEntra(TextKora* campo) override;
+    void focoCambia(QWidget* desde, QWidget* hacia) override;
+
+private:
+    bool destinatario_;
+    std::unique_ptr<Lista> lista_;
+};

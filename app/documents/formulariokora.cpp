@@ -1,0 +1,79 @@
+#include "formulariokora.h"
+
+#include "comunes.h"
+#include "text/textkora.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FormularioKora::FormularioKora(const QString& nombre, const QString& titulo, QWidget* padre)
+    : QDialog(padre) {
+    setObjectName(nombre);
+    setWindowTitle(titulo);
+    setModal(true);
+    auto* principal = new QVBoxLayout(this);
+    rejilla_ = new QGridLayout;
+    principal->addLayout(rejilla_);
+    auto* fila = new QHBoxLayout;
+    fila->addStretch(1);
+    fila->setObjectName(QStringLiteral("botones"));
+    principal->addLayout(fila);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* desde, QWidget* hacia) {
+        if (!isActiveWindow())
+            return;
+        focoCambia(desde, hacia);
+        for (TextKora* c : std::as_const(Alf))
+            if (c && c == hacia && desde && desde->window() == this)
+                campoEntra(c);
+    });
+}
+
+TextKora* FormularioKora::anadirCampo(int indice, const QString& rotulo, int maxLength,
+                                      bool alLado) {
+    while (Alf.size() <= indice)
+        Alf << nullptr;
+    auto* campo = new TextKora(this);
+    campo->setObjectName(QStringLiteral("Alf_%1").arg(indice));
+    campo->setMaxLength(maxLength);
+    auto* etiqueta = new QLabel(rotulo, this);
+    etiqueta->setBuddy(campo);
+    if (alLado && fila_ > 0) {
+        rejilla_->addWidget(etiqueta, fila_ - 1, 2);
+        rejilla_->addWidget(campo, fila_ - 1, 3);
+    } else {
+        rejilla_->addWidget(etiqueta, fila_, 0);
+        rejilla_->addWidget(campo, fila_, 1);
+        ++fila_;
+    }
+    Alf[indice] = campo;
+    return campo;
+}
+
+QPushButton* FormularioKora::anadirBoton(const QString& nombre, const QString& caption) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(nombre);
+    b->setAutoDefault(false);
+    findChild<QHBoxLayout*>(QStringLiteral("botones"))->addWidget(b);
+    botones_ << b;
+    return b;
+}
+
+void FormularioKora::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!centrado_) {
+        centrado_ = true;
+        CentrarFormulario(this);
+    }
+}
+
+void FormularioKora::campoEntra(TextKora* campo) {
+    campo->setSelStart(0);
+    campo->setSelLength(0);
+}
+
+void FormularioKora::focoCambia(QWidget*, QWidget*) {}

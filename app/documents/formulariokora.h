@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class TextKora;
+
+// What the record forms share: a modal dialog centred on the screen, a column of captioned text
+// fields Alf(i) whose caret goes to the start whenever one gets the focus, and a row of buttons.
+class FormularioKora : public QDialog {
+    Q_OBJECT
+public:
+    explicit FormularioKora(const QString& nombre, const QString& titulo, QWidget* padre = nullptr);
+
+    QList<TextKora*> Alf;
+
+protected:
+    // Adds the field Alf(indice) with its caption on the next row (or beside the previous field).
+    TextKora* anadirCampo(int indice, const QString& rotulo, int maxLength, bool alLado = false);
+    QPushButton* anadirBoton(const QString& nombre, const QString& caption);
+    void showEvent(QShowEvent* e) override;
+    // Called when a field gets the focus from another control of the form (not when the window
+    // itself comes back to the front).
+    virtual void campoEntra(TextKora* campo);
+    // Called when the focus goes from one control of the form to another.
+    virtual void focoCambia(QWidget* desde, QWidget* hacia);
+
+    QGridLayout* rejilla_ = nullptr;
+    QList<QPushButton*> botones_;
+
+private:
+    int fila_ = 0;
+    bool centrado_ = false;
+};

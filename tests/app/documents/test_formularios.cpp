@@ -1,0 +1,258 @@
+#include "buscar.h"
+#include "components/flexgrid.h"
+#include "comunes.h"
+#include "conexion.h"
+#include "datosaves.h"
+#include "datoscesion.h"
+#include "datoscriador.h"
+#include "estado.h"
+#include "lista.h"
+#include "mensajes.h"
+#include "perfilini.h"
+#include "text/textkora.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Formularios : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        Global().RutaPrograma = dir.path();
+        QFile f(qEnvironmentVariable("KORA_DATA") + "/esquema.sql");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        Global().Conexion = std::make_unique<Conexion>();
+        Global().Conexion->abrir(dir.filePath("ENVIOQVR.sqlite"), QString::fromUtf8(f.readAll()));
+    }
+    void TearDown() override {
+        Buscar::sustituto = nullptr;
+        Global().cerrarBaseDatos();
+    }
+    void criador(const QString& nombre, const QString& localidad) {
+        Global().Conexion->ejecutar("INSERT INTO CRIADORES (Nombre, Localidad) VALUES (?, ?)",
+                                    {nombre, localidad});
+    }
+    QStringList nombres(const char* tabla) {
+        Lista l(*Global().Conexion, QStringLiteral("SELECT * FROM %1 ORDER BY Nombre").arg(tabla));
+        l.abrir();
+        QStringList r;
+        for (; !l.eof(); l.moverSiguiente())
+            r << l.texto("Nombre") + "|" +
+                     (l.campos().contains("Localidad") ? l.texto("Localidad") : "");
+        return r;
+    }
+    // Shows a form as the active window, so focus moves behave as for a user.
+    static void activar(QWidget& w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QApplication::processEvents();
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(Formularios, DestinatarioNuevoSeAnadeYElExistenteSeReescribe) {
+    criador("Ana O'Hara", "Cuenca");
+    MensajesGrabadora g;
+    Datos_Criador f(true);
+    activar(f);
+    f.Alf[3]->setText("algo");
+    f.Alf[0]->setFocus();
+    f.Alf[1]->setFocus();
+    f.Alf[0]->setFocus(); // entering the name field empties every field
+    EXPECT_EQ(f.Alf[3]->Text(), "");
+
+    f.Alf[0]->setText("Luis Pérez");
+    f.Alf[1]->setFocus(); // left towards the address: lookup
+    EXPECT_EQ(f.Alf[0]->property("Tag").toString(), "NO");
+    f.Alf[3]->setText("Teruel");
+    f.Graba->click();
+    EXPECT_EQ(nombres("CRIADORES"),
+              (QStringList{"Ana O'Hara|Cuenca", QString::fromUtf8("Luis Pérez|Teruel")}));
+
+    f.Alf[0]->setFocus();
+    f.Alf[0]->setText("ana o'hara");
+    f.Alf[1]->setFocus();
+    EXPECT_EQ(f.Alf[0]->property("Tag").toString(), "SI");
+    EXPECT_EQ(f.Alf[0]->Text(), "Ana O'Hara");
+    EXPECT_EQ(f.Alf[3]->Text(), "Cuenca");
+    f.Alf[3]->setText("Toledo");
+    f.Graba->click();
+    EXPECT_EQ(nombres("CRIADORES"),
+              (QStringList{"Ana O'Hara|Toledo", QString::fromUtf8("Luis Pérez|Teruel")}));
+    EXPECT_TRUE(g.mostrados.isEmpty());
+}
+
+TEST_F(Formularios, GrabarSinConsultaNoPisaOtroRegistro) {
+    criador("Primero", "Avila");
+    Datos_Criador f(true);
+    activar(f);
+    f.Alf[0]->setText("Nuevo");
+    f.Graba->click(); // straight from the name field, no lookup ran
+    EXPECT_EQ(nombres("CRIADORES"), (QStringList{"Nuevo|", "Primero|Avila"}));
+}
+
+TEST_F(Formularios, BorrarPideConfirmacionSoloTrasUnaConsulta) {
+    criador("Ana", "Cuenca");
+    MensajesGrabadora g;
+    Datos_Criador f(true);
+    activar(f);
+    f.Alf[0]->setText("Ana");
+    f.Borra->click(); // no lookup: asks nothing, deletes nothing
+    EXPECT_TRUE(g.mostrados.isEmpty());
+    EXPECT_EQ(nombres("CRIADORES").size(), 1);
+
+    f.Alf[0]->setFocus();
+    f.Alf[0]->setText("Ana");
+    f.Alf[1]->setFocus();
+    g.respuestas = {Mensajes::No};
+    f.Borra->click();
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_EQ(g.mostrados[0].titulo, " Control de Bajas");
+    EXPECT_EQ(g.mostrados[0].texto, QString::fromUtf8("Confirme la Anulación del Registro"));
+    EXPECT_EQ(g.mostrados[0].botones, Mensajes::Botones::SiNo);
+    EXPECT_EQ(QApplication::focusWidget(), f.Alf[1]);
+    EXPECT_EQ(nombres("CRIADORES").size(), 1);
+
+    g.respuestas = {Mensajes::Si};
+    f.Borra->click();
+    EXPECT_TRUE(nombres("CRIADORES").isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), f.Alf[0]);
+}
+
+TEST_F(Formularios, BuscarDestinatarioConListaVaciaYConResultado) {
+    MensajesGrabadora g;
+    {
+        Datos_Criador f(true);
+        f.BuscarDestinatario();
+        ASSERT_EQ(g.mostrados.size(), 1);
+        EXPECT_EQ(g.mostrados[0].texto, "No existe ningun Destinatario");
+        EXPECT_EQ(g.mostrados[0].titulo, "Destinatario");
+    }
+    criador("Berta", "Soria");
+    Datos_Criador f(true);
+    activar(f);
+    Buscar::sustituto = [](const QString& tabla) {
+        EXPECT_EQ(tabla, "CRIADORES");
+        return QStringLiteral("Berta");
+    };
+    f.Alf[0]->setFocus();
+    f.BuscarDestinatario();
+    EXPECT_EQ(f.Alf[3]->Text(), "Soria");
+    EXPECT_EQ(QApplication::focusWidget(), f.Alf[1]);
+}
+
+TEST_F(Formularios, RemitenteLeeYGrabaElIni) {
+    const QString ini = dir.filePath("ENVIOQVR.INI");
+    PerfilIni::escribir(ini, "DATOS", "NombreCriador", "Juan");
+    PerfilIni::escribir(ini, "DATOS", "Cpostal", "16001");
+    Datos_Criador f(false);
+    EXPECT_EQ(f.windowTitle(), "Datos Criador");
+    EXPECT_EQ(f.Alf[0]->Text(), "Juan");
+    EXPECT_EQ(f.Alf[8]->Text(), "16001");
+    f.Alf[7]->setText("ES-123");
+    f.Graba->click();
+    EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "NumeroCriador"), "ES-123");
+    EXPECT_EQ(PerfilIni::claves(ini, "DATOS"),
+              (QStringList{"NombreCriador", "Cpostal", "Domicilio", "Numero", "Localidad",
+                           "Provincia", "Dni", "Telefono", "NumeroCriador"}));
+}
+
+TEST_F(Formularios, AvesAnadeYBusca) {
+    MensajesGrabadora g;
+    Datos_Aves f;
+    activar(f);
+    f.BuscarAve();
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_EQ(g.mostrados[0].texto, "No existe ninguna Ave");
+    f.Alf[0]->setFocus();
+    f.Alf[0]->setText("Canario");
+    f.Graba->setFocus(); // leaving towards Graba runs the lookup
+    EXPECT_EQ(f.Alf[0]->property("Tag").toString(), "NO");
+    f.Graba->click();
+    EXPECT_EQ(nombres("AVES"), QStringList{"Canario|"});
+}
+
+TEST_F(Formularios, LogotipoCanceladoOQueNoEsJpg) {
+    MensajesGrabadora g;
+    QString devolver;
+    const auto antes = CambiarProveedorDialogos({[&](const QString&, const QString&, const QString&,
+                                                     const QString&, bool) { return devolver; }});
+    Datos_Cesion f;
+    f.ElegirLogotipo();
+    devolver = "/tmp/logo.png";
+    f.ElegirLogotipo();
+    devolver = "/tmp/logo.JPG";
+    f.ElegirLogotipo();
+    CambiarProveedorDialogos(antes);
+    ASSERT_EQ(g.mostrados.size(), 2);
+    EXPECT_EQ(g.mostrados[0].texto, "No seleccionado Foto");
+    EXPECT_EQ(g.mostrados[1].texto, "El Logotipo tiene que ser jpg");
+    EXPECT_EQ(f.Alf[3]->Text(), "/tmp/logo.JPG");
+    EXPECT_EQ(Global().DialogoCancelado, "");
+}
+
+TEST_F(Formularios, BuscarListaFiltraYDevuelveLaPrimeraColumna) {
+    for (const char* n : {"Canario", "Agapornis", "Calopsita", "Diamante"})
+        Global().Conexion->ejecutar("INSERT INTO AVES (Nombre) VALUES (?)", {QString(n)});
+    Global().TablaBusqueda = "AVES";
+    {
+        Buscar b;
+        EXPECT_EQ(b.lineasCargadas(), 4);
+        QTest::keyClicks(b.txtTexto, "Ca");
+        EXPECT_EQ(b.lineasCargadas(), 2);
+        EXPECT_EQ(b.VSFlexGrid1->TextMatrix(1, 0), "Calopsita");
+        EXPECT_EQ(b.VSFlexGrid1->TextMatrix(2, 0), "Canario");
+        // Choosing on an empty line below gives the last line above it.
+        b.VSFlexGrid1->setRow(b.VSFlexGrid1->Rows() - 1);
+        if (b.VSFlexGrid1->TextMatrix(b.VSFlexGrid1->Row(), 0).isEmpty()) {
+            b.elegir();
+            EXPECT_EQ(Global().ResultadoBusqueda, "Canario");
+        }
+        b.VSFlexGrid1->setRow(1);
+        b.elegir();
+        EXPECT_EQ(Global().ResultadoBusqueda, "Calopsita");
+    }
+    Global().Conexion->ejecutar(
+        "INSERT INTO CABECERAETIQUETAS (Codigo, Descripcion) VALUES ('B1', 'Sobres')");
+    Global().Conexion->ejecutar(
+        "INSERT INTO CABECERAETIQUETAS (Codigo, Descripcion) VALUES ('A2', 'Jaulas')");
+    Global().TablaBusqueda = "CABECERAETIQUETAS";
+    Buscar b;
+    ASSERT_TRUE(b.Opt[1]->isVisibleTo(&b));
+    EXPECT_EQ(b.Opt[1]->text(), "Nombre");
+    b.Opt[1]->click();
+    QTest::keyClicks(b.txtTexto, "Sob");
+    EXPECT_EQ(b.lineasCargadas(), 1);
+    b.VSFlexGrid1->setRow(1);
+    b.elegir();
+    EXPECT_EQ(Global().ResultadoBusqueda, "B1");
+    // Abandoning returns nothing.
+    b.OpcBusca[1]->click();
+    EXPECT_EQ(Global().ResultadoBusqueda, "");
+}
+
+TEST_F(Formularios, BuscarEnUnaListaLargaNoEsperaATodaLaTabla) {
+    Global().Conexion->empezarTransaccion();
+    for (int i = 0; i < 5000; ++i)
+        criador(QStringLiteral("Criador %1").arg(i, 5, 10, QLatin1Char('0')), "X");
+    Global().Conexion->confirmar();
+    Global().TablaBusqueda = "CRIADORES";
+    Buscar b;
+    QTest::keyClicks(b.txtTexto, "C");
+    EXPECT_LT(b.lineasCargadas(), 5000); // the first lines at once...
+    EXPECT_FALSE(b.cargaTerminada());
+    for (int i = 0; i < 100 && !b.cargaTerminada(); ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(b.cargaTerminada()); // ...and the rest between events
+    EXPECT_EQ(b.lineasCargadas(), 5000);
+}
