@@ -11,6 +11,7 @@
 #include "module/registroclases.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QFontMetricsF>
 #include <QPixmap>
 #include <QStyle>
@@ -556,6 +557,9 @@ void ClaseGrid::CargaLineas(QVariantList& datos, int n) {
                 g.setTextMatrix(n, c, QString());
             else
                 g.setTextMatrix(n, c, BasCfgGrid::NumeroGeneral(numero));
+        } else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
+            // A date value shows as the short date the lists use.
+            g.setTextMatrix(n, c, v.toDate().toString(QStringLiteral("dd/MM/yyyy")));
         } else {
             g.setTextMatrix(n, c, v.toString());
         }

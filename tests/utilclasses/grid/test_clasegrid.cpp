@@ -4,6 +4,7 @@
 #include "mensajes.h"
 #include "module/exportaciones.h"
 
+#include <QDate>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
@@ -129,6 +130,9 @@ TEST_F(Formulario, ZeroShownOnlyInListedColumnsAndGridGrowsInConsultation) {
     EXPECT_EQ(grid->Rows(), 6);
     EXPECT_EQ(g.NumLineasCargadas(), 5);
     EXPECT_EQ(grid->TextMatrix(5, 0), "5");
+    QVariantList conFecha{QDate(2010, 2, 3), 1, 1};
+    g.CargaLineas(conFecha, 6);
+    EXPECT_EQ(grid->TextMatrix(6, 1), "03/02/2010");
     EXPECT_EQ(g.FieldType(1), "N");
     EXPECT_EQ(g.FieldType(7), "");
 }
@@ -318,7 +322,9 @@ TEST_F(Formulario, BorraGridEmptiesTheLines) {
     for (int i = 1; i <= 5; ++i)
         grabar(QString("L%1").arg(i), "1");
     EXPECT_GT(grid->Rows(), 4);
+    EXPECT_EQ(grid->TopRow(), 4); // the new line is the last one shown
     g.Borra_Grid();
+    EXPECT_EQ(grid->TopRow(), 1);
     EXPECT_EQ(grid->Rows(), 4);
     EXPECT_EQ(grid->TextMatrix(1, 1), "");
     EXPECT_EQ(flechas->maximum(), 1);
