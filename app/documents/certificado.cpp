@@ -1,0 +1,159 @@
+#include "certificado.h"
+
+#include "errores.h"
+#include "mensajes.h"
+#include "qtxpdf.h"
+
+#include <memory>
+
+namespace {
+
+std::string utf8(const QString& s) {
+    return s.toStdString();
+}
+
+} // namespace
+
+DisposicionCertificado DisponerCertificado(const HojaCertificado& h, double anchoPagina) {
+    DisposicionCertificado d;
+    double t = 1;
+    if (!h.Logotipo.isEmpty()) {
+        d.conLogo = true;
+        if (h.Logo.width() > anchoPagina - 2) {
+            d.logoAncho = anchoPagina - 2;
+            d.logoAlto = (anchoPagina - 2) * h.Logo.height() / h.Logo.width();
+            t = d.logoAlto;
+        } else {
+            // A logo that did not load has no size: the writer refuses it with its own message.
+            t = h.Logo.height();
+        }
+    }
+    d.fotoAncho = 150;
+    if (!h.Hoc[2].isEmpty()) {
+        if (h.Foto.height() > h.Foto.width()) {
+            d.fotoAncho = 150.0 * h.Foto.width() / h.Foto.height();
+            d.fotoAlto = 150;
+        } else {
+            d.fotoAncho = 200;
+            // Without a size (a photo that did not load) the writer keeps the file's own ratio.
+            d.fotoAlto = h.Foto.width() > 0 ? 200.0 * h.Foto.height() / h.Foto.width() : 0;
+        }
+    }
+    if (t != 1)
+        t += 10;
+    d.fotoY = t;
+    d.textoX = d.fotoAncho + 90;
+    d.textoY = t + 20;
+    return d;
+}
+
+QString RutaCertificado(const QString& archivo) {
+    return archivo.toUpper().contains(QLatin1String(".PDF")) ? archivo
+                                                             : archivo + QStringLiteral(".Pdf");
+}
+
+void CreaCertificado(const HojaCertificado& h, const QString& ruta, const QString& carpetaFuentes,
+                     const QString& modulo) {
+    const QString crea = QStringLiteral("Crea_Pdf");
+    auto pdf = std::make_unique<qtxPDF>();
+    pdf->EstablecerAvisos([](const std::string& titulo, const std::string& texto) {
+        Mensajes::actual().mostrar(QString::fromStdString(texto), QString::fromStdString(titulo),
+                                   Mensajes::Icono::Critico, Mensajes::Botones::Aceptar);
+    });
+    bool empezado = false;
+    Paso(modulo, crea, [&] {
+        pdf->PDFTitle(utf8(QStringLiteral("Documento de Cesión")));
+        pdf->PDFFileName(utf8(ruta));
+        pdf->PDFLoadAfm(utf8(carpetaFuentes));
+        pdf->PDFSetLayoutMode(3);
+        pdf->PDFFormatPage(0);
+        pdf->PDFOrientation(1);
+        pdf->PDFSetUnit(0);
+        pdf->PDFUseOutlines(false);
+        // The writer's own viewer search finds nothing here; the caller opens the file.
+        pdf->PDFView(true);
+        pdf->PDFBeginDoc();
+        empezado = true;
+    });
+    if (!empezado)
+        return; // without a file there is nothing to draw into
+
+    const double anchoPagina = pdf->PDFGetPageWidth();
+    const double altoPagina = pdf->PDFGetPageHeight();
+    const DisposicionCertificado d = DisponerCertificado(h, anchoPagina);
+
+    if (d.conLogo)
+        Paso(modulo, crea, [&] { pdf->PDFImage(utf8(h.Logotipo), 1, 1, d.logoAncho, d.logoAlto); });
+    // An empty photo name is no picture: it is skipped instead of raising the writer's warning.
+    if (!h.Hoc[2].isEmpty())
+        Paso(modulo, crea,
+             [&] { pdf->PDFImage(utf8(h.Hoc[2]), d.fotoX, d.fotoY, d.fotoAncho, d.fotoAlto); });
+
+    Paso(modulo, crea, [&] {
+        pdf->PDFSetFont(0, 12, 2);
+        pdf->PDFSetTextColor(0L);
+        pdf->PDFSetAlignement(1);
+        pdf->PDFSetBorder(0);
+    });
+
+    const double x = d.textoX;
+    double y = d.textoY;
+    // Each line: text, then the step down, then the font for the next line (size 0: unchanged).
+    struct Linea {
+        QString texto;
+        double salto;
+        int tamano, estilo;
+    };
+    const QString puntos = QStringLiteral(".: ");
+    const Linea lineas[] = {
+        {h.Pla[0], 12, 10, 0},
+        {QStringLiteral("D.N.I.: ") + h.Pla[1], 12, 0, 0},
+        {QStringLiteral("Domicilio") + puntos + h.Pla[2], 12, 0, 0},
+        {QStringLiteral("Localidad") + puntos + h.Pla[23] + '-' + h.Pla[4], 12, 0, 0},
+        {QStringLiteral("Provincia") + puntos + h.Pla[5], 12, 0, 0},
+        {QStringLiteral("Telf") + puntos + h.Pla[6], 20, 0, 0},
+        {QStringLiteral("Por medio del Presente"), 12, 12, 2},
+        {QStringLiteral("CERTIFICO: "), 15, 10, 0},
+        {h.Hoc[0], 20, 12, 2},
+        {QStringLiteral("VARIEDAD:"), 15, 10, 0},
+        {h.Hoc[1], 12, 0, 0},
+        {h.Hoc[3], 12, 0, 0},
+        {h.Hoc[4], 12, 0, 0},
+        {QStringLiteral("Sexo de ejemplar: ") + h.Sex, 12, 0, 0},
+        {h.Hoc[5], 20, 12, 2},
+        {QStringLiteral("A:"), 20, 0, 0},
+        {h.Ces[7], 12, 10, 0},
+        {QStringLiteral("D.N.I. ") + h.Ces[8], 12, 0, 0},
+        {QStringLiteral("Domicilio") + puntos + h.Ces[9], 12, 0, 0},
+        {QStringLiteral("Localidad") + puntos + h.Ces[17] + '-' + h.Ces[10], 12, 0, 0},
+        {QStringLiteral("Provincia") + puntos + h.Ces[11], 12, 0, 0},
+        {QStringLiteral("Telf") + puntos + h.Ces[12], 0, 0, 0},
+    };
+    for (const Linea& l : lineas) {
+        Paso(modulo, QStringLiteral("Imprime_Texto"),
+             [&] { pdf->PDFTextOut(utf8(l.texto), x, y); });
+        y += l.salto;
+        if (l.tamano)
+            Paso(modulo, crea, [&] { pdf->PDFSetFont(0, l.tamano, l.estilo); });
+    }
+
+    Paso(modulo, crea, [&] {
+        pdf->PDFSetAlignement(0);
+        pdf->PDFSetBorder(0);
+        pdf->PDFSetFill(false);
+        double yc = altoPagina - 120;
+        const double w = anchoPagina - 30;
+        pdf->PDFCell(utf8(QStringLiteral("Y para que así conste, a todos los efectos legales "
+                                         "oportunos se extiende el presente")),
+                     1, yc, w, 40);
+        yc += 12;
+        pdf->PDFCell(utf8(QStringLiteral("Certificado de Cesión en ") + h.Ces[13].trimmed() +
+                          QStringLiteral(" a ") + h.Ces[14] + QStringLiteral(" de ") + h.Ces[15] +
+                          QStringLiteral(" Del ") + h.Ces[16]),
+                     1, yc, w, 40);
+        if (!h.Pla[0].trimmed().isEmpty())
+            pdf->PDFCell(utf8(h.Pla[0]), 1, yc + 12, w, 40);
+    });
+
+    Paso(modulo, crea, [&] { pdf->PDFEndDoc(); });
+}
