@@ -1,5 +1,7 @@
 #include "flexgrid.h"
 
+#include "grid/bascfggrid.h"
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
@@ -28,28 +30,7 @@ Qt::Alignment alineacionQt(int codigo, bool numero) {
 }
 
 double numeroDe(const QString& texto, bool* ok) {
-    const QString t = texto.trimmed();
-    *ok = false;
-    if (t.isEmpty())
-        return 0;
-    for (const QLocale& l : {QLocale(), QLocale(QLocale::English, QLocale::UnitedStates),
-                             QLocale(QLocale::Spanish, QLocale::Spain)}) {
-        const double d = l.toDouble(t, ok);
-        if (*ok)
-            return d;
-    }
-    // Grouped in a way the locales refuse ("1.234,5"): the last of '.' and ',' is the decimal mark.
-    QString n = t;
-    const int punto = n.lastIndexOf(QLatin1Char('.')), coma = n.lastIndexOf(QLatin1Char(','));
-    if (punto >= 0 && coma >= 0) {
-        const QChar grupo = punto > coma ? QLatin1Char(',') : QLatin1Char('.');
-        n.remove(grupo);
-        n.replace(QLatin1Char(','), QLatin1Char('.'));
-        const double d = QLocale::c().toDouble(n, ok);
-        if (*ok)
-            return d;
-    }
-    return 0;
+    return BasCfgGrid::LeerNumero(texto, ok);
 }
 
 QPixmap pixmapDe(const QVariant& v) {

@@ -38,18 +38,36 @@ void BasCfgGrid::MensajeTambor(const Tambor& t) {
 }
 
 double BasCfgGrid::TextoANumero(const QString& texto) {
+    bool ok = false;
+    const double d = LeerNumero(texto, &ok);
+    return ok ? d : 0;
+}
+
+double BasCfgGrid::LeerNumero(const QString& texto, bool* ok) {
     const QString t = texto.trimmed();
+    *ok = false;
     if (t.isEmpty())
         return 0;
-    bool ok = false;
-    double d = QLocale().toDouble(t, &ok);
-    if (!ok)
-        d = QLocale::c().toDouble(t, &ok);
-    if (!ok) {
-        // "1.234,5" written with the Spanish separators whatever the session's locale is.
-        d = QLocale(QLocale::Spanish, QLocale::Spain).toDouble(t, &ok);
+    for (const QLocale& l : {QLocale(), QLocale(QLocale::English, QLocale::UnitedStates),
+                             QLocale(QLocale::Spanish, QLocale::Spain)}) {
+        const double d = l.toDouble(t, ok);
+        if (*ok)
+            return d;
     }
-    return ok ? d : 0;
+    // Grouped in a way the locales refuse ("1.234,5"): the last of '.' and ',' is the decimal
+    // mark and the other one groups.
+    QString n = t;
+    const int punto = int(n.lastIndexOf(QLatin1Char('.')));
+    const int coma = int(n.lastIndexOf(QLatin1Char(',')));
+    if (punto >= 0 && coma >= 0) {
+        n.remove(punto > coma ? QLatin1Char(',') : QLatin1Char('.'));
+        n.replace(QLatin1Char(','), QLatin1Char('.'));
+        const double d = QLocale::c().toDouble(n, ok);
+        if (*ok)
+            return d;
+    }
+    *ok = false;
+    return 0;
 }
 
 QStringList BasCfgGrid::Partir(const QString& texto, const QString& separador) {

@@ -21,6 +21,9 @@ QString textoTambor(const Tambor& tambor);
 // A text that is blank or not numeric is 0, otherwise its trimmed value. Both the point and the
 // regional separator are taken as the decimal mark.
 double TextoANumero(const QString& texto);
+// The same, telling whether the text held a number: the regional form, the C form with group
+// separators, the Spanish form, or any grouping where the last of '.' and ',' is the decimal mark.
+double LeerNumero(const QString& texto, bool* ok);
 
 // A number in the general format: as many digits as it needs, the regional decimal mark, no
 // group separators.

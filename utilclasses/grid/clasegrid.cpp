@@ -65,13 +65,7 @@ bool mismaImagen(const QVariant& a, const QVariant& b) {
 
 bool esNumeroTexto(const QString& t, double* valor) {
     bool ok = false;
-    const double d = QLocale().toDouble(t.trimmed(), &ok);
-    if (ok) {
-        *valor = d;
-        return true;
-    }
-    const double c = QLocale::c().toDouble(t.trimmed(), &ok);
-    *valor = c;
+    *valor = BasCfgGrid::LeerNumero(t, &ok);
     return ok;
 }
 } // namespace
@@ -848,7 +842,12 @@ void ClaseGrid::BotonGrabarLinea() {
             if (tipo == QLatin1String("A")) {
                 g.setTextMatrix(fila, c.columna, C::leer(c.caja, "Text").toString());
             } else if (tipo == QLatin1String("N")) {
-                const double v = BasCfgGrid::TextoANumero(C::leer(c.caja, "Text").toString());
+                // A number box's own value when it has one, else what its text reads.
+                const QVariant valor = C::leer(c.caja, "Value");
+                const double v =
+                    valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Int
+                        ? valor.toDouble()
+                        : BasCfgGrid::TextoANumero(C::leer(c.caja, "Text").toString());
                 if (v == 0 && !muestraCero(c.dato))
                     g.setTextMatrix(fila, c.columna, QString());
                 else

@@ -41,6 +41,9 @@ TEST(BasCfgGrid, TextsToNumbersAndMasks) {
     EXPECT_EQ(BasCfgGrid::TextoANumero("  "), 0);
     EXPECT_EQ(BasCfgGrid::TextoANumero("abc"), 0);
     EXPECT_EQ(BasCfgGrid::TextoANumero(" 12.5 "), 12.5);
+    EXPECT_EQ(BasCfgGrid::TextoANumero("1.234,50"), 1234.5);
+    EXPECT_EQ(BasCfgGrid::TextoANumero("1,234.50"), 1234.5);
+    EXPECT_EQ(BasCfgGrid::TextoANumero("-7"), -7);
     EXPECT_EQ(BasCfgGrid::Partir("a|b||c", "|"), (QStringList{"a", "b", "", "c"}));
     const QString d = QLocale().decimalPoint();
     const QString g = QLocale().groupSeparator();

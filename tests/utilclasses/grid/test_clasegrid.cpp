@@ -248,6 +248,16 @@ TEST_F(Formulario, SavingLinesAndTheCaptureLimit) {
     EXPECT_EQ(grid->TextMatrix(3, 1), "A3");
 }
 
+TEST_F(Formulario, NumberBoxWithItsOwnValueIsSavedByValue) {
+    describir(ClaseGrid::ConCapturaDeDatos, "Código|Importe", "0608", "01", "AN", "0002", 5);
+    numeros[0]->Value = 1234.5; // a numeric field keeps the number; its text is formatted
+    grabar("A1", "1.234,50 €");
+    EXPECT_EQ(grid->ValueMatrix(1, 2), 1234.5);
+    numeros[0]->Value = 0.0;
+    grabar("A2", "5");
+    EXPECT_EQ(grid->TextMatrix(2, 2), "");
+}
+
 TEST_F(Formulario, InsertingRefusedOnTheNewLineAndWithAnEmptyEarlierLine) {
     describir(ClaseGrid::ConCapturaDeDatos, "Código|Importe", "0608", "01", "AN", "0002", 5);
     grabar("A1", "1");
