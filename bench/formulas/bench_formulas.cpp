@@ -88,18 +88,29 @@ int main(int argc, char** argv) {
     std::vector<QString> textos;
     for (const Formula& x : formulas)
         textos.push_back(QString::fromStdString(x.nuestra));
+    // Each figure is the fastest of the passes: the machine is shared, the fastest pass is the
+    // one least disturbed.
     std::vector<double> nuestros(formulas.size());
     int errores = 0;
-    auto t0 = std::chrono::steady_clock::now();
-    for (int p = 0; p < pasadas; ++p)
+    double tNuestro = 1e300;
+    double tClase[5] = {1e300, 1e300, 1e300, 1e300, 1e300};
+    for (int p = 0; p < pasadas; ++p) {
+        const auto inicio = std::chrono::steady_clock::now();
+        auto t = inicio;
         for (size_t i = 0; i < textos.size(); ++i) {
             try {
                 nuestros[i] = f.Formula(textos[i]).toDouble();
             } catch (const std::exception&) {
                 ++errores;
             }
+            if ((i + 1) % 2000 == 0) {
+                const auto ahora = std::chrono::steady_clock::now();
+                tClase[i / 2000] = std::min(tClase[i / 2000], segundos(ahora - t));
+                t = ahora;
+            }
         }
-    const double tNuestro = segundos(std::chrono::steady_clock::now() - t0);
+        tNuestro = std::min(tNuestro, segundos(std::chrono::steady_clock::now() - inicio));
+    }
 
     // muParser: parsing each time (as cFormulas does), and evaluating a compiled expression.
     double precio = 12.5, cantidad = 3, descuento = 4;
@@ -109,13 +120,15 @@ int main(int argc, char** argv) {
     mp.DefineVar("descuento", &descuento);
     mp.DefineFun("Doble", doble);
     std::vector<double> suyos(formulas.size());
-    t0 = std::chrono::steady_clock::now();
-    for (int p = 0; p < pasadas; ++p)
+    double tMu = 1e300;
+    for (int p = 0; p < pasadas; ++p) {
+        const auto inicio = std::chrono::steady_clock::now();
         for (size_t i = 0; i < formulas.size(); ++i) {
             mp.SetExpr(formulas[i].muparser);
             suyos[i] = mp.Eval();
         }
-    const double tMu = segundos(std::chrono::steady_clock::now() - t0);
+        tMu = std::min(tMu, segundos(std::chrono::steady_clock::now() - inicio));
+    }
 
     std::vector<mu::Parser> compilados(formulas.size());
     for (size_t i = 0; i < formulas.size(); ++i) {
@@ -127,11 +140,13 @@ int main(int argc, char** argv) {
         compilados[i].Eval();
     }
     double suma = 0;
-    t0 = std::chrono::steady_clock::now();
-    for (int p = 0; p < pasadas; ++p)
+    double tCompilado = 1e300;
+    for (int p = 0; p < pasadas; ++p) {
+        const auto inicio = std::chrono::steady_clock::now();
         for (auto& c : compilados)
             suma += c.Eval();
-    const double tCompilado = segundos(std::chrono::steady_clock::now() - t0);
+        tCompilado = std::min(tCompilado, segundos(std::chrono::steady_clock::now() - inicio));
+    }
 
     // The rewriting groups same-precedence operators from the right (8/2*2 is 2), so some
     // results differ from a conventional parser's on purpose: count them, for the record.
@@ -140,14 +155,18 @@ int main(int argc, char** argv) {
         if (std::fabs(nuestros[i] - suyos[i]) <= 1e-9 * std::max(1.0, std::fabs(suyos[i])))
             ++iguales;
 
-    const double evaluaciones = double(formulas.size()) * pasadas;
-    std::printf("corpus: %zu formulas x %d passes\n", formulas.size(), pasadas);
-    std::printf("cFormulas            %12.0f evaluations/s  (%.3f s, %d errors)\n",
-                evaluaciones / tNuestro, tNuestro, errores);
-    std::printf("muParser parse+eval  %12.0f evaluations/s  (%.3f s)\n", evaluaciones / tMu, tMu);
-    std::printf("muParser eval only   %12.0f evaluations/s  (%.3f s, checksum %.6g)\n",
-                evaluaciones / tCompilado, tCompilado, suma);
-    std::printf("muParser parse+eval / cFormulas: %.1fx\n", tNuestro / tMu);
+    const double n = double(formulas.size());
+    std::printf("corpus: %zu formulas, fastest of %d passes\n", formulas.size(), pasadas);
+    std::printf("cFormulas            %12.0f evaluations/s  (%d errors)\n", n / tNuestro, errores);
+    const char* clases[5] = {"simple arithmetic", "nested brackets", "variables",
+                             "Sum of 13 arguments", "client function"};
+    for (int c = 0; c < 5; ++c)
+        std::printf("  %-20s %12.0f evaluations/s\n", clases[c], 2000 / tClase[c]);
+    std::printf("muParser parse+eval  %12.0f evaluations/s\n", n / tMu);
+    std::printf("muParser eval only   %12.0f evaluations/s  (checksum %.6g)\n", n / tCompilado,
+                suma);
+    std::printf("cFormulas is %.2fx the speed of muParser parsing and evaluating\n",
+                tMu / tNuestro);
     std::printf("same result as muParser: %d of %zu\n", iguales, formulas.size());
     return 0;
 }
