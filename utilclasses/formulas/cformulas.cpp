@@ -530,8 +530,9 @@ QStringList cFormulas::referencias(const QString& texto, const QString& parametr
 }
 
 // Whether expanding the function would never end: its body calls it again, directly or through
-// other functions and variables. Each such call is made afresh from the tables, so the answer
-// only changes when they do.
+// other functions and variables. This is read from the tables, not watched during the expansion:
+// the arguments are put into the body as text, so a call met again while a body is worked out may
+// well come from an argument (Sum(1,Sum(2,3)) is finite). The answer only changes with the tables.
 bool cFormulas::esRecursiva(int funcion) {
     if (!recursivasAlDia_) {
         QHash<QString, QStringList> grafo;

@@ -16,6 +16,14 @@
 //
 // Errors of the call (a non-numeric argument of an intrinsic, Sqr of a negative number, a stray
 // ")", a name that refers to itself, overflow) are thrown as ErrorQVR with the system's numbers.
+//
+// Where the rewriting alone would give a wrong grouping or never end, it does this:
+// - the right operand of %, ^, *, /, \ that begins with "(" or a sign is bracketed whole with
+//   its operation (1+2*(3+4) is 15, 1-2*-3 is 7);
+// - a ")" with no "(" before it while a "(" follows is error 5;
+// - a variable whose value reaches itself, or a function whose body reaches itself, directly or
+//   through other variables and functions, is error 28; so is nesting deeper than any real
+//   formula, and work beyond any real formula (chains that double at every link) is error 16.
 class cFormulas : public QObject {
     Q_OBJECT
 public:
