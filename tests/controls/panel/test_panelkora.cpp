@@ -1,0 +1,219 @@
+#include "panel/panelkora.h"
+
+#include "common/configuracionkora.h"
+#include "perfilini.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PanelKoraPrueba : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        qputenv("KORA_CONFIG_DIR", dir_.path().toUtf8());
+    }
+    void TearDown() override { qunsetenv("KORA_CONFIG_DIR"); }
+    QTemporaryDir dir_;
+};
+
+QPixmap imagen(int lado) {
+    QPixmap p(lado, lado);
+    p.fill(Qt::blue);
+    return p;
+}
+
+// Lets the event loop run until `hecho` or about `ms` milliseconds.
+template <typename F> void esperar(F hecho, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!hecho() && t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QTest::qSleep(1);
+    }
+}
+
+} // namespace
+
+TEST_F(PanelKoraPrueba, LosSettersNormalizan) {
+    PanelKora p;
+    struct Caso {
+        const char* propiedad;
+        int escrito;
+        int leido;
+    } casos[] = {
+        {"BevelExterno", 3, 0}, {"BevelExterno", -1, 2}, {"BevelInterno", 3, 0},
+        {"AnchoBorde", 60, 50}, {"AnchoBorde", -4, 0},   {"BevelWidth", 30, 25},
+        {"BevelWidth", -1, 0},
+    };
+    for (const auto& c : casos) {
+        p.setProperty(c.propiedad, c.escrito);
+        EXPECT_EQ(p.property(c.propiedad).toInt(), c.leido) << c.propiedad << " " << c.escrito;
+    }
+}
+
+TEST_F(PanelKoraPrueba, LaMascaraFormateaElCaptionYDaValue) {
+    PanelKora p;
+    p.setMascara(QStringLiteral("#,##0.00"));
+    p.setCaption(QStringLiteral("1234,5"));
+    EXPECT_EQ(p.Caption(), QStringLiteral("1.234,50"));
+    EXPECT_DOUBLE_EQ(p.Value(), 1234.5);
+    p.setCaption(QStringLiteral("0"));
+    EXPECT_EQ(p.Caption(), QString());
+    p.setVerCero(true);
+    EXPECT_EQ(p.Caption(), QStringLiteral("0,00"));
+    p.setValue(1234.5);
+    EXPECT_EQ(p.Caption(), QStringLiteral("1.234,50"));
+    // A new mask formats the text as it was set, not its formatted form.
+    p.setMascara(QStringLiteral("#,##0"));
+    EXPECT_EQ(p.Caption(), QStringLiteral("1.234"));
+    p.setModoDiseno(true);
+    EXPECT_ANY_THROW(p.Value());
+    EXPECT_ANY_THROW(p.setValue(1));
+}
+
+TEST_F(PanelKoraPrueba, UnaFechaLargaSobreviveAGuardarYCargar) {
+    PanelKora p;
+    p.setMascara(QStringLiteral("dddd/mmmm/aaaa"));
+    p.setCaption(QStringLiteral("5/1/2001"));
+    EXPECT_EQ(p.Caption(), QStringLiteral("Dia, 5 de Enero de 2001"));
+    PanelKora otro;
+    otro.cargar(p.guardar());
+    EXPECT_EQ(otro.Caption(), QStringLiteral("Dia, 5 de Enero de 2001"));
+    p.setCaption(QStringLiteral("32/1/2001"));
+    EXPECT_EQ(p.Caption(), QString());
+}
+
+TEST_F(PanelKoraPrueba, PicturesSeAnadenYSeQuitan) {
+    PanelKora p;
+    p.setPictures(imagen(10));
+    EXPECT_EQ(p.PictureWidth(), 10);
+    p.setPictures(imagen(20));
+    p.setPictures(imagen(30));
+    EXPECT_EQ(p.NumPictures(), 3);
+    EXPECT_EQ(p.PicturesActualPic(), 2);
+    p.setPictures(QPixmap());
+    EXPECT_EQ(p.NumPictures(), 2);
+    EXPECT_EQ(p.PicturesActualPic(), 1);
+    EXPECT_EQ(p.Pictures().width(), 20);
+    p.setPicturesActualPic(7);
+    EXPECT_EQ(p.PicturesActualPic(), 1);
+    p.setPictures(QPixmap());
+    p.setPictures(QPixmap());
+    EXPECT_EQ(p.NumPictures(), 0);
+    EXPECT_EQ(p.PictureWidth(), 0);
+    EXPECT_EQ(p.PictureHeight(), 0);
+    p.setPictureWidth(40);
+    EXPECT_EQ(p.PictureWidth(), 0);
+    // The list is stored slot by slot.
+    p.setPictures(imagen(10));
+    p.setPictures(imagen(20));
+    const BolsaPropiedades b = p.guardar();
+    EXPECT_TRUE(b.contiene(QStringLiteral("Pictures1")));
+    PanelKora otro;
+    otro.cargar(b);
+    EXPECT_EQ(otro.NumPictures(), 2);
+    EXPECT_EQ(otro.PicturesActualPic(), 1);
+}
+
+TEST_F(PanelKoraPrueba, LaAnimacionRecorreLasPicturesYSeParaAlOcultar) {
+    QWidget ventana;
+    ventana.resize(200, 200);
+    auto* p = new PanelKora(&ventana);
+    p->setPictures(imagen(10));
+    p->setPictures(imagen(20));
+    p->setPictures(imagen(30));
+    p->setPicturesActualPic(0);
+    p->setTimerTiempo(15);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    p->setTimerActivo(true);
+    EXPECT_TRUE(p->animacionEnMarcha());
+    QList<int> vistas;
+    int ultima = 0;
+    esperar(
+        [&] {
+            if (p->PicturesActualPic() != ultima) {
+                ultima = p->PicturesActualPic();
+                vistas << ultima;
+            }
+            return vistas.size() >= 5;
+        },
+        20000);
+    EXPECT_EQ(vistas, (QList<int>{1, 2, 0, 1, 2}));
+    p->hide();
+    EXPECT_FALSE(p->TimerActivo());
+    EXPECT_FALSE(p->animacionEnMarcha());
+    EXPECT_EQ(p->PicturesActualPic(), 0);
+    // No step arrives after the stop.
+    esperar([] { return false; }, 100);
+    EXPECT_EQ(p->PicturesActualPic(), 0);
+}
+
+TEST_F(PanelKoraPrueba, DestruirConLaAnimacionEnMarchaTerminaElHilo) {
+    QWidget ventana;
+    auto* p = new PanelKora(&ventana);
+    p->setPictures(imagen(10));
+    p->setPictures(imagen(20));
+    p->setTimerTiempo(60000); // the worker waits a minute: the stop must wake it
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    p->setTimerActivo(true);
+    EXPECT_TRUE(p->animacionEnMarcha());
+    delete p; // joins the worker; a wait that ignored the stop would hang here
+    SUCCEED();
+}
+
+TEST_F(PanelKoraPrueba, CerrarSoltadoFueraDaClickPeroNoOnExit) {
+    QWidget ventana;
+    ventana.resize(300, 200);
+    auto* p = new PanelKora(&ventana);
+    p->setGeometry(10, 10, 200, 120);
+    p->setSimilForm(true);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    QSignalSpy salir(p, &PanelKora::OnExit);
+    QSignalSpy clic(p, &PanelKora::Click);
+    const QRect cerrar = p->rectCerrar();
+    ASSERT_TRUE(cerrar.isValid());
+    QTest::mousePress(p, Qt::LeftButton, {}, cerrar.center());
+    EXPECT_TRUE(p->cerrarPulsado());
+    QTest::mouseMove(p, QPoint(50, 80));
+    EXPECT_FALSE(p->cerrarPulsado());
+    QTest::mouseRelease(p, Qt::LeftButton, {}, QPoint(50, 80));
+    EXPECT_EQ(salir.count(), 0);
+    EXPECT_EQ(clic.count(), 1);
+    QTest::mouseClick(p, Qt::LeftButton, {}, cerrar.center());
+    EXPECT_EQ(salir.count(), 1);
+    EXPECT_EQ(clic.count(), 2);
+}
+
+TEST_F(PanelKoraPrueba, LaSeccionDelArchivoDaLosValoresPorDefecto) {
+    const QString archivo = ConfiguracionKora::archivo();
+    ASSERT_TRUE(PerfilIni::escribir(archivo, QStringLiteral("PANEL KORA"),
+                                    QStringLiteral("Bevel externo"), QStringLiteral("2")));
+    ASSERT_TRUE(PerfilIni::escribir(archivo, QStringLiteral("PANEL KORA"),
+                                    QStringLiteral("Ancho borde"), QStringLiteral("4")));
+    PanelKora p;
+    EXPECT_EQ(p.BevelExterno(), 2);
+    EXPECT_EQ(p.AnchoBorde(), 4);
+    // Keyed properties are always stored, so a later change of the file keeps the panel.
+    p.setAnchoBorde(0);
+    const BolsaPropiedades b = p.guardar();
+    EXPECT_TRUE(b.contiene(QStringLiteral("AnchoBorde")));
+    PanelKora otro;
+    otro.cargar(b);
+    EXPECT_EQ(otro.AnchoBorde(), 0);
+}
+
+TEST_F(PanelKoraPrueba, CentrarPanel) {
+    QWidget padre;
+    padre.resize(301, 200);
+    auto* p = new PanelKora(&padre);
+    p->resize(100, 51);
+    p->CentrarPanel();
+    EXPECT_EQ(p->pos(), QPoint(100, 74));
+}
