@@ -16,8 +16,9 @@ public:
 private:
     void anotar(const QString& texto);
     void agregar(const QString& etiqueta, CampoEditKora* campo);
+    QWidget* registrados(QWidget* padre);
 
     QListWidget* registro_;
-    QPointer<CampoEditKora> ultimo_;
+    QPointer<QWidget> ultimo_;
     class QFormLayout* formulario_;
 };

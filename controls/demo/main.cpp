@@ -7,8 +7,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
-// galeria_kora [--foco N] [--paginas T] [--captura archivo.png]: --foco gives the focus to the N-th
-// field;
+// galeria_kora [--foco N] [--paginas T] [--pestana P] [--captura archivo.png]: --foco gives the
+// focus to the N-th field;
 // --paginas shows the property sheet of the first field at tab T; with --captura the window is
 // drawn into a picture and the program ends (for a look at the controls without a display).
 int main(int argc, char** argv) {
@@ -18,19 +18,21 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     const int f = args.indexOf(QStringLiteral("--foco"));
     if (f >= 0 && f + 1 < args.size()) {
-        const auto campos = g.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-        QList<QWidget*> editables;
-        for (QWidget* w : campos)
-            if (w->inherits("CampoEditKora"))
-                editables << w;
+        // The fields of the first tab, in the order they are shown.
+        const QList<CampoEditKora*> editables =
+            g.findChild<QTabWidget*>()->widget(0)->findChildren<CampoEditKora*>(
+                QString(), Qt::FindDirectChildrenOnly);
         const int n = args[f + 1].toInt();
         if (n >= 0 && n < editables.size())
             QTimer::singleShot(50, editables[n], [w = editables[n]] { w->setFocus(); });
     }
+    const int t = args.indexOf(QStringLiteral("--pestana"));
+    if (t >= 0 && t + 1 < args.size())
+        g.findChild<QTabWidget*>()->setCurrentIndex(args[t + 1].toInt());
     QWidget* mostrado = &g;
     const int p = args.indexOf(QStringLiteral("--paginas"));
     if (p >= 0 && p + 1 < args.size()) {
-        auto* campo = g.findChild<CampoEditKora*>();
+        auto* campo = g.findChild<QTabWidget*>()->widget(0)->findChild<CampoEditKora*>();
         auto* hoja = new DialogoPropiedadesKora(campo, campo->crearPaginas(nullptr), &g);
         if (auto* pestanas = hoja->findChild<QTabWidget*>())
             pestanas->setCurrentIndex(args[p + 1].toInt());

@@ -28,7 +28,7 @@ class TextKora : public CampoEditKora {
     Q_PROPERTY(QString Text READ Text WRITE setText USER true)
 
 public:
-    explicit TextKora(QWidget* parent = nullptr);
+    Q_INVOKABLE explicit TextKora(QWidget* parent = nullptr);
 
     bool AutoScroll() const { return autoScroll_; }
     void setAutoScroll(bool v) { autoScroll_ = v; }
