@@ -184,6 +184,13 @@ private:
     }
 
     Objeto objeto() {
+        // Nesting deeper than any form needs is refused instead of exhausting the stack.
+        if (++profundidad_ > 256)
+            throw Fallo{};
+        struct Salida {
+            int& p;
+            ~Salida() { --p; }
+        } salida{profundidad_};
         saltarBlancos();
         const char c = actual();
         Objeto o;
@@ -347,6 +354,7 @@ private:
 
     const QByteArray& d_;
     int p_ = 0;
+    int profundidad_ = 0;
 };
 
 const Objeto* resolver(const std::map<int, Objeto>& objetos, const Objeto* o) {

@@ -172,6 +172,28 @@ TEST(FdfDocumento, ErroresConLosNumerosDelSistema) {
     }
 }
 
+// Truncated or hostile files are refused with an error, never read past their end.
+TEST(FdfDocumento, ArchivosCortadosOMalFormados) {
+    FdfDocumento fdf;
+    for (const auto& [n, v] : kCasos)
+        fdf.ponerCampo(n, v);
+    fdf.ponerArchivo("Mascota.PDF");
+    const QByteArray completo = fdf.bytes();
+    for (int i = 0; i < completo.size(); ++i) {
+        try {
+            FdfDocumento::desdeBytes(completo.left(i));
+        } catch (const ErrorQVR& e) {
+            EXPECT_EQ(e.numero, NumError::LlamadaNoValida);
+        }
+    }
+    const QByteArray hondo = "%FDF-1.2\n1 0 obj\n<< /FDF << /Fields " + QByteArray(100000, '[');
+    EXPECT_THROW(FdfDocumento::desdeBytes(hondo), ErrorQVR);
+    // References that go round in a circle end in no fields.
+    const QByteArray ciclo = "%FDF-1.2\n1 0 obj\n<< /FDF << /Fields 2 0 R >> >>\nendobj\n"
+                             "2 0 obj\n3 0 R\nendobj\n3 0 obj\n2 0 R\nendobj\n";
+    EXPECT_TRUE(FdfDocumento::desdeBytes(ciclo).campos().isEmpty());
+}
+
 TEST(FdfDocumento, CarpetaSinPermisoDaError70) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes everywhere";
