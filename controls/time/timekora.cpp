@@ -1,0 +1,149 @@
+#include "timekora.h"
+
+#include "common/teclasvirtuales.h"
+
+using namespace TeclasVirtuales;
+
+namespace {
+ValoresConfiguracion integradosHora() {
+    ValoresConfiguracion v;
+    v.alineacion = 1; // centred
+    return v;
+}
+} // namespace
+
+TimeKora::TimeKora(QWidget* parent)
+    : CampoEditKora(ConfiguracionKora::SeccionHora, integradosHora(), true, parent) {
+    reiniciar();
+}
+
+void TimeKora::reiniciarPropiedadesCampo() {
+    copyPaste_ = true;
+    rellenarSiVacio_ = true;
+    modelo_ = ModeloHora{};
+}
+
+void TimeKora::intercambiarPropiedades(BolsaPropiedades& b) {
+    CampoEditKora::intercambiarPropiedades(b);
+    b.intercambiar(QStringLiteral("CopyPaste"), copyPaste_, true);
+    b.intercambiar(QStringLiteral("RellenarSiVacio"), rellenarSiVacio_, true);
+    int formato = modelo_.formato();
+    QString relleno = Relleno();
+    QString separador = SepHora();
+    QString texto = modelo_.texto();
+    b.intercambiar(QStringLiteral("FormatoHora"), formato, int(ModeloHora::HH_MM_SS));
+    b.intercambiar(QStringLiteral("RellenoFecha"), relleno, QStringLiteral("_"));
+    b.intercambiar(QStringLiteral("SeparadorHora"), separador, QStringLiteral(":"));
+    b.intercambiar(QStringLiteral("Text"), texto, QStringLiteral("__:__:__"));
+    if (b.cargando()) {
+        modelo_ = ModeloHora{};
+        modelo_.setFormato(formato);
+        modelo_.setRelleno(relleno);
+        modelo_.setSeparador(separador);
+        modelo_.setTextoCargado(texto);
+        modelo_.trasCargar();
+    }
+}
+
+// ---------------------------------------------------------------- properties
+
+void TimeKora::setRelleno(const QString& v) {
+    modelo_.setRelleno(v);
+    update();
+}
+
+void TimeKora::setSepHora(const QString& v) {
+    modelo_.setSeparador(v);
+    update();
+}
+
+void TimeKora::setText(const QString& v) {
+    if (modelo_.setTexto(v))
+        update();
+}
+
+void TimeKora::setFormatoHora(int v) {
+    if (modelo_.setFormato(v))
+        update();
+}
+
+QString TimeKora::SelText() const {
+    const QString base = EnEdicion() ? modelo_.edicion() : modelo_.textoPropiedad();
+    return base.mid(modelo_.sel.SelInicio, modelo_.sel.longitud());
+}
+
+bool TimeKora::EsVacio() const {
+    return modelo_.esVacia(EnEdicion() ? modelo_.edicion() : modelo_.texto());
+}
+
+bool TimeKora::EsValido() const {
+    const QString& t = EnEdicion() ? modelo_.edicion() : modelo_.texto();
+    return !modelo_.esVacia(t) && modelo_.esHoraValida(t);
+}
+
+QString TimeKora::textoMostrado() const {
+    return EnEdicion() ? modelo_.edicion() : modelo_.visualizacion();
+}
+
+void TimeKora::escribirSelStart(int v) {
+    const int largo = static_cast<int>(textoMostrado().size());
+    modelo_.sel.colapsar(std::clamp(v, 0, largo));
+}
+
+void TimeKora::escribirSelLength(int v) {
+    const int largo = static_cast<int>(textoMostrado().size());
+    const int inicio = modelo_.sel.SelInicio;
+    modelo_.sel.seleccionar(inicio, std::clamp(inicio + v, inicio, largo));
+}
+
+// ---------------------------------------------------------------- editing
+
+bool TimeKora::editarCaracter(int codigo) {
+    modelo_.readOnly = ReadOnly();
+    const bool cambio = modelo_.editar(codigo);
+    update();
+    return cambio;
+}
+
+bool TimeKora::pegarTexto(const QString& texto) {
+    modelo_.readOnly = ReadOnly();
+    const bool cambio = modelo_.pegar(texto);
+    update();
+    return cambio;
+}
+
+bool TimeKora::borrarSeleccion() {
+    modelo_.readOnly = ReadOnly();
+    return modelo_.borrarSeleccion();
+}
+
+bool TimeKora::teclaCampo(int codigo, short shift) {
+    const bool conShift = shift & BitShift;
+    switch (codigo) {
+    case VK_LEFT:
+        modelo_.izquierda(conShift);
+        update();
+        return true;
+    case VK_RIGHT:
+        modelo_.derecha(conShift);
+        update();
+        return true;
+    default:
+        return CampoEditKora::teclaCampo(codigo, shift);
+    }
+}
+
+bool TimeKora::campoLleno() const {
+    return EnEdicion() && modelo_.sel.caret() == modelo_.edicion().size();
+}
+
+// ---------------------------------------------------------------- focus
+
+void TimeKora::alRecibirFoco() {
+    modelo_.entrar(FocusSelect());
+}
+
+void TimeKora::alPerderFoco() {
+    if (!ReadOnly())
+        modelo_.salir(rellenarSiVacio_, QTime::currentTime());
+}
