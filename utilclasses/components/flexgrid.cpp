@@ -2,6 +2,7 @@
 
 #include "grid/bascfggrid.h"
 
+#include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
@@ -221,6 +222,10 @@ FlexGrid::FlexGrid(QWidget* parent) : QWidget(parent) {
     vista_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     vista_->installEventFilter(this);
     vista_->viewport()->installEventFilter(this);
+    // The corner where fixed rows and columns meet is painted from the store too.
+    esquina_ = vista_->findChild<QAbstractButton*>();
+    if (esquina_)
+        esquina_->installEventFilter(this);
 
     connect(vista_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& i) {
@@ -248,6 +253,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QWidget(parent) {
 
 FlexGrid::~FlexGrid() {
     // The view paints from the store: it goes first, while the store is still there.
+    esquina_ = nullptr;
     delete vista_;
     vista_ = nullptr;
 }
@@ -667,6 +673,18 @@ void FlexGrid::Clear() {
     pendiente(1);
 }
 
+QString FlexGrid::textoMostrado(int r, int c) const {
+    if (!celdaValida(r, c))
+        return {};
+    const QString& texto = filas_[size_t(r)].celdas[size_t(c)].texto;
+    // A column format shows numbers formatted; the cell keeps the text it was given.
+    if (r < fijasF_ || c < fijasC_ || texto.isEmpty() || ColFormat(c).isEmpty())
+        return texto;
+    bool numero = false;
+    const double v = numeroDe(texto, &numero);
+    return numero ? BasCfgGrid::FormatoNumero(v, ColFormat(c)) : texto;
+}
+
 void FlexGrid::pintar(QPainter& p, const QRect& rect, int r, int c) const {
     if (rect.isEmpty())
         return;
@@ -709,7 +727,7 @@ void FlexGrid::pintar(QPainter& p, const QRect& rect, int r, int c) const {
             p.drawPixmap(destino, px);
         }
     }
-    const QString& texto = filas_[size_t(r)].celdas[size_t(c)].texto;
+    const QString texto = textoMostrado(r, c);
     if (!texto.isEmpty()) {
         QFont fuente = font();
         if (f && f->negrita)
@@ -790,6 +808,19 @@ void FlexGrid::sincronizar() {
 bool FlexGrid::eventFilter(QObject* objeto, QEvent* evento) {
     if (!vista_)
         return QWidget::eventFilter(objeto, evento);
+    if (objeto == esquina_ && evento->type() == QEvent::Paint) {
+        QPainter p(esquina_);
+        int y = 0;
+        for (int r = 0; r < fijasF_; ++r) {
+            int x = 0;
+            for (int c = 0; c < fijasC_; ++c) {
+                pintar(p, QRect(x, y, anchoPx(c), altoPx(r)), r, c);
+                x += anchoPx(c);
+            }
+            y += altoPx(r);
+        }
+        return true;
+    }
     if (objeto == vista_ && evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
         int codigo = codigoTecla(k);

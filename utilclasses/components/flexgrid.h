@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class QAbstractButton;
 class QPainter;
 class QTableView;
 
@@ -189,6 +190,8 @@ public:
     // Empties every cell: texts, pictures and cell formats. Rows and columns stay.
     Q_INVOKABLE void Clear();
 
+    // What a cell shows: its text, or its number through the column's format.
+    QString textoMostrado(int Row, int Col) const;
     // Brings the view up to date now (tests and benchmarks; the event loop does it otherwise).
     void sincronizar();
     QTableView* vista() const { return vista_; }
@@ -271,6 +274,7 @@ private:
            colorRejillaFija_ = 0;
 
     QTableView* vista_ = nullptr;
+    QAbstractButton* esquina_ = nullptr;
     class ModeloFlexGrid* modelo_ = nullptr;
     int nivelPendiente_ = 0;
     bool sincronizando_ = false;

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -37,6 +38,19 @@ TEST(FlexGrid, ValueMatrixReadsNumberTexts) {
         EXPECT_DOUBLE_EQ(g.ValueMatrix(1, 1), c.valor) << c.texto.toStdString();
         EXPECT_DOUBLE_EQ(g.Cell(FlexGrid::CeldaValor, 1, 1).toDouble(), c.valor);
     }
+}
+
+TEST(FlexGrid, ColumnFormatShowsNumbersButTheTextStays) {
+    FlexGrid g;
+    g.setColFormat(2, "#,###.00");
+    g.setTextMatrix(1, 2, "1234.5");
+    g.setTextMatrix(2, 2, "pendiente");
+    g.setTextMatrix(0, 2, "99"); // a title is never formatted
+    EXPECT_EQ(g.TextMatrix(1, 2), "1234.5");
+    EXPECT_EQ(g.textoMostrado(1, 2),
+              "1" + QLocale().groupSeparator() + "234" + QLocale().decimalPoint() + "50");
+    EXPECT_EQ(g.textoMostrado(2, 2), "pendiente");
+    EXPECT_EQ(g.textoMostrado(0, 2), "99");
 }
 
 TEST(FlexGrid, RowsColumnsAddAndRemoveKeepTheCells) {
