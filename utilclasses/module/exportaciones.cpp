@@ -38,10 +38,14 @@ extern "C" int DllCanUnloadNow() {
 namespace {
 namespace RA = RegistroAlmacen;
 
+// An address inside this library. Not one of the exports: the controls library exports the same
+// names, and in a process holding both the address of an export may be the other library's.
+void marcaBiblioteca() {}
+
 // The file of this library, for the class keys' InprocServer32.
 QString archivoBiblioteca() {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&DllRegisterServer), &info) && info.dli_fname)
+    if (dladdr(reinterpret_cast<void*>(&marcaBiblioteca), &info) && info.dli_fname)
         return QString::fromLocal8Bit(info.dli_fname);
     return {};
 }

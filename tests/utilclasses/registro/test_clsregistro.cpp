@@ -213,8 +213,8 @@ TEST_F(Registro, RegisterServerWritesAndRemovesTheClassKeys) {
               "{5596ABAF-86CB-4559-A342-FE48E315CED2}");
     EXPECT_EQ(r.QueryRegBase("CLSID\\{5596ABAF-86CB-4559-A342-FE48E315CED2}\\ProgID"),
               "KoraCClasesDLL.ClsRegistro");
-    EXPECT_FALSE(
-        r.QueryRegBase("CLSID\\{5596ABAF-86CB-4559-A342-FE48E315CED2}\\InprocServer32").isEmpty());
+    EXPECT_TRUE(r.QueryRegBase("CLSID\\{5596ABAF-86CB-4559-A342-FE48E315CED2}\\InprocServer32")
+                    .endsWith("/libKoraCClasesDLL.so"));
     ASSERT_EQ(DllUnregisterServer(), 0);
     EXPECT_EQ(r.QueryRegBase("KoraCClasesDLL.ClsRegistro"), "");
     EXPECT_EQ(r.QueryRegBase("CLSID\\{5596ABAF-86CB-4559-A342-FE48E315CED2}"), "");
