@@ -1,17 +1,21 @@
 #include "menu.h"
 
 #include "basedatos.h"
+#include "button/botonkora.h"
 #include "comunes.h"
 #include "conexion.h"
 #include "errores.h"
 #include "errorqvr.h"
 #include "estado.h"
+#include "formularios.h"
 #include "impresora.h"
 #include "lista.h"
 #include "mensajes.h"
+#include "paginas.h"
 #include "perfilini.h"
 #include "rutas.h"
 #include "teclado.h"
+#include "text/textkora.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,9 +26,7 @@
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
-#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -71,22 +73,6 @@ int Menu::pixeles(int twips) const {
     return qRound(twips * dpi / 1440.0);
 }
 
-QWidget* Menu::hojaDeCampos(const QString& prefijo, QList<QLineEdit*>& campos, int cuantos) {
-    auto* hoja = new QWidget;
-    auto* rejilla = new QGridLayout(hoja);
-    for (int i = 0; i < cuantos; ++i) {
-        auto* campo = new QLineEdit(hoja);
-        campo->setObjectName(QStringLiteral("%1_%2").arg(prefijo).arg(i));
-        auto* titulo = new QLabel(QStringLiteral("%1(%2)").arg(prefijo).arg(i), hoja);
-        titulo->setBuddy(campo);
-        const int fila = i % 13, col = (i / 13) * 2;
-        rejilla->addWidget(titulo, fila, col);
-        rejilla->addWidget(campo, fila, col + 1);
-        campos << campo;
-    }
-    return hoja;
-}
-
 void Menu::construir() {
     setWindowTitle(QStringLiteral("Documentos Envios QVR"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -102,64 +88,25 @@ void Menu::construir() {
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     principal->addWidget(SSTab1, 1);
 
-    // Tab 0: pet shipment sheet.
-    auto* tab0 = new QWidget;
-    auto* l0 = new QVBoxLayout(tab0);
-    auto* campos0 = hojaDeCampos(QStringLiteral("Pla"), Pla, 25);
-    l0->addWidget(campos0);
-    {
-        auto* fechas = new QHBoxLayout;
-        for (int i = 0; i < 2; ++i) {
-            auto* f = new QLineEdit(tab0);
-            f->setObjectName(QStringLiteral("FPla_%1").arg(i));
-            fechas->addWidget(new QLabel(QStringLiteral("FPla(%1)").arg(i), tab0));
-            fechas->addWidget(f);
-            FPla << f;
-        }
-        l0->addLayout(fechas);
-    }
-    auto* botones0 = new QHBoxLayout;
-    Graba = new QPushButton(QStringLiteral("Datos Criador"), tab0);
-    Grabaplantilla = new QPushButton(QStringLiteral("Graba Datos Destinatario"), tab0);
-    BotonAve = new QPushButton(QStringLiteral("Graba Datos Ave"), tab0);
-    BotonKora1 =
-        new QPushButton(QStringLiteral("Imprimir Plantilla Identificativa Mascotas"), tab0);
-    for (int i = 0; i < 2; ++i) {
-        auto* b = new QPushButton(i == 0 ? QStringLiteral("E") : QStringLiteral("I"), tab0);
-        b->setObjectName(QStringLiteral("BotonKora3_%1").arg(i));
-        b->setToolTip(i == 0 ? QString::fromUtf8("Creación de Etiquetas")
-                             : QString::fromUtf8("Impresión de Etiquetas"));
-        b->setFixedWidth(pixeles(450));
-        BotonKora3 << b;
-    }
-    for (QPushButton* b :
-         {Graba, Grabaplantilla, BotonAve, BotonKora1, BotonKora3[0], BotonKora3[1]})
-        botones0->addWidget(b);
-    l0->addLayout(botones0);
-    SSTab1->addTab(tab0, QStringLiteral("Hoja Mascotas QVR"));
-
-    // Tab 1: cession sheet.
-    auto* tab1 = new QWidget;
-    auto* l1 = new QVBoxLayout(tab1);
-    l1->addWidget(hojaDeCampos(QStringLiteral("Ces"), Ces, 19));
-    BotonKora2 = new QPushButton(QString::fromUtf8(" Imprimir Documentación de Cesión"), tab1);
-    l1->addWidget(BotonKora2);
-    SSTab1->addTab(tab1, QString::fromUtf8("Hoja Cesión QVR"));
-
-    // Tab 2: certificate sheet.
-    auto* tab2 = new QWidget;
-    auto* l2 = new QVBoxLayout(tab2);
-    l2->addWidget(hojaDeCampos(QStringLiteral("Hoc"), Hoc, 6));
-    Sex = new QComboBox(tab2);
-    Sex->setObjectName(QStringLiteral("Sex"));
-    l2->addWidget(Sex);
-    auto* botones2 = new QHBoxLayout;
-    Gcesion = new QPushButton(QString::fromUtf8("Datos Cesión"), tab2);
-    Hcesion = new QPushButton(QString::fromUtf8("Imprimir Hoja de Cesión"), tab2);
-    botones2->addWidget(Gcesion);
-    botones2->addWidget(Hcesion);
-    l2->addLayout(botones2);
-    SSTab1->addTab(tab2, QStringLiteral("Hoja de Cesión"));
+    HojaMascotas = new PaginaMascotas;
+    HojaCesion = new PaginaCesion;
+    HojaCertificado = new PaginaCertificado;
+    SSTab1->addTab(HojaMascotas, QStringLiteral("Hoja Mascotas QVR"));
+    SSTab1->addTab(HojaCesion, QString::fromUtf8("Hoja Cesión QVR"));
+    SSTab1->addTab(HojaCertificado, QString::fromUtf8("Hoja de Cesión"));
+    Pla = HojaMascotas->Pla;
+    FPla = HojaMascotas->FPla;
+    Ces = HojaCesion->Ces;
+    Hoc = HojaCertificado->Hoc;
+    Sex = HojaCertificado->Sex;
+    Graba = HojaMascotas->Graba;
+    Grabaplantilla = HojaMascotas->Grabaplantilla;
+    BotonAve = HojaMascotas->BotonAve;
+    BotonKora1 = HojaMascotas->BotonKora1;
+    BotonKora3 = HojaMascotas->BotonKora3;
+    BotonKora2 = HojaCesion->BotonKora2;
+    Gcesion = HojaCertificado->Gcesion;
+    Hcesion = HojaCertificado->Hcesion;
 
     // Focus sinks and hidden pictures, off the visible area.
     auto sumidero = [this](const char* nombre) {
@@ -196,52 +143,56 @@ void Menu::construir() {
     Version->setObjectName(QStringLiteral("Version"));
 
     // After each button's work the focus goes to a sink, so that no button keeps it.
-    connect(Graba, &QPushButton::clicked, this, [this] {
+    connect(Graba, &BotonKora::Click, this, [this] {
         abrirFormulario(QStringLiteral("Datos_Criador"), [this] {
             Leer_registro();
             Pla[0]->setFocus();
         });
     });
-    connect(Grabaplantilla, &QPushButton::clicked, this, [this] {
-        abrirFormulario(QStringLiteral("Datos_Criador1"), [this] { Pla[8]->setFocus(); });
+    connect(Grabaplantilla, &BotonKora::Click, this, [this] {
+        abrirFormulario(QStringLiteral("Datos_Criador1"), [this] {
+            HojaMascotas->Leer_Criadores();
+            Pla[8]->setFocus();
+        });
     });
-    connect(BotonAve, &QPushButton::clicked, this, [this] {
+    connect(BotonAve, &BotonKora::Click, this, [this] {
         abrirFormulario(QStringLiteral("Datos_Aves"), [this] { Pla[15]->setFocus(); });
     });
-    connect(BotonKora1, &QPushButton::clicked, this,
+    connect(BotonKora1, &BotonKora::Click, this,
             [this] { abrirFormulario(QStringLiteral("Mascotas"), [this] { Foco1->setFocus(); }); });
-    connect(BotonKora2, &QPushButton::clicked, this,
+    connect(BotonKora2, &BotonKora::Click, this,
             [this] { abrirFormulario(QStringLiteral("Cesion"), [this] { Foco1->setFocus(); }); });
-    connect(Gcesion, &QPushButton::clicked, this, [this] {
+    connect(Gcesion, &BotonKora::Click, this, [this] {
         abrirFormulario(QStringLiteral("Datos_Cesion"), [this] {
             Paso(Modulo, QStringLiteral("Leer_DatosSecion"), [this] { Leer_DatosSecion(); });
             Hoc[0]->setFocus();
         });
     });
-    connect(Hcesion, &QPushButton::clicked, this, [this] {
-        abrirFormulario(QStringLiteral("Certificado"), [this] { Foco3->setFocus(); });
+    connect(Hcesion, &BotonKora::Click, this, [this] {
+        Crea_Pdf(*HojaMascotas, *HojaCesion, *HojaCertificado, RutaLogo, ImagenLogo);
+        Foco3->setFocus();
     });
-    connect(BotonKora3[0], &QPushButton::clicked, this, [this] {
+    connect(BotonKora3[0], &BotonKora::Click, this, [this] {
         abrirFormulario(QStringLiteral("CreaEtiquetasCuadros"), [this] { Focoeti->setFocus(); });
     });
-    connect(BotonKora3[1], &QPushButton::clicked, this, [this] {
+    connect(BotonKora3[1], &BotonKora::Click, this, [this] {
         abrirFormulario(QStringLiteral("ImpresionEtiquetas"), [this] { Focoeti->setFocus(); });
     });
-    const QList<QPair<QPushButton*, const char*>> porFormulario = {
+    RegistrarFormulariosDocumentos();
+    const QList<QPair<BotonKora*, const char*>> porFormulario = {
         {Graba, "Datos_Criador"},
         {Grabaplantilla, "Datos_Criador1"},
         {BotonAve, "Datos_Aves"},
-        {BotonKora1, "Mascotas"},
-        {BotonKora2, "Cesion"},
         {Gcesion, "Datos_Cesion"},
-        {Hcesion, "Certificado"},
         {BotonKora3[0], "CreaEtiquetasCuadros"},
         {BotonKora3[1], "ImpresionEtiquetas"}};
     for (const auto& [boton, nombre] : porFormulario)
         boton->setEnabled(formularios().contains(QLatin1String(nombre)));
 
-    // The tab bar hands the focus to the first field of the tab it shows.
+    // The tab bar hands the focus to the first field of the tab it shows; entering the cession
+    // tab refreshes it from the pet sheet.
     SSTab1->tabBar()->installEventFilter(this);
+    connect(SSTab1, &QTabWidget::currentChanged, this, &Menu::entrarEnPestana);
 
     reloj_ = new QTimer(this);
     connect(reloj_, &QTimer::timeout, this, &Menu::actualizarBarra);
@@ -249,13 +200,16 @@ void Menu::construir() {
 }
 
 bool Menu::eventFilter(QObject* o, QEvent* e) {
-    if (o == SSTab1->tabBar() && e->type() == QEvent::FocusIn) {
-        QLineEdit* primero = SSTab1->currentIndex() == 0   ? Pla[0]
-                             : SSTab1->currentIndex() == 1 ? Ces[0]
-                                                           : Hoc[0];
-        QTimer::singleShot(0, primero, [primero] { primero->setFocus(); });
-    }
+    if (o == SSTab1->tabBar() && e->type() == QEvent::FocusIn)
+        entrarEnPestana(SSTab1->currentIndex());
     return QWidget::eventFilter(o, e);
+}
+
+void Menu::entrarEnPestana(int indice) {
+    if (indice == 1)
+        HojaCesion->RefrescarDesde(*HojaMascotas);
+    TextKora* primero = indice == 0 ? Pla[0] : indice == 1 ? Ces[0] : Hoc[0];
+    QTimer::singleShot(0, primero, [primero] { primero->setFocus(); });
 }
 
 void Menu::actualizarBarra() {
@@ -342,11 +296,11 @@ void Menu::Leer_registro() {
     paso([&] {
         Ces[0]->setText(leer("NombreCriador"));
         Ces[1]->setText(leer("Dni"));
-        Ces[2]->setText(leer("Domicilio") + QStringLiteral("  ") + Pla[3]->text());
+        Ces[2]->setText(leer("Domicilio") + QStringLiteral("  ") + Pla[3]->Text());
         Ces[3]->setText(leer("Localidad"));
         Ces[4]->setText(leer("Provincia"));
         Ces[5]->setText(leer("Telefono"));
-        Ces[13]->setText(Ces[3]->text());
+        Ces[13]->setText(Ces[3]->Text());
     });
     paso([&] {
         const QDate hoy = QDate::currentDate();
@@ -364,6 +318,7 @@ void Menu::Leer_DatosSecion() {
     Hoc[5]->setText(LeerIni(s, QStringLiteral("TextoAdjunto"), ini));
     RutaLogo = LeerIni(s, QStringLiteral("Logotipo"), ini);
     Logo->setPixmap(QPixmap());
+    ImagenLogo = QImage();
     if (RutaLogo.trimmed().isEmpty())
         return;
     QImageReader lector(RutaLogo.trimmed());
@@ -375,6 +330,7 @@ void Menu::Leer_DatosSecion() {
                                QStringLiteral(" (") + RutaLogo.trimmed() + QLatin1Char(')'));
         throw ErrorQVR(NumError::NoEsImagen);
     }
+    ImagenLogo = imagen;
     Logo->setPixmap(QPixmap::fromImage(imagen));
     Logo->resize(imagen.size());
 }

@@ -1,14 +1,19 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QWidget>
 #include <functional>
 
+class BotonKora;
+class DateKora;
+class PaginaCertificado;
+class PaginaCesion;
+class PaginaMascotas;
 class QComboBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
+class TextKora;
 class QStatusBar;
 class QTabWidget;
 class QTimer;
@@ -24,8 +29,8 @@ public:
     ~Menu() override;
 
     // The modal forms the buttons open, by name ("Datos_Criador", "Datos_Criador1", "Datos_Aves",
-    // "Datos_Cesion", "Mascotas", "Cesion", "Certificado", "CreaEtiquetasCuadros",
-    // "ImpresionEtiquetas"). A form not yet registered leaves its button disabled.
+    // "Datos_Cesion", "CreaEtiquetasCuadros", "ImpresionEtiquetas"). A form that is not
+    // registered leaves its button disabled.
     using Formulario = std::function<void(Menu* menu)>;
     static void registrarFormulario(const QString& nombre, Formulario abrir);
 
@@ -39,11 +44,14 @@ public:
     // Opens a registered modal form, then runs what follows it and the activation.
     void abrirFormulario(const QString& nombre, const std::function<void()>& despues = {});
 
-    // The sheets' fields.
-    QList<QLineEdit*> Pla;  // 0..24
-    QList<QLineEdit*> FPla; // 0..1
-    QList<QLineEdit*> Ces;  // 0..18
-    QList<QLineEdit*> Hoc;  // 0..5
+    // The three sheets and their fields.
+    PaginaMascotas* HojaMascotas = nullptr;
+    PaginaCesion* HojaCesion = nullptr;
+    PaginaCertificado* HojaCertificado = nullptr;
+    QList<TextKora*> Pla;  // 0..24
+    QList<DateKora*> FPla; // 0..1
+    QList<TextKora*> Ces;  // 0..18
+    QList<TextKora*> Hoc;  // 0..5
     QComboBox* Sex = nullptr;
 
     QTabWidget* SSTab1 = nullptr;
@@ -58,14 +66,15 @@ public:
     QLabel* Logo = nullptr;
     QString RutaLogo;
 
-    QPushButton* Graba = nullptr;
-    QPushButton* Grabaplantilla = nullptr;
-    QPushButton* BotonAve = nullptr;
-    QPushButton* BotonKora1 = nullptr;
-    QPushButton* BotonKora2 = nullptr;
-    QPushButton* Gcesion = nullptr;
-    QPushButton* Hcesion = nullptr;
-    QList<QPushButton*> BotonKora3;
+    BotonKora* Graba = nullptr;
+    BotonKora* Grabaplantilla = nullptr;
+    BotonKora* BotonAve = nullptr;
+    BotonKora* BotonKora1 = nullptr;
+    BotonKora* BotonKora2 = nullptr;
+    BotonKora* Gcesion = nullptr;
+    BotonKora* Hcesion = nullptr;
+    QList<BotonKora*> BotonKora3;
+    QImage ImagenLogo; // the logo at its natural size
 
     // Pixels for a length in twips on this screen.
     int pixeles(int twips) const;
@@ -83,7 +92,7 @@ private:
     void construir();
     void Form_Load();
     void actualizarBarra();
-    QWidget* hojaDeCampos(const QString& prefijo, QList<QLineEdit*>& campos, int cuantos);
+    void entrarEnPestana(int indice);
 
     static QMap<QString, Formulario>& formularios();
     QTimer* reloj_ = nullptr;

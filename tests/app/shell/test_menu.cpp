@@ -4,6 +4,7 @@
 #include "lista.h"
 #include "mensajes.h"
 #include "menu.h"
+#include "text/textkora.h"
 #include "perfilini.h"
 
 #include <QComboBox>
@@ -62,17 +63,17 @@ TEST_F(ProgramaDePrueba, ArranqueLeeElIniEnLasHojas) {
     EXPECT_EQ(m.windowTitle(), "Documentos Envios QVR");
     EXPECT_EQ(m.SSTab1->count(), 3);
     EXPECT_EQ(m.SSTab1->tabText(1), QString::fromUtf8("Hoja Cesión QVR"));
-    EXPECT_EQ(m.Pla[0]->text(), "Juan");
-    EXPECT_EQ(m.Pla[19]->text(), "Cuenca");
-    EXPECT_EQ(m.Pla[23]->text(), "16001");
-    EXPECT_EQ(m.Pla[1]->text(), ""); // missing key: empty, no message
-    EXPECT_EQ(m.Ces[2]->text(), "Calle Mayor  7");
-    EXPECT_EQ(m.Ces[13]->text(), "Cuenca");
+    EXPECT_EQ(m.Pla[0]->Text(), "Juan");
+    EXPECT_EQ(m.Pla[19]->Text(), "Cuenca");
+    EXPECT_EQ(m.Pla[23]->Text(), "16001");
+    EXPECT_EQ(m.Pla[1]->Text(), ""); // missing key: empty, no message
+    EXPECT_EQ(m.Ces[2]->Text(), "Calle Mayor  7");
+    EXPECT_EQ(m.Ces[13]->Text(), "Cuenca");
     const QDate hoy = QDate::currentDate();
-    EXPECT_EQ(m.Ces[14]->text(), hoy.toString("dd"));
-    EXPECT_EQ(m.Ces[15]->text(), QLocale().monthName(hoy.month()).toUpper());
-    EXPECT_EQ(m.Ces[16]->text(), hoy.toString("yyyy"));
-    EXPECT_EQ(m.Hoc[0]->text(), QString(126, 'c'));
+    EXPECT_EQ(m.Ces[14]->Text(), hoy.toString("dd"));
+    EXPECT_EQ(m.Ces[15]->Text(), QLocale().monthName(hoy.month()).toUpper());
+    EXPECT_EQ(m.Ces[16]->Text(), hoy.toString("yyyy"));
+    EXPECT_EQ(m.Hoc[0]->Text(), QString(126, 'c'));
     EXPECT_TRUE(m.Logo->pixmap().isNull()); // blanks only: no logo
     EXPECT_EQ(m.Sex->count(), 3);
     EXPECT_EQ(m.Sex->currentText(), "Macho");
@@ -85,8 +86,8 @@ TEST_F(ProgramaDePrueba, SinIniTodoVacioYSinMensajes) {
     MensajesGrabadora g;
     Menu m;
     EXPECT_TRUE(g.mostrados.isEmpty());
-    EXPECT_EQ(m.Pla[0]->text(), "");
-    EXPECT_EQ(m.Ces[2]->text(), "  ");
+    EXPECT_EQ(m.Pla[0]->Text(), "");
+    EXPECT_EQ(m.Ces[2]->Text(), "  ");
 }
 
 TEST_F(ProgramaDePrueba, UnLogoQueNoEsImagenSeInformaEnElArranque) {

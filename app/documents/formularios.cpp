@@ -1,0 +1,25 @@
+#include "formularios.h"
+
+#include "datosaves.h"
+#include "datoscesion.h"
+#include "datoscriador.h"
+#include "menu.h"
+
+void RegistrarFormulariosDocumentos() {
+    Menu::registrarFormulario(QStringLiteral("Datos_Criador"), [](Menu* m) {
+        Datos_Criador f(false, m);
+        f.exec();
+    });
+    Menu::registrarFormulario(QStringLiteral("Datos_Criador1"), [](Menu* m) {
+        Datos_Criador f(true, m);
+        f.exec();
+    });
+    Menu::registrarFormulario(QStringLiteral("Datos_Aves"), [](Menu* m) {
+        Datos_Aves f(m);
+        f.exec();
+    });
+    Menu::registrarFormulario(QStringLiteral("Datos_Cesion"), [](Menu* m) {
+        Datos_Cesion f(m);
+        f.exec();
+    });
+}

@@ -1,0 +1,651 @@
+#include "paginas.h"
+
+#include "buscar.h"
+#include "button/botonkora.h"
+#include "button/optionkora.h"
+#include "comunes.h"
+#include "date/datekora.h"
+#include "errores.h"
+#include "errorqvr.h"
+#include "estado.h"
+#include "lectorpdf.h"
+#include "lista.h"
+#include "mensajes.h"
+#include "rutas.h"
+#include "text/textkora.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Modulo = QStringLiteral("Menu");
+
+std::function<void(const QString&)> abrirPorDefecto() {
+    return [](const QString& documento) { LectorPdf(Global().ComandoLector).abrir(documento); };
+}
+
+void informar(const QString& texto, const QString& titulo) {
+    Mensajes::actual().mostrar(texto, titulo, Mensajes::Icono::Informacion,
+                               Mensajes::Botones::Aceptar);
+}
+
+// A row of captions and fields; a field's stretch says how much of the row it takes.
+class Fila {
+public:
+    Fila(QVBoxLayout* columna, QWidget* padre) : padre_(padre), l_(new QHBoxLayout) {
+        l_->setSpacing(4);
+        columna->addLayout(l_);
+    }
+    Fila& rotulo(const QString& t) {
+        l_->addWidget(Rotulo(t, padre_));
+        return *this;
+    }
+    Fila& campo(QWidget* w, int estira = 1) {
+        l_->addWidget(w, estira);
+        return *this;
+    }
+    Fila& fin() {
+        l_->addStretch(1);
+        return *this;
+    }
+
+private:
+    QWidget* padre_;
+    QHBoxLayout* l_;
+};
+
+TextKora* nuevoTexto(const QString& prefijo, int i, QWidget* padre, int maxLength = 100) {
+    auto* t = new TextKora(padre);
+    t->setObjectName(QStringLiteral("%1_%2").arg(prefijo).arg(i));
+    t->setMaxLength(maxLength);
+    return t;
+}
+
+// An option group: the options share one container, which is what groups them.
+QWidget* grupo(const QStringList& captions, const QString& nombre, QList<OptionKORA*>& opciones,
+               QWidget* padre, int porFila = 8) {
+    auto* caja = new QWidget(padre);
+    auto* l = new QGridLayout(caja);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(2);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* o = new OptionKORA(caja);
+        o->setObjectName(QStringLiteral("%1_%2").arg(nombre).arg(opciones.size()));
+        o->setCaption(captions[i]);
+        o->setHAlign(0);
+        o->setMinimumWidth(o->fontMetrics().horizontalAdvance(captions[i]) + 30);
+        l->addWidget(o, i / porFila, i % porFila);
+        opciones << o;
+    }
+    return caja;
+}
+
+BotonKora* boton(const QString& nombre, const QString& caption, QWidget* padre) {
+    auto* b = new BotonKora(padre);
+    b->setObjectName(nombre);
+    b->setCaption(caption);
+    b->setMinimumHeight(28);
+    return b;
+}
+
+// The caret goes to the start of a field whenever it gets the focus.
+void cursorAlInicio(QWidget* pagina, const QList<TextKora*>& campos) {
+    QObject::connect(qApp, &QApplication::focusChanged, pagina, [campos](QWidget*, QWidget* hacia) {
+        for (TextKora* c : campos)
+            if (c == hacia) {
+                c->setSelStart(0);
+                c->setSelLength(0);
+            }
+    });
+}
+
+QString textoDe(Lista& l, const char* campo) {
+    return l.texto(QLatin1String(campo));
+}
+
+template <typename F> void sinFallos(F&& f) {
+    try {
+        f();
+    } catch (const ErrorQVR&) {
+        // Copying a row into the fields skips what fails and goes on.
+    }
+}
+
+// Writes one of the two FDF documents and opens it. A file held open by the reader (70) ends
+// the operation without a word, as the program always did; any other failure is reported.
+void imprimeFdf(const QList<FdfDocumento::Campo>& campos, const QString& base,
+                const QString& procedimiento) {
+    QString fdf;
+    try {
+        QCoreApplication::processEvents();
+        fdf = EscribeDocumentoFdf(campos, Global().RutaPrograma, base);
+    } catch (const ErrorQVR& e) {
+        if (e.numero != NumError::PermisoDenegado)
+            InformeError(e, Modulo, procedimiento);
+        return;
+    }
+    Paso(Modulo, procedimiento, [&fdf] { AbrirEnLector(fdf); });
+}
+
+} // namespace
+
+std::function<void(const QString&)> AbrirEnLector = abrirPorDefecto();
+
+QWidget* Rotulo(const QString& texto, QWidget* padre) {
+    auto* l = new QLabel(texto, padre);
+    l->setWordWrap(texto.size() > 60);
+    return l;
+}
+
+QDate FechaDeCampo(const QString& texto) {
+    static const QRegularExpression grupos(QStringLiteral("(\\d+)"));
+    QList<int> n;
+    for (auto it = grupos.globalMatch(texto); it.hasNext();)
+        n << it.next().captured(1).toInt();
+    if (n.size() != 3)
+        return {};
+    int anio = n[2];
+    if (anio < 100)
+        anio += anio < 30 ? 2000 : 1900;
+    const QDate d(anio, n[1], n[0]);
+    return d.isValid() ? d : QDate();
+}
+
+// --- Pet shipment sheet -----------------------------------------------------------------------
+
+PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
+    for (int i = 0; i < 25; ++i)
+        Pla << nuevoTexto(QStringLiteral("Pla"), i, this);
+    for (int i = 0; i < 2; ++i) {
+        auto* f = new DateKora(this);
+        f->setObjectName(QStringLiteral("FPla_%1").arg(i));
+        FPla << f;
+    }
+    auto* c = new QVBoxLayout(this);
+    c->setSpacing(3);
+    auto* titulo = new QLabel(QStringLiteral("PLANTILLA INDENTIFICATIVA MASCOTAS"), this);
+    titulo->setAlignment(Qt::AlignCenter);
+    QFont f = titulo->font();
+    f.setBold(true);
+    titulo->setFont(f);
+    c->addWidget(titulo);
+
+    const QString donDona = QString::fromUtf8("Don/Doña");
+    const QString calle = QStringLiteral("Y domicilio en la calle");
+    const QString telefono = QString::fromUtf8("con Teléfono");
+    Fila(c, this).rotulo(QStringLiteral("Emisor: ")).fin();
+    Fila(c, this)
+        .rotulo(donDona)
+        .campo(Pla[0], 3)
+        .rotulo(QStringLiteral("Con D.N.I."))
+        .campo(Pla[1]);
+    Fila(c, this).rotulo(calle).campo(Pla[2], 3).rotulo(QString::fromUtf8("Nº")).campo(Pla[3]);
+    Fila(c, this)
+        .rotulo(QStringLiteral("en"))
+        .campo(Pla[4], 2)
+        .rotulo(QStringLiteral("C.Postal"))
+        .campo(Pla[23])
+        .rotulo(QStringLiteral("Provincia"))
+        .campo(Pla[5], 2)
+        .rotulo(telefono)
+        .campo(Pla[6]);
+    Fila(c, this).rotulo(QStringLiteral(
+        "en calidad de propietario del animal/es ( en el caso de no ser el propietario legal "
+        "de/los "
+        "animal/es, declaro bajo mi responsabilidad haber sido autorizado por el mismo"));
+    Fila(c, this).rotulo(QString::fromUtf8(" a Don/Doña")).campo(Pla[7]);
+    Fila(c, this).rotulo(QStringLiteral("Destinatario:")).fin();
+    Fila(c, this)
+        .rotulo(donDona)
+        .campo(Pla[8], 3)
+        .rotulo(QStringLiteral("Con D.N.I."))
+        .campo(Pla[9]);
+    Fila(c, this).rotulo(calle).campo(Pla[10], 3).rotulo(QString::fromUtf8("Nº")).campo(Pla[11]);
+    Fila(c, this)
+        .rotulo(QStringLiteral("en"))
+        .campo(Pla[12], 2)
+        .rotulo(QStringLiteral("C.Postal"))
+        .campo(Pla[24])
+        .rotulo(QStringLiteral("Provincia"))
+        .campo(Pla[13], 2)
+        .rotulo(telefono)
+        .campo(Pla[14]);
+    Fila(c, this)
+        .rotulo(QStringLiteral("Fecha de Salida"))
+        .campo(FPla[0])
+        .rotulo(QStringLiteral("Hora de Salida"))
+        .campo(grupo({QStringLiteral("antes 16:00"), QStringLiteral("antes 20:00")},
+                     QStringLiteral("Op"), Op, this),
+               2)
+        .rotulo(QStringLiteral("Especie"))
+        .campo(grupo({QStringLiteral("Canina"), QStringLiteral("Felina"), QStringLiteral("Ave"),
+                      QStringLiteral("Otros")},
+                     QStringLiteral("Esp"), Esp, this),
+               3)
+        .campo(Pla[22]);
+    Fila(c, this)
+        .rotulo(QStringLiteral("Raza"))
+        .campo(Pla[15], 2)
+        .rotulo(QStringLiteral("Numero de animales"))
+        .campo(Pla[16])
+        .rotulo(QStringLiteral("Fecha nacimiento"))
+        .campo(FPla[1]);
+    Fila(c, this)
+        .rotulo(QString::fromUtf8("Número Identificación"))
+        .campo(Pla[17], 2)
+        .campo(grupo({QStringLiteral("Microchip"), QStringLiteral("Tatuaje"),
+                      QStringLiteral("Anillado")},
+                     QStringLiteral("Tat"), Tat, this),
+               3);
+    Fila(c, this).rotulo(QString::fromUtf8("Documentación que acompaña a animal/es:")).fin();
+    Fila(c, this)
+        .campo(grupo({QStringLiteral("Cartilla Sanitaria"), QStringLiteral("Pasaporte"),
+                      QStringLiteral("C.I.T.E.S"), QStringLiteral("Factura"),
+                      QString::fromUtf8("Documento de Cesión"),
+                      QStringLiteral("Certificado Veterinario Oficial"), QStringLiteral("Otros")},
+                     QStringLiteral("Doc"), Doc, this, 4),
+               6)
+        .campo(Pla[18]);
+    Fila(c, this)
+        .rotulo(QStringLiteral(
+            "Solicito se traslade al animal/es arriba indicado/s entre las poblaciones de"))
+        .campo(Pla[19])
+        .rotulo(QStringLiteral("y"))
+        .campo(Pla[20]);
+    Fila(c, this)
+        .rotulo(QStringLiteral("Siguiente motivo:"))
+        .campo(grupo({QStringLiteral("Venta"), QStringLiteral("Monta"), QString::fromUtf8("Cesión"),
+                      QStringLiteral("Regalo"), QStringLiteral("Otros")},
+                     QStringLiteral("Doc"), Doc, this),
+               4)
+        .campo(Pla[21]);
+
+    Graba = boton(QStringLiteral("Graba"), QStringLiteral("Datos Criador"), this);
+    Grabaplantilla =
+        boton(QStringLiteral("Grabaplantilla"), QStringLiteral("Graba Datos Destinatario"), this);
+    BotonAve = boton(QStringLiteral("BotonAve"), QStringLiteral("Graba Datos Ave"), this);
+    BotonKora1 = boton(QStringLiteral("BotonKora1"),
+                       QStringLiteral("Imprimir Plantilla Identificativa Mascotas"), this);
+    for (int i = 0; i < 2; ++i) {
+        auto* b = boton(QStringLiteral("BotonKora3_%1").arg(i),
+                        i == 0 ? QStringLiteral("E") : QStringLiteral("I"), this);
+        b->setToolTip(i == 0 ? QString::fromUtf8("Creación de Etiquetas")
+                             : QString::fromUtf8("Impresión de Etiquetas"));
+        b->setFixedWidth(30);
+        BotonKora3 << b;
+    }
+    Fila botones(c, this);
+    for (BotonKora* b : {Graba, Grabaplantilla, BotonAve, BotonKora1, BotonKora3[0], BotonKora3[1]})
+        botones.campo(b, b->maximumWidth() < 100 ? 0 : 1);
+
+    Pla[8]->setBotonBusqueda(true);
+    Pla[15]->setBotonBusqueda(true);
+    connect(Pla[8], &TextKora::ButtonClick, this, &PaginaMascotas::BuscarDestinatario);
+    connect(Pla[15], &TextKora::ButtonClick, this, &PaginaMascotas::BuscarRaza);
+    cursorAlInicio(this, Pla);
+}
+
+HojaMascotas PaginaMascotas::valores() const {
+    HojaMascotas h;
+    for (int i = 0; i < 25; ++i)
+        h.Pla[i] = Pla[i]->Text();
+    for (int i = 0; i < 2; ++i)
+        h.FPla[i] = FechaDeCampo(FPla[i]->Text());
+    for (int i = 0; i < 2; ++i)
+        h.Op[i] = Op[i]->Value();
+    for (int i = 0; i < 4; ++i)
+        h.Esp[i] = Esp[i]->Value();
+    for (int i = 0; i < 3; ++i)
+        h.Tat[i] = Tat[i]->Value();
+    for (int i = 0; i < 12; ++i)
+        h.Doc[i] = Doc[i]->Value();
+    return h;
+}
+
+void PaginaMascotas::Leer_Criadores() {
+    Lista* l = Global().ListaCriadores.get();
+    if (!l || !l->estaAbierta())
+        return;
+    bool hallado = false;
+    sinFallos([&] { hallado = l->buscar(QStringLiteral("Nombre"), Pla[8]->Text()); });
+    if (hallado)
+        PasaDatos_Mascotas(*l);
+}
+
+void PaginaMascotas::PasaDatos_Mascotas(Lista& l) {
+    const QList<QPair<int, const char*>> copia = {
+        {8, "Nombre"}, {10, "Domicilio"}, {11, "Numero"},    {12, "Localidad"}, {20, "Localidad"},
+        {9, "Dni"},    {14, "Telefono"},  {13, "Provincia"}, {24, "Cpostal"}};
+    for (const auto& [i, campo] : copia)
+        sinFallos([&] { Pla[i]->setText(textoDe(l, campo)); });
+}
+
+void PaginaMascotas::BuscarDestinatario() {
+    Lista* l = Global().ListaCriadores.get();
+    if (!l || l->vacia()) {
+        informar(QStringLiteral("No existe ningun Destinatario"), QStringLiteral("Destinatario"));
+        return;
+    }
+    const QString nombre = Buscar::mostrar(window(), QStringLiteral("CRIADORES"));
+    if (nombre.isEmpty()) {
+        Pla[8]->setFocus();
+        return;
+    }
+    Pla[8]->setText(nombre);
+    Leer_Criadores();
+    Pla[9]->setFocus();
+}
+
+void PaginaMascotas::BuscarRaza() {
+    Lista* l = Global().ListaAves.get();
+    if (!l || l->vacia()) {
+        informar(QStringLiteral("No existe ninguna Ave"), QStringLiteral("Destinatario"));
+        return;
+    }
+    const QString nombre = Buscar::mostrar(window(), QStringLiteral("AVES"));
+    if (nombre.isEmpty()) {
+        Pla[15]->setFocus();
+        return;
+    }
+    Pla[15]->setText(nombre);
+    Pla[16]->setFocus();
+}
+
+void PaginaMascotas::Imprime_Macotas() {
+    imprimeFdf(CamposMascotas(valores()), kBaseMascota, QStringLiteral("Imprime_Mascotas"));
+}
+
+// --- Cession sheet ----------------------------------------------------------------------------
+
+PaginaCesion::PaginaCesion(QWidget* padre) : QWidget(padre) {
+    for (int i = 0; i < 19; ++i)
+        Ces << nuevoTexto(QStringLiteral("Ces"), i, this);
+    auto* c = new QVBoxLayout(this);
+    auto* titulo = new QLabel(QStringLiteral("DOCUMENTACION DE CESION"), this);
+    titulo->setAlignment(Qt::AlignCenter);
+    QFont f = titulo->font();
+    f.setBold(true);
+    titulo->setFont(f);
+    c->addWidget(titulo);
+    const QString dni = QString::fromUtf8("DNI/Pasaporte Nº");
+    Fila(c, this)
+        .rotulo(QStringLiteral("Yo d:"))
+        .campo(Ces[0], 3)
+        .rotulo(dni)
+        .campo(Ces[1])
+        .rotulo(QStringLiteral("C.Postal"))
+        .campo(Ces[18]);
+    Fila(c, this).rotulo(QStringLiteral("Y Domicilio en C/")).campo(Ces[2]);
+    Fila(c, this)
+        .rotulo(QStringLiteral("Localidad"))
+        .campo(Ces[3])
+        .rotulo(QStringLiteral("Provincia"))
+        .campo(Ces[4])
+        .rotulo(QStringLiteral("Telefono"))
+        .campo(Ces[5]);
+    Fila(c, this).rotulo(QStringLiteral("Titular del ejemplar de la especie")).campo(Ces[6]);
+    Fila(c, this).rotulo(QStringLiteral("Cedo a D")).campo(Ces[7], 3).rotulo(dni).campo(Ces[8]);
+    Fila(c, this)
+        .rotulo(QStringLiteral("Y Domicilio en C/"))
+        .campo(Ces[9], 3)
+        .rotulo(QStringLiteral("C.Postal"))
+        .campo(Ces[17]);
+    Fila(c, this)
+        .rotulo(QStringLiteral("Localidad"))
+        .campo(Ces[10])
+        .rotulo(QStringLiteral("Provincia"))
+        .campo(Ces[11])
+        .rotulo(QStringLiteral("Telefono"))
+        .campo(Ces[12]);
+    Fila(c, this)
+        .rotulo(QStringLiteral("En"))
+        .campo(Ces[13], 2)
+        .rotulo(QStringLiteral("a"))
+        .campo(Ces[14])
+        .rotulo(QStringLiteral("de"))
+        .campo(Ces[15], 2)
+        .rotulo(QStringLiteral("del"))
+        .campo(Ces[16]);
+    c->addStretch(1);
+    BotonKora2 = boton(QStringLiteral("BotonKora2"),
+                       QString::fromUtf8(" Imprimir Documentación de Cesión"), this);
+    Fila(c, this).campo(BotonKora2);
+
+    Ces[6]->setBotonBusqueda(true);
+    Ces[7]->setBotonBusqueda(true);
+    connect(Ces[6], &TextKora::ButtonClick, this, &PaginaCesion::BuscarEspecie);
+    connect(Ces[7], &TextKora::ButtonClick, this, &PaginaCesion::BuscarDestinatario);
+    cursorAlInicio(this, Ces);
+}
+
+std::array<QString, 19> PaginaCesion::valores() const {
+    std::array<QString, 19> r;
+    for (int i = 0; i < 19; ++i)
+        r[i] = Ces[i]->Text();
+    return r;
+}
+
+void PaginaCesion::RefrescarDesde(const PaginaMascotas& m) {
+    const auto& P = m.Pla;
+    Ces[6]->setText(P[15]->Text());
+    Ces[7]->setText(P[8]->Text());
+    Ces[8]->setText(P[9]->Text());
+    Ces[9]->setText(P[10]->Text() + QLatin1Char(' ') + P[11]->Text());
+    Ces[10]->setText(P[12]->Text());
+    Ces[11]->setText(P[13]->Text());
+    Ces[12]->setText(P[14]->Text());
+    Ces[17]->setText(P[24]->Text());
+    Ces[18]->setText(P[23]->Text());
+}
+
+void PaginaCesion::Leer_Criadores_Cesion() {
+    Lista* l = Global().ListaCriadores.get();
+    if (!l || !l->estaAbierta())
+        return;
+    bool hallado = false;
+    sinFallos([&] { hallado = l->buscar(QStringLiteral("Nombre"), Ces[7]->Text()); });
+    if (hallado)
+        PasaDatos_Cesion(*l);
+}
+
+void PaginaCesion::PasaDatos_Cesion(Lista& l) {
+    sinFallos([&] { Ces[7]->setText(textoDe(l, "Nombre")); });
+    sinFallos([&] { Ces[8]->setText(textoDe(l, "Dni")); });
+    sinFallos([&] {
+        Ces[9]->setText(textoDe(l, "Domicilio") + QLatin1Char(' ') + textoDe(l, "Numero"));
+    });
+    sinFallos([&] { Ces[10]->setText(textoDe(l, "Localidad")); });
+    sinFallos([&] { Ces[11]->setText(textoDe(l, "Provincia")); });
+    sinFallos([&] { Ces[12]->setText(textoDe(l, "Telefono")); });
+    sinFallos([&] { Ces[17]->setText(textoDe(l, "Cpostal")); });
+}
+
+void PaginaCesion::BuscarEspecie() {
+    Lista* l = Global().ListaAves.get();
+    if (!l || l->vacia()) {
+        informar(QStringLiteral("No existe ninguna Ave"), QStringLiteral("Destinatario"));
+        return;
+    }
+    const QString nombre = Buscar::mostrar(window(), QStringLiteral("AVES"));
+    if (nombre.isEmpty()) {
+        Ces[6]->setFocus();
+        return;
+    }
+    Ces[6]->setText(nombre);
+    Ces[7]->setFocus();
+}
+
+void PaginaCesion::BuscarDestinatario() {
+    Lista* l = Global().ListaCriadores.get();
+    if (!l || l->vacia()) {
+        informar(QStringLiteral("No existe ningun Destinatario"), QStringLiteral("Destinatario"));
+        return;
+    }
+    const QString nombre = Buscar::mostrar(window(), QStringLiteral("CRIADORES"));
+    if (nombre.isEmpty()) {
+        Ces[7]->setFocus();
+        return;
+    }
+    Ces[7]->setText(nombre);
+    Leer_Criadores_Cesion();
+    Ces[8]->setFocus();
+}
+
+void PaginaCesion::Imprime_Cesion() {
+    imprimeFdf(CamposCesion(valores()), kBaseCesion, QStringLiteral("Imprime_Cesion"));
+}
+
+// --- Certificate sheet ------------------------------------------------------------------------
+
+PaginaCertificado::PaginaCertificado(QWidget* padre) : QWidget(padre) {
+    for (int i = 0; i < 6; ++i)
+        Hoc << nuevoTexto(QStringLiteral("Hoc"), i, this, i == 2 ? 255 : 126);
+    Sex = new QComboBox(this);
+    Sex->setObjectName(QStringLiteral("Sex"));
+    FotoPajaro = new QLabel(this);
+    FotoPajaro->setObjectName(QStringLiteral("FotoPajaro"));
+    FotoPajaro->setFixedSize(200, 150);
+    FotoPajaro->setScaledContents(true);
+    FotoPajaro->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+    auto* filas = new QHBoxLayout(this);
+    auto* c = new QVBoxLayout;
+    filas->addLayout(c, 1);
+    auto* derecha = new QVBoxLayout;
+    derecha->addWidget(FotoPajaro);
+    derecha->addStretch(1);
+    filas->addLayout(derecha);
+    Fila(c, this).rotulo(QStringLiteral("Certifico")).campo(Hoc[0]);
+    Fila(c, this).rotulo(QStringLiteral("Variedad")).campo(Hoc[1]);
+    Fila(c, this).rotulo(QStringLiteral("Sexo")).campo(Sex).fin();
+    Fila(c, this).rotulo(QStringLiteral("Foto")).campo(Hoc[2]);
+    Fila(c, this).rotulo(QString::fromUtf8("Identificación")).campo(Hoc[3]);
+    Fila(c, this).rotulo(QStringLiteral("Texto Nacimiento")).campo(Hoc[4]);
+    Fila(c, this).rotulo(QStringLiteral("Texto Adjunto")).campo(Hoc[5]);
+    c->addStretch(1);
+    Gcesion = boton(QStringLiteral("Gcesion"), QString::fromUtf8("Datos Cesión"), this);
+    Hcesion = boton(QStringLiteral("Hcesion"), QString::fromUtf8("Imprimir Hoja de Cesión"), this);
+    Fila(c, this).campo(Gcesion).campo(Hcesion);
+
+    Hoc[1]->setBotonBusqueda(true);
+    Hoc[2]->setBotonBusqueda(true);
+    connect(Hoc[1], &TextKora::ButtonClick, this, &PaginaCertificado::BuscarVariedad);
+    connect(Hoc[2], &TextKora::ButtonClick, this, &PaginaCertificado::ElegirFoto);
+    Sex->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* desde, QWidget* hacia) {
+        if (desde == Hoc[2] && hacia == Hoc[3] && Hoc[2]->Text().isEmpty()) {
+            FotoPajaro->clear();
+            Foto = QImage();
+        }
+    });
+}
+
+void PaginaCertificado::BuscarVariedad() {
+    Lista* l = Global().ListaAves.get();
+    if (!l || l->vacia()) {
+        informar(QStringLiteral("No existe ninguna Ave"), QString::fromUtf8("Hoja Cesión"));
+        return;
+    }
+    const QString nombre = Buscar::mostrar(window(), QStringLiteral("AVES"));
+    if (nombre.isEmpty()) {
+        Hoc[1]->setFocus();
+        return;
+    }
+    Hoc[1]->setText(nombre);
+    Hoc[2]->setFocus();
+}
+
+void PaginaCertificado::ElegirFoto() {
+    QCoreApplication::processEvents();
+    const ResultadoDialogo r = DialogoAbrir(QStringLiteral("Nombre "), QStringLiteral("*.JPG"));
+    if (r.indiceFiltro == 0) {
+        informar(QStringLiteral("No ha seleccionado Foto"), QString());
+    } else if (r.indiceFiltro == 1) {
+        Hoc[2]->setText(r.archivo);
+        Pon_Foto();
+    } else {
+        return;
+    }
+    Hoc[2]->setFocus();
+}
+
+void PaginaCertificado::Pon_Foto() {
+    const QString ruta = Hoc[2]->Text().trimmed();
+    FotoPajaro->clear();
+    Foto = QImage();
+    if (ruta.isEmpty())
+        return;
+    if (!ruta.toUpper().contains(QStringLiteral(".JPG"))) {
+        informar(QStringLiteral("La foto tiene que ser jpg"), QString());
+        Hoc[2]->setText(QString());
+        Hoc[2]->setFocus();
+        return;
+    }
+    QImageReader lector(ruta);
+    const QImage imagen = lector.read();
+    if (imagen.isNull()) {
+        InformeError(lector.error() == QImageReader::FileNotFoundError
+                         ? ErrorQVR(NumError::ArchivoNoEncontrado)
+                         : ErrorQVR(NumError::NoEsImagen),
+                     Modulo, QStringLiteral("Pon_Foto"));
+        return;
+    }
+    Foto = imagen;
+    FotoPajaro->setPixmap(QPixmap::fromImage(imagen));
+}
+
+bool PaginaCertificado::eventFilter(QObject* o, QEvent* e) {
+    if (o == Sex && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            EnviarTecla(QStringLiteral("{TAB}"));
+            return true;
+        }
+        if (k->key() == Qt::Key_Up && Sex->currentIndex() == 0) {
+            Hoc[1]->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+// --- Certificate ------------------------------------------------------------------------------
+
+void Crea_Pdf(const PaginaMascotas& mascotas, const PaginaCesion& cesion,
+              const PaginaCertificado& certificado, const QString& rutaLogo, const QImage& logo) {
+    const QString propuesto = QStringLiteral("Documentocesion.pdf");
+    QString ruta;
+    Paso(Modulo, QStringLiteral("Crea_Pdf"), [&] {
+        const ResultadoDialogo r =
+            DialogoGuardar(QStringLiteral("Guardar Documento"), QStringLiteral("Archivo Pdf"),
+                           propuesto, Global().RutaPrograma);
+        // A cancelled dialog keeps the proposed name, in the program folder.
+        QString archivo = r.archivo;
+        if (QFileInfo(archivo).isRelative())
+            archivo = Rutas::unir(Global().RutaPrograma, archivo);
+        ruta = RutaCertificado(archivo);
+    });
+    if (ruta.isEmpty())
+        ruta = Rutas::unir(Global().RutaPrograma, propuesto);
+    HojaCertificado h;
+    for (int i = 0; i < 25; ++i)
+        h.Pla[i] = mascotas.Pla[i]->Text();
+    h.Ces = cesion.valores();
+    for (int i = 0; i < 6; ++i)
+        h.Hoc[i] = certificado.Hoc[i]->Text();
+    h.Sex = certificado.Sex->currentText();
+    h.Logotipo = logo.isNull() ? QString() : rutaLogo.trimmed();
+    h.Logo = logo.size();
+    h.Foto = certificado.Foto.size();
+    CreaCertificado(h, ruta, Rutas::unir(Global().RutaPrograma, QStringLiteral("Fonts")), Modulo);
+    Paso(Modulo, QStringLiteral("Crea_Pdf"), [&ruta] { AbrirEnLector(ruta); });
+}

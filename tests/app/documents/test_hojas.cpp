@@ -1,0 +1,230 @@
+#include "button/optionkora.h"
+#include "comunes.h"
+#include "conexion.h"
+#include "date/datekora.h"
+#include "errores.h"
+#include "estado.h"
+#include "fdfdocumento.h"
+#include "lectorpdf.h"
+#include "lista.h"
+#include "mensajes.h"
+#include "menu.h"
+#include "paginas.h"
+#include "perfilini.h"
+#include "text/textkora.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString ejecutar(const QString& programa, const QStringList& args, int* codigo = nullptr) {
+    QProcess p;
+    p.start(programa, args);
+    p.waitForFinished(30000);
+    if (codigo)
+        *codigo = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void copiarCarpeta(const QString& desde, const QString& hacia) {
+    QDir().mkpath(hacia);
+    for (const QString& f : QDir(desde).entryList(QDir::Files))
+        QFile::copy(desde + "/" + f, hacia + "/" + f);
+}
+
+// A program folder with the schema, the fonts and the form templates of the build.
+class Hojas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString bin = qEnvironmentVariable("KORA_BIN");
+        ASSERT_TRUE(QFile::copy(qEnvironmentVariable("KORA_DATA") + "/esquema.sql",
+                                dir.filePath("esquema.sql")));
+        copiarCarpeta(bin + "/Fonts", dir.filePath("Fonts"));
+        copiarCarpeta(bin + "/PdfOriginales", dir.filePath("PdfOriginales"));
+        qputenv("ENVIOQVR_RUTA", dir.path().toUtf8());
+        qputenv("TEMP", dir.path().toUtf8());
+        Menu::altoPantalla = [] { return 1024; };
+        abrirAntes = AbrirEnLector;
+        AbrirEnLector = [this](const QString& d) { abiertos << d; };
+        dialogosAntes =
+            CambiarProveedorDialogos({[this](const QString&, const QString&, const QString&,
+                                             const QString&, bool) { return respuestaDialogo; }});
+    }
+    void TearDown() override {
+        AbrirEnLector = abrirAntes;
+        CambiarProveedorDialogos(dialogosAntes);
+        Global().cerrarBaseDatos();
+        qunsetenv("ENVIOQVR_RUTA");
+        qunsetenv("TEMP");
+    }
+    void criador(const QStringList& v) {
+        Global().Conexion->ejecutar(
+            "INSERT INTO CRIADORES (Nombre, Domicilio, Numero, Localidad, Provincia, Dni, "
+            "Telefono, Cpostal) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]});
+    }
+
+    QTemporaryDir dir;
+    QStringList abiertos;
+    QString respuestaDialogo;
+    std::function<void(const QString&)> abrirAntes;
+    ProveedorDialogos dialogosAntes;
+};
+
+} // namespace
+
+TEST_F(Hojas, HojaVaciaEscribeLasSeisFechasYLaAbre) {
+    MensajesGrabadora g;
+    Menu m;
+    m.HojaMascotas->Pla[7]->setText("   ");
+    m.HojaMascotas->Imprime_Macotas();
+    EXPECT_TRUE(g.mostrados.isEmpty()) << g.mostrados.value(0).texto.toStdString();
+    ASSERT_EQ(abiertos, QStringList{dir.filePath("Mascota.FDF")});
+    const FdfDocumento fdf = FdfDocumento::leer(abiertos[0]);
+    QStringList nombres;
+    for (const auto& c : fdf.campos())
+        nombres << c.first;
+    EXPECT_EQ(nombres, (QStringList{"Pla_7", "Dia1", "Mes1", QString::fromUtf8("Año1"), "Dia2",
+                                    "Mes2", QString::fromUtf8("Año2")}));
+    EXPECT_EQ(fdf.valor("Pla_7"), "   "); // blanks are sent; empty fields are not
+    EXPECT_EQ(QDir(fdf.archivo()).canonicalPath(),
+              QDir(dir.filePath("Mascota.PDF")).canonicalPath());
+    EXPECT_TRUE(QFile::exists(dir.filePath("Mascota.PDF")));
+    // A second print replaces both files.
+    m.HojaMascotas->Pla[0]->setText("Otro");
+    m.HojaMascotas->Imprime_Macotas();
+    EXPECT_EQ(FdfDocumento::leer(dir.filePath("Mascota.FDF")).valor("Pla_0"), "Otro");
+}
+
+TEST_F(Hojas, SinPlantillaSeInformaComoImprime_Mascotas) {
+    QFile::remove(dir.filePath("PdfOriginales/Mascota.pdf"));
+    MensajesGrabadora g;
+    Menu m;
+    m.HojaMascotas->Imprime_Macotas();
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_TRUE(g.mostrados[0].texto.contains("Procedimiento Error...: Imprime_Mascotas"));
+    EXPECT_TRUE(abiertos.isEmpty());
+}
+
+TEST_F(Hojas, DestinatarioBuscadoLlenaLaHojaYLaCesionAlEntrar) {
+    MensajesGrabadora g;
+    PerfilIni::escribir(dir.filePath("ENVIOQVR.INI"), "DATOS", "Localidad", "Cuenca");
+    Menu m;
+    m.Form_Activate();
+    criador({"Marta D'Souza", "Real", "3", "Soria", "Soria", "1X", "975", "42001"});
+    m.Form_Activate();
+    m.Pla[8]->setText("marta d'souza");
+    m.HojaMascotas->Leer_Criadores();
+    EXPECT_EQ(m.Pla[8]->Text(), "Marta D'Souza");
+    EXPECT_EQ(m.Pla[19]->Text(), "Cuenca");
+    EXPECT_EQ(m.Pla[20]->Text(), "Soria");
+    EXPECT_EQ(m.Pla[24]->Text(), "42001");
+    m.Pla[15]->setText("Canario");
+    m.Pla[23]->setText("16001");
+
+    m.SSTab1->setCurrentIndex(1);
+    EXPECT_EQ(m.Ces[6]->Text(), "Canario");
+    EXPECT_EQ(m.Ces[7]->Text(), "Marta D'Souza");
+    EXPECT_EQ(m.Ces[9]->Text(), "Real 3");
+    EXPECT_EQ(m.Ces[17]->Text(), "42001");
+    EXPECT_EQ(m.Ces[18]->Text(), "16001");
+    // Typed on tab 1, then back and forth: the pet sheet's recipient comes back.
+    m.Ces[7]->setText("Otro");
+    m.SSTab1->setCurrentIndex(0);
+    m.SSTab1->setCurrentIndex(1);
+    EXPECT_EQ(m.Ces[7]->Text(), "Marta D'Souza");
+    EXPECT_TRUE(g.mostrados.isEmpty());
+}
+
+TEST_F(Hojas, FdfRellenadoMuestraElDestinatarioYElAnio) {
+    MensajesGrabadora g;
+    Menu m;
+    m.Pla[8]->setText(QString::fromUtf8("José Núñez"));
+    m.FPla[0]->setText("05/03/2024");
+    m.HojaMascotas->Op[1]->setValue(true);
+    m.HojaMascotas->Imprime_Macotas();
+    ASSERT_EQ(abiertos.size(), 1);
+    const QString relleno = LectorPdf::rellenar(abiertos[0]);
+    int codigo = -1;
+    ejecutar("qpdf", {"--check", relleno}, &codigo);
+    EXPECT_EQ(codigo, 0);
+    const QString texto = ejecutar("pdftotext", {relleno, "-"});
+    EXPECT_TRUE(texto.contains(QString::fromUtf8("José Núñez"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("2024")) << texto.toStdString();
+    EXPECT_EQ(FdfDocumento::leer(abiertos[0]).valor("H2"), "True");
+}
+
+TEST_F(Hojas, CertificadoConElDialogoCanceladoVaALaCarpetaDelPrograma) {
+    MensajesGrabadora g;
+    PerfilIni::escribir(dir.filePath("ENVIOQVR.INI"), "DATOS", "NombreCriador", "Juan Cedente");
+    Menu m;
+    m.Hoc[0]->setText(QString::fromUtf8("que el ave descrita es de mi propiedad"));
+    m.Hoc[1]->setText("Canario Gloster");
+    m.Sex->setCurrentIndex(1);
+    m.Ces[7]->setText(QString::fromUtf8("María Año"));
+    respuestaDialogo.clear(); // cancelled
+    Crea_Pdf(*m.HojaMascotas, *m.HojaCesion, *m.HojaCertificado, m.RutaLogo, m.ImagenLogo);
+    const QString pdf = dir.filePath("Documentocesion.pdf");
+    ASSERT_EQ(abiertos, QStringList{pdf});
+    EXPECT_EQ(Global().DialogoCancelado, "SI");
+    int codigo = -1;
+    ejecutar("qpdf", {"--check", pdf}, &codigo);
+    EXPECT_EQ(codigo, 0);
+    const QString texto = ejecutar("pdftotext", {pdf, "-"});
+    for (const char* linea : {"Juan Cedente", "CERTIFICO:", "Canario Gloster",
+                              "Sexo de ejemplar: Hembra", "María Año", "Y para que así conste"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(linea))) << linea << "\n"
+                                                              << texto.toStdString();
+    EXPECT_TRUE(g.mostrados.isEmpty()) << g.mostrados.value(0).texto.toStdString();
+
+    // A name chosen without the extension gets ".Pdf".
+    respuestaDialogo = dir.filePath("certificado");
+    Crea_Pdf(*m.HojaMascotas, *m.HojaCesion, *m.HojaCertificado, m.RutaLogo, m.ImagenLogo);
+    EXPECT_EQ(abiertos.last(), dir.filePath("certificado.Pdf"));
+    EXPECT_TRUE(QFile::exists(dir.filePath("certificado.Pdf")));
+}
+
+TEST_F(Hojas, FotoQueNoEsJpgSeRechaza) {
+    MensajesGrabadora g;
+    Menu m;
+    QImage foto(40, 30, QImage::Format_RGB32);
+    foto.fill(Qt::red);
+    ASSERT_TRUE(foto.save(dir.filePath("ave.jpg"), "JPG"));
+    ASSERT_TRUE(foto.save(dir.filePath("ave.png"), "PNG"));
+    m.Hoc[2]->setText(dir.filePath("ave.png"));
+    m.HojaCertificado->Pon_Foto();
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_EQ(g.mostrados[0].texto, "La foto tiene que ser jpg");
+    EXPECT_EQ(m.Hoc[2]->Text(), "");
+    respuestaDialogo = dir.filePath("ave.jpg");
+    m.HojaCertificado->ElegirFoto();
+    EXPECT_EQ(m.Hoc[2]->Text(), dir.filePath("ave.jpg"));
+    EXPECT_EQ(m.HojaCertificado->Foto.size(), QSize(40, 30));
+    respuestaDialogo.clear();
+    m.HojaCertificado->ElegirFoto();
+    ASSERT_EQ(g.mostrados.size(), 2);
+    EXPECT_EQ(g.mostrados[1].texto, "No ha seleccionado Foto");
+}
+
+TEST_F(Hojas, BusquedasConListasVacias) {
+    MensajesGrabadora g;
+    Menu m;
+    m.Form_Activate();
+    m.HojaMascotas->BuscarDestinatario();
+    m.HojaMascotas->BuscarRaza();
+    m.HojaCertificado->BuscarVariedad();
+    ASSERT_EQ(g.mostrados.size(), 3);
+    EXPECT_EQ(g.mostrados[0].texto, "No existe ningun Destinatario");
+    EXPECT_EQ(g.mostrados[1].texto, "No existe ninguna Ave");
+    EXPECT_EQ(g.mostrados[1].titulo, "Destinatario");
+    EXPECT_EQ(g.mostrados[2].titulo, QString::fromUtf8("Hoja Cesión"));
+}
