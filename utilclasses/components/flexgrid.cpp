@@ -253,9 +253,11 @@ FlexGrid::FlexGrid(QWidget* parent) : QWidget(parent) {
 
 FlexGrid::~FlexGrid() {
     // The view paints from the store: it goes first, while the store is still there.
-    esquina_ = nullptr;
-    delete vista_;
+    // Events sent while it dies find no view here.
+    QTableView* vista = vista_;
     vista_ = nullptr;
+    esquina_ = nullptr;
+    delete vista;
 }
 
 QColor FlexGrid::aColor(qint64 valor) {
