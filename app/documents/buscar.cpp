@@ -9,14 +9,16 @@
 #include "grid/clasegrid.h"
 #include "text/textkora.h"
 
+#include "button/botonkora.h"
+#include "button/optionkora.h"
+#include "frame/framekora.h"
+#include "paginas.h"
+#include "panel/panelkora.h"
 #include <QApplication>
-#include <QGroupBox>
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QRadioButton>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,40 +58,51 @@ Buscar::Buscar(QWidget* padre) : QDialog(padre) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     auto* principal = new QVBoxLayout(this);
-    auto* barra = new QHBoxLayout;
+    // The tool bar: a panel holding the two buttons.
+    auto* barra = new PanelKora(this);
+    barra->setObjectName(QStringLiteral("BarraHerramientas"));
+    barra->setFixedHeight(40);
+    auto* lb = new QHBoxLayout(barra);
+    lb->setContentsMargins(4, 4, 4, 4);
     for (int i = 0; i < 2; ++i) {
-        auto* b = new QToolButton(this);
+        auto* b = new BotonKora(barra);
         b->setObjectName(QStringLiteral("OpcBusca_%1").arg(i));
-        b->setText(i == 0 ? QStringLiteral("✔") : QStringLiteral("✖"));
+        b->setCaption(i == 0 ? QStringLiteral("Aceptar") : QStringLiteral("Salir"));
         b->setToolTip(i == 0 ? QStringLiteral("Selecciona Registro")
                              : QStringLiteral("Abandonar Busqueda"));
-        barra->addWidget(b);
+        b->setFixedSize(80, 30);
+        lb->addWidget(b);
         OpcBusca << b;
     }
-    barra->addStretch(1);
-    principal->addLayout(barra);
+    lb->addStretch(1);
+    principal->addWidget(barra);
 
-    Marco = new QGroupBox(QStringLiteral("Campo de busqueda"), this);
+    Marco = new FrameKora(this);
+    Marco->setObjectName(QStringLiteral("Marco"));
+    Marco->setCaption(QStringLiteral("Campo de busqueda"));
+    Marco->setFixedHeight(56);
     auto* lm = new QHBoxLayout(Marco);
+    lm->setContentsMargins(12, 20, 12, 6);
     for (int i = 0; i < 2; ++i) {
-        auto* o = new QRadioButton(Marco);
+        auto* o = new OptionKORA(Marco);
         o->setObjectName(QStringLiteral("Opt_%1").arg(i));
+        o->setMinimumWidth(120);
         o->hide();
         lm->addWidget(o);
         Opt << o;
-        connect(o, &QRadioButton::clicked, this, [this, i] { Opt_Click(i); });
+        connect(o, &OptionKORA::Click, this, [this, i] { Opt_Click(i); });
     }
+    lm->addStretch(1);
     principal->addWidget(Marco);
 
     auto* fila = new QHBoxLayout;
-    auto* rotulo = new QLabel(QStringLiteral("Texto a buscar:"), this);
+    QWidget* rotulo = Rotulo(QStringLiteral("Texto a buscar:"), this);
     txtTexto = new TextKora(this);
     txtTexto->setObjectName(QStringLiteral("txtTexto"));
     txtTexto->setMaxLength(50);
     txtTexto->setHabilitarEnter(false);
     txtTexto->setHabilitarCursorArriba(false);
     txtTexto->setHabilitarCursorAbajo(false);
-    rotulo->setBuddy(txtTexto);
     fila->addWidget(rotulo);
     fila->addWidget(txtTexto, 1);
     principal->addLayout(fila);
@@ -103,8 +116,8 @@ Buscar::Buscar(QWidget* padre) : QDialog(padre) {
     carga_->setInterval(0);
     connect(carga_, &QTimer::timeout, this, [this] { cargarTanda(TandaFondo); });
 
-    connect(OpcBusca[0], &QToolButton::clicked, this, &Buscar::elegir);
-    connect(OpcBusca[1], &QToolButton::clicked, this, [this] {
+    connect(OpcBusca[0], &BotonKora::Click, this, &Buscar::elegir);
+    connect(OpcBusca[1], &BotonKora::Click, this, [this] {
         Global().ResultadoBusqueda.clear();
         reject();
     });
@@ -160,11 +173,15 @@ void Buscar::Form_Load() {
             throw ErrorQVR(NumError::VariableObjetoNoEstablecida);
         configurarGrid();
         for (int i = 0; i < config_.opciones.size() && i < Opt.size(); ++i) {
-            Opt[i]->setText(config_.opciones[i]);
+            Opt[i]->setCaption(config_.opciones[i]);
             Opt[i]->setProperty("Tag", config_.etiquetas[i]);
             Opt[i]->show();
         }
-        Opt[0]->setChecked(true);
+        {
+            // Choosing the first option is what sets the field and fills the list.
+            const QSignalBlocker sinClick(Opt[0]);
+            Opt[0]->setValue(true);
+        }
         Opt_Click(0);
         cargado_ = true;
         CargarGrid();
@@ -281,7 +298,7 @@ void Buscar::teclaGrid(int* codigo) {
 void Buscar::keyPressEvent(QKeyEvent* e) {
     // Esc does what "Abandonar Busqueda" does; Enter is the fields' own.
     if (e->key() == Qt::Key_Escape) {
-        OpcBusca[1]->click();
+        OpcBusca[1]->DoClick();
         return;
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)

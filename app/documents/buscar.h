@@ -7,12 +7,12 @@
 #include <functional>
 #include <memory>
 
+class BotonKora;
 class ClaseGrid;
 class FlexGrid;
-class QGroupBox;
-class QRadioButton;
+class FrameKora;
+class OptionKORA;
 class QTimer;
-class QToolButton;
 class TextKora;
 
 // The generic search list: the rows of TablaBusqueda whose chosen field begins with the typed
@@ -29,11 +29,11 @@ public:
     static QString mostrar(QWidget* padre, const QString& tabla);
     static std::function<QString(const QString& tabla)> sustituto;
 
-    QList<QRadioButton*> Opt;
-    QGroupBox* Marco = nullptr;
+    QList<OptionKORA*> Opt;
+    FrameKora* Marco = nullptr;
     TextKora* txtTexto = nullptr;
     FlexGrid* VSFlexGrid1 = nullptr;
-    QList<QToolButton*> OpcBusca;
+    QList<BotonKora*> OpcBusca;
 
     // Lines loaded so far into the grid (the rest of a long list follows in the background).
     int lineasCargadas() const { return cargadas_; }

@@ -8,7 +8,7 @@
 #include "mensajes.h"
 #include "text/textkora.h"
 
-#include <QPushButton>
+#include "button/botonkora.h"
 #include <QTimer>
 
 namespace {
@@ -26,8 +26,8 @@ Datos_Aves::Datos_Aves(QWidget* padre)
     anadirCampo(0, QStringLiteral("Nombre Ave"), 50);
     Graba = anadirBoton(QStringLiteral("Graba"), QStringLiteral("Graba Datos Aves"));
     Borra = anadirBoton(QStringLiteral("Borra"), QStringLiteral("Borra Datos Aves"));
-    connect(Graba, &QPushButton::clicked, this, &Datos_Aves::Graba_Click);
-    connect(Borra, &QPushButton::clicked, this, &Datos_Aves::Borra_Click);
+    connect(Graba, &BotonKora::Click, this, &Datos_Aves::Graba_Click);
+    connect(Borra, &BotonKora::Click, this, &Datos_Aves::Borra_Click);
     Alf[0]->setBotonBusqueda(true);
     connect(Alf[0], &TextKora::ButtonClick, this, &Datos_Aves::BuscarAve);
     sinFallos([this] {

@@ -13,8 +13,8 @@ public:
     explicit Datos_Aves(QWidget* padre = nullptr);
     ~Datos_Aves() override;
 
-    QPushButton* Graba = nullptr;
-    QPushButton* Borra = nullptr;
+    BotonKora* Graba = nullptr;
+    BotonKora* Borra = nullptr;
 
     void Leer_Ave();
     void Graba_Click();

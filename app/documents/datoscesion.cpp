@@ -6,8 +6,8 @@
 #include "perfilini.h"
 #include "text/textkora.h"
 
+#include "button/botonkora.h"
 #include <QCoreApplication>
-#include <QPushButton>
 
 namespace {
 const char* const Claves[] = {"Certifico", "TextoNacimiento", "TextoAdjunto", "Logotipo"};
@@ -26,7 +26,7 @@ Datos_Cesion::Datos_Cesion(QWidget* padre)
     Alf[3]->setBotonBusqueda(true);
     connect(Alf[3], &TextKora::ButtonClick, this, &Datos_Cesion::ElegirLogotipo);
     Graba = anadirBoton(QStringLiteral("Graba"), QString::fromUtf8("Graba Datos Cesión"));
-    connect(Graba, &QPushButton::clicked, this, &Datos_Cesion::Graba_Click);
+    connect(Graba, &BotonKora::Click, this, &Datos_Cesion::Graba_Click);
 }
 
 void Datos_Cesion::Graba_Click() {

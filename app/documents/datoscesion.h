@@ -9,7 +9,7 @@ class Datos_Cesion : public FormularioKora {
 public:
     explicit Datos_Cesion(QWidget* padre = nullptr);
 
-    QPushButton* Graba = nullptr;
+    BotonKora* Graba = nullptr;
 
     void Graba_Click();
     void ElegirLogotipo();

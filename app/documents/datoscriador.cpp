@@ -10,7 +10,7 @@
 #include "perfilini.h"
 #include "text/textkora.h"
 
-#include <QPushButton>
+#include "button/botonkora.h"
 #include <QTimer>
 
 namespace {
@@ -57,10 +57,10 @@ Datos_Criador::Datos_Criador(bool destinatario, QWidget* padre)
         anadirCampo(c.indice, rotulo, 50, c.indice == 2);
     }
     Graba = anadirBoton(QStringLiteral("Graba"), QStringLiteral("Graba Datos Criador"));
-    connect(Graba, &QPushButton::clicked, this, &Datos_Criador::Graba_Click);
+    connect(Graba, &BotonKora::Click, this, &Datos_Criador::Graba_Click);
     if (destinatario_) {
         Borra = anadirBoton(QStringLiteral("Borra"), QStringLiteral("Borra Datos Criador"));
-        connect(Borra, &QPushButton::clicked, this, &Datos_Criador::Borra_Click);
+        connect(Borra, &BotonKora::Click, this, &Datos_Criador::Borra_Click);
         Alf[0]->setBotonBusqueda(true);
         connect(Alf[0], &TextKora::ButtonClick, this, &Datos_Criador::BuscarDestinatario);
         sinFallos([this] {

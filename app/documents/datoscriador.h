@@ -15,8 +15,8 @@ public:
     explicit Datos_Criador(bool destinatario, QWidget* padre = nullptr);
     ~Datos_Criador() override;
 
-    QPushButton* Graba = nullptr;
-    QPushButton* Borra = nullptr; // recipients only
+    BotonKora* Graba = nullptr;
+    BotonKora* Borra = nullptr; // recipients only
 
     void Leer_Criador();
     void Graba_Click();

@@ -1,6 +1,8 @@
 #include "formulariokora.h"
 
+#include "button/botonkora.h"
 #include "comunes.h"
+#include "paginas.h"
 #include "text/textkora.h"
 
 #include <QApplication>
@@ -40,8 +42,7 @@ TextKora* FormularioKora::anadirCampo(int indice, const QString& rotulo, int max
     auto* campo = new TextKora(this);
     campo->setObjectName(QStringLiteral("Alf_%1").arg(indice));
     campo->setMaxLength(maxLength);
-    auto* etiqueta = new QLabel(rotulo, this);
-    etiqueta->setBuddy(campo);
+    QWidget* etiqueta = Rotulo(rotulo, this);
     if (alLado && fila_ > 0) {
         rejilla_->addWidget(etiqueta, fila_ - 1, 2);
         rejilla_->addWidget(campo, fila_ - 1, 3);
@@ -54,10 +55,11 @@ TextKora* FormularioKora::anadirCampo(int indice, const QString& rotulo, int max
     return campo;
 }
 
-QPushButton* FormularioKora::anadirBoton(const QString& nombre, const QString& caption) {
-    auto* b = new QPushButton(caption, this);
+BotonKora* FormularioKora::anadirBoton(const QString& nombre, const QString& caption) {
+    auto* b = new BotonKora(this);
     b->setObjectName(nombre);
-    b->setAutoDefault(false);
+    b->setCaption(caption);
+    b->setMinimumSize(b->fontMetrics().horizontalAdvance(caption) + 24, 30);
     findChild<QHBoxLayout*>(QStringLiteral("botones"))->addWidget(b);
     botones_ << b;
     return b;

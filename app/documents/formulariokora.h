@@ -5,7 +5,7 @@
 
 class QGridLayout;
 class QLabel;
-class QPushButton;
+class BotonKora;
 class TextKora;
 
 // What the record forms share: a modal dialog centred on the screen, a column of captioned text
@@ -20,7 +20,7 @@ public:
 protected:
     // Adds the field Alf(indice) with its caption on the next row (or beside the previous field).
     TextKora* anadirCampo(int indice, const QString& rotulo, int maxLength, bool alLado = false);
-    QPushButton* anadirBoton(const QString& nombre, const QString& caption);
+    BotonKora* anadirBoton(const QString& nombre, const QString& caption);
     void showEvent(QShowEvent* e) override;
     // Called when a field gets the focus from another control of the form (not when the window
     // itself comes back to the front).
@@ -29,7 +29,7 @@ protected:
     virtual void focoCambia(QWidget* desde, QWidget* hacia);
 
     QGridLayout* rejilla_ = nullptr;
-    QList<QPushButton*> botones_;
+    QList<BotonKora*> botones_;
 
 private:
     int fila_ = 0;

@@ -11,6 +11,7 @@
 #include "lectorpdf.h"
 #include "lista.h"
 #include "mensajes.h"
+#include "panel/panelkora.h"
 #include "rutas.h"
 #include "text/textkora.h"
 
@@ -141,9 +142,21 @@ void imprimeFdf(const QList<FdfDocumento::Campo>& campos, const QString& base,
 std::function<void(const QString&)> AbrirEnLector = abrirPorDefecto();
 
 QWidget* Rotulo(const QString& texto, QWidget* padre) {
-    auto* l = new QLabel(texto, padre);
-    l->setWordWrap(texto.size() > 60);
-    return l;
+    auto* p = new PanelKora(padre);
+    p->setCaption(texto);
+    p->setBevelExterno(0);
+    p->setBevelInterno(0);
+    p->setPosCaption(3); // middle left
+    const QFontMetrics fm(p->font());
+    const bool largo = texto.size() > 60;
+    p->setMultilinea(largo);
+    if (largo) {
+        p->setMinimumSize(200, fm.height() * 2 + 8);
+        p->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    } else {
+        p->setFixedSize(fm.horizontalAdvance(texto) + 10, fm.height() + 8);
+    }
+    return p;
 }
 
 QDate FechaDeCampo(const QString& texto) {

@@ -12,6 +12,7 @@
 #include "lista.h"
 #include "mensajes.h"
 #include "paginas.h"
+#include "panel/panelkora.h"
 #include "perfilini.h"
 #include "rutas.h"
 #include "teclado.h"
@@ -139,7 +140,10 @@ void Menu::construir() {
         Paneles << p;
     }
     principal->addWidget(Barra);
-    Version = new QLabel(QStringLiteral("EnvioQVR"), this);
+    Version = new PanelKora(this);
+    Version->setCaption(QStringLiteral("EnvioQVR"));
+    Version->setBevelExterno(0);
+    Version->setBevelInterno(0);
     Version->setObjectName(QStringLiteral("Version"));
 
     // After each button's work the focus goes to a sink, so that no button keeps it.

@@ -11,6 +11,7 @@ class DateKora;
 class PaginaCertificado;
 class PaginaCesion;
 class PaginaMascotas;
+class PanelKora;
 class QComboBox;
 class QLabel;
 class TextKora;
@@ -57,7 +58,7 @@ public:
     QTabWidget* SSTab1 = nullptr;
     QStatusBar* Barra = nullptr;
     QList<QLabel*> Paneles; // the six status-bar panels, 0 = panel 1
-    QLabel* Version = nullptr;
+    PanelKora* Version = nullptr;
     QWidget* Foco1 = nullptr;
     QWidget* Foco2 = nullptr;
     QWidget* Foco3 = nullptr;

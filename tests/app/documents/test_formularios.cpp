@@ -11,13 +11,12 @@
 #include "perfilini.h"
 #include "text/textkora.h"
 
+#include "button/botonkora.h"
+#include "button/optionkora.h"
 #include <QApplication>
 #include <QFile>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,7 +74,7 @@ TEST_F(Formularios, DestinatarioNuevoSeAnadeYElExistenteSeReescribe) {
     f.Alf[1]->setFocus(); // left towards the address: lookup
     EXPECT_EQ(f.Alf[0]->property("Tag").toString(), "NO");
     f.Alf[3]->setText("Teruel");
-    f.Graba->click();
+    f.Graba->DoClick();
     EXPECT_EQ(nombres("CRIADORES"),
               (QStringList{"Ana O'Hara|Cuenca", QString::fromUtf8("Luis Pérez|Teruel")}));
 
@@ -86,7 +85,7 @@ TEST_F(Formularios, DestinatarioNuevoSeAnadeYElExistenteSeReescribe) {
     EXPECT_EQ(f.Alf[0]->Text(), "Ana O'Hara");
     EXPECT_EQ(f.Alf[3]->Text(), "Cuenca");
     f.Alf[3]->setText("Toledo");
-    f.Graba->click();
+    f.Graba->DoClick();
     EXPECT_EQ(nombres("CRIADORES"),
               (QStringList{"Ana O'Hara|Toledo", QString::fromUtf8("Luis Pérez|Teruel")}));
     EXPECT_TRUE(g.mostrados.isEmpty());
@@ -97,7 +96,7 @@ TEST_F(Formularios, GrabarSinConsultaNoPisaOtroRegistro) {
     Datos_Criador f(true);
     activar(f);
     f.Alf[0]->setText("Nuevo");
-    f.Graba->click(); // straight from the name field, no lookup ran
+    f.Graba->DoClick(); // straight from the name field, no lookup ran
     EXPECT_EQ(nombres("CRIADORES"), (QStringList{"Nuevo|", "Primero|Avila"}));
 }
 
@@ -107,7 +106,7 @@ TEST_F(Formularios, BorrarPideConfirmacionSoloTrasUnaConsulta) {
     Datos_Criador f(true);
     activar(f);
     f.Alf[0]->setText("Ana");
-    f.Borra->click(); // no lookup: asks nothing, deletes nothing
+    f.Borra->DoClick(); // no lookup: asks nothing, deletes nothing
     EXPECT_TRUE(g.mostrados.isEmpty());
     EXPECT_EQ(nombres("CRIADORES").size(), 1);
 
@@ -115,7 +114,7 @@ TEST_F(Formularios, BorrarPideConfirmacionSoloTrasUnaConsulta) {
     f.Alf[0]->setText("Ana");
     f.Alf[1]->setFocus();
     g.respuestas = {Mensajes::No};
-    f.Borra->click();
+    f.Borra->DoClick();
     ASSERT_EQ(g.mostrados.size(), 1);
     EXPECT_EQ(g.mostrados[0].titulo, " Control de Bajas");
     EXPECT_EQ(g.mostrados[0].texto, QString::fromUtf8("Confirme la Anulación del Registro"));
@@ -124,7 +123,7 @@ TEST_F(Formularios, BorrarPideConfirmacionSoloTrasUnaConsulta) {
     EXPECT_EQ(nombres("CRIADORES").size(), 1);
 
     g.respuestas = {Mensajes::Si};
-    f.Borra->click();
+    f.Borra->DoClick();
     EXPECT_TRUE(nombres("CRIADORES").isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), f.Alf[0]);
 }
@@ -160,7 +159,7 @@ TEST_F(Formularios, RemitenteLeeYGrabaElIni) {
     EXPECT_EQ(f.Alf[0]->Text(), "Juan");
     EXPECT_EQ(f.Alf[8]->Text(), "16001");
     f.Alf[7]->setText("ES-123");
-    f.Graba->click();
+    f.Graba->DoClick();
     EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "NumeroCriador"), "ES-123");
     EXPECT_EQ(PerfilIni::claves(ini, "DATOS"),
               (QStringList{"NombreCriador", "Cpostal", "Domicilio", "Numero", "Localidad",
@@ -178,7 +177,7 @@ TEST_F(Formularios, AvesAnadeYBusca) {
     f.Alf[0]->setText("Canario");
     f.Graba->setFocus(); // leaving towards Graba runs the lookup
     EXPECT_EQ(f.Alf[0]->property("Tag").toString(), "NO");
-    f.Graba->click();
+    f.Graba->DoClick();
     EXPECT_EQ(nombres("AVES"), QStringList{"Canario|"});
 }
 
@@ -229,15 +228,15 @@ TEST_F(Formularios, BuscarListaFiltraYDevuelveLaPrimeraColumna) {
     Global().TablaBusqueda = "CABECERAETIQUETAS";
     Buscar b;
     ASSERT_TRUE(b.Opt[1]->isVisibleTo(&b));
-    EXPECT_EQ(b.Opt[1]->text(), "Nombre");
-    b.Opt[1]->click();
+    EXPECT_EQ(b.Opt[1]->Caption(), "Nombre");
+    b.Opt[1]->setValue(true);
     QTest::keyClicks(b.txtTexto, "Sob");
     EXPECT_EQ(b.lineasCargadas(), 1);
     b.VSFlexGrid1->setRow(1);
     b.elegir();
     EXPECT_EQ(Global().ResultadoBusqueda, "B1");
     // Abandoning returns nothing.
-    b.OpcBusca[1]->click();
+    b.OpcBusca[1]->DoClick();
     EXPECT_EQ(Global().ResultadoBusqueda, "");
 }
 
