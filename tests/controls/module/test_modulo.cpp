@@ -1,10 +1,13 @@
+#include "common/paginapropiedades.h"
 #include "module/exportacioneskora.h"
 #include "module/registrocontroles.h"
 #include "registro/registroalmacen.h"
 #include "texto1252.h"
 
 #include <QFile>
+#include <QMetaProperty>
 #include <QScopedPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -180,4 +183,83 @@ TEST(ExportacionesKora, ElTextoSeCreaPorProgIdYSeManejaPorNombre) {
     EXPECT_EQ(o->property("MaxLength").toInt(), 5);
     o.reset();
     EXPECT_EQ(DllCanUnloadNow(), 0);
+}
+
+TEST(ExportacionesKora, LosDiezControlesSeCreanPorProgIdYSeManejanPorNombre) {
+    struct Caso {
+        const char* progId;
+        const char* clase;
+        const char* propiedad;
+        QVariant valor;
+    } casos[] = {
+        {"TEXTKORA.TextKoraCtrl.1", "TextKora", "Text", QStringLiteral("hola")},
+        {"NUMKORA.NumKoraCtrl.1", "NumKora", "HabilitarTab", false},
+        {"DATEKORA.DateKoraCtrl.1", "DateKora", "HabilitarTab", false},
+        {"TIMEKORA.TimeKoraCtrl.1", "TimeKora", "HabilitarTab", false},
+        {"BOTONKORA.BotonKoraCtrl.1", "BotonKora", "Caption", QStringLiteral("&Aceptar")},
+        {"CHECKKORA.CheckKORACtrl.1", "CheckKORA", "Value", true},
+        {"OPTIONKORA.OptionKORACtrl.1", "OptionKORA", "Value", true},
+        {"PANELKORA.PanelKoraCtrl.1", "PanelKora", "Caption", QStringLiteral("Panel")},
+        {"PANELKORAPYME.PanelKoraRoraCtrl.1", "PanelKoraRora", "Caption2", QStringLiteral("2")},
+        {"FRAMEKORA.FrameKoraCtrl.1", "FrameKora", "Caption", QStringLiteral("Datos")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.progId);
+        const QMetaObject* m = nullptr;
+        ASSERT_EQ(DllGetClassObject(c.progId, &m), 0);
+        const RC::Entrada* e = RC::buscar(QString::fromLatin1(c.progId));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->tipo, RC::Tipo::Control);
+        QScopedPointer<QObject> o(m->newInstance(Q_ARG(QWidget*, nullptr)));
+        ASSERT_TRUE(o);
+        EXPECT_TRUE(o->inherits(c.clase));
+        ASSERT_TRUE(o->setProperty(c.propiedad, c.valor));
+        EXPECT_EQ(o->property(c.propiedad), c.valor);
+    }
+}
+
+TEST(ExportacionesKora, MetodosYEventosPorNombre) {
+    const QMetaObject* m = nullptr;
+    ASSERT_EQ(DllGetClassObject("BOTONKORA.BotonKoraCtrl.1", &m), 0);
+    QScopedPointer<QObject> o(m->newInstance(Q_ARG(QWidget*, nullptr)));
+    ASSERT_TRUE(o);
+    QSignalSpy clic(o.data(), SIGNAL(Click()));
+    ASSERT_TRUE(QMetaObject::invokeMethod(o.data(), "DoClick"));
+    EXPECT_EQ(clic.count(), 1);
+    // The default member answers to its system name too.
+    const QMetaProperty usuario = o->metaObject()->userProperty();
+    EXPECT_STREQ(usuario.name(), "Caption");
+}
+
+TEST(ExportacionesKora, CadaControlTieneSuPaginaPropia) {
+    const char* paginas[] = {"KORA_OCX.CBotonKORAPpgP",
+                             "KORA_OCX.CCheckKORAPpgP",
+                             "KORA_OCX.COptionKORAPpgP",
+                             "KORA_OCX.CPanelKORAPpgP",
+                             "PANELKORAPYME.PanelKoraRoraPropPage.1",
+                             "KORA_OCX.CFrameKORAPpgP",
+                             "KORA_OCX.CTextKORAPpgP",
+                             "TextKora.CTextKoraCustPpg"};
+    for (const char* p : paginas) {
+        const RC::Entrada* e = RC::buscar(QString::fromLatin1(p));
+        ASSERT_NE(e, nullptr) << p;
+        EXPECT_EQ(e->tipo, RC::Tipo::Pagina) << p;
+        EXPECT_TRUE(e->nombreTipo.endsWith(QStringLiteral("Property Page"))) << p;
+    }
+    // The pages of the buttons, panels and frame are creatable by ProgID like the controls.
+    const struct {
+        const char* progId;
+        const char* titulo;
+    } creables[] = {{"PANELKORAPYME.PanelKoraRoraPropPage.1", "General"},
+                    {"KORA_OCX.CPanelKORAPpgP", "Personalizar"},
+                    {"KORA_OCX.CBotonKORAPpgP", "Personalizar"}};
+    for (const auto& c : creables) {
+        const QMetaObject* m = nullptr;
+        ASSERT_EQ(DllGetClassObject(c.progId, &m), 0);
+        QScopedPointer<QObject> pagina(
+            m->newInstance(Q_ARG(QObject*, nullptr), Q_ARG(QWidget*, nullptr)));
+        auto* p = qobject_cast<PaginaPropiedadesKora*>(pagina.data());
+        ASSERT_NE(p, nullptr) << c.progId;
+        EXPECT_EQ(p->titulo(), QString::fromLatin1(c.titulo));
+    }
 }
