@@ -86,19 +86,22 @@ QString UltimoComponente(const QString& texto) {
     return i < 0 ? texto : texto.mid(i + 1);
 }
 
-QString ProgramaAsociado(const QString& extension) {
+QString TemporalLibre(const QString& extension) {
     QString ext = extension;
     if (!ext.startsWith(QLatin1Char('.')))
         ext.prepend(QLatin1Char('.'));
     QString carpeta = qEnvironmentVariable("TEMP");
     if (carpeta.isEmpty())
         carpeta = QDir::tempPath();
-    QString archivo;
     for (int n = 0;; ++n) {
-        archivo = QDir(carpeta).filePath(QStringLiteral("tmp%1%2").arg(n).arg(ext));
+        const QString archivo = QDir(carpeta).filePath(QStringLiteral("tmp%1%2").arg(n).arg(ext));
         if (!QFile::exists(archivo))
-            break;
+            return archivo;
     }
+}
+
+QString ProgramaAsociado(const QString& extension) {
+    const QString archivo = TemporalLibre(extension);
     QFile vacio(archivo);
     if (!vacio.open(QIODevice::WriteOnly))
         return {};

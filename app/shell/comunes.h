@@ -23,6 +23,8 @@ QString UltimoComponente(const QString& texto);
 // The program the desktop associates with an extension ("PDF" or ".pdf"): an empty file
 // tmpN.<ext> is made in $TEMP (or /tmp), asked about, and removed. "" when none.
 QString ProgramaAsociado(const QString& extension);
+// The first free name tmp0.<ext>, tmp1.<ext> ... of that folder.
+QString TemporalLibre(const QString& extension);
 
 // File dialogs. The result is the chosen path, or the name as set before showing when cancelled;
 // Global().DialogoCancelado becomes "SI" on cancel and "" on accept.

@@ -42,8 +42,9 @@ TEST(Comunes, ProgramaAsociadoUsaElPrimerTmpLibreYLoBorra) {
     QFile ocupado(dir.filePath("tmp0.PDF"));
     ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
     ocupado.close();
-    // Whatever the desktop answers, the probe file must be tmp1.PDF and gone afterwards; we see
-    // it being made by watching the folder from the association query (no viewer may exist).
+    EXPECT_EQ(TemporalLibre("PDF"), dir.filePath("tmp1.PDF"));
+    EXPECT_EQ(TemporalLibre(".txt"), dir.filePath("tmp0.txt"));
+    // Whatever the desktop answers (there may be no viewer), the probe is gone afterwards.
     const QString programa = ProgramaAsociado("PDF");
     EXPECT_TRUE(QFile::exists(dir.filePath("tmp0.PDF")));
     EXPECT_FALSE(QFile::exists(dir.filePath("tmp1.PDF")));
