@@ -1,21 +1,12 @@
 // The text field and its two pages in the library's table (the field lives in text/).
 #include "registrocontroles.h"
-#include "textkoracreable.h"
 
 #include "common/paginapropiedades.h"
 #include "text/paginafiltro.h"
+#include "text/textkora.h"
 
-namespace {
-const QMetaObject* fabricaTextKora() {
-    return TextKora::staticMetaObject.constructorCount() > 0 ? &TextKora::staticMetaObject
-                                                             : &TextKoraCreable::staticMetaObject;
-}
-
-[[maybe_unused]] const bool textKoraRegistrado = RegistroControles::registrarControl(
-    "TEXTKORA.TextKoraCtrl.1", fabricaTextKora(), "{EAAF9539-E8DC-4912-99C5-4536759AC7D2}",
-    "KORA TEXT Control", 0x20191);
-} // namespace
-
+KORA_REGISTRAR_CONTROL("TEXTKORA.TextKoraCtrl.1", TextKora,
+                       "{EAAF9539-E8DC-4912-99C5-4536759AC7D2}", "KORA TEXT Control", 0x20191)
 KORA_REGISTRAR_PAGINA("KORA_OCX.CTextKORAPpgP", PaginaPersonalizar,
                       "{E07A4A6F-0C49-40BA-93A3-1ECDDEA2EE8F}", "KORA TEXT Property Page")
 KORA_REGISTRAR_PAGINA("TextKora.CTextKoraCustPpg", PaginaFiltro,
