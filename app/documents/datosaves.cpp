@@ -2,6 +2,7 @@
 
 #include "buscar.h"
 #include "conexion.h"
+#include "errores.h"
 #include "errorqvr.h"
 #include "estado.h"
 #include "lista.h"
@@ -11,15 +12,7 @@
 #include "button/botonkora.h"
 #include <QTimer>
 
-namespace {
-template <typename F> void sinFallos(F&& f) {
-    try {
-        f();
-    } catch (const ErrorQVR&) {
-        // A failing step is skipped; the next one runs.
-    }
-}
-} // namespace
+namespace {} // namespace
 
 Datos_Aves::Datos_Aves(QWidget* padre)
     : FormularioKora(QStringLiteral("Datos_Aves"), QStringLiteral("Datos Aves"), padre) {
@@ -30,7 +23,7 @@ Datos_Aves::Datos_Aves(QWidget* padre)
     connect(Borra, &BotonKora::Click, this, &Datos_Aves::Borra_Click);
     Alf[0]->setBotonBusqueda(true);
     connect(Alf[0], &TextKora::ButtonClick, this, &Datos_Aves::BuscarAve);
-    sinFallos([this] {
+    SinMensaje([this] {
         if (!Global().Conexion)
             throw ErrorQVR(NumError::VariableObjetoNoEstablecida);
         lista_ = std::make_unique<Lista>(*Global().Conexion,
@@ -61,10 +54,10 @@ void Datos_Aves::Leer_Ave() {
     if (!lista_ || !lista_->estaAbierta())
         return;
     bool hallado = false;
-    sinFallos([&] { hallado = lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text()); });
+    SinMensaje([&] { hallado = lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text()); });
     Alf[0]->setProperty("Tag", hallado ? QStringLiteral("SI") : QStringLiteral("NO"));
     if (hallado)
-        sinFallos([&] { Alf[0]->setText(lista_->texto(QStringLiteral("Nombre"))); });
+        SinMensaje([&] { Alf[0]->setText(lista_->texto(QStringLiteral("Nombre"))); });
 }
 
 void Datos_Aves::Graba_Click() {
@@ -79,7 +72,7 @@ void Datos_Aves::Graba_Click() {
         }
         Leer_Ave();
     }
-    sinFallos([&] {
+    SinMensaje([&] {
         if (Alf[0]->property("Tag").toString() == QStringLiteral("NO"))
             lista_->anadir();
         lista_->asignar(QStringLiteral("Nombre"), Alf[0]->Text());
@@ -96,7 +89,7 @@ void Datos_Aves::Borra_Click() {
                                        QStringLiteral(" Control de Bajas"),
                                        Mensajes::Icono::Pregunta, Mensajes::Botones::SiNo);
         if (r == Mensajes::Si && !lista_->vacia())
-            sinFallos([&] {
+            SinMensaje([&] {
                 if (lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text(), true)) {
                     lista_->borrar();
                     Alf[0]->setProperty("Tag", QString());

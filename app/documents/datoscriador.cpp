@@ -3,6 +3,7 @@
 #include "buscar.h"
 #include "comunes.h"
 #include "conexion.h"
+#include "errores.h"
 #include "errorqvr.h"
 #include "estado.h"
 #include "lista.h"
@@ -35,13 +36,6 @@ const int OrdenTabla[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
 const char* const ColumnaDe[] = {"Nombre", "Domicilio", "Numero",   "Localidad", "Provincia",
                                  "Dni",    "Telefono",  "Ncriador", "Cpostal"};
 
-template <typename F> void sinFallos(F&& f) {
-    try {
-        f();
-    } catch (const ErrorQVR&) {
-        // These forms ignore a failing step and go on with the next one.
-    }
-}
 } // namespace
 
 Datos_Criador::Datos_Criador(bool destinatario, QWidget* padre)
@@ -63,7 +57,7 @@ Datos_Criador::Datos_Criador(bool destinatario, QWidget* padre)
         connect(Borra, &BotonKora::Click, this, &Datos_Criador::Borra_Click);
         Alf[0]->setBotonBusqueda(true);
         connect(Alf[0], &TextKora::ButtonClick, this, &Datos_Criador::BuscarDestinatario);
-        sinFallos([this] {
+        SinMensaje([this] {
             if (!Global().Conexion)
                 throw ErrorQVR(NumError::VariableObjetoNoEstablecida);
             lista_ = std::make_unique<Lista>(
@@ -100,14 +94,14 @@ void Datos_Criador::Leer_Criador() {
     if (!lista_ || !lista_->estaAbierta())
         return;
     bool hallado = false;
-    sinFallos([&] { hallado = lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text()); });
+    SinMensaje([&] { hallado = lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text()); });
     if (!hallado) {
         Alf[0]->setProperty("Tag", QStringLiteral("NO"));
         return;
     }
     Alf[0]->setProperty("Tag", QStringLiteral("SI"));
     for (int i : OrdenTabla)
-        sinFallos([&] {
+        SinMensaje([&] {
             const QVariant v = lista_->valor(QLatin1String(ColumnaDe[i]));
             // A missing postcode or breeder number leaves what the field holds.
             if (v.isNull() && (i == 7 || i == 8))
@@ -136,11 +130,11 @@ void Datos_Criador::Graba_Click() {
         }
         Leer_Criador();
     }
-    sinFallos([&] {
+    SinMensaje([&] {
         if (Alf[0]->property("Tag").toString() == QStringLiteral("NO"))
             lista_->anadir();
         for (int i : OrdenTabla)
-            sinFallos([&] { lista_->asignar(QLatin1String(ColumnaDe[i]), Alf[i]->Text()); });
+            SinMensaje([&] { lista_->asignar(QLatin1String(ColumnaDe[i]), Alf[i]->Text()); });
         lista_->actualizar();
         // Once stored, the name is a stored record.
         Alf[0]->setProperty("Tag", QStringLiteral("SI"));
@@ -158,7 +152,7 @@ void Datos_Criador::Borra_Click() {
         QStringLiteral(" Control de Bajas"), Mensajes::Icono::Pregunta, Mensajes::Botones::SiNo);
     bool borrado = false;
     if (r == Mensajes::Si && !lista_->vacia())
-        sinFallos([&] {
+        SinMensaje([&] {
             if (lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text(), true)) {
                 lista_->borrar();
                 borrado = true;

@@ -2,6 +2,7 @@
 
 #include "button/botonkora.h"
 #include "comunes.h"
+#include "mensajes.h"
 #include "paginas.h"
 #include "text/textkora.h"
 
@@ -71,6 +72,13 @@ void FormularioKora::showEvent(QShowEvent* e) {
         centrado_ = true;
         CentrarFormulario(this);
     }
+}
+
+bool FormularioKora::confirmaBaja() {
+    return Mensajes::actual().mostrar(QString::fromUtf8("Confirme la Anulación del Registro"),
+                                      QStringLiteral(" Control de Bajas"),
+                                      Mensajes::Icono::Pregunta,
+                                      Mensajes::Botones::SiNo) == Mensajes::Si;
 }
 
 void FormularioKora::campoEntra(TextKora* campo) {

@@ -22,6 +22,8 @@ protected:
     TextKora* anadirCampo(int indice, const QString& rotulo, int maxLength, bool alLado = false);
     BotonKora* anadirBoton(const QString& nombre, const QString& caption);
     void showEvent(QShowEvent* e) override;
+    // " Control de Bajas": true when the user confirms deleting the record.
+    static bool confirmaBaja();
     // Called when a field gets the focus from another control of the form (not when the window
     // itself comes back to the front).
     virtual void campoEntra(TextKora* campo);

@@ -113,14 +113,6 @@ QString textoDe(Lista& l, const char* campo) {
     return l.texto(QLatin1String(campo));
 }
 
-template <typename F> void sinFallos(F&& f) {
-    try {
-        f();
-    } catch (const ErrorQVR&) {
-        // Copying a row into the fields skips what fails and goes on.
-    }
-}
-
 // Writes one of the two FDF documents and opens it. A file held open by the reader (70) ends
 // the operation without a word, as the program always did; any other failure is reported.
 void imprimeFdf(const QList<FdfDocumento::Campo>& campos, const QString& base,
@@ -136,6 +128,31 @@ void imprimeFdf(const QList<FdfDocumento::Campo>& campos, const QString& base,
     }
     Paso(Modulo, procedimiento, [&fdf] { AbrirEnLector(fdf); });
 }
+
+// The search button of a sheet's field: with an empty list, a message; otherwise the search form,
+// whose answer goes into the field (then alElegir runs and the focus moves on to siguiente); with
+// no answer the focus returns to the field.
+void buscarParaCampo(Lista* lista, const QString& tabla, const QString& vacio,
+                     const QString& titulo, TextKora* campo, QWidget* siguiente,
+                     const std::function<void()>& alElegir = {}) {
+    if (!lista || lista->vacia()) {
+        informar(vacio, titulo);
+        return;
+    }
+    const QString nombre = Buscar::mostrar(campo->window(), tabla);
+    if (nombre.isEmpty()) {
+        campo->setFocus();
+        return;
+    }
+    campo->setText(nombre);
+    if (alElegir)
+        alElegir();
+    siguiente->setFocus();
+}
+
+const QString NingunDestinatario = QStringLiteral("No existe ningun Destinatario");
+const QString NingunaAve = QStringLiteral("No existe ninguna Ave");
+const QString Destinatario = QStringLiteral("Destinatario");
 
 } // namespace
 
@@ -329,7 +346,7 @@ void PaginaMascotas::Leer_Criadores() {
     if (!l || !l->estaAbierta())
         return;
     bool hallado = false;
-    sinFallos([&] { hallado = l->buscar(QStringLiteral("Nombre"), Pla[8]->Text()); });
+    SinMensaje([&] { hallado = l->buscar(QStringLiteral("Nombre"), Pla[8]->Text()); });
     if (hallado)
         PasaDatos_Mascotas(*l);
 }
@@ -339,38 +356,17 @@ void PaginaMascotas::PasaDatos_Mascotas(Lista& l) {
         {8, "Nombre"}, {10, "Domicilio"}, {11, "Numero"},    {12, "Localidad"}, {20, "Localidad"},
         {9, "Dni"},    {14, "Telefono"},  {13, "Provincia"}, {24, "Cpostal"}};
     for (const auto& [i, campo] : copia)
-        sinFallos([&] { Pla[i]->setText(textoDe(l, campo)); });
+        SinMensaje([&] { Pla[i]->setText(textoDe(l, campo)); });
 }
 
 void PaginaMascotas::BuscarDestinatario() {
-    Lista* l = Global().ListaCriadores.get();
-    if (!l || l->vacia()) {
-        informar(QStringLiteral("No existe ningun Destinatario"), QStringLiteral("Destinatario"));
-        return;
-    }
-    const QString nombre = Buscar::mostrar(window(), QStringLiteral("CRIADORES"));
-    if (nombre.isEmpty()) {
-        Pla[8]->setFocus();
-        return;
-    }
-    Pla[8]->setText(nombre);
-    Leer_Criadores();
-    Pla[9]->setFocus();
+    buscarParaCampo(Global().ListaCriadores.get(), QStringLiteral("CRIADORES"), NingunDestinatario,
+                    Destinatario, Pla[8], Pla[9], [this] { Leer_Criadores(); });
 }
 
 void PaginaMascotas::BuscarRaza() {
-    Lista* l = Global().ListaAves.get();
-    if (!l || l->vacia()) {
-        informar(QStringLiteral("No existe ninguna Ave"), QStringLiteral("Destinatario"));
-        return;
-    }
-    const QString nombre = Buscar::mostrar(window(), QStringLiteral("AVES"));
-    if (nombre.isEmpty()) {
-        Pla[15]->setFocus();
-        return;
-    }
-    Pla[15]->setText(nombre);
-    Pla[16]->setFocus();
+    buscarParaCampo(Global().ListaAves.get(), QStringLiteral("AVES"), NingunaAve, Destinatario,
+                    Pla[15], Pla[16]);
 }
 
 void PaginaMascotas::Imprime_Macotas() {
@@ -465,52 +461,31 @@ void PaginaCesion::Leer_Criadores_Cesion() {
     if (!l || !l->estaAbierta())
         return;
     bool hallado = false;
-    sinFallos([&] { hallado = l->buscar(QStringLiteral("Nombre"), Ces[7]->Text()); });
+    SinMensaje([&] { hallado = l->buscar(QStringLiteral("Nombre"), Ces[7]->Text()); });
     if (hallado)
         PasaDatos_Cesion(*l);
 }
 
 void PaginaCesion::PasaDatos_Cesion(Lista& l) {
-    sinFallos([&] { Ces[7]->setText(textoDe(l, "Nombre")); });
-    sinFallos([&] { Ces[8]->setText(textoDe(l, "Dni")); });
-    sinFallos([&] {
+    SinMensaje([&] { Ces[7]->setText(textoDe(l, "Nombre")); });
+    SinMensaje([&] { Ces[8]->setText(textoDe(l, "Dni")); });
+    SinMensaje([&] {
         Ces[9]->setText(textoDe(l, "Domicilio") + QLatin1Char(' ') + textoDe(l, "Numero"));
     });
-    sinFallos([&] { Ces[10]->setText(textoDe(l, "Localidad")); });
-    sinFallos([&] { Ces[11]->setText(textoDe(l, "Provincia")); });
-    sinFallos([&] { Ces[12]->setText(textoDe(l, "Telefono")); });
-    sinFallos([&] { Ces[17]->setText(textoDe(l, "Cpostal")); });
+    SinMensaje([&] { Ces[10]->setText(textoDe(l, "Localidad")); });
+    SinMensaje([&] { Ces[11]->setText(textoDe(l, "Provincia")); });
+    SinMensaje([&] { Ces[12]->setText(textoDe(l, "Telefono")); });
+    SinMensaje([&] { Ces[17]->setText(textoDe(l, "Cpostal")); });
 }
 
 void PaginaCesion::BuscarEspecie() {
-    Lista* l = Global().ListaAves.get();
-    if (!l || l->vacia()) {
-        informar(QStringLiteral("No existe ninguna Ave"), QStringLiteral("Destinatario"));
-        return;
-    }
-    const QString nombre = Buscar::mostrar(window(), QStringLiteral("AVES"));
-    if (nombre.isEmpty()) {
-        Ces[6]->setFocus();
-        return;
-    }
-    Ces[6]->setText(nombre);
-    Ces[7]->setFocus();
+    buscarParaCampo(Global().ListaAves.get(), QStringLiteral("AVES"), NingunaAve, Destinatario,
+                    Ces[6], Ces[7]);
 }
 
 void PaginaCesion::BuscarDestinatario() {
-    Lista* l = Global().ListaCriadores.get();
-    if (!l || l->vacia()) {
-        informar(QStringLiteral("No existe ningun Destinatario"), QStringLiteral("Destinatario"));
-        return;
-    }
-    const QString nombre = Buscar::mostrar(window(), QStringLiteral("CRIADORES"));
-    if (nombre.isEmpty()) {
-        Ces[7]->setFocus();
-        return;
-    }
-    Ces[7]->setText(nombre);
-    Leer_Criadores_Cesion();
-    Ces[8]->setFocus();
+    buscarParaCampo(Global().ListaCriadores.get(), QStringLiteral("CRIADORES"), NingunDestinatario,
+                    Destinatario, Ces[7], Ces[8], [this] { Leer_Criadores_Cesion(); });
 }
 
 void PaginaCesion::Imprime_Cesion() {
@@ -563,18 +538,8 @@ PaginaCertificado::PaginaCertificado(QWidget* padre) : QWidget(padre) {
 }
 
 void PaginaCertificado::BuscarVariedad() {
-    Lista* l = Global().ListaAves.get();
-    if (!l || l->vacia()) {
-        informar(QStringLiteral("No existe ninguna Ave"), QString::fromUtf8("Hoja Cesión"));
-        return;
-    }
-    const QString nombre = Buscar::mostrar(window(), QStringLiteral("AVES"));
-    if (nombre.isEmpty()) {
-        Hoc[1]->setFocus();
-        return;
-    }
-    Hoc[1]->setText(nombre);
-    Hoc[2]->setFocus();
+    buscarParaCampo(Global().ListaAves.get(), QStringLiteral("AVES"), NingunaAve,
+                    QString::fromUtf8("Hoja Cesión"), Hoc[1], Hoc[2]);
 }
 
 void PaginaCertificado::ElegirFoto() {

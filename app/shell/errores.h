@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <functional>
 
 class ErrorQVR;
@@ -21,6 +22,15 @@ QString TextoInformeError(int numero, const QString& descripcion, const QString&
 // Runs one step of a procedure; when it fails, reports it with the procedure error report and
 // returns false, so the caller simply goes on with its next step.
 bool Paso(const QString& modulo, const QString& procedimiento, const std::function<void()>& paso);
+
+// Runs one independent step whose failure is simply skipped, without a message (reading settings
+// into fields, copying a row into fields, storing fields).
+template <typename F> void SinMensaje(F&& paso) {
+    try {
+        paso();
+    } catch (const std::exception&) {
+    }
+}
 
 // The central error handler: a message chosen by the number; the answer is 0 (go on) or -1 (the
 // caller must end the program, which FinPrograma() does).
