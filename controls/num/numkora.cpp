@@ -106,6 +106,7 @@ QString NumKora::textoMostrado() const {
 
 bool NumKora::editarCaracter(int codigo) {
     modelo_.readOnly = ReadOnly();
+    modelo_.sel.limitar(static_cast<int>(modelo_.digitos().size()));
     if (teclaDecimal_ && codigo != ModeloNumero::Suprimir) {
         // The keypad's decimal key always types the field's decimal separator.
         teclaDecimal_ = false;
