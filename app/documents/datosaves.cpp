@@ -83,19 +83,14 @@ void Datos_Aves::Graba_Click() {
 }
 
 void Datos_Aves::Borra_Click() {
-    if (lista_ && Alf[0]->property("Tag").toString() == QStringLiteral("SI")) {
-        const auto r =
-            Mensajes::actual().mostrar(QString::fromUtf8("Confirme la Anulación del Registro"),
-                                       QStringLiteral(" Control de Bajas"),
-                                       Mensajes::Icono::Pregunta, Mensajes::Botones::SiNo);
-        if (r == Mensajes::Si && !lista_->vacia())
-            SinMensaje([&] {
-                if (lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text(), true)) {
-                    lista_->borrar();
-                    Alf[0]->setProperty("Tag", QString());
-                }
-            });
-    }
+    if (lista_ && Alf[0]->property("Tag").toString() == QStringLiteral("SI") && confirmaBaja() &&
+        !lista_->vacia())
+        SinMensaje([&] {
+            if (lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text(), true)) {
+                lista_->borrar();
+                Alf[0]->setProperty("Tag", QString());
+            }
+        });
     Alf[0]->setFocus();
 }
 

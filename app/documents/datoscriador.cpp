@@ -147,11 +147,8 @@ void Datos_Criador::Borra_Click() {
         Alf[0]->setFocus();
         return;
     }
-    const auto r = Mensajes::actual().mostrar(
-        QString::fromUtf8("Confirme la Anulación del Registro"),
-        QStringLiteral(" Control de Bajas"), Mensajes::Icono::Pregunta, Mensajes::Botones::SiNo);
     bool borrado = false;
-    if (r == Mensajes::Si && !lista_->vacia())
+    if (confirmaBaja() && !lista_->vacia())
         SinMensaje([&] {
             if (lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text(), true)) {
                 lista_->borrar();
