@@ -1,3 +1,4 @@
+#include "panel/paginapanel.h"
 #include "panel/panelkora.h"
 
 #include "common/configuracionkora.h"
@@ -216,4 +217,36 @@ TEST_F(PanelKoraPrueba, CentrarPanel) {
     p->resize(100, 51);
     p->CentrarPanel();
     EXPECT_EQ(p->pos(), QPoint(100, 74));
+}
+
+TEST_F(PanelKoraPrueba, ConfiguracionPorDefectoDeLaPaginaLaTomaUnPanelNuevo) {
+    PanelKora p;
+    p.setAnchoBorde(7);
+    p.setBevelInterno(1);
+    p.setPosCaption(3);
+    p.setForeColorDisabled(0x123456u);
+    PaginaPanel pagina(&p);
+    pagina.configuracionPorDefecto();
+    PanelKora nuevo;
+    EXPECT_EQ(nuevo.AnchoBorde(), 7);
+    EXPECT_EQ(nuevo.BevelInterno(), 1);
+    EXPECT_EQ(nuevo.PosCaption(), 3);
+    EXPECT_EQ(nuevo.ForeColorDisabled(), 0x123456u);
+    // The stock colours are not taken from the file.
+    EXPECT_EQ(nuevo.BackColor(), 0x8000000Fu);
+}
+
+TEST_F(PanelKoraPrueba, ElMnemonicoDaElFocoAlControlSiguiente) {
+    QWidget ventana;
+    auto* antes = new QWidget(&ventana);
+    antes->setFocusPolicy(Qt::StrongFocus);
+    auto* p = new PanelKora(&ventana);
+    p->setCaption(QStringLiteral("&Nombre:"));
+    auto* despues = new QWidget(&ventana);
+    despues->setFocusPolicy(Qt::StrongFocus);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    antes->setFocus();
+    QTest::keyClick(antes, Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(despues->hasFocus());
 }
