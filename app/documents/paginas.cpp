@@ -113,8 +113,8 @@ QString textoDe(Lista& l, const char* campo) {
     return l.texto(QLatin1String(campo));
 }
 
-// Writes one of the two FDF documents and opens it. A file held open by the reader (70) ends
-// the operation without a word, as the program always did; any other failure is reported.
+// Writes one of the two FDF documents and opens it. Viewers here never lock the files they show,
+// so a refused write (70) is a real permission problem and is reported like any other failure.
 void imprimeFdf(const QList<FdfDocumento::Campo>& campos, const QString& base,
                 const QString& procedimiento) {
     QString fdf;
@@ -122,8 +122,7 @@ void imprimeFdf(const QList<FdfDocumento::Campo>& campos, const QString& base,
         QCoreApplication::processEvents();
         fdf = EscribeDocumentoFdf(campos, Global().RutaPrograma, base);
     } catch (const ErrorQVR& e) {
-        if (e.numero != NumError::PermisoDenegado)
-            InformeError(e, Modulo, procedimiento);
+        InformeError(e, Modulo, procedimiento);
         return;
     }
     Paso(Modulo, procedimiento, [&fdf] { AbrirEnLector(fdf); });

@@ -115,6 +115,20 @@ TEST_F(Hojas, SinPlantillaSeInformaComoImprime_Mascotas) {
     EXPECT_TRUE(abiertos.isEmpty());
 }
 
+TEST_F(Hojas, UnaCopiaQueNoSePuedeEscribirSeInformaYNoSeAbreNada) {
+    // Whoever runs the tests, a folder in the copy's place cannot be replaced by a file.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("cesion.PDF"));
+    MensajesGrabadora g;
+    Menu m;
+    m.Ces[0]->setText("Juan");
+    m.HojaCesion->Imprime_Cesion();
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_EQ(g.mostrados[0].titulo, "Control Errores");
+    EXPECT_TRUE(g.mostrados[0].texto.contains("Procedimiento Error...: Imprime_Cesion"));
+    EXPECT_TRUE(abiertos.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("cesion.FDF")));
+}
+
 TEST_F(Hojas, DestinatarioBuscadoLlenaLaHojaYLaCesionAlEntrar) {
     MensajesGrabadora g;
     PerfilIni::escribir(dir.filePath("ENVIOQVR.INI"), "DATOS", "Localidad", "Cuenca");
