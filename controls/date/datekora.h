@@ -114,6 +114,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
+    int largoTexto() const;
     static QDate hoy();
 
     ModeloFecha modelo_;

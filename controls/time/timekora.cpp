@@ -85,13 +85,19 @@ QString TimeKora::textoMostrado() const {
     return EnEdicion() ? modelo_.edicion() : modelo_.visualizacion();
 }
 
+int TimeKora::largoTexto() const {
+    // The selection runs over the editing form, whose positions are those of the stored text.
+    return static_cast<int>(EnEdicion() ? modelo_.edicion().size()
+                                        : modelo_.textoPropiedad().size());
+}
+
 void TimeKora::escribirSelStart(int v) {
-    const int largo = static_cast<int>(textoMostrado().size());
+    const int largo = largoTexto();
     modelo_.sel.colapsar(std::clamp(v, 0, largo));
 }
 
 void TimeKora::escribirSelLength(int v) {
-    const int largo = static_cast<int>(textoMostrado().size());
+    const int largo = largoTexto();
     const int inicio = modelo_.sel.SelInicio;
     modelo_.sel.seleccionar(inicio, std::clamp(inicio + v, inicio, largo));
 }

@@ -85,6 +85,7 @@ protected:
     void intercambiarPropiedades(BolsaPropiedades& bolsa) override;
 
 private:
+    int largoTexto() const;
     ModeloHora modelo_;
     bool copyPaste_ = true;
     bool rellenarSiVacio_ = true;

@@ -1,4 +1,5 @@
 #include "common/bolsapropiedades.h"
+#include "common/paginapropiedades.h"
 #include "date/datekora.h"
 #include "module/registrocontroles.h"
 #include "num/numkora.h"
@@ -6,6 +7,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QFile>
 #include <QMetaClassInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,6 +122,25 @@ TEST_F(HojaNumeros, GuardarYCargar) {
     c.cargar(BolsaPropiedades::desdeBytes(guardada.aBytes()));
     EXPECT_EQ(c.Text(), "1 234 567.25");
     EXPECT_EQ(c.Alineacion(), 2) << "numbers stand at the right by default";
+}
+
+TEST_F(HojaNumeros, ConfiguracionPorDefectoDeLaSeccionNumerica) {
+    // The page of a number field writes "NUM KORA", and a new number field takes it; the date
+    // and time fields keep their own sections.
+    std::unique_ptr<PaginaPersonalizar> pagina(new PaginaPersonalizar(a));
+    pagina->findChild<QComboBox*>("comboAlineacion")->setCurrentIndex(0);
+    pagina->findChild<QComboBox*>("comboEdicion")->setCurrentIndex(1);
+    pagina->configuracionPorDefecto();
+    QFile ini(config.filePath("KORAocxConfig.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("[NUM KORA]"));
+    NumKora nuevo;
+    EXPECT_EQ(nuevo.Alineacion(), 0);
+    EXPECT_EQ(nuevo.SentidoEdicion(), 1);
+    DateKora fecha;
+    EXPECT_EQ(fecha.Alineacion(), 1) << "the date field's built-in centre";
+    TimeKora hora;
+    EXPECT_EQ(hora.Alineacion(), 1);
 }
 
 // A host that knows only the ProgIDs creates the three fields and drives them by name.
