@@ -668,6 +668,13 @@ void CampoEditKora::focusInEvent(QFocusEvent* e) {
 }
 
 void CampoEditKora::focusOutEvent(QFocusEvent* e) {
+    // A field that keeps the focus (its handler refused to let it go) sends the focus back, and
+    // the field that was about to get it then receives a focus-out without ever having had it:
+    // nothing of this field was being edited, so there is nothing to finish.
+    if (!enEdicion_) {
+        QWidget::focusOutEvent(e);
+        return;
+    }
     QWidget* nuevo = QApplication::focusWidget();
     if (nuevo == this || (focoSiguienteCeroSiPadre_ && nuevo == parentWidget()))
         nuevo = nullptr;
