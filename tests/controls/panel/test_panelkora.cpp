@@ -27,12 +27,13 @@ QPixmap imagen(int lado) {
     return p;
 }
 
-// Lets the event loop run until `hecho` or about `ms` milliseconds.
+// Lets the event loop run until `hecho` or about `ms` milliseconds. One pass of the loop at a
+// time, so that `hecho` sees every step of the animation (a pass takes at most one).
 template <typename F> void esperar(F hecho, int ms) {
     QElapsedTimer t;
     t.start();
     while (!hecho() && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents();
         QTest::qSleep(1);
     }
 }
