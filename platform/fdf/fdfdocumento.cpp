@@ -415,7 +415,7 @@ QString archivoDe(const std::map<int, Objeto>& objetos, const Objeto* f) {
     if (f->tipo == Objeto::Diccionario) {
         if (const Objeto* uf = resolver(objetos, f->clave("UF")); uf && uf->tipo == Objeto::Cadena)
             return FdfDocumento::deTextoPdf(uf->texto);
-        // The plain /F of a file specification holds the file system's bytes: UTF-8 here.
+        // The plain /F entry holds the file system's bytes: UTF-8 here.
         if (const Objeto* pf = resolver(objetos, f->clave("F")); pf && pf->tipo == Objeto::Cadena)
             return QString::fromUtf8(pf->texto);
     }
