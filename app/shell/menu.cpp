@@ -162,10 +162,14 @@ void Menu::construir() {
     connect(BotonAve, &BotonKora::Click, this, [this] {
         abrirFormulario(QStringLiteral("Datos_Aves"), [this] { Pla[15]->setFocus(); });
     });
-    connect(BotonKora1, &BotonKora::Click, this,
-            [this] { abrirFormulario(QStringLiteral("Mascotas"), [this] { Foco1->setFocus(); }); });
-    connect(BotonKora2, &BotonKora::Click, this,
-            [this] { abrirFormulario(QStringLiteral("Cesion"), [this] { Foco1->setFocus(); }); });
+    connect(BotonKora1, &BotonKora::Click, this, [this] {
+        HojaMascotas->Imprime_Macotas();
+        Foco1->setFocus();
+    });
+    connect(BotonKora2, &BotonKora::Click, this, [this] {
+        HojaCesion->Imprime_Cesion();
+        Foco1->setFocus();
+    });
     connect(Gcesion, &BotonKora::Click, this, [this] {
         abrirFormulario(QStringLiteral("Datos_Cesion"), [this] {
             Paso(Modulo, QStringLiteral("Leer_DatosSecion"), [this] { Leer_DatosSecion(); });

@@ -1,3 +1,4 @@
+#include "button/botonkora.h"
 #include "button/optionkora.h"
 #include "comunes.h"
 #include "conexion.h"
@@ -103,6 +104,17 @@ TEST_F(Hojas, HojaVaciaEscribeLasSeisFechasYLaAbre) {
     m.HojaMascotas->Pla[0]->setText("Otro");
     m.HojaMascotas->Imprime_Macotas();
     EXPECT_EQ(FdfDocumento::leer(dir.filePath("Mascota.FDF")).valor("Pla_0"), "Otro");
+}
+
+TEST_F(Hojas, LosBotonesDeImprimirProducenSusDocumentos) {
+    MensajesGrabadora g;
+    Menu m;
+    m.BotonKora1->DoClick();
+    m.BotonKora2->DoClick();
+    m.Hcesion->DoClick(); // the save dialog answers nothing: cancelled
+    EXPECT_EQ(abiertos, (QStringList{dir.filePath("Mascota.FDF"), dir.filePath("cesion.FDF"),
+                                     dir.filePath("Documentocesion.pdf")}));
+    EXPECT_TRUE(g.mostrados.isEmpty()) << g.mostrados.value(0).texto.toStdString();
 }
 
 TEST_F(Hojas, SinPlantillaSeInformaComoImprime_Mascotas) {
