@@ -7,6 +7,7 @@
 #include "estado.h"
 #include "lista.h"
 #include "mensajes.h"
+#include "paginas.h"
 #include "text/textkora.h"
 
 #include "button/botonkora.h"
@@ -21,7 +22,7 @@ Datos_Aves::Datos_Aves(QWidget* padre)
     Borra = anadirBoton(QStringLiteral("Borra"), QStringLiteral("Borra Datos Aves"));
     connect(Graba, &BotonKora::Click, this, &Datos_Aves::Graba_Click);
     connect(Borra, &BotonKora::Click, this, &Datos_Aves::Borra_Click);
-    Alf[0]->setBotonBusqueda(true);
+    ConBotonBusqueda(Alf[0]);
     connect(Alf[0], &TextKora::ButtonClick, this, &Datos_Aves::BuscarAve);
     SinMensaje([this] {
         if (!Global().Conexion)

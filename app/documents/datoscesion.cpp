@@ -3,6 +3,7 @@
 #include "comunes.h"
 #include "estado.h"
 #include "mensajes.h"
+#include "paginas.h"
 #include "perfilini.h"
 #include "text/textkora.h"
 
@@ -23,7 +24,7 @@ Datos_Cesion::Datos_Cesion(QWidget* padre)
         Alf[i]->setText(LeerIni(QStringLiteral("DATOS"), QLatin1String(Claves[i]), ini));
     }
     Alf[0]->setMinimumWidth(480);
-    Alf[3]->setBotonBusqueda(true);
+    ConBotonBusqueda(Alf[3]);
     connect(Alf[3], &TextKora::ButtonClick, this, &Datos_Cesion::ElegirLogotipo);
     Graba = anadirBoton(QStringLiteral("Graba"), QString::fromUtf8("Graba Datos Cesión"));
     connect(Graba, &BotonKora::Click, this, &Datos_Cesion::Graba_Click);

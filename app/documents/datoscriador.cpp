@@ -8,6 +8,7 @@
 #include "estado.h"
 #include "lista.h"
 #include "mensajes.h"
+#include "paginas.h"
 #include "perfilini.h"
 #include "text/textkora.h"
 
@@ -55,7 +56,7 @@ Datos_Criador::Datos_Criador(bool destinatario, QWidget* padre)
     if (destinatario_) {
         Borra = anadirBoton(QStringLiteral("Borra"), QStringLiteral("Borra Datos Criador"));
         connect(Borra, &BotonKora::Click, this, &Datos_Criador::Borra_Click);
-        Alf[0]->setBotonBusqueda(true);
+        ConBotonBusqueda(Alf[0]);
         connect(Alf[0], &TextKora::ButtonClick, this, &Datos_Criador::BuscarDestinatario);
         SinMensaje([this] {
             if (!Global().Conexion)

@@ -175,6 +175,11 @@ QWidget* Rotulo(const QString& texto, QWidget* padre) {
     return p;
 }
 
+void ConBotonBusqueda(TextKora* campo) {
+    campo->setBotonBusqueda(true);
+    campo->setBotonSiempreVisible(true);
+}
+
 QDate FechaDeCampo(const QString& texto) {
     static const QRegularExpression grupos(QStringLiteral("(\\d+)"));
     QList<int> n;
@@ -316,8 +321,8 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
     for (BotonKora* b : {Graba, Grabaplantilla, BotonAve, BotonKora1, BotonKora3[0], BotonKora3[1]})
         botones.campo(b, b->maximumWidth() < 100 ? 0 : 1);
 
-    Pla[8]->setBotonBusqueda(true);
-    Pla[15]->setBotonBusqueda(true);
+    ConBotonBusqueda(Pla[8]);
+    ConBotonBusqueda(Pla[15]);
     connect(Pla[8], &TextKora::ButtonClick, this, &PaginaMascotas::BuscarDestinatario);
     connect(Pla[15], &TextKora::ButtonClick, this, &PaginaMascotas::BuscarRaza);
     cursorAlInicio(this, Pla);
@@ -428,8 +433,8 @@ PaginaCesion::PaginaCesion(QWidget* padre) : QWidget(padre) {
                        QString::fromUtf8(" Imprimir Documentación de Cesión"), this);
     Fila(c, this).campo(BotonKora2);
 
-    Ces[6]->setBotonBusqueda(true);
-    Ces[7]->setBotonBusqueda(true);
+    ConBotonBusqueda(Ces[6]);
+    ConBotonBusqueda(Ces[7]);
     connect(Ces[6], &TextKora::ButtonClick, this, &PaginaCesion::BuscarEspecie);
     connect(Ces[7], &TextKora::ButtonClick, this, &PaginaCesion::BuscarDestinatario);
     cursorAlInicio(this, Ces);
@@ -523,8 +528,8 @@ PaginaCertificado::PaginaCertificado(QWidget* padre) : QWidget(padre) {
     Hcesion = boton(QStringLiteral("Hcesion"), QString::fromUtf8("Imprimir Hoja de Cesión"), this);
     Fila(c, this).campo(Gcesion).campo(Hcesion);
 
-    Hoc[1]->setBotonBusqueda(true);
-    Hoc[2]->setBotonBusqueda(true);
+    ConBotonBusqueda(Hoc[1]);
+    ConBotonBusqueda(Hoc[2]);
     connect(Hoc[1], &TextKora::ButtonClick, this, &PaginaCertificado::BuscarVariedad);
     connect(Hoc[2], &TextKora::ButtonClick, this, &PaginaCertificado::ElegirFoto);
     Sex->installEventFilter(this);

@@ -20,6 +20,9 @@ class TextKora;
 
 // A caption of a sheet.
 QWidget* Rotulo(const QString& texto, QWidget* padre);
+// Gives a field its search button, shown whether or not the field has the focus, so a single
+// click starts the search.
+void ConBotonBusqueda(TextKora* campo);
 // The date a date field holds (day/month/year), or a null date when it is empty or invalid.
 QDate FechaDeCampo(const QString& texto);
 
