@@ -1,7 +1,10 @@
 #include "menu.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +23,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("EnvioQVR"));
     QApplication::setApplicationVersion(QStringLiteral(ENVIOQVR_VERSION));
+    // The program speaks Spanish whatever the desktop's language, Qt's own dialogs too (numbers
+    // and dates still follow the user's regional settings).
+    QTranslator traduccionQt;
+    if (traduccionQt.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&traduccionQt);
     Menu menu;
     if (medir)
         QObject::connect(&menu, &Menu::activado, &app, [] {
