@@ -46,8 +46,12 @@ public:
         l_->setSpacing(4);
         columna->addLayout(l_);
     }
-    Fila& rotulo(const QString& t) {
-        l_->addWidget(Rotulo(t, padre_));
+    Fila& rotulo(const QString& t, int ancho = 0) {
+        QWidget* r = Rotulo(t, padre_);
+        // A common width lines up the fields of the rows that start with a caption.
+        if (ancho > 0)
+            r->setFixedWidth(std::max(ancho, r->width()));
+        l_->addWidget(r);
         return *this;
     }
     Fila& campo(QWidget* w, int estira = 1) {
@@ -391,36 +395,40 @@ PaginaCesion::PaginaCesion(QWidget* padre) : QWidget(padre) {
     c->addWidget(titulo);
     const QString dni = QString::fromUtf8("DNI/Pasaporte Nº");
     Fila(c, this)
-        .rotulo(QStringLiteral("Yo d:"))
+        .rotulo(QStringLiteral("Yo d:"), 120)
         .campo(Ces[0], 3)
         .rotulo(dni)
         .campo(Ces[1])
         .rotulo(QStringLiteral("C.Postal"))
         .campo(Ces[18]);
-    Fila(c, this).rotulo(QStringLiteral("Y Domicilio en C/")).campo(Ces[2]);
+    Fila(c, this).rotulo(QStringLiteral("Y Domicilio en C/"), 120).campo(Ces[2]);
     Fila(c, this)
-        .rotulo(QStringLiteral("Localidad"))
+        .rotulo(QStringLiteral("Localidad"), 120)
         .campo(Ces[3])
         .rotulo(QStringLiteral("Provincia"))
         .campo(Ces[4])
         .rotulo(QStringLiteral("Telefono"))
         .campo(Ces[5]);
-    Fila(c, this).rotulo(QStringLiteral("Titular del ejemplar de la especie")).campo(Ces[6]);
-    Fila(c, this).rotulo(QStringLiteral("Cedo a D")).campo(Ces[7], 3).rotulo(dni).campo(Ces[8]);
+    Fila(c, this).rotulo(QStringLiteral("Titular del ejemplar de la especie"), 120).campo(Ces[6]);
     Fila(c, this)
-        .rotulo(QStringLiteral("Y Domicilio en C/"))
+        .rotulo(QStringLiteral("Cedo a D"), 120)
+        .campo(Ces[7], 3)
+        .rotulo(dni)
+        .campo(Ces[8]);
+    Fila(c, this)
+        .rotulo(QStringLiteral("Y Domicilio en C/"), 120)
         .campo(Ces[9], 3)
         .rotulo(QStringLiteral("C.Postal"))
         .campo(Ces[17]);
     Fila(c, this)
-        .rotulo(QStringLiteral("Localidad"))
+        .rotulo(QStringLiteral("Localidad"), 120)
         .campo(Ces[10])
         .rotulo(QStringLiteral("Provincia"))
         .campo(Ces[11])
         .rotulo(QStringLiteral("Telefono"))
         .campo(Ces[12]);
     Fila(c, this)
-        .rotulo(QStringLiteral("En"))
+        .rotulo(QStringLiteral("En"), 120)
         .campo(Ces[13], 2)
         .rotulo(QStringLiteral("a"))
         .campo(Ces[14])
@@ -516,13 +524,13 @@ PaginaCertificado::PaginaCertificado(QWidget* padre) : QWidget(padre) {
     derecha->addWidget(FotoPajaro);
     derecha->addStretch(1);
     filas->addLayout(derecha);
-    Fila(c, this).rotulo(QStringLiteral("Certifico")).campo(Hoc[0]);
-    Fila(c, this).rotulo(QStringLiteral("Variedad")).campo(Hoc[1]);
-    Fila(c, this).rotulo(QStringLiteral("Sexo")).campo(Sex).fin();
-    Fila(c, this).rotulo(QStringLiteral("Foto")).campo(Hoc[2]);
-    Fila(c, this).rotulo(QString::fromUtf8("Identificación")).campo(Hoc[3]);
-    Fila(c, this).rotulo(QStringLiteral("Texto Nacimiento")).campo(Hoc[4]);
-    Fila(c, this).rotulo(QStringLiteral("Texto Adjunto")).campo(Hoc[5]);
+    Fila(c, this).rotulo(QStringLiteral("Certifico"), 130).campo(Hoc[0]);
+    Fila(c, this).rotulo(QStringLiteral("Variedad"), 130).campo(Hoc[1]);
+    Fila(c, this).rotulo(QStringLiteral("Sexo"), 130).campo(Sex).fin();
+    Fila(c, this).rotulo(QStringLiteral("Foto"), 130).campo(Hoc[2]);
+    Fila(c, this).rotulo(QString::fromUtf8("Identificación"), 130).campo(Hoc[3]);
+    Fila(c, this).rotulo(QStringLiteral("Texto Nacimiento"), 130).campo(Hoc[4]);
+    Fila(c, this).rotulo(QStringLiteral("Texto Adjunto"), 130).campo(Hoc[5]);
     c->addStretch(1);
     Gcesion = boton(QStringLiteral("Gcesion"), QString::fromUtf8("Datos Cesión"), this);
     Hcesion = boton(QStringLiteral("Hcesion"), QString::fromUtf8("Imprimir Hoja de Cesión"), this);
