@@ -238,26 +238,12 @@ QList<PaginaPropiedadesKora*> BotonKora::crearPaginas(QWidget* padre) {
 
 bool BotonKora::event(QEvent* e) {
     switch (e->type()) {
-    case QEvent::ShortcutOverride: {
-        // The keys the button acts on are its own, not the window's shortcuts.
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (!(k->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
-            switch (k->key()) {
-            case Qt::Key_Space:
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-            case Qt::Key_Left:
-            case Qt::Key_Right:
-            case Qt::Key_Up:
-            case Qt::Key_Down:
-                e->accept();
-                return true;
-            default:
-                break;
-            }
+    case QEvent::ShortcutOverride:
+        if (NavegacionKora::teclaPropiaDeBoton(static_cast<QKeyEvent*>(e))) {
+            e->accept();
+            return true;
         }
         break;
-    }
     case QEvent::KeyPress:
         if (teclaAbajo(static_cast<QKeyEvent*>(e)))
             return true;

@@ -58,3 +58,20 @@ void NavegacionKora::exigirTiempoEjecucion(bool modoDiseno) {
     if (modoDiseno)
         throw ErrorQVR(NumError::NoSoportadoEnDiseno);
 }
+
+bool NavegacionKora::teclaPropiaDeBoton(const QKeyEvent* k) {
+    if (k->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+        return false;
+    switch (k->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}

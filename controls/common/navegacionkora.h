@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QString>
 
+class QKeyEvent;
 class QWidget;
 
 // Keyboard navigation shared by every control that takes the focus (edit fields, buttons, check
@@ -28,5 +29,9 @@ QString normalizarEspecialValor(const QString& v);
 
 // Members available only at run time raise ErrorQVR (not supported at design time).
 void exigirTiempoEjecucion(bool modoDiseno);
+
+// The keys a button-like control acts on itself (Space, Enter and the arrows, without Alt or
+// Ctrl): its ShortcutOverride accepts them so they are not taken as the window's shortcuts.
+bool teclaPropiaDeBoton(const QKeyEvent* k);
 
 } // namespace NavegacionKora

@@ -331,78 +331,43 @@ int Tambor::GetDirect() {
     return leer(QStringLiteral("rowid = ?"), false, {fila}, PosicionNoValida);
 }
 
-int Tambor::GetNext() {
+int Tambor::leerPorClave(bool desdeActual, const QString& op, bool descendente, int siNoHay) {
     if (!abierto_)
         return fijar(NoAbierto);
     if (!claveValida())
         return fijar(ClaveNoValida);
-    if (filaActual_ == 0)
+    if (desdeActual && filaActual_ == 0)
         return fijar(SinPosicion);
+    // Next and previous compare against the current record (with its row to break ties); the
+    // searches compare against the key buffer.
+    const QVector<QVariant>& origen = desdeActual ? actual_ : buffer_;
     QStringList cols;
     QVector<QVariant> v;
     for (int k : claves_.value(clave_)) {
         cols << citar(campos_[k].nombre);
-        v << actual_[k];
+        v << origen[k];
     }
-    v << filaActual_;
-    return leer(tupla(cols, QStringLiteral(">"), true), false, v, FinDeArchivo);
+    if (desdeActual)
+        v << filaActual_;
+    return leer(tupla(cols, op, desdeActual), descendente, v, siNoHay);
+}
+
+int Tambor::GetNext() {
+    return leerPorClave(true, QStringLiteral(">"), false, FinDeArchivo);
 }
 
 int Tambor::GetPrevious() {
-    if (!abierto_)
-        return fijar(NoAbierto);
-    if (!claveValida())
-        return fijar(ClaveNoValida);
-    if (filaActual_ == 0)
-        return fijar(SinPosicion);
-    QStringList cols;
-    QVector<QVariant> v;
-    for (int k : claves_.value(clave_)) {
-        cols << citar(campos_[k].nombre);
-        v << actual_[k];
-    }
-    v << filaActual_;
-    return leer(tupla(cols, QStringLiteral("<"), true), true, v, FinDeArchivo);
+    return leerPorClave(true, QStringLiteral("<"), true, FinDeArchivo);
 }
 
 int Tambor::GetEqual() {
-    if (!abierto_)
-        return fijar(NoAbierto);
-    if (!claveValida())
-        return fijar(ClaveNoValida);
-    QStringList cols;
-    QVector<QVariant> v;
-    for (int k : claves_.value(clave_)) {
-        cols << citar(campos_[k].nombre);
-        v << buffer_[k];
-    }
-    return leer(tupla(cols, QStringLiteral("="), false), false, v, ClaveNoEncontrada);
+    return leerPorClave(false, QStringLiteral("="), false, ClaveNoEncontrada);
 }
 
 int Tambor::GetGreaterOrEqual() {
-    if (!abierto_)
-        return fijar(NoAbierto);
-    if (!claveValida())
-        return fijar(ClaveNoValida);
-    QStringList cols;
-    QVector<QVariant> v;
-    for (int k : claves_.value(clave_)) {
-        cols << citar(campos_[k].nombre);
-        v << buffer_[k];
-    }
-    return leer(tupla(cols, QStringLiteral(">="), false), false, v, FinDeArchivo);
+    return leerPorClave(false, QStringLiteral(">="), false, FinDeArchivo);
 }
 
 int Tambor::GetLessOrEqual() {
-    if (!abierto_)
-        return fijar(NoAbierto);
-    if (!claveValida())
-        return fijar(ClaveNoValida);
-    QStringList cols;
-    QVector<QVariant> v;
-    for (int k : claves_.value(clave_)) {
-        cols << citar(campos_[k].nombre);
-        v << buffer_[k];
-    }
-    return leer(tupla(cols, QStringLiteral("<="), false), true, v, FinDeArchivo);
+    return leerPorClave(false, QStringLiteral("<="), true, FinDeArchivo);
 }

@@ -119,6 +119,8 @@ private:
     QString columnas() const;
     // Runs one positioning query (sql has ":k0"..., ":r" for the current key) and takes the record.
     int leer(const QString& donde, bool descendente, const QVector<QVariant>& valores, int siNoHay);
+    // The keyed moves: from the current record (next/previous) or from the key buffer (searches).
+    int leerPorClave(bool desdeActual, const QString& op, bool descendente, int siNoHay);
     bool claveValida() const { return claves_.contains(clave_); }
 
     QString ddfPath_, tabla_, ubicacion_;

@@ -211,12 +211,13 @@ TEST_F(Formularios, BuscarListaFiltraYDevuelveLaPrimeraColumna) {
         EXPECT_EQ(b.lineasCargadas(), 2);
         EXPECT_EQ(b.VSFlexGrid1->TextMatrix(1, 0), "Calopsita");
         EXPECT_EQ(b.VSFlexGrid1->TextMatrix(2, 0), "Canario");
-        // Choosing on an empty line below gives the last line above it.
+        // Choosing on an empty line below gives the last line above it (the four lines of the
+        // first list leave the grid with room below the two of this one).
+        ASSERT_GT(b.VSFlexGrid1->Rows(), 3);
         b.VSFlexGrid1->setRow(b.VSFlexGrid1->Rows() - 1);
-        if (b.VSFlexGrid1->TextMatrix(b.VSFlexGrid1->Row(), 0).isEmpty()) {
-            b.elegir();
-            EXPECT_EQ(Global().ResultadoBusqueda, "Canario");
-        }
+        ASSERT_TRUE(b.VSFlexGrid1->TextMatrix(b.VSFlexGrid1->Row(), 0).isEmpty());
+        b.elegir();
+        EXPECT_EQ(Global().ResultadoBusqueda, "Canario");
         b.VSFlexGrid1->setRow(1);
         b.elegir();
         EXPECT_EQ(Global().ResultadoBusqueda, "Calopsita");
