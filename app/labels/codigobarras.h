@@ -1,0 +1,57 @@
+#pragma once
+// CodigoBarras: the bar-code symbol of a label object. One of the 21 formats of the properties
+// dialog, encoded with libzint and drawn into any QPainter rectangle (screen, printer, PDF, image).
+// The encoded symbol is kept inside the object and only made again when the format or the text
+// changes, so a print run that paints thousands of labels encodes each distinct text once.
+
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QPainter;
+
+class CodigoBarras {
+public:
+    static constexpr int FormatoNuevo = 8;
+
+    CodigoBarras();
+    ~CodigoBarras();
+    CodigoBarras(const CodigoBarras&);
+    CodigoBarras& operator=(const CodigoBarras&);
+
+    // The 21 format names as the properties dialog lists them, index 0 = format 1.
+    static const QStringList& nombresFormatos();
+
+    void setStyle(int formato); // 1..21; anything else becomes FormatoNuevo
+    int Style() const;
+    void setCaption(const QString& texto); // the text to encode
+    QString Caption() const;
+    // 0 left, 1 right, 2 centre: where the human-readable text sits under the bars.
+    void setAlignment(int alineacion);
+    int Alignment() const;
+
+    bool valido() const;    // the caption can be encoded in the format
+    QString motivo() const; // Spanish reason when it cannot ("" when valid)
+
+    // Draws the symbol and its human-readable text into rect, in the painter's own units, whatever
+    // its transform. Never throws; an invalid caption draws a red error mark with the reason.
+    void dibujar(QPainter& p, const QRectF& rect) const;
+    // The area of rect that the symbol covers (for the designer's mouse hit test).
+    QRectF zona(const QRectF& rect) const;
+
+    // Number of times a symbol has been encoded by this object (and the copies it was copied from).
+    int codificaciones() const;
+
+    struct Simbolo; // the encoded symbol, shared between copies (never changed once made)
+
+private:
+    void asegura() const;
+
+    int estilo_ = FormatoNuevo;
+    QString texto_;
+    int alineacion_ = 0;
+    mutable std::shared_ptr<const Simbolo> simbolo_;
+    mutable int codificaciones_ = 0;
+};
