@@ -1,0 +1,33 @@
+#include "herramientas.h"
+
+#include <QFile>
+#include <QProcess>
+
+BaseDePrueba::BaseDePrueba() {
+    QFile f(qEnvironmentVariable("KORA_DATA") + "/esquema.sql");
+    f.open(QIODevice::ReadOnly);
+    conexion.abrir(dir.filePath("ENVIOQVR.sqlite"), QString::fromUtf8(f.readAll()));
+}
+
+QString Ejecutar(const QString& programa, const QStringList& argumentos, bool* ok,
+                 QByteArray* errores) {
+    QProcess p;
+    p.start(programa, argumentos);
+    const bool bien =
+        p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (ok)
+        *ok = bien;
+    if (errores)
+        *errores = p.readAllStandardError();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int Oscuros(const QImage& img, const QRect& zona, int umbral) {
+    int n = 0;
+    const QRect z = zona.intersected(img.rect());
+    for (int y = z.top(); y <= z.bottom(); ++y)
+        for (int x = z.left(); x <= z.right(); ++x)
+            if (qGray(img.pixel(x, y)) < umbral)
+                ++n;
+    return n;
+}

@@ -1,0 +1,244 @@
+#include "almacenetiquetas.h"
+#include "herramientas.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+FormatoEtiqueta Cabecera(const QString& codigo) {
+    FormatoEtiqueta f;
+    f.Codigo = codigo;
+    f.Descripcion = "Sobres de anillas";
+    f.Nombretabla = "CRIADORES";
+    f.Papel = 256;
+    f.AltoHoja = 11;
+    f.AnchoPapel = 8.5;
+    f.UMedida = "P";
+    f.Orientacion = "A";
+    f.Ncolumnas = 3;
+    f.NFilas = 8;
+    f.AnchoEtiqueta = 70;
+    f.SepHorizontal = 2;
+    f.AltoEtiqueta = 37;
+    f.SeparaVertical = 0.5;
+    f.MargenIzda = 4.25;
+    f.MargenSup = 1.5;
+    return f;
+}
+
+PosicionObjeto Obj(int tipo, const QString& nombre, double x, double y, double w, double h) {
+    PosicionObjeto o;
+    o.tipo = tipo;
+    o.nombre = nombre;
+    o.x = x;
+    o.y = y;
+    o.ancho = w;
+    o.alto = h;
+    if (o.esTexto()) {
+        o.fuente = "Arial";
+        o.tamano = 11;
+    }
+    return o;
+}
+
+// One object of every kind with every setting away from its default.
+QList<PosicionObjeto> Todos() {
+    PosicionObjeto campo = Obj(ObjCampo, "Nombre", 4, 3, 60, 5);
+    campo.negrita = true;
+    campo.multilinea = true;
+    campo.alineacion = 2;
+    campo.vincular = "Criador";
+    PosicionObjeto texto = Obj(ObjTexto, "Criador: ", 1.5, 2, 20.25, 4.5);
+    texto.cursiva = true;
+    texto.subrayada = true;
+    texto.fuente = "DejaVu Serif";
+    texto.tamano = 9.5;
+    PosicionObjeto variable = Obj(ObjVariable, "Anilla", 30, 10, 25, 4);
+    variable.alineacion = 1;
+    PosicionObjeto linea = Obj(ObjLinea, "", 10, 5, 40, 5);
+    linea.anchoPluma = 3;
+    linea.estiloPluma = 2;
+    PosicionObjeto cuadro = Obj(ObjCuadro, "", 2, 2, 66, 33);
+    cuadro.forma = FormaElipse;
+    cuadro.estiloPluma = 4;
+    cuadro.anchoPluma = 10;
+    PosicionObjeto imagen = Obj(ObjImagen, "logo jaula ñ.png", 50, 20, 15, 10);
+    PosicionObjeto barras = Obj(ObjCodigoBarras, "Ncriador", 4, 15, 62, 18);
+    barras.formatoBarras = 18;
+    barras.origenBarras = OrigenVariable;
+    barras.alineacion = 2;
+    return {campo, texto, variable, linea, cuadro, imagen, barras};
+}
+
+QStringList Filas(Conexion& c, const QString& codigo) {
+    QStringList r;
+    QSqlQuery q =
+        c.ejecutar("SELECT Linea, Tipo, Nombrecampo, Ean, Anchocampo FROM DETALLEETIQUETAS "
+                   "WHERE Codigo = ? ORDER BY Linea",
+                   {codigo});
+    while (q.next())
+        r << QStringLiteral("%1 %2 %3 %4 %5")
+                 .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                      q.value(3).toString(), q.value(4).toString());
+    return r;
+}
+
+} // namespace
+
+TEST(AlmacenEtiquetas, UnFormatoDeCadaClaseVuelveIgual) {
+    BaseDePrueba bd;
+    AlmacenEtiquetas a(bd.conexion);
+    const QString codigo = "O'Brien 1"; // an apostrophe in the key
+    a.grabar(Cabecera(codigo), Todos());
+    const auto leida = a.leerCabecera(codigo);
+    ASSERT_TRUE(leida);
+    EXPECT_EQ(*leida, Cabecera(codigo));
+    const QList<PosicionObjeto> objetos = a.leerObjetos(codigo);
+    ASSERT_EQ(objetos.size(), 7);
+    // Read in the print order (Linea, PosicionX, PosicionY) = the order saved.
+    const QList<PosicionObjeto> esperados = Todos();
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(objetos[i], esperados[i]) << i;
+    // A line (10,5)-(40,5) keeps its second end point: Anchocampo is 40, not 30.
+    EXPECT_EQ(Filas(bd.conexion, codigo)[3], "4 L   40");
+    EXPECT_EQ(Filas(bd.conexion, codigo)[6], "7 B Ncriador 182 62");
+    // Saving the same again changes nothing.
+    a.grabar(*leida, objetos);
+    EXPECT_EQ(a.leerObjetos(codigo), objetos);
+    EXPECT_EQ(a.listar().size(), 1);
+}
+
+TEST(AlmacenEtiquetas, RenumeraYBorraLasFilasSobrantes) {
+    BaseDePrueba bd;
+    AlmacenEtiquetas a(bd.conexion);
+    QList<PosicionObjeto> v = Todos();
+    a.grabar(Cabecera("A"), v);
+    // An older, longer version left a row beyond a gap: it must go too.
+    bd.conexion.ejecutar("INSERT INTO DETALLEETIQUETAS (Codigo, Linea, Tipo, Nombrecampo) "
+                         "VALUES ('A', 12, 'T', 'perdido')");
+    v[1].tipo = ObjBorrado;
+    v[4].tipo = ObjBorrado;
+    a.grabar(Cabecera("A"), v);
+    EXPECT_EQ(Filas(bd.conexion, "A"),
+              (QStringList{"1 C Nombre  60", "2 V Anilla  25", "3 L   40",
+                           "4 I logo jaula ñ.png  15", "5 B Ncriador 182 62"}));
+    // Only deleted objects: the header stays, every row goes.
+    for (auto& o : v)
+        o.tipo = ObjBorrado;
+    a.grabar(Cabecera("A"), v);
+    EXPECT_TRUE(Filas(bd.conexion, "A").isEmpty());
+    EXPECT_TRUE(a.existe("A"));
+    a.borrar("A");
+    EXPECT_FALSE(a.existe("A"));
+}
+
+TEST(AlmacenEtiquetas, RedondeaAlGrabar) {
+    BaseDePrueba bd;
+    AlmacenEtiquetas a(bd.conexion);
+    PosicionObjeto o = Obj(ObjCuadro, "", 1.23456, 2.0005, 10.005, 3.333);
+    o.anchoPluma = 3;
+    a.grabar(Cabecera("R"), {o});
+    QSqlQuery q = bd.conexion.ejecutar("SELECT PosicionX, PosicionY, Anchocampo, Altocampo, "
+                                       "Tamanoletra, Letranegrita, Letraitalica, Multilinea, Ean, "
+                                       "Alineacion FROM DETALLEETIQUETAS");
+    ASSERT_TRUE(q.next());
+    EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 1.235);
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 2.001);
+    EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 10.01);
+    EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 3.33);
+    EXPECT_DOUBLE_EQ(q.value(4).toDouble(), 3);
+    EXPECT_EQ(q.value(5).toString(), "1"); // solid = border style 1
+    EXPECT_EQ(q.value(6).toString(), "0"); // rectangle
+    EXPECT_EQ(q.value(7).toString(), "");
+    EXPECT_EQ(q.value(8).toString(), "");
+    EXPECT_EQ(q.value(9).toString(), "");
+}
+
+TEST(AlmacenEtiquetas, RegistrosAntiguosYValoresSinSentido) {
+    BaseDePrueba bd;
+    AlmacenEtiquetas a(bd.conexion);
+    bd.conexion.ejecutar(
+        "INSERT INTO CABECERAETIQUETAS (Codigo, Papel, Ncolumnas, AnchoEtiqueta, AltoEtiqueta) "
+        "VALUES ('V', 'nueve', NULL, '70,5', -3)");
+    const char* filas[] = {
+        // An "EAN 13" bar code of an older version of the program.
+        "(1, 'B', 'Ncriador', 'EAN 13', 4, 15, 62, 18, NULL, NULL, NULL, '')",
+        "(2, 'X', 'desconocido', '', 0, 0, 0, 0, NULL, NULL, NULL, '')",
+        // A text without font, numbers as text, nulls everywhere.
+        "(3, 'T', 'Hola', NULL, 'abc', NULL, NULL, NULL, NULL, NULL, NULL, NULL)",
+        "(4, 'O', '', '', 1, 1, 5, 5, 99, '7', 'z', '')",
+        "(5, 'B', 'x', '1', 0, 0, 10, 10, NULL, NULL, NULL, '9')",
+    };
+    for (const char* f : filas)
+        bd.conexion.ejecutar(
+            QStringLiteral("INSERT INTO DETALLEETIQUETAS (Linea, Tipo, Nombrecampo, "
+                           "Ean, PosicionX, PosicionY, Anchocampo, Altocampo, "
+                           "Tamanoletra, Letranegrita, Letraitalica, Alineacion, "
+                           "Codigo) VALUES %1")
+                .arg(QString::fromLatin1(f).chopped(1) + ", 'V')"));
+    const auto cab = a.leerCabecera("V");
+    ASSERT_TRUE(cab);
+    EXPECT_EQ(cab->Papel, 0);
+    EXPECT_EQ(cab->Ncolumnas, 0);
+    EXPECT_EQ(cab->AnchoEtiqueta, 70.5);
+    EXPECT_EQ(cab->AltoEtiqueta, -3);
+    QList<PosicionObjeto> v = a.leerObjetos("V");
+    ASSERT_EQ(v.size(), 4); // the unknown kind is left out
+    EXPECT_EQ(v[0].tipo, ObjCodigoBarras);
+    EXPECT_EQ(v[0].formatoBarras, 13);
+    EXPECT_EQ(v[0].origenBarras, OrigenCampo);
+    EXPECT_TRUE(v[0].barrasAntiguo);
+    EXPECT_EQ(v[1].fuente, "Arial");
+    EXPECT_EQ(v[1].tamano, 8);
+    EXPECT_EQ(v[1].x, 0);
+    EXPECT_EQ(v[2].anchoPluma, 99);
+    EXPECT_EQ(v[2].estiloPluma, 0); // border style 7 does not exist
+    EXPECT_EQ(v[2].forma, FormaRectangulo);
+    EXPECT_EQ(v[3].formatoBarras, 8);
+    EXPECT_EQ(v[3].alineacion, 2);
+    // Saved again, the old bar code is written as format 13, source 0.
+    a.grabar(*cab, v);
+    EXPECT_EQ(Filas(bd.conexion, "V")[0], "1 B Ncriador 130 62");
+}
+
+TEST(AlmacenEtiquetas, UnFalloAMitadDejaElFormatoAnterior) {
+    BaseDePrueba bd;
+    AlmacenEtiquetas a(bd.conexion);
+    a.grabar(Cabecera("F"), Todos());
+    const QStringList antes = Filas(bd.conexion, "F");
+    // The database refuses the third object row of the next save.
+    bd.conexion.ejecutar("CREATE TRIGGER falla BEFORE INSERT ON DETALLEETIQUETAS "
+                         "WHEN NEW.Linea = 3 BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    FormatoEtiqueta otra = Cabecera("F");
+    otra.Descripcion = "Cambiada";
+    QList<PosicionObjeto> menos = Todos();
+    menos.removeFirst();
+    try {
+        a.grabar(otra, menos);
+        FAIL() << "the save must fail";
+    } catch (const AlmacenEtiquetas::FalloGrabacion& e) {
+        EXPECT_EQ(e.procedimiento, "GrabaDetalle");
+    }
+    EXPECT_EQ(Filas(bd.conexion, "F"), antes);
+    EXPECT_EQ(a.leerCabecera("F")->Descripcion, "Sobres de anillas");
+    // The connection is usable afterwards.
+    bd.conexion.ejecutar("DROP TRIGGER falla");
+    a.grabar(otra, menos);
+    EXPECT_EQ(a.leerCabecera("F")->Descripcion, "Cambiada");
+}
+
+TEST(AlmacenEtiquetas, CamposDeLaTablaConSuTamano) {
+    BaseDePrueba bd;
+    AlmacenEtiquetas a(bd.conexion);
+    const auto campos = a.camposTabla("CRIADORES");
+    ASSERT_EQ(campos.size(), 9);
+    EXPECT_EQ(campos[0], qMakePair(QString("Nombre"), 50));
+    EXPECT_EQ(campos[2], qMakePair(QString("Numero"), 10));
+    EXPECT_TRUE(a.camposTabla("CRIADORES); DROP TABLE AVES; --").isEmpty());
+    EXPECT_TRUE(a.camposTabla(Etiquetas::SinTabla).isEmpty());
+    // Nombrecampo holds long texts and whole picture names.
+    const QString largo(300, QChar(0x00F1));
+    a.grabar(Cabecera("L"), {Obj(ObjImagen, largo, 0, 0, 1, 1)});
+    EXPECT_EQ(a.leerObjetos("L")[0].nombre, largo);
+}
