@@ -28,7 +28,8 @@ public:
     int Style() const;
     void setCaption(const QString& texto); // the text to encode
     QString Caption() const;
-    // 0 left, 1 right, 2 centre: where the human-readable text sits under the bars.
+    // 0 left, 1 right, 2 centre: where the human-readable text sits under the bars (the bars
+    // always fill the rectangle's width).
     void setAlignment(int alineacion);
     int Alignment() const;
 
@@ -41,13 +42,17 @@ public:
     // The area of rect that the symbol covers (for the designer's mouse hit test).
     QRectF zona(const QRectF& rect) const;
 
-    // Number of times a symbol has been encoded by this object (and the copies it was copied from).
+    // The human-readable line drawn under the bars ("" for formats without one, or when invalid):
+    // with check digits and padding where the format adds them.
+    QString textoVisible() const;
+    // How many times this object (with the copies it came from) has encoded a symbol.
     int codificaciones() const;
 
     struct Simbolo; // the encoded symbol, shared between copies (never changed once made)
 
 private:
     void asegura() const;
+    void dibujaError(QPainter& p, const QRectF& r) const;
 
     int estilo_ = FormatoNuevo;
     QString texto_;

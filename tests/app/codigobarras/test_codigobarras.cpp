@@ -1,0 +1,419 @@
+// CodigoBarras: the 21 formats, refused texts and their error mark, decoding of rendered symbols
+// with zbarimg (zbar-tools), millimetre painters, PDF output checked by qpdf, and the symbol cache.
+
+#include "codigobarras.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct Muestra {
+    int formato;
+    QString texto;
+};
+
+// One valid text per format, in format order.
+const QList<Muestra>& validas() {
+    static const QList<Muestra> m{{1, "123456"},
+                                  {2, "1234567890"},
+                                  {3, "CODE-39 $/+%"},
+                                  {4, "A40156B"},
+                                  {5, "Hola, mundo"},
+                                  {6, "ABC\x01"
+                                      "123"},
+                                  {7, "Code 128b!"},
+                                  {8, "12345678"},
+                                  {9, "03600029145"},
+                                  {10, "1234567"},
+                                  {11, "CODE 93"},
+                                  {12, "code 93 ext"},
+                                  {13, "590123412345"},
+                                  {14, "9638507"},
+                                  {15, "12345"},
+                                  {16, "abc-123"},
+                                  {17, "ANSI abc"},
+                                  {18, "Pájaro 128"},
+                                  {19, "(01)09501101530003"},
+                                  {20, "0123456"},
+                                  {21, "SW1A1AA"}};
+    return m;
+}
+
+bool oscuro(QRgb c) {
+    return qGray(c) < 100;
+}
+bool rojo(QRgb c) {
+    return qRed(c) > 180 && qGreen(c) < 90 && qBlue(c) < 90;
+}
+
+struct Cuenta {
+    int oscurosDentro = 0, fuera = 0, rojos = 0;
+};
+
+// Counts dark pixels inside r, anything not white outside r, and red pixels.
+Cuenta cuenta(const QImage& img, const QRect& r) {
+    Cuenta c;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb v = img.pixel(x, y);
+            if (rojo(v))
+                ++c.rojos;
+            if (r.contains(x, y)) {
+                if (oscuro(v))
+                    ++c.oscurosDentro;
+            } else if (v != qRgb(255, 255, 255)) {
+                ++c.fuera;
+            }
+        }
+    return c;
+}
+
+QImage blanca(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    return img;
+}
+
+CodigoBarras codigo(int formato, const QString& texto, int alineacion = 0) {
+    CodigoBarras c;
+    c.setStyle(formato);
+    c.setCaption(texto);
+    c.setAlignment(alineacion);
+    return c;
+}
+
+QImage pinta(const CodigoBarras& c, int w, int h, const QRect& r) {
+    QImage img = blanca(w, h);
+    QPainter p(&img);
+    c.dibujar(p, r);
+    return img;
+}
+
+// Decoded texts of a picture, one per symbol, without the symbology prefix. Empty when zbarimg
+// finds nothing.
+QStringList decodifica(const QImage& img, const QString& carpeta) {
+    const QString png = carpeta + "/codigo.png";
+    img.save(png);
+    QProcess z;
+    z.start("zbarimg", {"--quiet", "--raw", png});
+    z.waitForFinished(30000);
+    QString salida = QString::fromUtf8(z.readAllStandardOutput());
+    if (salida.endsWith('\n'))
+        salida.chop(1);
+    return salida.isEmpty() ? QStringList() : salida.split('\n');
+}
+
+bool hayZbar() {
+    return !QStandardPaths::findExecutable("zbarimg").isEmpty();
+}
+
+} // namespace
+
+void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+TEST(CodigoBarras, NombresDeLosVeintiunFormatosYFormatoNuevo) {
+    const QStringList& n = CodigoBarras::nombresFormatos();
+    ASSERT_EQ(n.size(), 21);
+    EXPECT_EQ(n.front(), "2 of 5");
+    EXPECT_EQ(n.at(7), "Code 128C");
+    EXPECT_EQ(n.at(18), "UCC/EAN-128");
+    EXPECT_EQ(n.back(), "Royal Mail RM4SCC");
+
+    CodigoBarras c;
+    EXPECT_EQ(c.Style(), 8);
+    for (int fuera : {0, -1, 22, 1000}) {
+        c.setStyle(3);
+        c.setStyle(fuera);
+        EXPECT_EQ(c.Style(), CodigoBarras::FormatoNuevo) << fuera;
+    }
+    c.setStyle(21);
+    EXPECT_EQ(c.Style(), 21);
+    c.setAlignment(2);
+    EXPECT_EQ(c.Alignment(), 2);
+    c.setAlignment(7);
+    EXPECT_EQ(c.Alignment(), 0);
+}
+
+class CadaFormato : public ::testing::TestWithParam<Muestra> {};
+
+TEST_P(CadaFormato, DibujaDentroDelRectanguloSinMarcaDeError) {
+    const Muestra m = GetParam();
+    const CodigoBarras c = codigo(m.formato, m.texto);
+    EXPECT_TRUE(c.valido()) << qPrintable(c.motivo());
+    EXPECT_EQ(c.motivo(), "");
+    const QRect r(40, 30, 400, 160);
+    const Cuenta k = cuenta(pinta(c, 480, 220, r), r);
+    EXPECT_GT(k.oscurosDentro, 400 * 160 / 10);
+    EXPECT_EQ(k.fuera, 0);
+    EXPECT_EQ(k.rojos, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formatos, CadaFormato, ::testing::ValuesIn(validas()),
+                         [](const auto& info) { return std::to_string(info.param.formato); });
+
+TEST(CodigoBarras, TextoVisiblePorFormato) {
+    EXPECT_EQ(codigo(13, "590123412345").textoVisible(), "5901234123457"); // check digit added
+    EXPECT_EQ(codigo(14, "9638507").textoVisible(), "96385074");
+    EXPECT_EQ(codigo(9, "03600029145").textoVisible(), "036000291452");
+    EXPECT_EQ(codigo(20, "0123456").textoVisible(), "01234565");
+    EXPECT_EQ(codigo(3, "ABC").textoVisible(), "ABC"); // no "*" start/stop
+    EXPECT_EQ(codigo(2, "12345").textoVisible(), "012345");
+    EXPECT_EQ(codigo(19, "[01]09501101530003").textoVisible(), "(01)09501101530003");
+    EXPECT_EQ(codigo(6, "A\tB").textoVisible(), "A B");
+    EXPECT_EQ(codigo(15, "12345").textoVisible(), ""); // postal codes carry no text
+    EXPECT_EQ(codigo(21, "SW1A1AA").textoVisible(), "");
+    EXPECT_EQ(codigo(13, "59012341234X").textoVisible(), "");
+}
+
+struct Invalida {
+    int formato;
+    QString texto;
+    const char* contiene; // part of the reason
+};
+
+class TextosRechazados : public ::testing::TestWithParam<Invalida> {};
+
+TEST_P(TextosRechazados, MotivoYMarcaDeErrorDentroDelRectangulo) {
+    const Invalida m = GetParam();
+    const CodigoBarras c = codigo(m.formato, m.texto);
+    EXPECT_FALSE(c.valido());
+    EXPECT_TRUE(c.motivo().contains(QString::fromUtf8(m.contiene))) << qPrintable(c.motivo());
+    const QRect r(20, 20, 300, 120);
+    const Cuenta k = cuenta(pinta(c, 340, 160, r), r);
+    EXPECT_GT(k.rojos, 300);
+    EXPECT_EQ(k.fuera, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, TextosRechazados,
+    ::testing::Values(
+        Invalida{13, "59012341234X", "dígitos"}, Invalida{13, "12345", "12 ó 13"},
+        Invalida{13, "5901234123458", "control"}, Invalida{14, "123", "7 ó 8"},
+        Invalida{14, "96385075", "control"}, Invalida{9, "036000291453", "control"},
+        Invalida{20, "2123456", "0 ó 1"}, Invalida{8, "", "vacío"},
+        Invalida{18, QString(10000, 'A'), "largo"}, Invalida{3, "abc", "«a»"},
+        Invalida{3, "A*B", "«*»"}, Invalida{11, "Code", "«o»"}, Invalida{11, "A_B", "«_»"},
+        Invalida{8, "12A4", "dígitos"}, Invalida{8, "12345", "par"},
+        Invalida{2, "12-34", "dígitos"}, Invalida{1, "A1", "dígitos"}, Invalida{6, "abc", "«a»"},
+        Invalida{7, "A\tB", "código 9"}, Invalida{5, "Año", "«ñ»"}, Invalida{18, "Ω", "«Ω»"},
+        Invalida{4, "A12B34B", "«B»"}, Invalida{15, "1234567", "5, 9 u 11"},
+        Invalida{19, "0109501101530003", "identificadores"},
+        Invalida{19, "(01)09501101530004", "no válidos"}, Invalida{21, "SW1A 1AA", "« »"},
+        Invalida{10, "12.5", "dígitos"}, Invalida{3, QString(200, 'A'), "largo"}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST(CodigoBarras, RectangulosDegeneradosYPintorInactivoNoDibujanNada) {
+    const CodigoBarras c = codigo(8, "1234");
+    QImage img = blanca(100, 100);
+    {
+        QPainter p(&img);
+        c.dibujar(p, QRectF(10, 10, 0, 50));
+        c.dibujar(p, QRectF(10, 10, 50, -0.0));
+        c.dibujar(p, QRectF(10, 10, std::nan(""), 50));
+        c.dibujar(p, QRectF(10, 10, INFINITY, 50));
+    }
+    EXPECT_EQ(cuenta(img, QRect()).fuera, 0);
+    QPainter inactivo;
+    c.dibujar(inactivo, QRectF(0, 0, 10, 10));
+    // A rectangle given right to left and bottom to top is the same rectangle.
+    const QRect r(20, 20, 200, 80);
+    const QImage a = pinta(c, 240, 120, r);
+    QImage b = blanca(240, 120);
+    {
+        QPainter p(&b);
+        c.dibujar(p, QRectF(r).translated(0, 0).adjusted(0, 0, 0, 0).normalized());
+    }
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(c.zona(QRectF(220, 100, -200, -80)), QRectF(20, 20, 200, 80));
+}
+
+TEST(CodigoBarras, LaAlineacionColocaSoloElTexto) {
+    const QRect r(10, 10, 600, 150);
+    auto centro = [&](int alineacion, bool texto) {
+        const QImage img = pinta(codigo(8, "1234", alineacion), 620, 170, r);
+        // The text band is the lowest fifth of the rectangle; the bars are above it.
+        const int y0 = texto ? r.bottom() - r.height() / 5 + 2 : r.top();
+        const int y1 = texto ? r.bottom() : r.top() + r.height() / 2;
+        double suma = 0;
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (oscuro(img.pixel(x, y))) {
+                    suma += x;
+                    ++n;
+                }
+        return n ? suma / n : -1.0;
+    };
+    const double izq = centro(0, true), der = centro(1, true), medio = centro(2, true);
+    ASSERT_GT(izq, 0);
+    EXPECT_LT(izq, r.left() + 100);
+    EXPECT_GT(der, r.right() - 100);
+    EXPECT_NEAR(medio, r.center().x(), 20);
+    EXPECT_EQ(centro(0, false), centro(1, false));
+    EXPECT_EQ(centro(0, false), centro(2, false));
+}
+
+struct Lectura {
+    int formato;
+    QString texto;
+    QString leido; // what zbarimg reads back (it reports UPC-A and UPC-E as the EAN-13 they
+                   // stand for)
+};
+
+class Decodifica : public ::testing::TestWithParam<Lectura> {};
+
+TEST_P(Decodifica, ZbarimgLeeElTexto) {
+    if (!hayZbar())
+        GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+    const Lectura m = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QImage img = pinta(codigo(m.formato, m.texto, 2), 1000, 360, QRect(150, 40, 700, 280));
+    EXPECT_EQ(decodifica(img, dir.path()), QStringList{m.leido});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formatos, Decodifica,
+    ::testing::Values(
+        Lectura{13, "590123412345", "5901234123457"}, Lectura{13, "4006381333931", "4006381333931"},
+        Lectura{14, "9638507", "96385074"}, Lectura{9, "03600029145", "0036000291452"},
+        Lectura{20, "0123456", "0012345000065"}, Lectura{7, "Code 128b!", "Code 128b!"},
+        Lectura{18, "Envio-QVR 2024", "Envio-QVR 2024"}, Lectura{8, "20241231", "20241231"},
+        Lectura{6, "ABC-123", "ABC-123"}, Lectura{3, "CODE 39-A", "CODE 39-A"},
+        Lectura{2, "1234567890", "1234567890"}, Lectura{4, "A40156B", "A40156B"},
+        Lectura{11, "CODE 93", "CODE 93"}),
+    [](const auto& info) {
+        return std::to_string(info.index) + "_formato" + std::to_string(info.param.formato);
+    });
+
+// A label painter works in millimetres (or hundredths): the symbol and its text come out the same
+// as on a pixel painter with the same rectangle in pixels.
+TEST(CodigoBarras, PintorEnMilimetrosDibujaIgualQueEnPixeles) {
+    const CodigoBarras c = codigo(18, "QVR-0042", 2);
+    const double pxmm = 12; // about 300 dpi
+    const QRectF mm(12.5, 3.5, 60, 22);
+    const QRect px(150, 42, 720, 264);
+
+    QImage enPixeles = pinta(c, 1000, 340, px);
+    QImage enMm = blanca(1000, 340), enCentesimas = blanca(1000, 340);
+    {
+        QPainter p(&enMm);
+        p.scale(pxmm, pxmm);
+        c.dibujar(p, mm);
+    }
+    {
+        QPainter p(&enCentesimas);
+        p.scale(pxmm / 100, pxmm / 100);
+        c.dibujar(p, QRectF(mm.x() * 100, mm.y() * 100, mm.width() * 100, mm.height() * 100));
+    }
+    const int base = cuenta(enPixeles, px).oscurosDentro;
+    ASSERT_GT(base, 1000);
+    for (const QImage* img : {&enMm, &enCentesimas}) {
+        const Cuenta k = cuenta(*img, px);
+        EXPECT_EQ(k.fuera, 0);
+        EXPECT_NEAR(k.oscurosDentro, base, base * 0.02);
+        // The text band alone: its ink must match too (a font sized in millimetres would be
+        // rounded to a whole millimetre and come out far bigger or smaller).
+        const QRect banda(px.left(), px.bottom() - px.height() / 5 + 3, px.width(),
+                          px.height() / 5 - 3);
+        const int tinta =
+            cuenta(enPixeles.copy(banda), QRect(0, 0, banda.width(), banda.height())).oscurosDentro;
+        const int tintaMm =
+            cuenta(img->copy(banda), QRect(0, 0, banda.width(), banda.height())).oscurosDentro;
+        ASSERT_GT(tinta, 200);
+        EXPECT_NEAR(tintaMm, tinta, tinta * 0.1);
+    }
+    if (!hayZbar())
+        GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+    QTemporaryDir dir;
+    EXPECT_EQ(decodifica(enMm, dir.path()), QStringList{"QVR-0042"});
+    EXPECT_EQ(decodifica(enCentesimas, dir.path()), QStringList{"QVR-0042"});
+}
+
+TEST(CodigoBarras, PdfConLosVeintiunFormatosPasaQpdfCheck) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.path() + "/codigos.pdf";
+    {
+        QPdfWriter w(pdf);
+        w.setPageSize(QPageSize(QPageSize::A4));
+        w.setResolution(1200);
+        QPainter p(&w);
+        // Millimetres on the page, as the label painter draws.
+        p.scale(1200 / 25.4, 1200 / 25.4);
+        int i = 0;
+        for (const Muestra& m : validas()) {
+            codigo(m.formato, m.texto, 2)
+                .dibujar(p, QRectF(10 + (i % 3) * 65, 10 + (i / 3) * 35, 55, 25));
+            ++i;
+        }
+        codigo(13, "ABC").dibujar(p, QRectF(10, 260, 55, 25));
+    }
+    QProcess q;
+    q.start("qpdf", {"--check", pdf});
+    ASSERT_TRUE(q.waitForFinished(30000));
+    EXPECT_EQ(q.exitCode(), 0) << q.readAllStandardOutput().constData();
+
+    // The page as a real renderer draws it, read back by a real decoder.
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty() || !hayZbar())
+        GTEST_SKIP() << "pdftoppm or zbarimg is not installed";
+    QProcess r;
+    r.start("pdftoppm", {"-r", "300", "-png", "-singlefile", "-x", "0", "-y", "0", "-W", "2480",
+                         "-H", "1400", pdf, dir.path() + "/pagina"});
+    ASSERT_TRUE(r.waitForFinished(60000));
+    QImage pagina(dir.path() + "/pagina.png");
+    ASSERT_FALSE(pagina.isNull());
+    // The third row of the page starts with the Code 128B symbol at (10, 80) mm.
+    const double px = 300 / 25.4;
+    const QImage izquierda = pagina.copy(QRect(0, int(75 * px), int(72 * px), int(35 * px)));
+    EXPECT_EQ(decodifica(izquierda, dir.path()), QStringList{"Code 128b!"});
+}
+
+TEST(CodigoBarras, CodificaUnaVezPorFormatoYTexto) {
+    CodigoBarras c = codigo(18, "ABC");
+    EXPECT_EQ(c.codificaciones(), 0); // nothing is encoded until it is needed
+    QImage img = blanca(200, 100);
+    QPainter p(&img);
+    for (int i = 0; i < 50; ++i)
+        c.dibujar(p, QRectF(0, 0, 200, 100));
+    EXPECT_TRUE(c.valido());
+    EXPECT_EQ(c.motivo(), "");
+    EXPECT_EQ(c.codificaciones(), 1);
+
+    c.setCaption("ABC"); // the same text again keeps the symbol
+    c.setStyle(18);
+    c.setAlignment(2);
+    c.dibujar(p, QRectF(0, 0, 100, 50));
+    EXPECT_EQ(c.codificaciones(), 1);
+
+    c.setCaption("ABD");
+    c.dibujar(p, QRectF(0, 0, 200, 100));
+    c.dibujar(p, QRectF(0, 0, 200, 100));
+    EXPECT_EQ(c.codificaciones(), 2);
+
+    c.setStyle(13); // refused texts are remembered too
+    EXPECT_FALSE(c.valido());
+    c.dibujar(p, QRectF(0, 0, 200, 100));
+    EXPECT_EQ(c.codificaciones(), 3);
+
+    // A copy shares the symbol it was made with.
+    c.setStyle(7);
+    c.dibujar(p, QRectF(0, 0, 200, 100));
+    const CodigoBarras copia = c;
+    copia.dibujar(p, QRectF(0, 0, 200, 100));
+    EXPECT_EQ(copia.codificaciones(), 4);
+    CodigoBarras asignada;
+    asignada = c;
+    EXPECT_EQ(asignada.textoVisible(), "ABD");
+    EXPECT_EQ(asignada.codificaciones(), 4);
+}
