@@ -238,25 +238,27 @@ void DibujoEtiqueta::dibujar(QPainter& p, QPointF origen, const DatosEtiqueta& d
             base = x + w;
         else if (o.alineacion == 2)
             base = x + w / 2;
-        auto texto = [&](const QString& t, double ancho, double yLinea) {
+        // Only right and centred texts need their width: measuring is as dear as drawing.
+        auto texto = [&](const QString& t, double yLinea, double ancho = -1) {
             double xt = base;
-            if (o.alineacion == 1)
-                xt = base - ancho;
-            else if (o.alineacion == 2)
-                xt = base - ancho / 2;
+            if (o.alineacion == 1 || o.alineacion == 2) {
+                if (ancho < 0)
+                    ancho = pr->metricas->horizontalAdvance(t);
+                xt = o.alineacion == 1 ? base - ancho : base - ancho / 2;
+            }
             p.drawText(QPointF(xt, yLinea + pr->metricas->ascent()), t);
         };
         switch (o.tipo) {
         case ObjTexto:
             p.setFont(pr->fuente);
             p.setPen(Qt::black);
-            texto(pr->textoFijo, pr->anchoFijo, y);
+            texto(pr->textoFijo, y, pr->anchoFijo);
             break;
         case ObjVariable: {
             p.setFont(pr->fuente);
             p.setPen(Qt::black);
             const QString v = SinBlancosFinales(valorVariable(pr->indiceVariable));
-            texto(v, pr->metricas->horizontalAdvance(v), y);
+            texto(v, y);
             break;
         }
         case ObjCampo: {
@@ -268,12 +270,11 @@ void DibujoEtiqueta::dibujar(QPainter& p, QPointF origen, const DatosEtiqueta& d
                     v, w, [&](const QString& s) { return pr->metricas->horizontalAdvance(s); });
                 double yl = y;
                 for (const QString& l : lineas) {
-                    const QString t = SinBlancosFinales(l);
-                    texto(t, pr->metricas->horizontalAdvance(t), yl);
+                    texto(SinBlancosFinales(l), yl);
                     yl += pr->metricas->height();
                 }
             } else
-                texto(v, pr->metricas->horizontalAdvance(v), y);
+                texto(v, y);
             break;
         }
         case ObjLinea:

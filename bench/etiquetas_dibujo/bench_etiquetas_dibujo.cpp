@@ -1,7 +1,7 @@
 // Draws 10,000 labels (a bold field, a fixed text, a Code 128 of a field and a box, on a 3 x 8
 // sheet of 70 x 37 mm) through the label painter and its walk, onto a QPdfWriter and onto an
 // image, and prints labels per second and the peak memory.
-//   bench_etiquetas_dibujo [labels]
+//   bench_etiquetas_dibujo [labels [kind letters]]
 #include "dibujoetiqueta.h"
 
 #include <QElapsedTimer>
@@ -49,8 +49,15 @@ int main(int argc, char** argv) {
     nombre.negrita = true;
     PosicionObjeto codigo = Obj(ObjCodigoBarras, "Ncriador", 4, 15, 62, 18);
     codigo.formatoBarras = 18;
-    const QList<PosicionObjeto> objetos{nombre, Obj(ObjTexto, "Criador nº", 40, 9, 20, 5), codigo,
-                                        Obj(ObjCuadro, "", 1, 1, 68, 35)};
+    QList<PosicionObjeto> objetos{nombre, Obj(ObjTexto, "Criador nº", 40, 9, 20, 5), codigo,
+                                  Obj(ObjCuadro, "", 1, 1, 68, 35)};
+    // A second argument keeps only some objects, by their kind letters ("CB": field and bar code).
+    if (argc > 2) {
+        const QString letras = QString::fromLocal8Bit(argv[2]);
+        objetos.removeIf([&](const PosicionObjeto& o) {
+            return !letras.contains(CodificacionEtiquetas::LetraDeTipo(o.tipo));
+        });
+    }
     DibujoEtiqueta dibujo(f, objetos, {});
     TiradaEtiquetas tirada(dibujo, etiquetas, 1, 1, 1, [](int i, DatosEtiqueta& d) {
         const QString n = QStringLiteral("Criador %1 Núñez").arg(i);
