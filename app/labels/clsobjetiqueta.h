@@ -34,6 +34,14 @@ public:
     virtual QString texto() const = 0;
     virtual QFont fuente() const = 0; // size in points
     virtual void ocultar() = 0;
+    virtual void ponerTexto(const QString&) {}
+    virtual void ponerFuente(const QFont&) {}
+    virtual void mostrar() {}
+    virtual bool visible() const { return true; }
+    // The settings of the object kind that the control shows (alignment, pen, shape, bar code
+    // format ...); atributosCambiados() repaints after a change.
+    PosicionObjeto atributos;
+    virtual void atributosCambiados() {}
 };
 
 // What the designer form offers to the object wrappers: the eight handles P(0)..P(7), the two
