@@ -111,6 +111,16 @@ QStringList decodifica(const QImage& img, const QString& carpeta) {
     return salida.isEmpty() ? QStringList() : salida.split('\n');
 }
 
+// The smallest rectangle holding every dark pixel of img inside r.
+QRect extension(const QImage& img, const QRect& r) {
+    QRect e;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (oscuro(img.pixel(x, y)))
+                e |= QRect(x, y, 1, 1);
+    return e;
+}
+
 bool hayZbar() {
     return !QStandardPaths::findExecutable("zbarimg").isEmpty();
 }
@@ -322,16 +332,14 @@ TEST(CodigoBarras, PintorEnMilimetrosDibujaIgualQueEnPixeles) {
         const Cuenta k = cuenta(*img, px);
         EXPECT_EQ(k.fuera, 0);
         EXPECT_NEAR(k.oscurosDentro, base, base * 0.02);
-        // The text band alone: its ink must match too (a font sized in millimetres would be
-        // rounded to a whole millimetre and come out far bigger or smaller).
+        // The text band alone: its ink has the same extent (a font sized in millimetres would
+        // be rounded to a whole millimetre and come out bigger or smaller).
         const QRect banda(px.left(), px.bottom() - px.height() / 5 + 3, px.width(),
                           px.height() / 5 - 3);
-        const int tinta =
-            cuenta(enPixeles.copy(banda), QRect(0, 0, banda.width(), banda.height())).oscurosDentro;
-        const int tintaMm =
-            cuenta(img->copy(banda), QRect(0, 0, banda.width(), banda.height())).oscurosDentro;
-        ASSERT_GT(tinta, 200);
-        EXPECT_NEAR(tintaMm, tinta, tinta * 0.1);
+        const QRect tinta = extension(enPixeles, banda), tintaMm = extension(*img, banda);
+        ASSERT_GT(tinta.height(), 10);
+        EXPECT_NEAR(tintaMm.height(), tinta.height(), 1);
+        EXPECT_NEAR(tintaMm.width(), tinta.width(), 2);
     }
     if (!hayZbar())
         GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
@@ -416,4 +424,40 @@ TEST(CodigoBarras, CodificaUnaVezPorFormatoYTexto) {
     asignada = c;
     EXPECT_EQ(asignada.textoVisible(), "ABD");
     EXPECT_EQ(asignada.codificaciones(), 4);
+}
+
+// Turned a quarter (a label printed sideways) the symbol still reads, and the painter's pen,
+// brush, font and transform are left as the caller set them, for valid and refused texts alike.
+TEST(CodigoBarras, PintorGiradoYEstadoDelPintorIntacto) {
+    QImage img = blanca(400, 1000);
+    {
+        QPainter p(&img);
+        p.translate(330, 150);
+        p.rotate(90);
+        const QPen pen(Qt::green, 3);
+        const QBrush brocha(Qt::blue);
+        QFont fuente("DejaVu Serif");
+        fuente.setPointSize(17);
+        p.setPen(pen);
+        p.setBrush(brocha);
+        p.setFont(fuente);
+        const QTransform antes = p.transform();
+        codigo(7, "Girado 90").dibujar(p, QRectF(0, 0, 700, 260));
+        codigo(13, "X").dibujar(p, QRectF(0, 0, 10, 10));
+        EXPECT_EQ(p.pen(), pen);
+        EXPECT_EQ(p.brush(), brocha);
+        EXPECT_EQ(p.font(), fuente);
+        EXPECT_EQ(p.transform(), antes);
+    }
+    if (!hayZbar())
+        GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+    QTemporaryDir dir;
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        p.translate(330, 150);
+        p.rotate(90);
+        codigo(7, "Girado 90").dibujar(p, QRectF(0, 0, 700, 260));
+    }
+    EXPECT_EQ(decodifica(img, dir.path()), QStringList{"Girado 90"});
 }
