@@ -444,27 +444,25 @@ void CodigoBarras::dibujar(QPainter& p, const QRectF& rect) const {
         // The text band: a fifth of the height, less when a long text has to shrink to fit the
         // width; no text when it would be too small to read.
         QRectF barras = r;
-        QFont fuente;
-        qreal anchoTexto = 0, ascenso = 0;
+        qreal anchoTexto = 0, ascenso = 0, altoLetra = 0;
         bool conTexto = false;
         if (!s.texto.isEmpty() && sx > 0 && sy > 0) {
             const qreal banda = r.height() * 0.2;
             int px = int(banda * sy * 0.85);
             if (px >= PixelesMinimos) {
-                fuente = fuenteTexto(px);
-                QFontMetricsF fm(fuente, p.device());
+                QFontMetricsF fm(fuente(px), p.device());
                 anchoTexto = fm.horizontalAdvance(s.texto);
                 const qreal disponible = r.width() * sx;
                 if (anchoTexto > disponible) {
                     px = int(px * disponible / anchoTexto);
-                    fuente = fuenteTexto(px);
-                    fm = QFontMetricsF(fuente, p.device());
+                    fm = QFontMetricsF(fuente(px), p.device());
                     anchoTexto = fm.horizontalAdvance(s.texto);
                 }
-                if (px >= PixelesMinimos) {
+                if (px >= PixelesMinimos && anchoTexto <= disponible) {
                     conTexto = true;
                     ascenso = fm.ascent();
-                    const qreal alto = std::min(banda, fm.height() / 0.85 / sy);
+                    altoLetra = fm.height();
+                    const qreal alto = std::min(banda, altoLetra / 0.85 / sy);
                     barras.setBottom(r.bottom() - alto);
                 }
             }
@@ -489,10 +487,9 @@ void CodigoBarras::dibujar(QPainter& p, const QRectF& rect) const {
             const qreal x = alineacion_ == 1   ? ancho - anchoTexto
                             : alineacion_ == 2 ? (ancho - anchoTexto) / 2
                                                : 0;
-            const QFontMetricsF fm(fuente, p.device());
-            p.setFont(fuente);
+            p.setFont(fuente_);
             p.setPen(Qt::black);
-            p.drawText(QPointF(x, (alto - fm.height()) / 2 + ascenso), s.texto);
+            p.drawText(QPointF(x, (alto - altoLetra) / 2 + ascenso), s.texto);
         }
         p.restore();
     } catch (...) {
@@ -541,6 +538,14 @@ void CodigoBarras::dibujaError(QPainter& p, const QRectF& r) const {
         }
     }
     p.restore();
+}
+
+const QFont& CodigoBarras::fuente(int pixeles) const {
+    if (pixeles != pixelesFuente_) {
+        fuente_ = fuenteTexto(pixeles);
+        pixelesFuente_ = pixeles;
+    }
+    return fuente_;
 }
 
 QRectF CodigoBarras::zona(const QRectF& rect) const {
