@@ -161,11 +161,15 @@ TEST_P(CadaFormato, DibujaDentroDelRectanguloSinMarcaDeError) {
     const CodigoBarras c = codigo(m.formato, m.texto);
     EXPECT_TRUE(c.valido()) << qPrintable(c.motivo());
     EXPECT_EQ(c.motivo(), "");
-    const QRect r(40, 30, 400, 160);
-    const Cuenta k = cuenta(pinta(c, 480, 220, r), r);
-    EXPECT_GT(k.oscurosDentro, 400 * 160 / 10);
-    EXPECT_EQ(k.fuera, 0);
-    EXPECT_EQ(k.rojos, 0);
+    for (int alineacion : {0, 1, 2}) {
+        CodigoBarras a = c;
+        a.setAlignment(alineacion);
+        const QRect r(40, 30, 400, 160);
+        const Cuenta k = cuenta(pinta(a, 480, 220, r), r);
+        EXPECT_GT(k.oscurosDentro, 400 * 160 / 10) << alineacion;
+        EXPECT_EQ(k.fuera, 0) << alineacion;
+        EXPECT_EQ(k.rojos, 0) << alineacion;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formatos, CadaFormato, ::testing::ValuesIn(validas()),
@@ -460,4 +464,28 @@ TEST(CodigoBarras, PintorGiradoYEstadoDelPintorIntacto) {
         codigo(7, "Girado 90").dibujar(p, QRectF(0, 0, 700, 260));
     }
     EXPECT_EQ(decodifica(img, dir.path()), QStringList{"Girado 90"});
+}
+
+// A text wider than the rectangle shrinks to fit it; a rectangle too low for readable text gets
+// bars only. Nothing is drawn outside the rectangle either way.
+TEST(CodigoBarras, TextoQueNoCabeSeEncogeOSeOmite) {
+    const CodigoBarras largo = codigo(18, "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789 abcdefghij", 1);
+    ASSERT_TRUE(largo.valido());
+    const QRect r(10, 10, 300, 200);
+    const QImage img = pinta(largo, 320, 220, r);
+    EXPECT_EQ(cuenta(img, r).fuera, 0);
+    // The text line spans nearly the whole width, and its band shrank with it: the bars come
+    // down to 15 pixels above the bottom, well inside the fifth kept for a text that fits.
+    const QRect linea(r.left(), r.bottom() - 10, r.width(), 11);
+    EXPECT_GT(extension(img, linea).width(), r.width() * 3 / 4);
+    const QRect fila(r.left(), r.bottom() - 15, r.width(), 1);
+    EXPECT_GT(cuenta(img.copy(fila), QRect(0, 0, r.width(), 1)).oscurosDentro, r.width() / 4);
+
+    const QRect bajo(10, 10, 300, 12);
+    const QImage soloBarras = pinta(codigo(8, "1234"), 320, 40, bajo);
+    EXPECT_EQ(cuenta(soloBarras, bajo).fuera, 0);
+    // Without a text band the bars reach the bottom edge of the rectangle.
+    EXPECT_GT(cuenta(soloBarras.copy(QRect(10, bajo.bottom(), 300, 1)), QRect(0, 0, 300, 1))
+                  .oscurosDentro,
+              60);
 }
