@@ -292,6 +292,11 @@ QFont fuenteTexto(int pixeles) {
 
 constexpr int PixelesMinimos = 5; // smaller text is not drawn at all
 
+// A font size in whole pixels, kept within what a font can have (the rectangle may be huge).
+int pixeles(qreal tamano) {
+    return tamano > 0 ? int(std::min<qreal>(tamano, 20000)) : 0;
+}
+
 } // namespace
 
 struct CodigoBarras::Simbolo {
@@ -448,13 +453,13 @@ void CodigoBarras::dibujar(QPainter& p, const QRectF& rect) const {
         bool conTexto = false;
         if (!s.texto.isEmpty() && sx > 0 && sy > 0) {
             const qreal banda = r.height() * 0.2;
-            int px = int(banda * sy * 0.85);
+            int px = pixeles(banda * sy * 0.85);
             if (px >= PixelesMinimos) {
                 QFontMetricsF fm(fuente(px), p.device());
                 anchoTexto = fm.horizontalAdvance(s.texto);
                 const qreal disponible = r.width() * sx;
                 if (anchoTexto > disponible) {
-                    px = int(px * disponible / anchoTexto);
+                    px = pixeles(px * disponible / anchoTexto);
                     fm = QFontMetricsF(fuente(px), p.device());
                     anchoTexto = fm.horizontalAdvance(s.texto);
                 }
@@ -517,7 +522,7 @@ void CodigoBarras::dibujaError(QPainter& p, const QRectF& r) const {
         p.scale(1 / sx, 1 / sy);
         const QRectF caja(r.width() * sx * 0.08, r.height() * sy * 0.08, r.width() * sx * 0.84,
                           r.height() * sy * 0.84);
-        int px = int(std::min(caja.height() / 2, caja.width() / 8));
+        int px = pixeles(std::min(caja.height() / 2, caja.width() / 8));
         QRectF ocupa;
         QFont fuente;
         for (int intento = 0; intento < 6 && px >= PixelesMinimos; ++intento) {

@@ -489,3 +489,28 @@ TEST(CodigoBarras, TextoQueNoCabeSeEncogeOSeOmite) {
                   .oscurosDentro,
               60);
 }
+
+// Rectangles far larger or smaller than any label, on painters scaled far up or down, draw
+// without failing (and a huge symbol still covers the picture it overflows).
+TEST(CodigoBarras, TamanosExtremos) {
+    for (int formato : {8, 13}) { // valid, and refused (error mark)
+        const CodigoBarras c = codigo(formato, "1234");
+        for (const QRectF& r : {QRectF(-1e9, -1e9, 2e9, 2e9), QRectF(10, 10, 1e-9, 1e-9),
+                                QRectF(1, 1, 1e12, 30), QRectF(-5e5, 0, 1e6, 100)}) {
+            QImage img = blanca(100, 100);
+            QPainter p(&img);
+            c.dibujar(p, r);
+        }
+        QImage img = blanca(100, 100);
+        {
+            QPainter p(&img);
+            p.scale(1e-6, 1e-6);
+            c.dibujar(p, QRectF(0, 0, 5e7, 5e7));
+            p.resetTransform();
+            p.scale(1e6, 1e6);
+            c.dibujar(p, QRectF(0, 0, 1e-4, 1e-4));
+        }
+    }
+    const QImage img = pinta(codigo(8, "1234"), 100, 100, QRect(-100000, -100000, 200000, 200000));
+    EXPECT_GT(cuenta(img, img.rect()).oscurosDentro, 0);
+}
