@@ -3,6 +3,8 @@
 
 #include "codigobarras.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -12,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -513,4 +518,33 @@ TEST(CodigoBarras, TamanosExtremos) {
     }
     const QImage img = pinta(codigo(8, "1234"), 100, 100, QRect(-100000, -100000, 200000, 200000));
     EXPECT_GT(cuenta(img, img.rect()).oscurosDentro, 0);
+}
+
+// zint's own error texts stay inside: encoding refused texts writes nothing to stdout or stderr.
+TEST(CodigoBarras, NadaEnLaSalidaAlRechazar) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray ruta = QFile::encodeName(dir.filePath("salida.txt"));
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int salida = dup(1), errores = dup(2);
+    const int f = open(ruta.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(f, 0);
+    dup2(f, 1);
+    dup2(f, 2);
+    int rechazados = 0;
+    for (int formato = 1; formato <= 21; ++formato)
+        for (const char* texto : {"", "x", "(01)123", "[99]", "12345678901234567890", "A\x7f"}) {
+            CodigoBarras c = codigo(formato, QString::fromLatin1(texto));
+            rechazados += c.valido() ? 0 : 1;
+        }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(salida, 1);
+    dup2(errores, 2);
+    close(salida);
+    close(errores);
+    close(f);
+    EXPECT_GT(rechazados, 80);
+    EXPECT_EQ(QFileInfo(QString::fromLocal8Bit(ruta)).size(), 0);
 }
