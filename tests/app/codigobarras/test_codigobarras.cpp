@@ -286,7 +286,7 @@ struct Lectura {
     int formato;
     QString texto;
     QString leido; // what zbarimg reads back (it reports UPC-A and UPC-E as the EAN-13 they
-                   // stand for)
+                   // stand for, and full-ASCII Code 39 as its raw pairs: "+O" is "o")
 };
 
 class Decodifica : public ::testing::TestWithParam<Lectura> {};
@@ -310,7 +310,9 @@ INSTANTIATE_TEST_SUITE_P(
         Lectura{18, "Envio-QVR 2024", "Envio-QVR 2024"}, Lectura{8, "20241231", "20241231"},
         Lectura{6, "ABC-123", "ABC-123"}, Lectura{3, "CODE 39-A", "CODE 39-A"},
         Lectura{2, "1234567890", "1234567890"}, Lectura{4, "A40156B", "A40156B"},
-        Lectura{11, "CODE 93", "CODE 93"}),
+        Lectura{11, "CODE 93", "CODE 93"}, Lectura{14, "96385074", "96385074"},
+        Lectura{9, "036000291452", "0036000291452"}, Lectura{12, "code 93 ext", "code 93 ext"},
+        Lectura{5, "Hola, mundo", "H+O+L+A/L +M+U+N+D+O"}),
     [](const auto& info) {
         return std::to_string(info.index) + "_formato" + std::to_string(info.param.formato);
     });
