@@ -9,10 +9,12 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
@@ -549,4 +551,76 @@ TEST(CodigoBarras, NadaEnLaSalidaAlRechazar) {
     close(f);
     EXPECT_GT(rechazados, 80);
     EXPECT_EQ(QFileInfo(QString::fromLocal8Bit(ruta)).size(), 0);
+}
+
+namespace {
+
+// The bars of a picture, left to right: their horizontal extent and their vertical extent.
+struct Barra {
+    int x0, x1, y0, y1;
+};
+
+QList<Barra> barras(const QImage& img, int fila) {
+    QList<Barra> b;
+    for (int x = 0; x < img.width(); ++x) {
+        if (!oscuro(img.pixel(x, fila)))
+            continue;
+        Barra barra{x, x, fila, fila};
+        while (barra.x1 + 1 < img.width() && oscuro(img.pixel(barra.x1 + 1, fila)))
+            ++barra.x1;
+        const int medio = (barra.x0 + barra.x1) / 2;
+        while (barra.y0 > 0 && oscuro(img.pixel(medio, barra.y0 - 1)))
+            --barra.y0;
+        while (barra.y1 + 1 < img.height() && oscuro(img.pixel(medio, barra.y1 + 1)))
+            ++barra.y1;
+        b.append(barra);
+        x = barra.x1;
+    }
+    return b;
+}
+
+} // namespace
+
+// Formats zbarimg cannot read, checked by their structure: the number of bars, their widths and
+// heights as each symbology defines them.
+TEST(CodigoBarras, EstructuraDeLosFormatosQueZbarNoLee) {
+    const QRect r(0, 0, 1200, 200);
+    // "2 of 5" is Industrial 2 of 5: information in the bars only, every space narrow; start
+    // (3 bars), 5 bars per digit, stop (3 bars). Matrix 2 of 5 would have wide spaces.
+    {
+        const QImage img = pinta(codigo(1, "123456"), r.width(), r.height(), r);
+        const QList<Barra> b = barras(img, 100);
+        EXPECT_EQ(b.size(), 3 + 5 * 6 + 3);
+        QList<int> espacios, anchos;
+        for (qsizetype i = 0; i < b.size(); ++i) {
+            anchos.append(b[i].x1 - b[i].x0 + 1);
+            if (i > 0)
+                espacios.append(b[i].x0 - b[i - 1].x1 - 1);
+        }
+        const auto [menor, mayor] = std::minmax_element(espacios.begin(), espacios.end());
+        EXPECT_LE(*mayor - *menor, 1); // one space width throughout
+        const auto [estrecha, ancha] = std::minmax_element(anchos.begin(), anchos.end());
+        EXPECT_GE(*ancha, 2 * *estrecha); // two bar widths
+    }
+    // MSI with one modulo-10 check digit: start bar, 4 bars per digit (check digit included),
+    // 2 stop bars.
+    EXPECT_EQ(barras(pinta(codigo(10, "12345"), 1200, 200, r), 100).size(), 1 + 4 * 6 + 2);
+    // PostNet: frame bars, 5 bars per digit and check digit, full and half heights.
+    {
+        const QList<Barra> b = barras(pinta(codigo(15, "12345"), 1200, 200, r), 195);
+        EXPECT_EQ(b.size(), 2 + 5 * 6);
+        QSet<int> altos;
+        for (const Barra& x : b)
+            altos.insert((x.y1 - x.y0) / 10);
+        EXPECT_EQ(altos.size(), 2);
+    }
+    // RM4SCC: start and stop bars, 4 bars per character and the check character, four states.
+    {
+        const QList<Barra> b = barras(pinta(codigo(21, "SW1A1AA"), 1200, 200, r), 100);
+        EXPECT_EQ(b.size(), 2 + 4 * 8);
+        QSet<QPair<int, int>> estados;
+        for (const Barra& x : b)
+            estados.insert({x.y0 / 10, x.y1 / 10});
+        EXPECT_EQ(estados.size(), 4);
+    }
 }
