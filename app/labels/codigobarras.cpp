@@ -51,10 +51,12 @@
 // same characters; only the subset switches inside the symbol may differ from a forced encoding.
 // A wrong check digit is refused (EAN/UPC, and GS1 AI data), never corrected.
 //
-// Drawing: the bars fill the whole width of the rectangle (stretched, like the symbol of the old
-// control) and its height less the band of the human-readable text; the alignment places only that
-// text (left, right or centred under the bars). The text is our own, drawn in device pixels, so no
-// transform (millimetres, 0.01 mm, uneven scaling) can distort it or round its size. EAN and UPC
+// Drawing: the bars fill the whole width of the rectangle (stretched) and its height less the band
+// of the human-readable text; the alignment places only that text (left, right or centred under
+// the bars). No quiet zone is added inside the rectangle: the format leaves the blank around it.
+// The text is our own, drawn in device pixels, so no transform (millimetres, 0.01 mm, uneven
+// scaling) can distort it or round its size; it takes a fifth of the height, less when a long
+// text must shrink to the width, and is left out below 5 device pixels. EAN and UPC
 // show their full number with check digit on one line, Code 39 without its "*" start/stop.
 
 namespace {

@@ -49,9 +49,9 @@ public:
     // How many times this object (with the copies it came from) has encoded a symbol.
     int codificaciones() const;
 
+private:
     struct Simbolo; // the encoded symbol, shared between copies (never changed once made)
 
-private:
     void asegura() const;
     void dibujaError(QPainter& p, const QRectF& r) const;
     const QFont& fuente(int pixeles) const; // the text font, kept while its size stays the same

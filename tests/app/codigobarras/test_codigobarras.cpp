@@ -602,6 +602,8 @@ TEST(CodigoBarras, EstructuraDeLosFormatosQueZbarNoLee) {
         const auto [estrecha, ancha] = std::minmax_element(anchos.begin(), anchos.end());
         EXPECT_GE(*ancha, 2 * *estrecha); // two bar widths
     }
+    // Code 128C: start C, one symbol per digit pair, check symbol (3 bars each) and stop (4 bars).
+    EXPECT_EQ(barras(pinta(codigo(8, "20241231"), 1200, 200, r), 50).size(), 3 * (1 + 4 + 1) + 4);
     // MSI with one modulo-10 check digit: start bar, 4 bars per digit (check digit included),
     // 2 stop bars.
     EXPECT_EQ(barras(pinta(codigo(10, "12345"), 1200, 200, r), 100).size(), 1 + 4 * 6 + 2);
