@@ -51,10 +51,12 @@
 // same characters; only the subset switches inside the symbol may differ from a forced encoding.
 // A wrong check digit is refused (EAN/UPC, and GS1 AI data), never corrected.
 //
-// Drawing: the bars fill the whole width of the rectangle (stretched, like the symbol of the old
-// control) and its height less the band of the human-readable text; the alignment places only that
-// text (left, right or centred under the bars). The text is our own, drawn in device pixels, so no
-// transform (millimetres, 0.01 mm, uneven scaling) can distort it or round its size. EAN and UPC
+// Drawing: the bars fill the whole width of the rectangle (stretched) and its height less the band
+// of the human-readable text; the alignment places only that text (left, right or centred under
+// the bars). No quiet zone is added inside the rectangle: the format leaves the blank around it.
+// The text is our own, drawn in device pixels, so no transform (millimetres, 0.01 mm, uneven
+// scaling) can distort it or round its size; it takes a fifth of the height, less when a long
+// text must shrink to the width, and is left out below 5 device pixels. EAN and UPC
 // show their full number with check digit on one line, Code 39 without its "*" start/stop.
 
 namespace {
@@ -292,6 +294,11 @@ QFont fuenteTexto(int pixeles) {
 
 constexpr int PixelesMinimos = 5; // smaller text is not drawn at all
 
+// A font size in whole pixels, kept within what a font can have (the rectangle may be huge).
+int pixeles(qreal tamano) {
+    return tamano > 0 ? int(std::min<qreal>(tamano, 20000)) : 0;
+}
+
 } // namespace
 
 struct CodigoBarras::Simbolo {
@@ -444,27 +451,25 @@ void CodigoBarras::dibujar(QPainter& p, const QRectF& rect) const {
         // The text band: a fifth of the height, less when a long text has to shrink to fit the
         // width; no text when it would be too small to read.
         QRectF barras = r;
-        QFont fuente;
-        qreal anchoTexto = 0, ascenso = 0;
+        qreal anchoTexto = 0, ascenso = 0, altoLetra = 0;
         bool conTexto = false;
         if (!s.texto.isEmpty() && sx > 0 && sy > 0) {
             const qreal banda = r.height() * 0.2;
-            int px = int(banda * sy * 0.85);
+            int px = pixeles(banda * sy * 0.85);
             if (px >= PixelesMinimos) {
-                fuente = fuenteTexto(px);
-                QFontMetricsF fm(fuente, p.device());
+                QFontMetricsF fm(fuente(px), p.device());
                 anchoTexto = fm.horizontalAdvance(s.texto);
                 const qreal disponible = r.width() * sx;
                 if (anchoTexto > disponible) {
-                    px = int(px * disponible / anchoTexto);
-                    fuente = fuenteTexto(px);
-                    fm = QFontMetricsF(fuente, p.device());
+                    px = pixeles(px * disponible / anchoTexto);
+                    fm = QFontMetricsF(fuente(px), p.device());
                     anchoTexto = fm.horizontalAdvance(s.texto);
                 }
-                if (px >= PixelesMinimos) {
+                if (px >= PixelesMinimos && anchoTexto <= disponible) {
                     conTexto = true;
                     ascenso = fm.ascent();
-                    const qreal alto = std::min(banda, fm.height() / 0.85 / sy);
+                    altoLetra = fm.height();
+                    const qreal alto = std::min(banda, altoLetra / 0.85 / sy);
                     barras.setBottom(r.bottom() - alto);
                 }
             }
@@ -489,10 +494,9 @@ void CodigoBarras::dibujar(QPainter& p, const QRectF& rect) const {
             const qreal x = alineacion_ == 1   ? ancho - anchoTexto
                             : alineacion_ == 2 ? (ancho - anchoTexto) / 2
                                                : 0;
-            const QFontMetricsF fm(fuente, p.device());
-            p.setFont(fuente);
+            p.setFont(fuente_);
             p.setPen(Qt::black);
-            p.drawText(QPointF(x, (alto - fm.height()) / 2 + ascenso), s.texto);
+            p.drawText(QPointF(x, (alto - altoLetra) / 2 + ascenso), s.texto);
         }
         p.restore();
     } catch (...) {
@@ -520,7 +524,7 @@ void CodigoBarras::dibujaError(QPainter& p, const QRectF& r) const {
         p.scale(1 / sx, 1 / sy);
         const QRectF caja(r.width() * sx * 0.08, r.height() * sy * 0.08, r.width() * sx * 0.84,
                           r.height() * sy * 0.84);
-        int px = int(std::min(caja.height() / 2, caja.width() / 8));
+        int px = pixeles(std::min(caja.height() / 2, caja.width() / 8));
         QRectF ocupa;
         QFont fuente;
         for (int intento = 0; intento < 6 && px >= PixelesMinimos; ++intento) {
@@ -541,6 +545,14 @@ void CodigoBarras::dibujaError(QPainter& p, const QRectF& r) const {
         }
     }
     p.restore();
+}
+
+const QFont& CodigoBarras::fuente(int pixeles) const {
+    if (pixeles != pixelesFuente_) {
+        fuente_ = fuenteTexto(pixeles);
+        pixelesFuente_ = pixeles;
+    }
+    return fuente_;
 }
 
 QRectF CodigoBarras::zona(const QRectF& rect) const {

@@ -4,6 +4,7 @@
 // The encoded symbol is kept inside the object and only made again when the format or the text
 // changes, so a print run that paints thousands of labels encodes each distinct text once.
 
+#include <QFont>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -48,15 +49,18 @@ public:
     // How many times this object (with the copies it came from) has encoded a symbol.
     int codificaciones() const;
 
+private:
     struct Simbolo; // the encoded symbol, shared between copies (never changed once made)
 
-private:
     void asegura() const;
     void dibujaError(QPainter& p, const QRectF& r) const;
+    const QFont& fuente(int pixeles) const; // the text font, kept while its size stays the same
 
     int estilo_ = FormatoNuevo;
     QString texto_;
     int alineacion_ = 0;
     mutable std::shared_ptr<const Simbolo> simbolo_;
     mutable int codificaciones_ = 0;
+    mutable QFont fuente_;
+    mutable int pixelesFuente_ = 0;
 };

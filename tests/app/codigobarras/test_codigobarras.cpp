@@ -3,15 +3,22 @@
 
 #include "codigobarras.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -111,6 +118,16 @@ QStringList decodifica(const QImage& img, const QString& carpeta) {
     return salida.isEmpty() ? QStringList() : salida.split('\n');
 }
 
+// The smallest rectangle holding every dark pixel of img inside r.
+QRect extension(const QImage& img, const QRect& r) {
+    QRect e;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (oscuro(img.pixel(x, y)))
+                e |= QRect(x, y, 1, 1);
+    return e;
+}
+
 bool hayZbar() {
     return !QStandardPaths::findExecutable("zbarimg").isEmpty();
 }
@@ -151,11 +168,15 @@ TEST_P(CadaFormato, DibujaDentroDelRectanguloSinMarcaDeError) {
     const CodigoBarras c = codigo(m.formato, m.texto);
     EXPECT_TRUE(c.valido()) << qPrintable(c.motivo());
     EXPECT_EQ(c.motivo(), "");
-    const QRect r(40, 30, 400, 160);
-    const Cuenta k = cuenta(pinta(c, 480, 220, r), r);
-    EXPECT_GT(k.oscurosDentro, 400 * 160 / 10);
-    EXPECT_EQ(k.fuera, 0);
-    EXPECT_EQ(k.rojos, 0);
+    for (int alineacion : {0, 1, 2}) {
+        CodigoBarras a = c;
+        a.setAlignment(alineacion);
+        const QRect r(40, 30, 400, 160);
+        const Cuenta k = cuenta(pinta(a, 480, 220, r), r);
+        EXPECT_GT(k.oscurosDentro, 400 * 160 / 10) << alineacion;
+        EXPECT_EQ(k.fuera, 0) << alineacion;
+        EXPECT_EQ(k.rojos, 0) << alineacion;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formatos, CadaFormato, ::testing::ValuesIn(validas()),
@@ -267,7 +288,7 @@ struct Lectura {
     int formato;
     QString texto;
     QString leido; // what zbarimg reads back (it reports UPC-A and UPC-E as the EAN-13 they
-                   // stand for)
+                   // stand for, and full-ASCII Code 39 as its raw pairs: "+O" is "o")
 };
 
 class Decodifica : public ::testing::TestWithParam<Lectura> {};
@@ -291,7 +312,9 @@ INSTANTIATE_TEST_SUITE_P(
         Lectura{18, "Envio-QVR 2024", "Envio-QVR 2024"}, Lectura{8, "20241231", "20241231"},
         Lectura{6, "ABC-123", "ABC-123"}, Lectura{3, "CODE 39-A", "CODE 39-A"},
         Lectura{2, "1234567890", "1234567890"}, Lectura{4, "A40156B", "A40156B"},
-        Lectura{11, "CODE 93", "CODE 93"}),
+        Lectura{11, "CODE 93", "CODE 93"}, Lectura{14, "96385074", "96385074"},
+        Lectura{9, "036000291452", "0036000291452"}, Lectura{12, "code 93 ext", "code 93 ext"},
+        Lectura{5, "Hola, mundo", "H+O+L+A/L +M+U+N+D+O"}),
     [](const auto& info) {
         return std::to_string(info.index) + "_formato" + std::to_string(info.param.formato);
     });
@@ -322,16 +345,14 @@ TEST(CodigoBarras, PintorEnMilimetrosDibujaIgualQueEnPixeles) {
         const Cuenta k = cuenta(*img, px);
         EXPECT_EQ(k.fuera, 0);
         EXPECT_NEAR(k.oscurosDentro, base, base * 0.02);
-        // The text band alone: its ink must match too (a font sized in millimetres would be
-        // rounded to a whole millimetre and come out far bigger or smaller).
+        // The text band alone: its ink has the same extent (a font sized in millimetres would
+        // be rounded to a whole millimetre and come out bigger or smaller).
         const QRect banda(px.left(), px.bottom() - px.height() / 5 + 3, px.width(),
                           px.height() / 5 - 3);
-        const int tinta =
-            cuenta(enPixeles.copy(banda), QRect(0, 0, banda.width(), banda.height())).oscurosDentro;
-        const int tintaMm =
-            cuenta(img->copy(banda), QRect(0, 0, banda.width(), banda.height())).oscurosDentro;
-        ASSERT_GT(tinta, 200);
-        EXPECT_NEAR(tintaMm, tinta, tinta * 0.1);
+        const QRect tinta = extension(enPixeles, banda), tintaMm = extension(*img, banda);
+        ASSERT_GT(tinta.height(), 10);
+        EXPECT_NEAR(tintaMm.height(), tinta.height(), 1);
+        EXPECT_NEAR(tintaMm.width(), tinta.width(), 2);
     }
     if (!hayZbar())
         GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
@@ -416,4 +437,192 @@ TEST(CodigoBarras, CodificaUnaVezPorFormatoYTexto) {
     asignada = c;
     EXPECT_EQ(asignada.textoVisible(), "ABD");
     EXPECT_EQ(asignada.codificaciones(), 4);
+}
+
+// Turned a quarter (a label printed sideways) the symbol still reads, and the painter's pen,
+// brush, font and transform are left as the caller set them, for valid and refused texts alike.
+TEST(CodigoBarras, PintorGiradoYEstadoDelPintorIntacto) {
+    QImage img = blanca(400, 1000);
+    {
+        QPainter p(&img);
+        p.translate(330, 150);
+        p.rotate(90);
+        const QPen pen(Qt::green, 3);
+        const QBrush brocha(Qt::blue);
+        QFont fuente("DejaVu Serif");
+        fuente.setPointSize(17);
+        p.setPen(pen);
+        p.setBrush(brocha);
+        p.setFont(fuente);
+        const QTransform antes = p.transform();
+        codigo(7, "Girado 90").dibujar(p, QRectF(0, 0, 700, 260));
+        codigo(13, "X").dibujar(p, QRectF(0, 0, 10, 10));
+        EXPECT_EQ(p.pen(), pen);
+        EXPECT_EQ(p.brush(), brocha);
+        EXPECT_EQ(p.font(), fuente);
+        EXPECT_EQ(p.transform(), antes);
+    }
+    if (!hayZbar())
+        GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+    QTemporaryDir dir;
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        p.translate(330, 150);
+        p.rotate(90);
+        codigo(7, "Girado 90").dibujar(p, QRectF(0, 0, 700, 260));
+    }
+    EXPECT_EQ(decodifica(img, dir.path()), QStringList{"Girado 90"});
+}
+
+// A text wider than the rectangle shrinks to fit it; a rectangle too low for readable text gets
+// bars only. Nothing is drawn outside the rectangle either way.
+TEST(CodigoBarras, TextoQueNoCabeSeEncogeOSeOmite) {
+    const CodigoBarras largo = codigo(18, "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789 abcdefghij", 1);
+    ASSERT_TRUE(largo.valido());
+    const QRect r(10, 10, 300, 200);
+    const QImage img = pinta(largo, 320, 220, r);
+    EXPECT_EQ(cuenta(img, r).fuera, 0);
+    // The text line spans nearly the whole width, and its band shrank with it: the bars come
+    // down to 15 pixels above the bottom, well inside the fifth kept for a text that fits.
+    const QRect linea(r.left(), r.bottom() - 10, r.width(), 11);
+    EXPECT_GT(extension(img, linea).width(), r.width() * 3 / 4);
+    const QRect fila(r.left(), r.bottom() - 15, r.width(), 1);
+    EXPECT_GT(cuenta(img.copy(fila), QRect(0, 0, r.width(), 1)).oscurosDentro, r.width() / 4);
+
+    const QRect bajo(10, 10, 300, 12);
+    const QImage soloBarras = pinta(codigo(8, "1234"), 320, 40, bajo);
+    EXPECT_EQ(cuenta(soloBarras, bajo).fuera, 0);
+    // Without a text band the bars reach the bottom edge of the rectangle.
+    EXPECT_GT(cuenta(soloBarras.copy(QRect(10, bajo.bottom(), 300, 1)), QRect(0, 0, 300, 1))
+                  .oscurosDentro,
+              60);
+}
+
+// Rectangles far larger or smaller than any label, on painters scaled far up or down, draw
+// without failing (and a huge symbol still covers the picture it overflows).
+TEST(CodigoBarras, TamanosExtremos) {
+    for (int formato : {8, 13}) { // valid, and refused (error mark)
+        const CodigoBarras c = codigo(formato, "1234");
+        for (const QRectF& r : {QRectF(-1e9, -1e9, 2e9, 2e9), QRectF(10, 10, 1e-9, 1e-9),
+                                QRectF(1, 1, 1e12, 30), QRectF(-5e5, 0, 1e6, 100)}) {
+            QImage img = blanca(100, 100);
+            QPainter p(&img);
+            c.dibujar(p, r);
+        }
+        QImage img = blanca(100, 100);
+        {
+            QPainter p(&img);
+            p.scale(1e-6, 1e-6);
+            c.dibujar(p, QRectF(0, 0, 5e7, 5e7));
+            p.resetTransform();
+            p.scale(1e6, 1e6);
+            c.dibujar(p, QRectF(0, 0, 1e-4, 1e-4));
+        }
+    }
+    const QImage img = pinta(codigo(8, "1234"), 100, 100, QRect(-100000, -100000, 200000, 200000));
+    EXPECT_GT(cuenta(img, img.rect()).oscurosDentro, 0);
+}
+
+// zint's own error texts stay inside: encoding refused texts writes nothing to stdout or stderr.
+TEST(CodigoBarras, NadaEnLaSalidaAlRechazar) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray ruta = QFile::encodeName(dir.filePath("salida.txt"));
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int salida = dup(1), errores = dup(2);
+    const int f = open(ruta.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(f, 0);
+    dup2(f, 1);
+    dup2(f, 2);
+    int rechazados = 0;
+    for (int formato = 1; formato <= 21; ++formato)
+        for (const char* texto : {"", "x", "(01)123", "[99]", "12345678901234567890", "A\x7f"}) {
+            CodigoBarras c = codigo(formato, QString::fromLatin1(texto));
+            rechazados += c.valido() ? 0 : 1;
+        }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(salida, 1);
+    dup2(errores, 2);
+    close(salida);
+    close(errores);
+    close(f);
+    EXPECT_GT(rechazados, 80);
+    EXPECT_EQ(QFileInfo(QString::fromLocal8Bit(ruta)).size(), 0);
+}
+
+namespace {
+
+// The bars of a picture, left to right: their horizontal extent and their vertical extent.
+struct Barra {
+    int x0, x1, y0, y1;
+};
+
+QList<Barra> barras(const QImage& img, int fila) {
+    QList<Barra> b;
+    for (int x = 0; x < img.width(); ++x) {
+        if (!oscuro(img.pixel(x, fila)))
+            continue;
+        Barra barra{x, x, fila, fila};
+        while (barra.x1 + 1 < img.width() && oscuro(img.pixel(barra.x1 + 1, fila)))
+            ++barra.x1;
+        const int medio = (barra.x0 + barra.x1) / 2;
+        while (barra.y0 > 0 && oscuro(img.pixel(medio, barra.y0 - 1)))
+            --barra.y0;
+        while (barra.y1 + 1 < img.height() && oscuro(img.pixel(medio, barra.y1 + 1)))
+            ++barra.y1;
+        b.append(barra);
+        x = barra.x1;
+    }
+    return b;
+}
+
+} // namespace
+
+// Formats zbarimg cannot read, checked by their structure: the number of bars, their widths and
+// heights as each symbology defines them.
+TEST(CodigoBarras, EstructuraDeLosFormatosQueZbarNoLee) {
+    const QRect r(0, 0, 1200, 200);
+    // "2 of 5" is Industrial 2 of 5: information in the bars only, every space narrow; start
+    // (3 bars), 5 bars per digit, stop (3 bars). Matrix 2 of 5 would have wide spaces.
+    {
+        const QImage img = pinta(codigo(1, "123456"), r.width(), r.height(), r);
+        const QList<Barra> b = barras(img, 100);
+        EXPECT_EQ(b.size(), 3 + 5 * 6 + 3);
+        QList<int> espacios, anchos;
+        for (qsizetype i = 0; i < b.size(); ++i) {
+            anchos.append(b[i].x1 - b[i].x0 + 1);
+            if (i > 0)
+                espacios.append(b[i].x0 - b[i - 1].x1 - 1);
+        }
+        const auto [menor, mayor] = std::minmax_element(espacios.begin(), espacios.end());
+        EXPECT_LE(*mayor - *menor, 1); // one space width throughout
+        const auto [estrecha, ancha] = std::minmax_element(anchos.begin(), anchos.end());
+        EXPECT_GE(*ancha, 2 * *estrecha); // two bar widths
+    }
+    // Code 128C: start C, one symbol per digit pair, check symbol (3 bars each) and stop (4 bars).
+    EXPECT_EQ(barras(pinta(codigo(8, "20241231"), 1200, 200, r), 50).size(), 3 * (1 + 4 + 1) + 4);
+    // MSI with one modulo-10 check digit: start bar, 4 bars per digit (check digit included),
+    // 2 stop bars.
+    EXPECT_EQ(barras(pinta(codigo(10, "12345"), 1200, 200, r), 100).size(), 1 + 4 * 6 + 2);
+    // PostNet: frame bars, 5 bars per digit and check digit, full and half heights.
+    {
+        const QList<Barra> b = barras(pinta(codigo(15, "12345"), 1200, 200, r), 195);
+        EXPECT_EQ(b.size(), 2 + 5 * 6);
+        QSet<int> altos;
+        for (const Barra& x : b)
+            altos.insert((x.y1 - x.y0) / 10);
+        EXPECT_EQ(altos.size(), 2);
+    }
+    // RM4SCC: start and stop bars, 4 bars per character and the check character, four states.
+    {
+        const QList<Barra> b = barras(pinta(codigo(21, "SW1A1AA"), 1200, 200, r), 100);
+        EXPECT_EQ(b.size(), 2 + 4 * 8);
+        QSet<QPair<int, int>> estados;
+        for (const Barra& x : b)
+            estados.insert({x.y0 / 10, x.y1 / 10});
+        EXPECT_EQ(estados.size(), 4);
+    }
 }
