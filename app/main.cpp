@@ -1,3 +1,4 @@
+#include "creaetiquetascuadros.h"
 #include "menu.h"
 
 #include <QApplication>
@@ -11,7 +12,16 @@
 
 int main(int argc, char** argv) {
     bool medir = false;
+    bool disenar = false;
+    QString formato;
     for (int i = 1; i < argc; ++i) {
+        // The label designer alone, on a format when one is named.
+        if (std::strcmp(argv[i], "--disenar") == 0) {
+            disenar = true;
+            if (i + 1 < argc && argv[i + 1][0] != '-')
+                formato = QString::fromLocal8Bit(argv[++i]);
+            continue;
+        }
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("EnvioQVR %s\n", ENVIOQVR_VERSION);
             return 0;
@@ -30,6 +40,8 @@ int main(int argc, char** argv) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&traduccionQt);
     Menu menu;
+    if (disenar)
+        return AbrirDisenador(menu, formato);
     if (medir)
         QObject::connect(&menu, &Menu::activado, &app, [] {
             const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(

@@ -17,13 +17,14 @@ public:
 
     QList<TextKora*> Alf;
 
+    // " Control de Bajas": true when the user confirms deleting the record.
+    static bool confirmaBaja();
+
 protected:
     // Adds the field Alf(indice) with its caption on the next row (or beside the previous field).
     TextKora* anadirCampo(int indice, const QString& rotulo, int maxLength, bool alLado = false);
     BotonKora* anadirBoton(const QString& nombre, const QString& caption);
     void showEvent(QShowEvent* e) override;
-    // " Control de Bajas": true when the user confirms deleting the record.
-    static bool confirmaBaja();
     // Called when a field gets the focus from another control of the form (not when the window
     // itself comes back to the front).
     virtual void campoEntra(TextKora* campo);

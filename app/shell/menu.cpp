@@ -4,6 +4,7 @@
 #include "button/botonkora.h"
 #include "comunes.h"
 #include "conexion.h"
+#include "creaetiquetascuadros.h"
 #include "errores.h"
 #include "errorqvr.h"
 #include "estado.h"
@@ -187,6 +188,7 @@ void Menu::construir() {
         abrirFormulario(QStringLiteral("ImpresionEtiquetas"), [this] { Focoeti->setFocus(); });
     });
     RegistrarFormulariosDocumentos();
+    RegistrarFormulariosEtiquetas();
     const QList<QPair<BotonKora*, const char*>> porFormulario = {
         {Graba, "Datos_Criador"},
         {Grabaplantilla, "Datos_Criador1"},

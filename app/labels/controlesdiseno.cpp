@@ -1,0 +1,366 @@
+#include "controlesdiseno.h"
+
+#include "creaetiquetascuadros.h"
+#include "dibujoetiqueta.h"
+#include "modelodiseno.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <cmath>
+
+namespace {
+
+Qt::PenStyle Estilo(int estilo) {
+    static const Qt::PenStyle estilos[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                           Qt::DashDotLine, Qt::DashDotDotLine};
+    return estilos[std::clamp(estilo, 0, 4)];
+}
+
+} // namespace
+
+// ---- The canvas ----
+
+LienzoEtiqueta::LienzoEtiqueta(CreaEtiquetasCuadros* forma, QWidget* padre)
+    : QWidget(padre), forma_(forma) {
+    setObjectName(QStringLiteral("Picture2"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+double LienzoEtiqueta::pxPorMm() const {
+    return logicalDpiX() / 25.4;
+}
+
+QRect LienzoEtiqueta::aPx(const QRectF& mm) const {
+    const double k = pxPorMm();
+    const int x = static_cast<int>(std::lround(mm.left() * k));
+    const int y = static_cast<int>(std::lround(mm.top() * k));
+    const int w = std::max(1, static_cast<int>(std::lround(mm.width() * k)));
+    const int h = std::max(1, static_cast<int>(std::lround(mm.height() * k)));
+    return QRect(x, y, w, h);
+}
+
+void LienzoEtiqueta::ponerTamano(double ancho, double alto) {
+    tamano_ = QSizeF(std::max(0.0, ancho), std::max(0.0, alto));
+    const double k = pxPorMm();
+    resize(std::max(1, static_cast<int>(std::lround(tamano_.width() * k))),
+           std::max(1, static_cast<int>(std::lround(tamano_.height() * k))));
+    update();
+}
+
+void LienzoEtiqueta::ponerGuias(double margenIzda, double margenSup, bool visibles) {
+    guiaX_ = margenIzda;
+    guiaY_ = margenSup;
+    guias_ = visibles;
+    update();
+}
+
+void LienzoEtiqueta::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const double k = pxPorMm();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    // The label's border, 0.3 mm inside its right and bottom edges.
+    p.setPen(Qt::black);
+    const double der = (tamano_.width() - 0.3) * k, abajo = (tamano_.height() - 0.3) * k;
+    p.drawLine(QPointF(der, 0), QPointF(der, abajo));
+    p.drawLine(QPointF(0, abajo), QPointF(der, abajo));
+    if (guias_) {
+        p.setPen(QPen(Qt::red, 1, Qt::DotLine));
+        p.drawLine(QPointF(guiaX_ * k, 0), QPointF(guiaX_ * k, height()));
+        p.drawLine(QPointF(0, guiaY_ * k), QPointF(width(), guiaY_ * k));
+    }
+    if (!modelo_)
+        return;
+    for (const ClsObjEtiqueta& o : modelo_->Objetos) {
+        if (o.TipoObjeto() != ObjLinea && o.TipoObjeto() != ObjCuadro)
+            continue;
+        if (const auto* t = dynamic_cast<const ControlTrazo*>(o.eObjeto); t && t->visible())
+            t->dibujar(p, k);
+    }
+}
+
+void LienzoEtiqueta::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton)
+        forma_->pulsarLienzo(aMm(e->position()));
+}
+
+void LienzoEtiqueta::mouseMoveEvent(QMouseEvent* e) {
+    forma_->moverLienzo(aMm(e->position()), e->buttons() & Qt::LeftButton);
+}
+
+void LienzoEtiqueta::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton)
+        forma_->soltarLienzo();
+}
+
+// ---- Handles ----
+
+PivoteDiseno::PivoteDiseno(QWidget* padre) : QWidget(padre) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+}
+
+void PivoteDiseno::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QColor c = palette().color(QPalette::Highlight);
+    if (opaco)
+        p.fillRect(rect(), c);
+    else {
+        p.setPen(c);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+// ---- Lines and boxes ----
+
+void ControlTrazo::ponerRectangulo(const QRectF& r) {
+    r_ = r;
+    lienzo_->update();
+}
+
+void ControlTrazo::ponerLinea(const QLineF& l) {
+    l_ = l;
+    lienzo_->update();
+}
+
+void ControlTrazo::ocultar() {
+    visible_ = false;
+    lienzo_->update();
+}
+
+void ControlTrazo::mostrar() {
+    visible_ = true;
+    lienzo_->update();
+}
+
+void ControlTrazo::atributosCambiados() {
+    lienzo_->update();
+}
+
+void ControlTrazo::dibujar(QPainter& p, double k) const {
+    // Pen widths are the surface's pixels.
+    p.setPen(
+        QPen(Qt::black, std::clamp(atributos.anchoPluma, 1, 10), Estilo(atributos.estiloPluma)));
+    p.setBrush(Qt::NoBrush);
+    if (tipo_ == ObjLinea) {
+        p.drawLine(l_.p1() * k, l_.p2() * k);
+        return;
+    }
+    const QRectF r(r_.topLeft() * k, r_.size() * k);
+    const double lado = std::min(r.width(), r.height());
+    const QRectF centrado(r.left() + (r.width() - lado) / 2, r.top() + (r.height() - lado) / 2,
+                          lado, lado);
+    switch (atributos.forma) {
+    case FormaCuadrado:
+        p.drawRect(centrado);
+        break;
+    case FormaElipse:
+        p.drawEllipse(r);
+        break;
+    case FormaCirculo:
+        p.drawEllipse(centrado);
+        break;
+    default:
+        p.drawRect(r);
+    }
+}
+
+// ---- Widget controls ----
+
+void ControlWidget::ponerRectangulo(const QRectF& r) {
+    r_ = r;
+    w_->setGeometry(lienzo_->aPx(r));
+}
+
+bool ControlWidget::raton(QMouseEvent* e) {
+    const QPointF enLienzo = lienzo_->aMm(w_->mapTo(lienzo_, e->position()));
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        if (e->button() == Qt::LeftButton)
+            forma_->pulsarControl(this, enLienzo);
+        return true; // a right press is swallowed
+    case QEvent::MouseMove:
+        if (e->buttons() & Qt::LeftButton)
+            forma_->moverControl(enLienzo);
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (e->button() == Qt::LeftButton)
+            forma_->soltarControl();
+        return true;
+    case QEvent::MouseButtonDblClick:
+        if (e->button() == Qt::LeftButton)
+            forma_->dobleClicControl(this);
+        return true;
+    default:
+        return false;
+    }
+}
+
+ControlTexto::ControlTexto(int tipo, CreaEtiquetasCuadros* forma, LienzoEtiqueta* lienzo)
+    : QLineEdit(lienzo), ControlWidget(this, forma, lienzo), tipo_(tipo) {
+    setFrame(false);
+    setTextMargins(0, 0, 0, 0);
+    setContentsMargins(0, 0, 0, 0);
+    setMaxLength(Diseno::MaximoTexto(tipo));
+    setCursor(Qt::ArrowCursor);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, QColor(Diseno::ColorFamilia(tipo)));
+    pal.setColor(QPalette::Text, Qt::black);
+    setPalette(pal);
+    // Field boxes take no keys and show no caret.
+    setReadOnly(tipo == ObjCampo);
+    hide();
+    connect(this, &QLineEdit::textEdited, this, [this] { forma_->textoEditado(this); });
+}
+
+void ControlTexto::ponerTexto(const QString& t) {
+    setText(t);
+    setCursorPosition(0);
+}
+
+void ControlTexto::ponerFuente(const QFont& f) {
+    fuente_ = f;
+    QFont v = f;
+    v.setHintingPreference(QFont::PreferNoHinting);
+    setFont(v);
+}
+
+void ControlTexto::atributosCambiados() {
+    static const Qt::Alignment alineaciones[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+    setAlignment(alineaciones[std::clamp(atributos.alineacion, 0, 2)] | Qt::AlignVCenter);
+}
+
+void ControlTexto::mousePressEvent(QMouseEvent* e) {
+    setFocus(Qt::MouseFocusReason);
+    raton(e);
+}
+
+void ControlTexto::mouseMoveEvent(QMouseEvent* e) {
+    raton(e);
+}
+
+void ControlTexto::mouseReleaseEvent(QMouseEvent* e) {
+    raton(e);
+}
+
+void ControlTexto::mouseDoubleClickEvent(QMouseEvent* e) {
+    raton(e);
+}
+
+void ControlTexto::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    forma_->controlConFoco(this);
+}
+
+void ControlTexto::keyPressEvent(QKeyEvent* e) {
+    // The form's own keys (undo, redo, closing) pass on.
+    if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo) ||
+        e->key() == Qt::Key_Escape) {
+        e->ignore();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+ControlImagen::ControlImagen(CreaEtiquetasCuadros* forma, LienzoEtiqueta* lienzo,
+                             const QString& carpeta)
+    : QWidget(lienzo), ControlWidget(this, forma, lienzo), carpeta_(carpeta) {
+    setCursor(Qt::ArrowCursor);
+    hide();
+}
+
+void ControlImagen::ponerTexto(const QString& nombre) {
+    nombre_ = nombre;
+    imagen_ = QImage();
+    if (DibujoEtiqueta::NombreImagenValido(nombre)) {
+        const QString ruta = QDir(carpeta_).filePath(nombre.trimmed());
+        if (QFileInfo(ruta).isFile()) {
+            QImageReader lector(ruta);
+            lector.setAutoTransform(true);
+            const QSize natural = lector.size();
+            // A huge picture is shown reduced; the canvas never needs more.
+            if (natural.isValid() && (natural.width() > 2000 || natural.height() > 2000))
+                lector.setScaledSize(natural.scaled(2000, 2000, Qt::KeepAspectRatio));
+            imagen_ = lector.read();
+            if (!imagen_.isNull() && !r_.isValid()) {
+                // A new image takes the picture's natural size.
+                const double dpmX = imagen_.dotsPerMeterX() > 0 ? imagen_.dotsPerMeterX() : 3780;
+                const double dpmY = imagen_.dotsPerMeterY() > 0 ? imagen_.dotsPerMeterY() : 3780;
+                const QSize n = natural.isValid() ? natural : imagen_.size();
+                ponerRectangulo(QRectF(r_.topLeft(),
+                                       QSizeF(n.width() * 1000 / dpmX, n.height() * 1000 / dpmY)));
+            }
+        }
+    }
+    if (imagen_.isNull()) {
+        if (!r_.isValid())
+            ponerRectangulo(QRectF(r_.topLeft(), QSizeF(20, 20)));
+        forma_->imagenNoEncontrada(nombre);
+    }
+    update();
+}
+
+void ControlImagen::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!imagen_.isNull()) {
+        p.drawImage(rect(), imagen_);
+        return;
+    }
+    p.setPen(Qt::gray);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.drawLine(rect().topLeft(), rect().bottomRight());
+    p.drawLine(rect().bottomLeft(), rect().topRight());
+}
+
+ControlBarras::ControlBarras(CreaEtiquetasCuadros* forma, LienzoEtiqueta* lienzo)
+    : QWidget(lienzo), ControlWidget(this, forma, lienzo) {
+    setCursor(Qt::ArrowCursor);
+    hide();
+}
+
+void ControlBarras::ponerTexto(const QString& t) {
+    contenido_ = t;
+    setToolTip(t);
+    actualizarMuestra();
+}
+
+void ControlBarras::atributosCambiados() {
+    codigo_.setStyle(atributos.formatoBarras);
+    codigo_.setAlignment(atributos.alineacion);
+    actualizarMuestra();
+}
+
+void ControlBarras::actualizarMuestra() {
+    codigo_.setStyle(atributos.formatoBarras);
+    // A fixed text shows itself; a field or a variable shows what its name encodes, or a sample
+    // the format accepts, since its real value comes at print time.
+    codigo_.setCaption(contenido_);
+    if (atributos.origenBarras != OrigenTexto && !codigo_.valido())
+        for (const char* muestra : {"12345670", "123456789012", "0123456", "1234567890128",
+                                    "96385074", "A1234B", "SN34RD1A", "(01)09501101530003"}) {
+            codigo_.setCaption(QString::fromLatin1(muestra));
+            if (codigo_.valido())
+                break;
+        }
+    if (!codigo_.valido())
+        codigo_.setCaption(contenido_);
+    update();
+}
+
+void ControlBarras::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const int familia = atributos.origenBarras == OrigenTexto      ? ObjTexto
+                        : atributos.origenBarras == OrigenVariable ? ObjVariable
+                                                                   : ObjCampo;
+    p.fillRect(rect(), QColor(Diseno::ColorFamilia(familia)));
+    codigo_.dibujar(p, QRectF(rect()));
+}

@@ -1,0 +1,216 @@
+#pragma once
+
+#include "almacenetiquetas.h"
+#include "modelodiseno.h"
+#include "papeles.h"
+
+#include <QDialog>
+#include <QList>
+#include <memory>
+
+class BotonKora;
+class ClaseGrid;
+class ControlTexto;
+class ControlWidget;
+class FlexGrid;
+class LienzoEtiqueta;
+class NumKora;
+class PivoteDiseno;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+class QScrollBar;
+class QToolBar;
+class TextKora;
+class HojaDiseno;
+
+// The label designer, "Diseño de Etiquetas": the format's code, title and table, the paper and
+// the sheet of labels, the canvas on which one label is laid out at real size, and the record
+// bar that stores, deletes and walks through formats. The canvas rules live in ModeloDiseno;
+// this form shows them and hands them the user's events.
+class CreaEtiquetasCuadros : public QDialog, public LienzoDiseno {
+    Q_OBJECT
+public:
+    static inline const QString Modulo = QStringLiteral("CreaEtiquetasCuadros");
+    explicit CreaEtiquetasCuadros(QWidget* padre = nullptr);
+    ~CreaEtiquetasCuadros() override;
+
+    // Header
+    TextKora* Codigo = nullptr;
+    TextKora* Titulo = nullptr;
+    QComboBox* Fichero = nullptr;
+    QComboBox* Impresoras = nullptr;
+    QComboBox* Papel = nullptr;
+    QRadioButton* UnidadMm = nullptr;
+    QRadioButton* UnidadPulgadas = nullptr;
+    QGroupBox* Dimensiones = nullptr;
+    NumKora* AltoHoja = nullptr;
+    NumKora* AnchoHoja = nullptr;
+    QLabel* UnidadAlto = nullptr;
+    QLabel* UnidadAncho = nullptr;
+    QRadioButton* Vertical = nullptr;
+    QRadioButton* Apaisada = nullptr;
+    // The eight sheet numbers.
+    NumKora* Columnas = nullptr;
+    NumKora* Filas = nullptr;
+    NumKora* AnchoEtiqueta = nullptr;
+    NumKora* SepHorizontal = nullptr;
+    NumKora* AltoEtiqueta = nullptr;
+    NumKora* SeparaVertical = nullptr;
+    NumKora* MargenIzda = nullptr;
+    NumKora* MargenSup = nullptr;
+    QCheckBox* MantenerDatos = nullptr;
+    HojaDiseno* Hoja = nullptr;
+    BotonKora* EntraDiseno = nullptr;
+    BotonKora* Abandonar = nullptr;
+    // Design panel
+    QWidget* PanelDiseno = nullptr;
+    QLabel* TituloDiseno = nullptr;
+    QToolBar* Herramientas = nullptr;
+    // The tool bar buttons by their position 1..14 (separators and gaps are null).
+    QList<QAction*> Boton;
+    QAction* Deshacer = nullptr;
+    QAction* Rehacer = nullptr;
+    QComboBox* ListaFuentes = nullptr;
+    QComboBox* Tamano = nullptr;
+    QLabel* PosControl = nullptr;
+    QLabel* Dimension = nullptr;
+    FlexGrid* Campos = nullptr;
+    QWidget* Picture1 = nullptr;
+    LienzoEtiqueta* Picture2 = nullptr;
+    QScrollBar* BarraH = nullptr;
+    QScrollBar* BarraV = nullptr;
+    // Record bar: &Primero, &Anterior, &Siguiente, &Ultimo, &Grabar, &Borrar, closing.
+    QList<BotonKora*> Opciones;
+
+    ModeloDiseno& modelo() { return modelo_; }
+    const ModeloDiseno& modelo() const { return modelo_; }
+    HistorialDiseno& historial() { return historial_; }
+    AlmacenEtiquetas& almacen() { return *almacen_; }
+
+    // Procedures of the form.
+    void Pone_Blancos();
+    void Leer_Etiquetas();
+    // Looks the typed code up (leaving the code box for the title box).
+    void BuscarCodigo();
+    void Grabar();
+    void Borrar();
+    // 0 first, 1 previous, 2 next, 3 last.
+    void Mover(int cual);
+    void EntrarModoDiseno();
+    // Opens a stored format by code, as if typed and looked up.
+    bool abrirFormato(const QString& codigo);
+    void BotonHerramienta(int posicion);
+    void deshacer();
+    void rehacer();
+    bool enModoDiseno() const;
+    // The sheet picture's labels, in mm on the page.
+    QSizeF paginaMm() const;
+    FormatoEtiqueta formatoActual() const;
+
+    // From the canvas widgets (mm on the canvas).
+    void pulsarLienzo(QPointF p);
+    void moverLienzo(QPointF p, bool boton);
+    void soltarLienzo();
+    void pulsarControl(ControlWidget* c, QPointF p);
+    void moverControl(QPointF p);
+    void soltarControl();
+    void dobleClicControl(ControlWidget* c);
+    void controlConFoco(ControlTexto* c);
+    void textoEditado(ControlTexto* c);
+    void imagenNoEncontrada(const QString& nombre);
+
+    // LienzoDiseno
+    QSizeF tamanoPivote() const override;
+    void colocarPivote(int i, QPointF esquina, bool opaco) override;
+    void verPivote(int i, bool visible) override;
+    void pivotesAlFrente() override;
+    void ponerPosControl(const QString& texto) override;
+    void ponerDimension(const QString& texto) override;
+    QSizeF medirTexto(const QFont& fuente, const QString& texto) const override;
+    void dejarPasarEventos() override {}
+    void focoAlLienzo() override;
+    ControlLienzo* crearControl(int tipo, int indice) override;
+    void quitarControles() override;
+    void alFrente(ControlLienzo* control) override;
+    QPointF esquinaVisible() const override;
+    void cursorLienzo(Qt::CursorShape forma) override;
+    void repintar() override;
+    void finModoDibujo() override;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void construir();
+    QWidget* construirCabecera();
+    QWidget* construirPanelDiseno();
+    QWidget* construirBarraRegistros();
+    void configurarGridCampos();
+    void CargarCampos();
+    void filaCampoActual();
+    void cargarPapeles(const QString& impresora);
+    void elegirPapel(bool avisar);
+    void elegirUnidad();
+    void salirNumero(NumKora* caja);
+    void ajustarLienzo();
+    void ajustarScroll();
+    void redibujarHoja();
+    void focoCambia(QWidget* desde, QWidget* hacia);
+    void refuente();
+    void fuenteDesdeHerramientas();
+    void terminarModos();
+    // Runs a canvas change as one undo step.
+    void conDeshacer(const std::function<void()>& cambio);
+    void restaurar(const QList<ObjetoGuardado>& estado);
+    int numeroPapel() const;
+    void seleccionarPapel(int numero);
+    QString etiquetaCodigo() const;
+    void ponerEtiquetaCodigo(const QString& v);
+    QString carpetaImagenes() const;
+
+    ModeloDiseno modelo_;
+    HistorialDiseno historial_;
+    std::unique_ptr<AlmacenEtiquetas> almacen_;
+    std::unique_ptr<ClaseGrid> gestorCampos_;
+    QList<QPair<QString, int>> camposTabla_;
+    QList<PivoteDiseno*> pivotes_;
+    QList<QObject*> controles_;
+    QList<ObjetoGuardado> antes_;
+    QSizeF pagina_;
+    double tamanoPersonalizadoAlto_ = 0, tamanoPersonalizadoAncho_ = 0;
+    int papelAnterior_ = -1;
+    bool ocupado_ = false;
+    bool sincronizando_ = false;
+    bool centrado_ = false;
+    bool entrandoDiseno_ = false;
+};
+
+// The small picture of the sheet ("Página Etiquetas"): the page's proportions, the labels as red
+// outlines where the sheet picture places them, the feed holes of a continuous form.
+class HojaDiseno : public QWidget {
+public:
+    explicit HojaDiseno(QWidget* padre);
+    void mostrar(const FormatoEtiqueta& f, QSizeF pagina);
+    void borrar();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    FormatoEtiqueta formato_;
+    QSizeF pagina_;
+    bool vacia_ = true;
+};
+
+// Registers the designer with the main window.
+void RegistrarFormulariosEtiquetas();
+class Menu;
+// "--disenar [CODIGO]": the designer alone over the program's hidden main window, on that format
+// when given; closing it ends the program.
+int AbrirDisenador(Menu& menu, const QString& codigo);
