@@ -18,6 +18,7 @@
 #include "num/numkora.h"
 #include "text/textkora.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -345,7 +346,7 @@ QWidget* CreaEtiquetasCuadros::construirCabecera() {
             QTimer::singleShot(0, this, [this] {
                 EntrarModoDiseno();
                 if (enModoDiseno())
-                    Campos->setFocus();
+                    enfocarCampos();
             });
         }
     });
@@ -473,6 +474,13 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     configurarGridCampos();
     connect(Campos, &FlexGrid::AfterRowColChange, this, [this] { filaCampoActual(); });
     connect(Campos, &FlexGrid::DblClick, this, [this] { BotonHerramienta(5); });
+    // From the keyboard, Enter on a row does what a double click does.
+    connect(Campos, &FlexGrid::KeyDown, this, [this](int* tecla, int) {
+        if (tecla && *tecla == 13) {
+            *tecla = 0;
+            BotonHerramienta(5);
+        }
+    });
 
     auto* vista = new QWidget(PanelDiseno);
     auto* gv = new QGridLayout(vista);
@@ -601,6 +609,14 @@ void CreaEtiquetasCuadros::CargarCampos() {
         Campos->setRow(primera);
     });
     filaCampoActual();
+}
+
+void CreaEtiquetasCuadros::enfocarCampos() {
+    // The keys reach the grid through its table view.
+    if (auto* vista = Campos->findChild<QAbstractItemView*>())
+        vista->setFocus();
+    else
+        Campos->setFocus();
 }
 
 void CreaEtiquetasCuadros::filaCampoActual() {

@@ -154,6 +154,7 @@ private:
     void configurarGridCampos();
     void CargarCampos();
     void filaCampoActual();
+    void enfocarCampos();
     void cargarPapeles(const QString& impresora);
     void elegirPapel(bool avisar);
     void elegirUnidad();

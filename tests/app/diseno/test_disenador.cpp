@@ -294,3 +294,57 @@ TEST_F(Disenador, QuinientosObjetosSeAbren) {
             a->trigger();
     EXPECT_TRUE(g.mostrados.isEmpty());
 }
+
+TEST_F(Disenador, BusquedaConF2EImagenQueFalta) {
+    MensajesGrabadora g;
+    CreaEtiquetasCuadros f;
+    activar(f);
+    f.Codigo->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(f.Codigo, Qt::Key_F2);
+    QApplication::processEvents();
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_EQ(g.mostrados[0].texto, "No existe ningun Destinatario");
+    EXPECT_EQ(g.mostrados[0].titulo, "Destinatario");
+    // A stored picture that is missing is reported and its object kept.
+    FormatoEtiqueta fmt;
+    fmt.Codigo = "IMG";
+    fmt.AnchoEtiqueta = 50;
+    fmt.AltoEtiqueta = 20;
+    PosicionObjeto img;
+    img.tipo = ObjImagen;
+    img.nombre = "no-esta.png";
+    img.ancho = 10;
+    img.alto = 10;
+    almacen->grabar(fmt, {img});
+    g.mostrados.clear();
+    EXPECT_TRUE(f.abrirFormato("IMG"));
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_TRUE(g.mostrados[0].texto.contains("no-esta.png"));
+    EXPECT_EQ(f.modelo().visibles(), 1);
+    EXPECT_EQ(f.modelo().objetosParaGrabar()[0].nombre, "no-esta.png");
+}
+
+TEST_F(Disenador, EnterEnLaListaDeCamposAnadeYLaFuenteSeAplica) {
+    MensajesGrabadora g;
+    CreaEtiquetasCuadros f;
+    activar(f);
+    codigoNuevo(f, "K");
+    hoja(f, 1, 1, 80, 30);
+    // Enter in the top margin enters design mode and puts the focus in the fields list.
+    f.MargenSup->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(f.MargenSup, Qt::Key_Return);
+    QApplication::processEvents();
+    QWidget* lista = QApplication::focusWidget();
+    ASSERT_TRUE(lista && f.Campos->isAncestorOf(lista));
+    QTest::keyClick(lista, Qt::Key_Return);
+    ASSERT_EQ(f.modelo().visibles(), 1);
+    const QRectF antes = f.modelo().Objetos[0].eObjeto->rectangulo();
+    // Bold from the tool bar re-fonts the selected text and refits it, as one undo step.
+    f.Boton[1]->trigger();
+    EXPECT_TRUE(f.modelo().Objetos[0].eObjeto->fuente().bold());
+    EXPECT_GE(f.modelo().Objetos[0].eObjeto->rectangulo().width(), antes.width());
+    f.deshacer();
+    EXPECT_FALSE(f.modelo().Objetos[0].eObjeto->fuente().bold());
+}
