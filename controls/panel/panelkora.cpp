@@ -226,7 +226,7 @@ void PanelKora::intercambio(BolsaPropiedades& b) {
     bevelExterno_ = envolver(bevelExterno_);
     bevelInterno_ = envolver(bevelInterno_);
     anchoBorde_ = std::clamp(anchoBorde_, 0, 50);
-    animacion_->setIntervalo(tiempo);
+    setTimerTiempo(tiempo);
     if (lista_.imagenActual().isNull())
         pictureWidth_ = pictureHeight_ = 0;
     cerrarPulsado_ = cerrarDentro_ = false;
@@ -380,7 +380,8 @@ void PanelKora::setForeColorDisabled(uint v) {
     update();
 }
 void PanelKora::setTimerTiempo(int v) {
-    animacion_->setIntervalo(v);
+    // A step of 0 or less would let the worker wake every millisecond.
+    animacion_->setIntervalo(std::max(v, TimerTiempoMinimo));
 }
 void PanelKora::setPicturesActualPic(int v) {
     lista_.setActual(v);

@@ -186,6 +186,8 @@ public:
     void setMascara(const QString& v);
     bool TimerActivo() const { return timerActivo_; }
     void setTimerActivo(bool v);
+    // The shortest animation step in milliseconds: shorter settings are raised to it.
+    static constexpr int TimerTiempoMinimo = 10;
     int TimerTiempo() const { return animacion_->intervalo(); }
     void setTimerTiempo(int v);
     int PicturesActualPic() const { return lista_.actual(); }

@@ -251,3 +251,26 @@ TEST_F(PanelKoraPrueba, ElMnemonicoDaElFocoAlControlSiguiente) {
     QTest::keyClick(antes, Qt::Key_N, Qt::AltModifier);
     EXPECT_TRUE(despues->hasFocus());
 }
+
+// The animation step has a floor, so that no setting (nor stored data) makes the worker spin.
+TEST_F(PanelKoraPrueba, TimerTiempoTieneUnMinimo) {
+    PanelKora p;
+    const struct {
+        int escrito;
+        int leido;
+    } casos[] = {{0, PanelKora::TimerTiempoMinimo},
+                 {-200, PanelKora::TimerTiempoMinimo},
+                 {1, PanelKora::TimerTiempoMinimo},
+                 {PanelKora::TimerTiempoMinimo, PanelKora::TimerTiempoMinimo},
+                 {250, 250}};
+    for (const auto& c : casos) {
+        p.setTimerTiempo(c.escrito);
+        EXPECT_EQ(p.TimerTiempo(), c.leido) << c.escrito;
+        BolsaPropiedades b = p.guardar();
+        b.poner(QStringLiteral("TimerTiempo"), c.escrito);
+        PanelKora cargado;
+        cargado.cargar(b);
+        EXPECT_EQ(cargado.TimerTiempo(), c.leido) << "loaded " << c.escrito;
+    }
+    EXPECT_GE(PanelKora::TimerTiempoMinimo, 10);
+}
