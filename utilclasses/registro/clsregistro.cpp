@@ -75,8 +75,11 @@ QString hexBytes(const QByteArray& b) {
 }
 
 // A byte array read back with one spare element at the end, as the old arrays had.
-QByteArray conSobrante(const QByteArray& b) {
-    return b + QByteArray(1, '\0');
+QVariant conSobrante(const QByteArray& b) {
+    static const bool registrado =
+        QMetaType::registerConverter<ArregloRegistro, QByteArray>(&ArregloRegistro::aBytes);
+    Q_UNUSED(registrado);
+    return QVariant::fromValue(ArregloRegistro{b + QByteArray(1, '\0')});
 }
 
 QByteArray aBytes(const QVariant& v) {
@@ -212,11 +215,15 @@ int ClsRegistro::SetReg(const QString& sKey, const QString& sName, const QVarian
     long escritura = RA::Exito;
     switch (RegDataType) {
     case REG_BINARY: {
-        // As many bytes as the array's upper bound: an array read with GetReg (one spare
-        // element) goes back exactly as it came.
-        const QByteArray b = aBytes(vValue);
-        escritura =
-            RA::escribirValor(h, sName, RA::RegBinary, b.left(std::max(0, int(b.size()) - 1)));
+        // An array read with GetReg goes back exactly as it came (its spare element dropped);
+        // any other array is written whole.
+        QByteArray b;
+        if (vValue.metaType() == QMetaType::fromType<ArregloRegistro>())
+            b = vValue.value<ArregloRegistro>().elementos.left(
+                std::max<qsizetype>(0, vValue.value<ArregloRegistro>().elementos.size() - 1));
+        else
+            b = aBytes(vValue);
+        escritura = RA::escribirValor(h, sName, RA::RegBinary, b);
         break;
     }
     case REG_DWORD:

@@ -7,6 +7,16 @@
 #include <QStringList>
 #include <QVariant>
 
+// A binary value as GetReg and GetRegBinary hand it out: the bytes read plus one spare element
+// at the end (the old clients' arrays had an upper bound equal to the byte count). It converts
+// to a QByteArray with that spare element; SetReg recognises it and writes the bytes without the
+// spare, while an array of any other origin is written whole.
+struct ArregloRegistro {
+    QByteArray elementos; // the bytes and the spare element
+    QByteArray aBytes() const { return elementos; }
+};
+Q_DECLARE_METATYPE(ArregloRegistro)
+
 // Reads and writes the registry store: typed values under key paths that name their root in long
 // ("HKEY_LOCAL_MACHINE\...") or short ("HKLM\...") form, whole-tree deletion, the desktop's
 // folders, and the association of a file extension with a program. Operations answer with the

@@ -74,16 +74,33 @@ TEST_F(Registro, DwordAndBinaryReadAsNumbersArraysAndTexts) {
     EXPECT_EQ(r.GetReg("HKCU\\K", "n", 0, true).toString(), "0xFFFFFFFF (-1)");
     EXPECT_EQ(bytesDe(RA::CurrentUser, "K", "d"), QByteArray("\x10\0\0\0", 4));
 
-    // An array as the old clients built it: upper bound 3, so three bytes are written.
-    ASSERT_EQ(
-        r.SetReg("HKCU\\K", "b", QByteArray("\x01\x02\xFF\x00", 4), 0, ClsRegistro::REG_BINARY), 0);
+    // An array built by the client is written whole, every byte of it.
+    ASSERT_EQ(r.SetReg("HKCU\\K", "b", QByteArray("\x01\x02\xFF", 3), 0, ClsRegistro::REG_BINARY),
+              0);
     EXPECT_EQ(bytesDe(RA::CurrentUser, "K", "b"), QByteArray("\x01\x02\xFF", 3));
     EXPECT_EQ(r.GetReg("HKCU\\K", "b", 0, true).toString(), "1 2 FF ");
-    const QByteArray leido = r.GetReg("HKCU\\K", "b").toByteArray();
-    EXPECT_EQ(leido, QByteArray("\x01\x02\xFF\x00", 4)); // one spare element
-    // What was read goes back unchanged.
+    const QVariant leido = r.GetReg("HKCU\\K", "b");
+    EXPECT_EQ(leido.toByteArray(), QByteArray("\x01\x02\xFF\x00", 4)); // one spare element
+    // What was read goes back unchanged, with either reader.
     ASSERT_EQ(r.SetReg("HKCU\\K", "b2", leido, 0, ClsRegistro::REG_BINARY), 0);
     EXPECT_EQ(bytesDe(RA::CurrentUser, "K", "b2"), QByteArray("\x01\x02\xFF", 3));
+    ASSERT_EQ(r.SetReg("HKCU\\K", "b3", r.GetRegBinary("HKCU\\K", "b"), 0, ClsRegistro::REG_BINARY),
+              0);
+    EXPECT_EQ(bytesDe(RA::CurrentUser, "K", "b3"), QByteArray("\x01\x02\xFF", 3));
+    // Arrays of any other origin keep their last byte.
+    const struct {
+        const char* nombre;
+        QVariant valor;
+        QByteArray escrito;
+    } arreglos[] = {
+        {"uno", QByteArray("\x07", 1), QByteArray("\x07", 1)},
+        {"lista", QVariantList{1, 2, 255}, QByteArray("\x01\x02\xFF", 3)},
+        {"ceros", QByteArray("\x00\x00", 2), QByteArray("\x00\x00", 2)},
+    };
+    for (const auto& a : arreglos) {
+        ASSERT_EQ(r.SetReg("HKCU\\K", a.nombre, a.valor, 0, ClsRegistro::REG_BINARY), 0);
+        EXPECT_EQ(bytesDe(RA::CurrentUser, "K", a.nombre), a.escrito) << a.nombre;
+    }
 
     // Each typed reader answers only for its type.
     EXPECT_EQ(r.GetRegString("HKCU\\K", "d"), "");
