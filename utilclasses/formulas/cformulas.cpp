@@ -290,11 +290,13 @@ cFormulas::cFormulas(QObject* parent) : QObject(parent) {
 cFormulas::~cFormulas() {
     variables_.clear();
     funciones_.clear();
-    ServidorKCC::restarObjeto();
+    ServidorKCC::restarObjeto(this);
 }
 
 cFormulas& cFormulas::instanciaGlobal() {
     static cFormulas global;
+    static const bool descontada = (ServidorKCC::descontarImplicita(&global), true);
+    Q_UNUSED(descontada);
     return global;
 }
 

@@ -118,7 +118,14 @@ ClsRegistro::ClsRegistro(QObject* parent) : QObject(parent) {
 }
 
 ClsRegistro::~ClsRegistro() {
-    ServidorKCC::restarObjeto();
+    ServidorKCC::restarObjeto(this);
+}
+
+ClsRegistro& ClsRegistro::instanciaGlobal() {
+    static ClsRegistro global;
+    static const bool descontada = (ServidorKCC::descontarImplicita(&global), true);
+    Q_UNUSED(descontada);
+    return global;
 }
 
 void ClsRegistro::partirClave(const QString& sKey, qint64 hKey, quint32* raiz, QString* ruta) {
@@ -272,7 +279,7 @@ QString ClsRegistro::QueryRegBase(const QString& sValue, qint64 hKey) {
     return bytesATexto(datos);
 }
 
-QStringList ClsRegistro::ShellFolders(bool bSoloClaves) {
+QVariantMap ClsRegistro::ShellFolders(bool bSoloClaves) {
     carpetas_.clear();
     nombres_.clear();
     auto agregar = [this](const QString& nombre, const QString& elemento) {
@@ -331,9 +338,10 @@ QStringList ClsRegistro::ShellFolders(bool bSoloClaves) {
     }
     agregar(QStringLiteral("WindowsDir"), Rutas::CarpetaConfiguracion());
     agregar(QStringLiteral("SystemDir"), QLibraryInfo::path(QLibraryInfo::LibrariesPath));
-    QStringList r;
+    // Keyed by the folder's name, as the callers read the answer.
+    QVariantMap r;
     for (const auto& p : bSoloClaves ? nombres_ : carpetas_)
-        r << p.second;
+        r.insert(p.first, p.second);
     return r;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPair>
 #include <QString>
@@ -60,6 +61,8 @@ public:
 
     Q_INVOKABLE explicit ClsRegistro(QObject* parent = nullptr);
     ~ClsRegistro() override;
+    // The implicit instance every client shares, for callers that never create one.
+    static ClsRegistro& instanciaGlobal();
 
     Q_INVOKABLE QVariant GetReg(const QString& sKey, const QString& sValue = {},
                                 qint64 hKey = HKEY_CURRENT_USER, bool bAsString = false);
@@ -75,7 +78,9 @@ public:
     Q_INVOKABLE int DeleteKey(const QString& sKey, const QString& sValue = {},
                               qint64 hKey = HKEY_CURRENT_USER);
     Q_INVOKABLE QString QueryRegBase(const QString& sValue, qint64 hKey = HKEY_CLASSES_ROOT);
-    Q_INVOKABLE QStringList ShellFolders(bool bSoloClaves = false);
+    // The folder list (name → registry key path, or the folder itself) or, with bSoloClaves,
+    // the name list (name → name), keyed by the folder's name.
+    Q_INVOKABLE QVariantMap ShellFolders(bool bSoloClaves = false);
     Q_INVOKABLE QString GetFolder(const QVariant& vIndex);
     Q_INVOKABLE void AsociarExt(const QString& sExt, const QString& sExe = {},
                                 const QString& sCommand = QStringLiteral("open"),

@@ -1,6 +1,8 @@
+#include "formulas/cformulas.h"
 #include "module/exportaciones.h"
 #include "registro/clsregistro.h"
 #include "registro/registroalmacen.h"
+#include "vencimientos/clasevencimientos.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -168,13 +170,19 @@ TEST_F(Registro, ShellFoldersAndGetFolder) {
     r.SetReg("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir",
              "C:\\Program Files");
     r.SetReg("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion", "Version", "5.1");
-    const QStringList nombres = r.ShellFolders(true);
-    EXPECT_TRUE(nombres.contains("Favorites"));
-    EXPECT_TRUE(nombres.contains("ProgramFilesDir"));
+    // Both answers are keyed by the folder's name, as their callers read them.
+    const QVariantMap nombres = r.ShellFolders(true);
+    EXPECT_EQ(nombres.value("Favorites").toString(), "Favorites");
+    EXPECT_EQ(nombres.value("ProgramFilesDir").toString(), "ProgramFilesDir");
     EXPECT_FALSE(nombres.contains("Version")); // not a path
-    EXPECT_TRUE(nombres.contains("WindowsDir"));
-    EXPECT_TRUE(nombres.contains("SystemDir"));
-    EXPECT_TRUE(r.ShellFolders(false).contains(clave));
+    EXPECT_EQ(nombres.value("WindowsDir").toString(), "WindowsDir");
+    EXPECT_EQ(nombres.value("SystemDir").toString(), "SystemDir");
+    const QVariantMap carpetas = r.ShellFolders(false);
+    EXPECT_EQ(carpetas.value("Favorites").toString(), clave);
+    EXPECT_EQ(carpetas.value("ProgramFilesDir").toString(),
+              "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion");
+    EXPECT_EQ(carpetas.value("WindowsDir").toString(), dir.path());
+    EXPECT_EQ(carpetas.size(), nombres.size());
     EXPECT_EQ(r.GetFolder("Favorites"), "C:\\Fav");
     EXPECT_EQ(r.GetFolder("WindowsDir"), dir.path());
     EXPECT_EQ(r.GetFolder(1), "C:\\Fav");
@@ -246,4 +254,21 @@ TEST(ClsRegistroFabrica, CreatableByProgId) {
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(DllCanUnloadNow(), ServidorKCC::S_FALSE_);
     delete o;
+}
+
+// The implicit instances live as long as the library and are no objects of a host: using them
+// never keeps the library from unloading. A host's own instances still do.
+TEST(ServidorKCC, LasInstanciasImplicitasNoRetienenLaBiblioteca) {
+    ASSERT_EQ(DllCanUnloadNow(), ServidorKCC::S_OK_);
+    cFormulas::instanciaGlobal().Formula(QStringLiteral("1+1"));
+    ClaseVencimientos::instanciaGlobal().NumVtos();
+    ClsRegistro::instanciaGlobal().GetReg(QStringLiteral("HKCU\\NoHay"));
+    EXPECT_EQ(DllCanUnloadNow(), ServidorKCC::S_OK_);
+    EXPECT_EQ(&ClsRegistro::instanciaGlobal(), &ClsRegistro::instanciaGlobal());
+    {
+        ClsRegistro propio;
+        cFormulas otro;
+        EXPECT_EQ(DllCanUnloadNow(), ServidorKCC::S_FALSE_);
+    }
+    EXPECT_EQ(DllCanUnloadNow(), ServidorKCC::S_OK_);
 }
