@@ -5,12 +5,16 @@
 #include "common/paginapropiedades.h"
 #include "date/datekora.h"
 #include "frame/framekora.h"
+#include "module/exportacioneskora.h"
+#include "module/registrocontroles.h"
 #include "num/numkora.h"
 #include "panel/panelkora.h"
 #include "text/textkora.h"
 #include "time/timekora.h"
 
+#include <QCheckBox>
 #include <QPushButton>
+#include <QScopedPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -65,6 +69,23 @@ void sinCambios(const char* nombre, const std::function<void(Control&)>& prepara
     }
 }
 
+// What any control of the library saves.
+QByteArray guardado(QObject* o) {
+    if (auto* c = qobject_cast<CampoEditKora*>(o))
+        return c->guardar().aBytes();
+    if (auto* c = qobject_cast<BotonKora*>(o))
+        return c->guardar().aBytes();
+    if (auto* c = qobject_cast<CasillaKora*>(o))
+        return c->guardar().aBytes();
+    if (auto* c = qobject_cast<PanelKora*>(o))
+        return c->guardar().aBytes();
+    if (auto* c = qobject_cast<PanelKoraRora*>(o))
+        return c->guardar().aBytes();
+    if (auto* c = qobject_cast<FrameKora*>(o))
+        return c->guardar().aBytes();
+    return {};
+}
+
 } // namespace
 
 TEST_F(HojaPropiedades, AceptarSinTocarNadaNoCambiaElControl) {
@@ -116,4 +137,87 @@ TEST_F(HojaPropiedades, SeAplicaLaImagenQueSeQuito) {
     QTest::mouseClick(quitar, Qt::LeftButton);
     QTest::mouseClick(botonDe(d, QStringLiteral("Aplicar")), Qt::LeftButton);
     EXPECT_EQ(p.NumPictures(), 1) << "a change on the page still reaches the control";
+}
+
+// Every registered page can be created alone, as the module documents it: the factory that
+// DllGetClassObject gives, newInstance with the parent widget. The host then names the control
+// with SetObjects: a control the page serves is taken (and an untouched page applies nothing
+// new), any other is refused.
+TEST_F(HojaPropiedades, CadaPaginaSeCreaSolaYSirveAlControlQueSeLeNombra) {
+    const struct {
+        const char* pagina;
+        const char* control;
+        const char* otro; // a control it does not serve, or nullptr
+    } casos[] = {
+        {"KORA_OCX.CTextKORAPpgP", "TEXTKORA.TextKoraCtrl.1", "BOTONKORA.BotonKoraCtrl.1"},
+        {"TextKora.CTextKoraCustPpg", "TEXTKORA.TextKoraCtrl.1", "NUMKORA.NumKoraCtrl.1"},
+        {"KORA_OCX.CNumKORAPpgP", "NUMKORA.NumKoraCtrl.1", "PANELKORA.PanelKoraCtrl.1"},
+        {"KORA_OCX.CDateKORAPpgP", "DATEKORA.DateKoraCtrl.1", "CHECKKORA.CheckKORACtrl.1"},
+        {"KORA_OCX.CTimeKORAPpgP", "TIMEKORA.TimeKoraCtrl.1", "FRAMEKORA.FrameKoraCtrl.1"},
+        {"KORA_OCX.CBotonKORAPpgP", "BOTONKORA.BotonKoraCtrl.1", nullptr},
+        {"KORA_OCX.CCheckKORAPpgP", "CHECKKORA.CheckKORACtrl.1", nullptr},
+        {"KORA_OCX.COptionKORAPpgP", "OPTIONKORA.OptionKORACtrl.1", nullptr},
+        {"KORA_OCX.CPanelKORAPpgP", "PANELKORA.PanelKoraCtrl.1", "FRAMEKORA.FrameKoraCtrl.1"},
+        {"PANELKORAPYME.PanelKoraRoraPropPage.1", "PANELKORAPYME.PanelKoraRoraCtrl.1", nullptr},
+        {"KORA_OCX.CFrameKORAPpgP", "FRAMEKORA.FrameKoraCtrl.1", nullptr},
+    };
+    int paginasRegistradas = 0;
+    for (const auto& e : RegistroControles::entradas())
+        if (e.tipo == RegistroControles::Tipo::Pagina)
+            ++paginasRegistradas;
+    EXPECT_EQ(paginasRegistradas, int(std::size(casos)));
+
+    const auto crear = [](const char* progId, QWidget* padre) -> QObject* {
+        const QMetaObject* m = nullptr;
+        if (DllGetClassObject(progId, &m) != 0 || !m)
+            return nullptr;
+        return m->newInstance(Q_ARG(QWidget*, padre));
+    };
+    const auto enlazar = [](QObject* pagina, QObject* control) {
+        bool tomado = false;
+        EXPECT_TRUE(QMetaObject::invokeMethod(pagina, "SetObjects", Q_RETURN_ARG(bool, tomado),
+                                              Q_ARG(QObject*, control)));
+        return tomado;
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pagina);
+        QWidget padre;
+        QScopedPointer<QObject> o(crear(c.pagina, &padre));
+        ASSERT_TRUE(o) << "the page is creatable with its parent alone";
+        auto* pagina = qobject_cast<PaginaPropiedadesKora*>(o.data());
+        ASSERT_NE(pagina, nullptr);
+        EXPECT_EQ(pagina->parentWidget(), &padre);
+        pagina->aplicar(); // without a control: nothing to do, nothing breaks
+
+        QScopedPointer<QObject> control(crear(c.control, nullptr));
+        ASSERT_TRUE(control);
+        if (c.otro) {
+            QScopedPointer<QObject> otro(crear(c.otro, nullptr));
+            ASSERT_TRUE(otro);
+            EXPECT_FALSE(enlazar(pagina, otro.data())) << "a clear refusal";
+        }
+        EXPECT_FALSE(enlazar(pagina, nullptr));
+        const QByteArray antes = guardado(control.data());
+        ASSERT_FALSE(antes.isEmpty());
+        ASSERT_TRUE(enlazar(pagina, control.data()));
+        pagina->aplicar();
+        EXPECT_EQ(guardado(control.data()), antes);
+    }
+}
+
+// A page created alone edits the control it was given: the filter page writes Filtro.
+TEST_F(HojaPropiedades, LaPaginaDeFiltroSolaEscribeElFiltro) {
+    QWidget padre;
+    const QMetaObject* m = nullptr;
+    ASSERT_EQ(DllGetClassObject("TextKora.CTextKoraCustPpg", &m), 0);
+    QScopedPointer<QObject> o(m->newInstance(Q_ARG(QWidget*, &padre)));
+    auto* pagina = qobject_cast<PaginaPropiedadesKora*>(o.data());
+    ASSERT_NE(pagina, nullptr);
+    TextKora t;
+    ASSERT_TRUE(pagina->SetObjects(&t));
+    auto* numeros = pagina->findChild<QCheckBox*>(QStringLiteral("checkFiltro4"));
+    ASSERT_NE(numeros, nullptr);
+    numeros->setChecked(true);
+    pagina->aplicar();
+    EXPECT_EQ(t.Filtro() & 4, 4);
 }
