@@ -12,9 +12,9 @@
 // replaced by its value and what remains is worked out from left to right. Every intermediate
 // value is a text written with the regional decimal separator (the one of QLocale()). Clients
 // rely on one quirk of that rewriting (the rest of a formula after a call is worked out together
-// with the call), so it is kept on purpose. The operators follow the usual arithmetic: *, /, \
-// and % group from the left (8/2*2 is 8), ^ binds tighter and groups from the right (2^3^2 is
-// 512).
+// with the call), so it is kept on purpose. The operators follow the usual arithmetic: the
+// operators *, /, \ and % group from the left (8/2*2 is 8), ^ binds tighter and groups from the
+// right (2^3^2 is 512).
 //
 // Errors of the call (a non-numeric argument of an intrinsic, Sqr of a negative number, a stray
 // ")", a name that refers to itself, overflow) are thrown as ErrorQVR with the system's numbers.
