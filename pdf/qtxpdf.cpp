@@ -19,6 +19,8 @@ namespace {
 
 constexpr const char* kVersion = "qtxPDF 1.0";
 constexpr const char* kFinLinea = "\r\n";
+// The widest glyph a metric file may declare, in thousandths of the font size.
+constexpr double kAnchoMaximoGlifo = 10000;
 
 // Windows-1252 bytes 0x80..0x9F and the characters they stand for (0 = no character).
 constexpr char16_t k1252Altos[32] = {
@@ -247,7 +249,7 @@ struct Formato {
     double ancho, alto;
 };
 constexpr Formato kFormatos[5] = {
-    {595.28, 841.89}, {841.89, 1190.55}, {420.94, 595.28}, {612, 792}, {612, 1008}};
+    {595.28, 841.89}, {841.89, 1190.55}, {419.53, 595.28}, {612, 792}, {612, 1008}};
 
 } // namespace
 
@@ -259,8 +261,7 @@ qtxPDF::qtxPDF() {
 }
 
 qtxPDF::~qtxPDF() {
-    if (m_fichero)
-        std::fclose(m_fichero);
+    cerrarFichero();
 }
 
 void qtxPDF::EstablecerAvisos(Aviso aviso) {
@@ -287,10 +288,9 @@ void qtxPDF::avisarValor(const std::string& tema, const std::string& primera,
 // Document settings
 
 void qtxPDF::PDFInit() {
-    if (m_fichero) {
-        std::fclose(m_fichero);
-        m_fichero = nullptr;
-    }
+    cerrarFichero();
+    m_rutaFichero.clear();
+    m_errorEscritura = 0;
     m_titulo.clear(), m_autor.clear(), m_asunto.clear(), m_claves.clear(), m_creador.clear(),
         m_productor.clear();
     m_nombreFichero.clear();
@@ -369,10 +369,9 @@ void qtxPDF::PDFProducer(const std::string& str_Producer) {
 
 void qtxPDF::PDFFileName(const std::string& str_FileName) {
     m_nombreFichero = str_FileName;
-    if (m_fichero) {
-        std::fclose(m_fichero);
-        m_fichero = nullptr;
-    }
+    cerrarFichero();
+    m_rutaFichero.clear();
+    m_errorEscritura = 0;
     // Split at the separators and joined again, so a name written with backslashes works here.
     const std::filesystem::path ruta(normalizarRuta(str_FileName));
     const auto completa = ruta.parent_path() / ruta.filename();
@@ -386,6 +385,7 @@ void qtxPDF::PDFFileName(const std::string& str_FileName) {
     if (!m_fichero)
         throw std::system_error(errno, std::generic_category(), completa.string());
     std::setvbuf(m_fichero, nullptr, _IOFBF, 1 << 16);
+    m_rutaFichero = completa.string();
     m_escritos = 0;
 }
 
@@ -470,7 +470,12 @@ void qtxPDF::PDFFormatPage(double ancho, double alto) {
 void qtxPDF::PDFFormatPage(const std::string& str_FormatPage) {
     long long n = 0;
     if (leerEntero(str_FormatPage, n)) {
-        PDFFormatPage(static_cast<int>(std::clamp<long long>(n, -1, 5)));
+        if (n < 0 || n > 4) { // the warning names the value as given
+            avisarValor("Format Page - ", "Format page set incorrectly : ", str_FormatPage,
+                        "Format page set to A4.");
+            n = 0;
+        }
+        PDFFormatPage(static_cast<int>(n));
         return;
     }
     const auto sep = str_FormatPage.find_first_of(",;x ");
@@ -660,6 +665,10 @@ const qtxPDF::Metricas& qtxPDF::metricas(const std::string& fuente) {
         char c2[8];
         if (std::sscanf(l.c_str() + pc + 1, "%7s %lf", c2, &w) != 2)
             continue;
+        // A width outside 0..10,000 units (no real glyph is wider than ten em) marks a broken
+        // file: it is refused as a missing one would be, never converted out of range.
+        if (!(w >= 0 && w <= kAnchoMaximoGlifo))
+            throw std::system_error(ENOENT, std::generic_category(), ruta);
         ancho = static_cast<int>(w);
         if (codigo >= 0 && codigo < 256)
             m[codigo] = ancho;
@@ -829,9 +838,24 @@ void qtxPDF::lineaObj(const std::string& s) {
 }
 
 void qtxPDF::escribirCrudo(const std::string& s) {
-    if (m_fichero)
-        std::fwrite(s.data(), 1, s.size(), m_fichero);
+    if (m_fichero && std::fwrite(s.data(), 1, s.size(), m_fichero) != s.size() &&
+        m_errorEscritura == 0)
+        m_errorEscritura = errno ? errno : EIO;
     m_escritos += s.size();
+}
+
+void qtxPDF::cerrarFichero() {
+    if (!m_fichero)
+        return;
+    // The buffered tail is written here: a full disk often shows only now.
+    errno = 0;
+    const bool bien = std::fflush(m_fichero) == 0 && std::ferror(m_fichero) == 0;
+    const int error = errno;
+    if (std::fclose(m_fichero) != 0 && m_errorEscritura == 0)
+        m_errorEscritura = errno ? errno : EIO;
+    if (!bien && m_errorEscritura == 0)
+        m_errorEscritura = error ? error : EIO;
+    m_fichero = nullptr;
 }
 
 void qtxPDF::cabeceraObj() {
@@ -855,6 +879,7 @@ void qtxPDF::empezarContenido() {
                         entero(m_objContenido + 1) + " 0 R" + kFinLinea + " >>" + kFinLinea +
                         "stream" + kFinLinea;
     m_contenido.clear();
+    m_marcaEnPagina = false;
 }
 
 void qtxPDF::terminarContenido(bool marcas) {
@@ -993,11 +1018,12 @@ void qtxPDF::PDFCell(const std::string& str_Text, double x, double y, double w, 
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
         if (c == ' ')
             blanco = static_cast<long>(i);
-        acumulado = std::nearbyint(acumulado + (m ? (*m)[c] : 0) * tam / 1000.0);
+        acumulado =
+            std::nearbyint(acumulado + (m ? (*m)[c] : 0) * static_cast<double>(tam) / 1000.0);
         if (acumulado > limite) {
             if (blanco >= 0) {
-                lineaCelda(bytes.substr(inicio, blanco - inicio), x - m_margenCelda, yy, w, h,
-                           borde(actual), URLLink);
+                lineaCelda(bytes.substr(inicio, blanco - inicio), x, yy, w, h, borde(actual),
+                           URLLink);
                 inicio = static_cast<std::size_t>(blanco) + 1;
             } else {
                 if (i == inicio)
@@ -1015,7 +1041,9 @@ void qtxPDF::PDFCell(const std::string& str_Text, double x, double y, double w, 
         ++i;
     }
     const std::string ultimo = caja ? actual : actual + (tiene('B') ? "B" : "");
-    lineaCelda(bytes.substr(inicio), x - m_margenCelda, yy, w, h, borde(ultimo), URLLink);
+    // Every line of the cell starts at its x: the cell margin (points) is already in the text's
+    // offset and is never taken from a position in user units.
+    lineaCelda(bytes.substr(inicio), x, yy, w, h, borde(ultimo), URLLink);
 
     m_subrayado = false;
     if (m_alineacion == "FJ") {
@@ -1175,13 +1203,17 @@ void qtxPDF::PDFEndPage() {
     ++m_indiceTamano;
     if (static_cast<int>(m_tamanos.size()) <= m_indiceTamano)
         m_tamanos.resize(m_indiceTamano + 1, m_tamanos[m_indiceTamano - 1]);
-    if (m_conMarcaAgua && m_empezado && !m_terminado)
+    if (m_conMarcaAgua && m_empezado && !m_terminado && !m_marcaEnPagina)
         dibujarMarcaAgua();
 }
 
 void qtxPDF::PDFNewPage() {
     if (!m_empezado || m_terminado)
         return;
+    // Every page carries the watermark once: the page being closed gets it now if nothing
+    // drew it yet, the new one at its start.
+    if (m_conMarcaAgua && !m_marcaEnPagina)
+        dibujarMarcaAgua();
     m_x = m_margenIzq;
     m_y = m_margenSup;
     ++m_pagina;
@@ -1195,7 +1227,7 @@ void qtxPDF::PDFNewPage() {
 void qtxPDF::PDFEndDoc() {
     if (!m_empezado || m_terminado)
         return;
-    if (m_conMarcaAgua)
+    if (m_conMarcaAgua && !m_marcaEnPagina)
         dibujarMarcaAgua();
     terminarContenido(false);
     const int paginas = m_pagina;
@@ -1415,11 +1447,17 @@ void qtxPDF::PDFEndDoc() {
     escribirCrudo(x);
     escribirCrudo(std::string("%%EOF") + kFinLinea);
 
-    if (m_fichero) {
-        std::fclose(m_fichero);
-        m_fichero = nullptr;
-    }
+    const bool abierto = m_fichero != nullptr;
+    cerrarFichero();
     m_terminado = true;
+    if (abierto && m_errorEscritura != 0) {
+        // A truncated PDF is worse than none: it is removed (a device such as /dev/full is
+        // never touched) and the failure goes to the caller instead of the confirmation.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(m_rutaFichero, ec))
+            std::filesystem::remove(m_rutaFichero, ec);
+        throw std::system_error(m_errorEscritura, std::generic_category(), m_rutaFichero);
+    }
     if (m_confirmar) {
         const std::string titulo = std::string("Generated PDF file - ") + kVersion;
         if (m_confirmacion)
@@ -1614,11 +1652,14 @@ void qtxPDF::PDFDrawRectangle(double x, double y, double w, double h, const std:
     linea(numX(x) + " " + numY(y) + " " + num(w * m_k) + " " + num(-h * m_k) + " re " +
           operadorRelleno(true));
     linea(num(m_anchoLinea * m_k) + " w S");
+    // The link's label is drawn white (invisible on the page); the caller's colour comes back.
+    const std::string colorTexto = m_colorTexto;
     PDFSetTextColor(16777215L);
     m_tipoEnlace = "RECTANGLE";
     m_etiquetaEnlace = "LINK";
     m_anchoEnlaceRect = std::nearbyint(w);
     pasoEnlace(URLLink, std::floor(x + 5), std::floor(y + h / 2), false);
+    m_colorTexto = colorTexto;
     linea("%FIN_RECT/%");
     m_tipoEnlace.clear();
     m_x = x;
@@ -1638,10 +1679,12 @@ void qtxPDF::PDFDrawEllipse(double x, double y, double w, double h, const std::s
     linea(p(x + w, cy + c * b) + " " + p(cx + c * a, y + h) + " " + p(cx, y + h) + " c");
     linea(p(cx - c * a, y + h) + " " + p(x, cy + c * b) + " " + p(x, cy) + " c");
     linea(num(m_anchoLinea * m_k) + " w " + operadorRelleno(false));
+    const std::string colorTexto = m_colorTexto;
     PDFSetTextColor(16777215L);
     m_tipoEnlace = "ELLIPSE";
     m_etiquetaEnlace = "LINK";
     pasoEnlace(URLLink, std::floor(x - w / 2), std::floor(cy - c * b), false);
+    m_colorTexto = colorTexto;
     m_tipoEnlace.clear();
     m_x = x;
     m_y = cy;
@@ -1712,7 +1755,7 @@ bool qtxPDF::leerJpeg(const std::string& nombre, Imagen& img) {
     // Marker segments up to the start of the scan; every field read is inside the file, and a
     // segment that runs past the end makes the file invalid.
     img = Imagen{};
-    bool bitsFijados = false, marco = false;
+    bool marco = false;
     std::size_t p = 2;
     while (p + 2 < S) {
         if (p + 3 >= S)
@@ -1749,8 +1792,12 @@ bool qtxPDF::leerJpeg(const std::string& nombre, Imagen& img) {
             } else if (componentes == 4) {
                 img.espacioColor = "DeviceCMYK";
             } else {
-                img.bitsComponente = 8 * componentes;
-                bitsFijados = true;
+                // No PDF colour space has this many components: an image object without one
+                // would make the whole file invalid.
+                avisar("Image File - ", std::string("Image format not supported.") + kFinLinea +
+                                            "Only JPEG images are supported." + kFinLinea +
+                                            "Impossible to include image in PDF file.");
+                return false;
             }
             marco = true;
         }
@@ -1765,8 +1812,7 @@ bool qtxPDF::leerJpeg(const std::string& nombre, Imagen& img) {
     // Without a frame header there is no size to place the picture with.
     if (!marco || img.ancho == 0 || img.alto == 0)
         return marcaMala();
-    if (!bitsFijados)
-        img.bitsComponente = 8;
+    img.bitsComponente = 8;
     img.filtro = "DCTDecode";
     img.tamano = S;
     img.datos = std::move(datos);
@@ -1887,4 +1933,5 @@ void qtxPDF::dibujarMarcaAgua() {
     PDFSetRotation(45);
     textoBytes(bytes, x / m_k, y / m_k);
     m_rotacion = 0;
+    m_marcaEnPagina = true;
 }

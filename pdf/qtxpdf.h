@@ -10,8 +10,10 @@
 //
 // Warnings (a value out of range, an image that cannot be used) go through one callback with a
 // title and a text; the writer then goes on with a fallback value. Errors that are not warnings
-// (the file cannot be created, a font has no metric file) are thrown as std::system_error with
-// the errno value, for the caller's own error handling.
+// (the file cannot be created, a font has no usable metric file, the file could not be written
+// whole) are thrown as std::system_error with the errno value, for the caller's own error
+// handling. Every write is checked: a document that could not be written whole is removed at
+// PDFEndDoc and reported there, never confirmed.
 
 #include <cstdint>
 #include <cstdio>
@@ -180,6 +182,7 @@ private:
     void cabeceraObj();                  // "n 0 obj" of the next object, remembering its offset
     void volcarObj();                    // writes the object buffer as one chunk
     void escribirCrudo(const std::string& s);
+    void cerrarFichero(); // closes the file, keeping the first write error
     void empezarContenido();
     void terminarContenido(bool marcas);
     void dibujarMarcaAgua();
@@ -218,6 +221,8 @@ private:
     std::string m_titulo, m_autor, m_asunto, m_claves, m_creador, m_productor;
     std::string m_nombreFichero;
     std::FILE* m_fichero = nullptr;
+    std::string m_rutaFichero; // the file being written
+    int m_errorEscritura = 0;  // errno of the first failed write or close, 0 when none
     std::uint64_t m_escritos = 0;
     bool m_confirmar = false, m_ver = false;
 
@@ -241,6 +246,7 @@ private:
     double m_rotacion = 0;
     std::string m_marcaAgua;
     bool m_conMarcaAgua = false;
+    bool m_marcaEnPagina = false; // the current page's content already holds the watermark
     int m_zoom = 0, m_disposicion = 0;
     bool m_zoomFijado = false, m_disposicionFijada = false;
     bool m_miniaturas = false, m_esquema = false;

@@ -148,8 +148,9 @@ int main(int argc, char** argv) {
         tCompilado = std::min(tCompilado, segundos(std::chrono::steady_clock::now() - inicio));
     }
 
-    // The rewriting groups same-precedence operators from the right (8/2*2 is 2), so some
-    // results differ from a conventional parser's on purpose: count them, for the record.
+    // The rewriting keeps a few quirks of its own (a call's value takes the rest of the formula
+    // from the left, intermediate values are 15-digit texts), so some results may differ from a
+    // conventional parser's: count them, for the record.
     int iguales = 0;
     for (size_t i = 0; i < formulas.size(); ++i)
         if (std::fabs(nuestros[i] - suyos[i]) <= 1e-9 * std::max(1.0, std::fabs(suyos[i])))

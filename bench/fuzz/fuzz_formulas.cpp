@@ -17,7 +17,8 @@
 
 // The library's object count is not part of what is fuzzed.
 void ServidorKCC::sumarObjeto() {}
-void ServidorKCC::restarObjeto() {}
+void ServidorKCC::restarObjeto(const void*) {}
+void ServidorKCC::descontarImplicita(const void*) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo) {
     static const QLocale coma(QLocale::Spanish, QLocale::Spain);

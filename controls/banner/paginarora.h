@@ -8,4 +8,7 @@ class PaginaGeneralRora : public PaginaSinCampos {
 public:
     Q_INVOKABLE explicit PaginaGeneralRora(QObject* control = nullptr, QWidget* padre = nullptr)
         : PaginaSinCampos(control, padre, QStringLiteral("General")) {}
+    // Alone, by ProgID.
+    Q_INVOKABLE explicit PaginaGeneralRora(QWidget* padre)
+        : PaginaSinCampos(nullptr, padre, QStringLiteral("General")) {}
 };

@@ -35,6 +35,16 @@ struct ValoresBanner {
 class PanelKoraRora : public QWidget {
     Q_OBJECT
     Q_CLASSINFO("ProgID", "PANELKORAPYME.PanelKoraRoraCtrl.1")
+    Q_CLASSINFO("Interfaz", "_DPanelKoraRora")
+    Q_CLASSINFO("InterfazEventos", "_DPanelKoraRoraEvents")
+    // The dispatch identifiers of the members, as the old clients bound them.
+    Q_CLASSINFO("DispIds", "BevelExterno=1;BevelInterno=2;BevelWidth=3;AnchoBorde=4;AnchoBarra=5;"
+                           "ColorBarra=6;PosBarra=7;AnchoLimite=8;ColorLimite=9;AnchoSombra=10;"
+                           "ColorSombra=11;ColorCaption=12;ColorCaption2=13;ColorCaption3=14;"
+                           "PosCaption=15;PosPicture=16;Desplazamiento=17;PorcentajeReduccion=18;"
+                           "CaptionFont=19;Caption=20;Caption2=21;Caption3=22;CaptionFont2=23;"
+                           "CaptionFont3=24;PictureFondo=25;Picture=26")
+    Q_CLASSINFO("DispIdsEventos", "") // no events
     Q_PROPERTY(int BevelExterno READ BevelExterno WRITE setBevelExterno)
     Q_PROPERTY(int BevelInterno READ BevelInterno WRITE setBevelInterno)
     Q_PROPERTY(int BevelWidth READ BevelWidth WRITE setBevelWidth)

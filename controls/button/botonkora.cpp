@@ -308,10 +308,14 @@ bool BotonKora::teclaAbajo(QKeyEvent* k) {
     default:
         break;
     }
+    if (k->key() == Qt::Key_Escape) {
+        // After KeyPress, Escape goes on to the window, so that a dialog can still be cancelled
+        // while the button has the focus.
+        caracter(27);
+        return false;
+    }
     if (!k->text().isEmpty() && k->text().at(0).unicode() >= 32 && !(shift & BitCtrl))
         caracter(k->text().at(0).unicode());
-    else if (k->key() == Qt::Key_Escape)
-        caracter(27);
     return true;
 }
 

@@ -19,6 +19,15 @@ class BotonKora : public QWidget, public ControlConMnemonico {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "Caption")
     Q_CLASSINFO("ProgID", "BOTONKORA.BotonKoraCtrl.1")
+    Q_CLASSINFO("Interfaz", "_DBotonKora")
+    Q_CLASSINFO("InterfazEventos", "_DBotonKoraEvents")
+    // The dispatch identifiers of the members, as the old clients bound them.
+    Q_CLASSINFO("DispIds", "BevelWidth=1;EstiloBoton=2;MuestraFoco=3;Font3D=4;PosicionTexto=5;"
+                           "ForeColorDisabled=6;Multilinea=7;PosicionPicture=8;TeclaAccesoRapido=9;"
+                           "HabilitarCursorAbajo=10;HabilitarCursorArriba=11;HabilitarTab=12;"
+                           "HabilitarCursorIzda=13;HabilitarCursorDcha=14;PictureHeight=15;"
+                           "PictureWidth=16;Picture=17;FocoAnterior=18;FocoSiguiente=19")
+    Q_CLASSINFO("DispIdsEventos", "") // stock events only
     Q_PROPERTY(int BevelWidth READ BevelWidth WRITE setBevelWidth)
     Q_PROPERTY(int EstiloBoton READ EstiloBoton WRITE setEstiloBoton)
     Q_PROPERTY(bool MuestraFoco READ MuestraFoco WRITE setMuestraFoco)

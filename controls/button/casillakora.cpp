@@ -286,6 +286,13 @@ bool CasillaKora::teclaAbajo(QKeyEvent* k) {
     default:
         break;
     }
+    if (k->key() == Qt::Key_Escape) {
+        // After KeyPress, Escape goes on to the window, so that a dialog can still be cancelled
+        // while the box has the focus.
+        short c = 27;
+        emit KeyPress(c);
+        return false;
+    }
     if (!k->text().isEmpty() && k->text().at(0).unicode() >= 32 && !(shift & BitCtrl)) {
         short c = static_cast<short>(k->text().at(0).unicode());
         emit KeyPress(c);

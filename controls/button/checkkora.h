@@ -8,6 +8,16 @@ class CheckKORA : public CasillaKora {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "Value")
     Q_CLASSINFO("ProgID", "CHECKKORA.CheckKORACtrl.1")
+    Q_CLASSINFO("Interfaz", "_DCheckKORA")
+    Q_CLASSINFO("InterfazEventos", "_DCheckKORAEvents")
+    // The dispatch identifiers of the members, as the old clients bound them.
+    Q_CLASSINFO("DispIds",
+                "BackColorDisabled=1;CheckAlign=2;CheckFocusColor=3;CheckColor=4;Font3D=5;"
+                "ForeColorDisabled=6;HAlign=7;VAlign=8;HabilitarCursorArriba=9;"
+                "HabilitarCursorAbajo=10;HabilitarEnter=11;HabilitarTab=12;EspecialTecla=13;"
+                "EspecialValor=14;HabilitarCursorIzda=15;HabilitarCursorDcha=16;Caption=17;"
+                "FocoAnterior=18;FocoSiguiente=19;Value=20")
+    Q_CLASSINFO("DispIdsEventos", "SetFocus=1;KillFocus=2;DisparaTeclaRapida=3")
     Q_PROPERTY(int CheckAlign READ alineacionMarca WRITE setAlineacionMarca)
     Q_PROPERTY(uint CheckFocusColor READ colorFoco WRITE setColorFoco)
     Q_PROPERTY(uint CheckColor READ colorMarca WRITE setColorMarca)

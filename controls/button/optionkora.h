@@ -9,6 +9,16 @@ class OptionKORA : public CasillaKora {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "Value")
     Q_CLASSINFO("ProgID", "OPTIONKORA.OptionKORACtrl.1")
+    Q_CLASSINFO("Interfaz", "_DOptionKORA")
+    Q_CLASSINFO("InterfazEventos", "_DOptionKORAEvents")
+    // The dispatch identifiers of the members, as the old clients bound them.
+    Q_CLASSINFO("DispIds",
+                "BackColorDisabled=1;OptionAlign=2;OptionFocusColor=3;OptionColor=4;Font3D=5;"
+                "ForeColorDisabled=6;HAlign=7;VAlign=8;Value=9;HabilitarCursorAbajo=10;"
+                "HabilitarCursorArriba=11;HabilitarEnter=12;HabilitarTab=13;EspecialTecla=14;"
+                "EspecialValor=15;HabilitarCursorIzda=16;HabilitarCursorDcha=17;Caption=18;"
+                "FocoAnterior=19;FocoSiguiente=20")
+    Q_CLASSINFO("DispIdsEventos", "KillFocus=1;SetFocus=2;DisparaTeclaRapida=3")
     Q_PROPERTY(int OptionAlign READ alineacionMarca WRITE setAlineacionMarca)
     Q_PROPERTY(uint OptionFocusColor READ colorFoco WRITE setColorFoco)
     Q_PROPERTY(uint OptionColor READ colorMarca WRITE setColorMarca)

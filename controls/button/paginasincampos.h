@@ -9,8 +9,13 @@ class PaginaSinCampos : public PaginaPropiedadesKora {
 public:
     Q_INVOKABLE explicit PaginaSinCampos(QObject* control = nullptr, QWidget* padre = nullptr,
                                          const QString& titulo = QStringLiteral("Personalizar"));
+    // Alone, by ProgID.
+    Q_INVOKABLE explicit PaginaSinCampos(QWidget* padre);
     QString titulo() const override { return titulo_; }
     void aplicar() override {}
+
+protected:
+    bool enlazar(QObject*) override { return true; } // nothing to fill
 
 private:
     QString titulo_;

@@ -625,15 +625,19 @@ bool CampoEditKora::teclaCampo(int codigo, short shift) {
     case VK_NEXT:
         return true;
     case VK_INSERT:
+        // The clipboard keys obey CopyPaste like Ctrl+C, Ctrl+X and Ctrl+V.
+        if (!portapapelesHabilitado())
+            return true;
         if (conShift)
             pegar();
         else if (shift & BitCtrl)
             copiar();
         return true;
     case VK_DELETE:
-        if (conShift)
-            cortar();
-        else if (editarCaracter(CodigoSuprimir))
+        if (conShift) {
+            if (portapapelesHabilitado())
+                cortar();
+        } else if (editarCaracter(CodigoSuprimir))
             marcarCambio();
         return true;
     default:
@@ -680,11 +684,15 @@ void CampoEditKora::focusOutEvent(QFocusEvent* e) {
         nuevo = nullptr;
     focoSiguiente_ = nuevo;
     focoSiguienteNum_ = ManejadorVentana::de(nuevo);
+    const bool sale = antesDePerderFoco();
     enEdicion_ = false;
     parpadeo_.stop();
     caretRect_ = QRect();
     arrastrando_ = false;
-    alPerderFoco();
+    if (sale)
+        alPerderFoco();
+    else
+        setFocus(Qt::OtherFocusReason);
     update();
     QWidget::focusOutEvent(e);
 }

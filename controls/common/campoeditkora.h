@@ -28,7 +28,8 @@ class PaginaPropiedadesKora;
 //  3. Override the hooks below: editarCaracter() (edit test and apply of a typed character,
 //     Backspace 8 and CodigoSuprimir), pegarTexto()/borrarSeleccion() for the clipboard,
 //     teclaCampo() when the kind moves the caret differently, alRecibirFoco()/alPerderFoco() for
-//     the switch between editing and display forms, campoLleno() for EOLTab,
+//     the switch between editing and display forms (antesDePerderFoco() for a check that must
+//     see the field still in editing), campoLleno() for EOLTab,
 //     intercambiarPropiedades() (call the base, which exchanges the shared properties) and
 //     reiniciarPropiedadesCampo() for the kind's own properties, dibujarTexto() when the kind
 //     draws more than its string with the selection (use dibujarTextoEstandar()),
@@ -240,6 +241,10 @@ protected:
     virtual void escribirSelStart(int v);
     virtual void escribirSelLength(int v);
     virtual void alRecibirFoco();
+    // Runs while the field is still being edited (EnEdicion() true), before the editing state
+    // ends: what the field reports here is what was typed. False keeps the field: it takes the
+    // focus back and alPerderFoco() is not called.
+    virtual bool antesDePerderFoco() { return true; }
     virtual void alPerderFoco() {}
     virtual bool consumeTeclaRapida() const { return true; }
     virtual bool consumeTeclaEspecial() const { return true; }

@@ -73,9 +73,32 @@ QCheckBox* casilla(QWidget* padre, const QString& texto, const char* nombre, boo
 }
 } // namespace
 
+bool PaginaPropiedadesKora::SetObjects(QObject* control) {
+    if (!control)
+        return false;
+    if (enlazado_)
+        return enlazado_ == control;
+    if (!enlazar(control))
+        return false;
+    enlazado_ = control;
+    return true;
+}
+
 PaginaPersonalizar::PaginaPersonalizar(CampoEditKora* control, QWidget* padre)
-    : PaginaPropiedadesKora(padre), control_(control), conEdicion_(control->leeSentidoEdicion()) {
+    : PaginaPersonalizar(padre) {
+    SetObjects(control);
+}
+
+PaginaPersonalizar::PaginaPersonalizar(QWidget* padre) : PaginaPropiedadesKora(padre) {
     setObjectName(QStringLiteral("Personalizar"));
+}
+
+bool PaginaPersonalizar::enlazar(QObject* objeto) {
+    auto* control = qobject_cast<CampoEditKora*>(objeto);
+    if (!control)
+        return false;
+    control_ = control;
+    conEdicion_ = control->leeSentidoEdicion();
     auto* g = new QGridLayout(this);
     int fila = 0;
     g->addWidget(new QLabel(QStringLiteral("Alineación:"), this), fila, 0);
@@ -148,6 +171,7 @@ PaginaPersonalizar::PaginaPersonalizar(CampoEditKora* control, QWidget* padre)
     porDefecto_->setObjectName(QStringLiteral("botonConfiguracionPorDefecto"));
     connect(porDefecto_, &QPushButton::clicked, this, &PaginaPersonalizar::configuracionPorDefecto);
     g->addWidget(porDefecto_, fila, 0, 1, 2);
+    return true;
 }
 
 void PaginaPersonalizar::elegirColor(int i) {
@@ -179,6 +203,8 @@ bool PaginaPersonalizar::eventFilter(QObject* o, QEvent* e) {
 }
 
 void PaginaPersonalizar::aplicar() {
+    if (!control_)
+        return;
     control_->setAlineacion(alineacion_->currentIndex());
     if (edicion_)
         control_->setSentidoEdicion(edicion_->currentIndex());
@@ -198,6 +224,8 @@ void PaginaPersonalizar::aplicar() {
 }
 
 void PaginaPersonalizar::configuracionPorDefecto() {
+    if (!control_)
+        return;
     ValoresConfiguracion v;
     v.alineacion = alineacion_->currentIndex();
     v.sentidoEdicion = edicion_ ? edicion_->currentIndex() : 0;

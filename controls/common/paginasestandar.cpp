@@ -87,6 +87,7 @@ PaginaColores::PaginaColores(QObject* control, QWidget* padre)
             if (!c.isValid())
                 return;
             valores_[nombre] = ColorOle::desdeColor(c);
+            cambiados_.insert(nombre);
             boton->setIcon(muestra(valores_[nombre]));
         });
         g->addWidget(etiqueta, fila, 0);
@@ -96,8 +97,9 @@ PaginaColores::PaginaColores(QObject* control, QWidget* padre)
 }
 
 void PaginaColores::aplicar() {
-    for (auto it = valores_.cbegin(); it != valores_.cend(); ++it)
-        control_->setProperty(it.key().toLatin1(), it.value());
+    for (const QString& nombre : std::as_const(cambiados_))
+        control_->setProperty(nombre.toLatin1(), valores_.value(nombre));
+    cambiados_.clear();
 }
 
 QStringList PaginaImagen::propiedadesImagen(const QObject* o) {
@@ -134,10 +136,12 @@ PaginaImagen::PaginaImagen(QObject* control, QWidget* padre)
             if (p.isNull())
                 return;
             valores_[nombre] = p;
+            cambiados_.insert(nombre);
             vista->setPixmap(p);
         });
         connect(quitar, &QPushButton::clicked, this, [this, nombre, vista] {
             valores_[nombre] = QPixmap();
+            cambiados_.insert(nombre);
             vista->clear();
         });
         g->addWidget(new QLabel(nombre, this), fila, 0);
@@ -149,6 +153,7 @@ PaginaImagen::PaginaImagen(QObject* control, QWidget* padre)
 }
 
 void PaginaImagen::aplicar() {
-    for (auto it = valores_.cbegin(); it != valores_.cend(); ++it)
-        control_->setProperty(it.key().toLatin1(), it.value());
+    for (const QString& nombre : std::as_const(cambiados_))
+        control_->setProperty(nombre.toLatin1(), valores_.value(nombre));
+    cambiados_.clear();
 }

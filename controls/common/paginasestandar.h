@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QMap>
 #include <QPixmap>
+#include <QSet>
 
 class QFontComboBox;
 class QSpinBox;
@@ -14,6 +15,9 @@ class QLabel;
 // The stock pages every control may list after its own, working on any QObject through its
 // properties by name: the font page edits "Font", the colour page every colour property (an
 // unsigned property whose name holds "Color"), the picture page every picture property.
+// The colour and picture pages write back only what the user changed: a picture setter is no
+// plain store (the panel adds the picture to its list, the button takes its natural size), so
+// writing an untouched value would change the control.
 class PaginaFuente : public PaginaPropiedadesKora {
     Q_OBJECT
 public:
@@ -42,6 +46,7 @@ public:
 private:
     QObject* control_;
     QMap<QString, uint> valores_;
+    QSet<QString> cambiados_;
 };
 
 class PaginaImagen : public PaginaPropiedadesKora {
@@ -55,4 +60,5 @@ public:
 private:
     QObject* control_;
     QMap<QString, QPixmap> valores_;
+    QSet<QString> cambiados_;
 };

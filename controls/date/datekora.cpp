@@ -1,6 +1,7 @@
 #include "datekora.h"
 
 #include "common/teclasvirtuales.h"
+#include "errorqvr.h"
 
 #include <QFocusEvent>
 #include <QMouseEvent>
@@ -55,8 +56,7 @@ void DateKora::intercambiarPropiedades(BolsaPropiedades& b) {
         modelo_.setFormatoMes(mes);
         modelo_.setFormatoDia(dia);
         modelo_.setFormatoFecha(fecha);
-        modelo_.setRelleno(relleno);
-        modelo_.setSeparador(separador);
+        modelo_.setCaracteres(relleno, separador); // confusable ones leave "_" and "/"
         modelo_.setTextoCargado(texto);
         modelo_.trasCargar(hoy());
         volviendo_ = false;
@@ -66,12 +66,14 @@ void DateKora::intercambiarPropiedades(BolsaPropiedades& b) {
 // ---------------------------------------------------------------- properties
 
 void DateKora::setRelleno(const QString& v) {
-    modelo_.setRelleno(v);
+    if (!modelo_.setRelleno(v))
+        throw ErrorQVR(NumError::ValorPropiedadNoValido);
     update();
 }
 
 void DateKora::setSepFecha(const QString& v) {
-    modelo_.setSeparador(v);
+    if (!modelo_.setSeparador(v))
+        throw ErrorQVR(NumError::ValorPropiedadNoValido);
     update();
 }
 
@@ -205,18 +207,21 @@ void DateKora::focusOutEvent(QFocusEvent* e) {
     CampoEditKora::focusOutEvent(e);
 }
 
-void DateKora::alPerderFoco() {
-    const QDate fecha = hoy();
+// ValidarFecha is raised while the field is still in editing, so that a handler asking
+// EsVacio(), EsValido() or EnEdicion() hears about what was typed, not the stored date.
+bool DateKora::antesDePerderFoco() {
     int perderFoco = 1;
-    emit ValidarFecha(static_cast<short>(modelo_.estado(fecha)), perderFoco);
+    emit ValidarFecha(static_cast<short>(modelo_.estado(hoy())), perderFoco);
     if (perderFoco == 0) {
-        volviendo_ = true;
-        setFocus(Qt::OtherFocusReason);
-        return;
+        volviendo_ = true; // the field comes back with its content and caret
+        return false;
     }
-    if (!ReadOnly()) {
-        modelo_.salir(rellenarSiVacio_, fecha);
-    }
+    return true;
+}
+
+void DateKora::alPerderFoco() {
+    if (!ReadOnly())
+        modelo_.salir(rellenarSiVacio_, hoy());
 }
 
 void DateKora::mousePressEvent(QMouseEvent* e) {

@@ -104,6 +104,7 @@ protected:
     void escribirSelStart(int v) override;
     void escribirSelLength(int v) override;
     void alRecibirFoco() override;
+    bool antesDePerderFoco() override;
     void alPerderFoco() override;
     bool consumeTeclaRapida() const override { return false; }
     bool consumeTeclaEspecial() const override { return false; }

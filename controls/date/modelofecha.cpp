@@ -238,18 +238,26 @@ bool ModeloFecha::setFormatoAnio(int v) {
     return cambiarFormato(formatoAnio_, v, 2);
 }
 
-void ModeloFecha::setRelleno(const QString& v) {
-    const QChar nuevo = v.isEmpty() ? QChar(u'_') : v.at(0);
-    texto_.replace(relleno_, nuevo);
-    edicion_.replace(relleno_, nuevo);
-    relleno_ = nuevo;
+bool ModeloFecha::setRelleno(const QString& v) {
+    return setCaracteres(v, QString(separador_));
 }
 
-void ModeloFecha::setSeparador(const QString& v) {
-    const QChar nuevo = v.isEmpty() ? QChar(u'/') : v.at(0);
-    texto_.replace(separador_, nuevo);
-    edicion_.replace(separador_, nuevo);
-    separador_ = nuevo;
+bool ModeloFecha::setSeparador(const QString& v) {
+    return setCaracteres(QString(relleno_), v);
+}
+
+bool ModeloFecha::setCaracteres(const QString& relleno, const QString& separador) {
+    const QChar r = relleno.isEmpty() ? QChar(u'_') : relleno.at(0);
+    const QChar s = separador.isEmpty() ? QChar(u'/') : separador.at(0);
+    if (esDigito(r) || esDigito(s) || r == s)
+        return false;
+    // Character by character, so that the two may trade places.
+    for (QString* t : {&texto_, &edicion_})
+        for (QChar& c : *t)
+            c = c == relleno_ ? r : c == separador_ ? s : c;
+    relleno_ = r;
+    separador_ = s;
+    return true;
 }
 
 // ---------------------------------------------------------------- content
@@ -394,7 +402,10 @@ bool ModeloFecha::pegar(const QString& portapapeles) {
         const QChar ch = portapapeles.at(i);
         const QChar destino = edicion_.at(pos);
         if (destino == separador_) {
-            ++i; // one clipboard character stands for the separator
+            // A digit belongs in the next digit position; any other character stands for the
+            // separator. So "12052004" and "12-05-2004" both paste as 12/05/2004.
+            if (!esDigito(ch) && ch != relleno_)
+                ++i;
             ++pos;
         } else if (!esDigito(ch) && ch != relleno_) {
             ++i;

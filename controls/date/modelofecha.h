@@ -41,9 +41,13 @@ public:
 
     QChar relleno() const { return relleno_; }
     QChar separador() const { return separador_; }
-    // First character ("_" / "/" when empty); the old character is replaced throughout.
-    void setRelleno(const QString& v);
-    void setSeparador(const QString& v);
+    // First character ("_" / "/" when empty); the old character is replaced throughout. A digit,
+    // or the same character for both, would be read as part of the date: such a setting is
+    // refused (false) and nothing changes.
+    bool setRelleno(const QString& v);
+    bool setSeparador(const QString& v);
+    // Both at once (loading), so that two characters may trade places.
+    bool setCaracteres(const QString& relleno, const QString& separador);
 
     bool readOnly = false;
     SeleccionKora sel;

@@ -13,6 +13,13 @@ class FrameKora : public QWidget {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "Caption")
     Q_CLASSINFO("ProgID", "FRAMEKORA.FrameKoraCtrl.1")
+    Q_CLASSINFO("Interfaz", "_DFrameKora")
+    Q_CLASSINFO("InterfazEventos", "_DFrameKoraEvents")
+    // The dispatch identifiers of the members, as the old clients bound them.
+    Q_CLASSINFO("DispIds",
+                "AlineacionTexto=1;ForeColorDisabled=2;Font3D=3;PosicionTexto=4;Caption=5;"
+                "Enabled=6")
+    Q_CLASSINFO("DispIdsEventos", "") // stock events only
     Q_PROPERTY(int AlineacionTexto READ AlineacionTexto WRITE setAlineacionTexto)
     Q_PROPERTY(uint ForeColorDisabled READ ForeColorDisabled WRITE setForeColorDisabled)
     Q_PROPERTY(int Font3D READ Font3D WRITE setFont3D)

@@ -69,6 +69,7 @@ int RegistroControles::registrarServidor(Escritor& e, const QString& biblioteca)
     const QString carpeta = QFileInfo(biblioteca).absolutePath();
     const bool libreria =
         e.escribir(version, {}, DocumentacionLibreria) &&
+        e.escribir(version, QStringLiteral("Name"), NombreLibreria) &&
         e.escribir(version + QStringLiteral("\\0\\win32"), {}, biblioteca) &&
         e.escribir(version + QStringLiteral("\\FLAGS"), {}, QStringLiteral("0")) &&
         e.escribir(version + QStringLiteral("\\HELPDIR"), {}, carpeta);

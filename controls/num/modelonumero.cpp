@@ -22,14 +22,23 @@ void ModeloNumero::setNumDecimales(int v) {
     numDecimales_ = std::clamp(v, 0, 10);
 }
 
-void ModeloNumero::setSepDecimal(const QString& v) {
-    const QChar nuevo = v.isEmpty() ? QChar(u',') : v.at(0);
-    digitos_.replace(sepDecimal_, nuevo);
-    sepDecimal_ = nuevo;
+bool ModeloNumero::setSepDecimal(const QString& v) {
+    return setSeparadores(v, QString(sepMiles_));
 }
 
-void ModeloNumero::setSepMiles(const QString& v) {
-    sepMiles_ = v.isEmpty() ? QChar(u'.') : v.at(0);
+bool ModeloNumero::setSepMiles(const QString& v) {
+    return setSeparadores(QString(sepDecimal_), v);
+}
+
+bool ModeloNumero::setSeparadores(const QString& decimal, const QString& miles) {
+    const QChar d = decimal.isEmpty() ? QChar(u',') : decimal.at(0);
+    const QChar m = miles.isEmpty() ? QChar(u'.') : miles.at(0);
+    if (esDigito(d) || esDigito(m) || d == u'-' || m == u'-' || d == m)
+        return false;
+    digitos_.replace(sepDecimal_, d); // the digit string never holds the thousands separator
+    sepDecimal_ = d;
+    sepMiles_ = m;
+    return true;
 }
 
 // ---------------------------------------------------------------- numbers

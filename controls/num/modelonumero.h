@@ -25,10 +25,13 @@ public:
     void setNumDecimales(int v); // clamps to 0..10
     QChar sepDecimal() const { return sepDecimal_; }
     // Keeps the first character (an empty value means ","); the old separator in the digit
-    // string becomes the new one.
-    void setSepDecimal(const QString& v);
+    // string becomes the new one. A digit, "-", or the same character as the other separator
+    // would change how a number reads: such a setting is refused (false) and nothing changes.
+    bool setSepDecimal(const QString& v);
     QChar sepMiles() const { return sepMiles_; }
-    void setSepMiles(const QString& v); // first character; empty means "."
+    bool setSepMiles(const QString& v); // first character; empty means "."
+    // Both at once (loading, reset), so that the two may trade places.
+    bool setSeparadores(const QString& decimal, const QString& miles);
 
     bool verCero = true;
     bool readOnly = false;

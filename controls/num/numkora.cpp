@@ -1,6 +1,7 @@
 #include "numkora.h"
 
 #include "common/teclasvirtuales.h"
+#include "errorqvr.h"
 
 using namespace TeclasVirtuales;
 
@@ -21,8 +22,7 @@ void NumKora::reiniciarPropiedadesCampo() {
     copyPaste_ = true;
     modelo_.setNumDecimales(0);
     modelo_.setNumEnteros(5);
-    modelo_.setSepDecimal(QStringLiteral(","));
-    modelo_.setSepMiles(QStringLiteral("."));
+    modelo_.setSeparadores(QStringLiteral(","), QStringLiteral("."));
     modelo_.verCero = true;
     modelo_.setDigitos(QStringLiteral("0"));
     teclaDecimal_ = false;
@@ -46,8 +46,9 @@ void NumKora::intercambiarPropiedades(BolsaPropiedades& b) {
     if (b.cargando()) {
         modelo_.setNumDecimales(decimales);
         modelo_.setNumEnteros(enteros);
-        modelo_.setSepDecimal(sepDecimal);
-        modelo_.setSepMiles(sepMiles);
+        // Stored separators that could be confused leave the built-in ones.
+        if (!modelo_.setSeparadores(sepDecimal, sepMiles))
+            modelo_.setSeparadores(QStringLiteral(","), QStringLiteral("."));
         modelo_.verCero = verCero;
         // The stored text is the display string: it goes in as a Text write.
         modelo_.setDigitos(QString());
@@ -74,12 +75,14 @@ void NumKora::setNumEnteros(int v) {
 }
 
 void NumKora::setSepDecimal(const QString& v) {
-    modelo_.setSepDecimal(v);
+    if (!modelo_.setSepDecimal(v))
+        throw ErrorQVR(NumError::ValorPropiedadNoValido);
     update();
 }
 
 void NumKora::setSepMiles(const QString& v) {
-    modelo_.setSepMiles(v);
+    if (!modelo_.setSepMiles(v))
+        throw ErrorQVR(NumError::ValorPropiedadNoValido);
     update();
 }
 

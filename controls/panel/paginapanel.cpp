@@ -25,10 +25,22 @@ QComboBox* combo(const QStringList& elementos, int actual, const QString& nombre
 }
 } // namespace
 
-PaginaPanel::PaginaPanel(QObject* control, QWidget* padre)
-    : PaginaPropiedadesKora(padre), control_(qobject_cast<PanelKora*>(control)) {
+PaginaPanel::PaginaPanel(PanelKora* control, QWidget* padre)
+    : PaginaPanel(static_cast<QObject*>(control), padre) {}
+
+PaginaPanel::PaginaPanel(QObject* control, QWidget* padre) : PaginaPanel(padre) {
+    if (control)
+        SetObjects(control);
+}
+
+PaginaPanel::PaginaPanel(QWidget* padre) : PaginaPropiedadesKora(padre) {}
+
+bool PaginaPanel::enlazar(QObject* control) {
+    control_ = qobject_cast<PanelKora*>(control);
+    if (!control_)
+        return false;
     auto* f = new QFormLayout(this);
-    const auto valor = [&](const char* p) { return control_ ? control_->property(p).toInt() : 0; };
+    const auto valor = [&](const char* p) { return control_->property(p).toInt(); };
     anchoBorde_ = new QSpinBox;
     anchoBorde_->setRange(0, 50);
     anchoBorde_->setValue(valor("AnchoBorde"));
@@ -61,8 +73,8 @@ PaginaPanel::PaginaPanel(QObject* control, QWidget* padre)
     for (int i = 0; i < 3; ++i) {
         auto* fila = new QHBoxLayout;
         auto* boton = new QPushButton(QString::fromUtf8(NombresColor[i]));
-        colores_[i] = new QLineEdit(
-            QString::number(control_ ? control_->property(PropiedadesColor[i]).toUInt() : 0u));
+        colores_[i] =
+            new QLineEdit(QString::number(control_->property(PropiedadesColor[i]).toUInt()));
         colores_[i]->setObjectName(QString::fromLatin1(PropiedadesColor[i]));
         fila->addWidget(boton);
         fila->addWidget(colores_[i]);
@@ -73,6 +85,7 @@ PaginaPanel::PaginaPanel(QObject* control, QWidget* padre)
     porDefecto->setObjectName(QStringLiteral("porDefecto"));
     connect(porDefecto, &QPushButton::clicked, this, &PaginaPanel::configuracionPorDefecto);
     f->addRow(porDefecto);
+    return true;
 }
 
 void PaginaPanel::elegirColor(int i) {
@@ -96,6 +109,8 @@ void PaginaPanel::aplicar() {
 }
 
 void PaginaPanel::configuracionPorDefecto() {
+    if (!control_)
+        return;
     ValoresPanel v;
     v.anchoBorde = anchoBorde_->value();
     v.bevelExterno = externo_->currentIndex();

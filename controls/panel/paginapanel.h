@@ -14,21 +14,27 @@ class QPushButton;
 class PaginaPanel : public PaginaPropiedadesKora {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit PaginaPanel(QObject* control = nullptr, QWidget* padre = nullptr);
+    explicit PaginaPanel(PanelKora* control, QWidget* padre = nullptr);
+    Q_INVOKABLE PaginaPanel(QObject* control, QWidget* padre);
+    // Alone, by ProgID: the panel is then named with SetObjects.
+    Q_INVOKABLE explicit PaginaPanel(QWidget* padre);
     QString titulo() const override { return QStringLiteral("Personalizar"); }
     void aplicar() override;
     void configuracionPorDefecto();
 
+protected:
+    bool enlazar(QObject* control) override;
+
 private:
     void elegirColor(int i);
 
-    PanelKora* control_;
-    QSpinBox* anchoBorde_;
-    QComboBox* externo_;
-    QComboBox* interno_;
-    QSpinBox* anchoMarco_;
-    QComboBox* efecto_;
-    QComboBox* posCaption_;
-    QComboBox* outline_;
-    QLineEdit* colores_[3];
+    PanelKora* control_ = nullptr;
+    QSpinBox* anchoBorde_ = nullptr;
+    QComboBox* externo_ = nullptr;
+    QComboBox* interno_ = nullptr;
+    QSpinBox* anchoMarco_ = nullptr;
+    QComboBox* efecto_ = nullptr;
+    QComboBox* posCaption_ = nullptr;
+    QComboBox* outline_ = nullptr;
+    QLineEdit* colores_[3] = {};
 };

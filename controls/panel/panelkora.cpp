@@ -197,9 +197,18 @@ void PanelKora::intercambio(BolsaPropiedades& b) {
     b.intercambiar(QStringLiteral("FormCaptionColor"), formCaptionColor_,
                    ColorOle::sistema(ColorOle::TextoTitulo));
     b.intercambiar(QStringLiteral("FormAlCaption"), formAlCaption_, 0);
-    // The caption is kept as it was set, so that formatting it again (a new mask, a load) works
-    // from the original text and never from its formatted form.
-    b.intercambiar(QStringLiteral("Caption"), texto_, objectName());
+    // The caption is stored as shown (the formatted text, as the forms' stored data always held
+    // it). The text it was formatted from goes beside it when the two differ, so that formatting
+    // again (a new mask, a load) starts from that text and never from its formatted form, and a
+    // masked panel reloads showing the same caption. That text is written last (see below).
+    QString mostrado = caption_;
+    b.intercambiar(QStringLiteral("Caption"), mostrado, objectName());
+    const QString claveOriginal = QStringLiteral("CaptionSinFormato");
+    bool soloMostrado = false; // stored data without the original text
+    if (b.cargando()) {
+        soloMostrado = !b.contiene(claveOriginal);
+        texto_ = soloMostrado ? mostrado : b.valor(claveOriginal).toString();
+    }
     b.intercambiarSiempre(QStringLiteral("AnchoBorde"), anchoBorde_, c.anchoBorde);
     b.intercambiarSiempre(QStringLiteral("BevelExterno"), bevelExterno_, c.bevelExterno);
     b.intercambiarSiempre(QStringLiteral("BevelInterno"), bevelInterno_, c.bevelInterno);
@@ -218,21 +227,31 @@ void PanelKora::intercambio(BolsaPropiedades& b) {
     bool habilitado = enabled_;
     b.intercambiar(QStringLiteral("Enabled"), habilitado, true);
     b.intercambiar(QStringLiteral("VerCeri"), verCero_, false);
-    if (!b.cargando())
+    if (!b.cargando()) {
+        // After the keys of the old stored order, which stays as it was.
+        if (texto_ != caption_)
+            b.poner(claveOriginal, texto_);
         return;
+    }
     setFont(f);
     formIcon_ = icono.isNull() ? QPixmap() : QPixmap::fromImage(icono);
     bevelWidth_ = std::clamp(bevelWidth_, 0, 25);
     bevelExterno_ = envolver(bevelExterno_);
     bevelInterno_ = envolver(bevelInterno_);
     anchoBorde_ = std::clamp(anchoBorde_, 0, 50);
-    animacion_->setIntervalo(tiempo);
+    setTimerTiempo(tiempo);
     if (lista_.imagenActual().isNull())
         pictureWidth_ = pictureHeight_ = 0;
     cerrarPulsado_ = cerrarDentro_ = false;
     colores_ = DibujoKora::ColoresSistema::actuales();
     setEnabledKora(habilitado);
     formatear();
+    // Older data holds only the shown caption: a caption that the mask cannot read again (a date
+    // already written out with its month name) is shown as it was stored, not lost.
+    if (soloMostrado && caption_.isEmpty() && !mostrado.isEmpty()) {
+        caption_ = mostrado;
+        mnemonico_ = DisposicionTexto::quitarAmpersand(caption_).caracter;
+    }
     setTimerActivo(activo);
 }
 
@@ -380,7 +399,8 @@ void PanelKora::setForeColorDisabled(uint v) {
     update();
 }
 void PanelKora::setTimerTiempo(int v) {
-    animacion_->setIntervalo(v);
+    // A step of 0 or less would let the worker wake every millisecond.
+    animacion_->setIntervalo(std::max(v, TimerTiempoMinimo));
 }
 void PanelKora::setPicturesActualPic(int v) {
     lista_.setActual(v);

@@ -39,6 +39,19 @@ class PanelKora : public QWidget, public ControlConMnemonico {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "Caption")
     Q_CLASSINFO("ProgID", "PANELKORA.PanelKoraCtrl.1")
+    Q_CLASSINFO("Interfaz", "_DPanelKora")
+    Q_CLASSINFO("InterfazEventos", "_DPanelKoraEvents")
+    // The dispatch identifiers of the members, as the old clients bound them.
+    Q_CLASSINFO("DispIds",
+                "BevelWidth=1;FormAnchoBarra=2;FormColorBarra1=3;FormColorBarra2=4;"
+                "FormDegradado=5;FormPosBarra=6;SimilForm=7;BevelExterno=8;BevelInterno=9;"
+                "FormBotonCerrar=10;AnchoBorde=11;FormMostrarIcon=12;FormCaption=13;"
+                "FormMostrarCaption=14;FormCaptionColor=15;FormAlCaption=16;Outline=17;"
+                "PosCaption=18;PosPicture=19;Multilinea=20;Font3D=21;PictureHeight=22;"
+                "PictureWidth=23;ForeColorDisabled=24;Mascara=25;TimerActivo=26;TimerTiempo=27;"
+                "PicturesActualPic=28;VerCero=29;FormIcon=30;FormCaptionFont=31;Pictures=32;"
+                "NumPictures=33;Value=34;Enabled=35;Caption=36;Font=37;CentrarPanel=38")
+    Q_CLASSINFO("DispIdsEventos", "OnExit=1")
     Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)
     Q_PROPERTY(uint ForeColor READ ForeColor WRITE setForeColor)
     Q_PROPERTY(int hWnd READ hWnd)
@@ -186,6 +199,8 @@ public:
     void setMascara(const QString& v);
     bool TimerActivo() const { return timerActivo_; }
     void setTimerActivo(bool v);
+    // The shortest animation step in milliseconds: shorter settings are raised to it.
+    static constexpr int TimerTiempoMinimo = 10;
     int TimerTiempo() const { return animacion_->intervalo(); }
     void setTimerTiempo(int v);
     int PicturesActualPic() const { return lista_.actual(); }

@@ -8,9 +8,19 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
-PaginaFiltro::PaginaFiltro(TextKora* control, QWidget* padre)
-    : PaginaPropiedadesKora(padre), control_(control) {
+PaginaFiltro::PaginaFiltro(TextKora* control, QWidget* padre) : PaginaFiltro(padre) {
+    SetObjects(control);
+}
+
+PaginaFiltro::PaginaFiltro(QWidget* padre) : PaginaPropiedadesKora(padre) {
     setObjectName(QStringLiteral("Filtro"));
+}
+
+bool PaginaFiltro::enlazar(QObject* objeto) {
+    auto* control = qobject_cast<TextKora*>(objeto);
+    if (!control)
+        return false;
+    control_ = control;
     auto* g = new QGridLayout(this);
     const QList<QPair<int, QString>> bits = {
         {1, QStringLiteral("Sin filtro (todos los caracteres)")},
@@ -41,14 +51,19 @@ PaginaFiltro::PaginaFiltro(TextKora* control, QWidget* padre)
     tabla_ = new QLineEdit(control->FiltroCadena(), this);
     tabla_->setObjectName(QStringLiteral("editTablaCaracteres"));
     g->addWidget(tabla_, fila, 1);
+    return true;
 }
 
 int PaginaFiltro::valorFiltro() const {
+    if (!valor_)
+        return 1;
     // Nothing checked means no filter.
     return valor_->value() == 0 ? 1 : valor_->value();
 }
 
 void PaginaFiltro::aplicar() {
+    if (!control_)
+        return;
     control_->setFiltro(valorFiltro());
     control_->setFiltroCadena(tabla_->text());
 }

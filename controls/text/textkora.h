@@ -15,6 +15,22 @@ class TextKora : public CampoEditKora {
     Q_CLASSINFO("UserTypeName", "KORA TEXT Control")
     Q_CLASSINFO("PaginaPersonalizar", "KORA_OCX.CTextKORAPpgP")
     Q_CLASSINFO("PaginaFiltro", "TextKora.CTextKoraCustPpg")
+    Q_CLASSINFO("Interfaz", "_DTextKora")
+    Q_CLASSINFO("InterfazEventos", "_DTextKoraEvents")
+    // The dispatch identifiers of the members, as the old clients bound them.
+    Q_CLASSINFO("DispIds",
+                "Alineacion=1;AutoScroll=2;BackColorTexto=3;BackColorTextoDisabled=4;"
+                "BotonEscalarPicture=5;BotonPosicion=6;BotonSiempreVisible=7;BotonTRapida=8;"
+                "Careta=9;CaretaAncho=10;CursorBoton=11;CursorTexto=12;EOLTab=13;"
+                "EfectoBorde=14;EspecialTecla=15;EspecialValor=16;EstiloBorde=17;Filtro=18;"
+                "FiltroCadena=19;FocusSelect=20;ForeColorDisabled=21;HabilitarCursorAbajo=22;"
+                "HabilitarCursorArriba=23;HabilitarEnter=24;HabilitarTab=25;Insertar=26;"
+                "MaxLength=27;SentidoEdicion=28;VacioValorPorDefecto=29;MaxLengthAutoAjuste=30;"
+                "BotonBusqueda=31;BotonPicture=32;BotonSeparacion=33;FocoAnterior=34;"
+                "FocoSiguiente=35;PasswordChar=36;PromptChar=37;ReadOnly=38;SelLength=39;"
+                "SelStart=40;SelText=41;Text=42;BotonWidth=43;OcultarBoton=44")
+    Q_CLASSINFO("DispIdsEventos",
+                "ButtonClick=1;Change=2;Vacio=3;ButtonDblClick=4;DisparaTeclaRapida=5")
     Q_PROPERTY(bool AutoScroll READ AutoScroll WRITE setAutoScroll)
     Q_PROPERTY(int Filtro READ Filtro WRITE setFiltro)
     Q_PROPERTY(QString FiltroCadena READ FiltroCadena WRITE setFiltroCadena)
@@ -28,6 +44,10 @@ class TextKora : public CampoEditKora {
     Q_PROPERTY(QString Text READ Text WRITE setText USER true)
 
 public:
+    // Published with the library's types; no property uses it.
+    enum TxtBarraScroll { TxtSinBarraScroll = 0, TxtConBarraScroll = 1, TxtBarraScrollAuto = 2 };
+    Q_ENUM(TxtBarraScroll)
+
     Q_INVOKABLE explicit TextKora(QWidget* parent = nullptr);
 
     bool AutoScroll() const { return autoScroll_; }

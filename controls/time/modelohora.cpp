@@ -167,18 +167,29 @@ bool ModeloHora::setFormato(int v) {
     return true;
 }
 
-void ModeloHora::setRelleno(const QString& v) {
-    const QChar nuevo = v.isEmpty() ? QChar(u'_') : v.at(0);
-    texto_.replace(relleno_, nuevo);
-    edicion_.replace(relleno_, nuevo);
-    relleno_ = nuevo;
+bool ModeloHora::setRelleno(const QString& v) {
+    return setCaracteres(v, QString(separador_));
 }
 
-void ModeloHora::setSeparador(const QString& v) {
-    const QChar nuevo = v.isEmpty() ? QChar(u':') : v.at(0);
-    texto_.replace(separador_, nuevo);
-    edicion_.replace(separador_, nuevo);
-    separador_ = nuevo;
+bool ModeloHora::setSeparador(const QString& v) {
+    return setCaracteres(QString(relleno_), v);
+}
+
+bool ModeloHora::setCaracteres(const QString& relleno, const QString& separador) {
+    const QChar r = relleno.isEmpty() ? QChar(u'_') : relleno.at(0);
+    const QChar s = separador.isEmpty() ? QChar(u':') : separador.at(0);
+    const auto confundible = [](QChar c) {
+        return esDigito(c) || c == u'-' || QStringLiteral("AaPp").contains(c);
+    };
+    if (confundible(r) || confundible(s) || r == s)
+        return false;
+    // Character by character, so that the two may trade places.
+    for (QString* t : {&texto_, &edicion_})
+        for (QChar& c : *t)
+            c = c == relleno_ ? r : c == separador_ ? s : c;
+    relleno_ = r;
+    separador_ = s;
+    return true;
 }
 
 // ---------------------------------------------------------------- content
@@ -327,7 +338,10 @@ bool ModeloHora::pegar(const QString& portapapeles) {
         const QChar ch = portapapeles.at(i);
         const QChar destino = edicion_.at(pos);
         if (esSeparador(pos)) {
-            ++i; // one clipboard character stands for the separator
+            // A digit belongs in the next digit position; any other character stands for the
+            // separator. So "173015" and "17.30.15" both paste as 17:30:15.
+            if (!esDigito(ch) && ch != relleno_)
+                ++i;
             ++pos;
         } else if (pos == posMarca()) {
             if (esMarca(ch)) {

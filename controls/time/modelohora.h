@@ -27,8 +27,13 @@ public:
 
     QChar relleno() const { return relleno_; }
     QChar separador() const { return separador_; }
-    void setRelleno(const QString& v);   // first character, "_" when empty; replaced throughout
-    void setSeparador(const QString& v); // first character, ":" when empty; replaced throughout
+    // First character ("_" / ":" when empty), replaced throughout. A digit, the marker's "-" or
+    // letters, or the same character for both, would be read as part of the time: such a
+    // setting is refused (false) and nothing changes.
+    bool setRelleno(const QString& v);
+    bool setSeparador(const QString& v);
+    // Both at once (loading), so that two characters may trade places.
+    bool setCaracteres(const QString& relleno, const QString& separador);
 
     bool readOnly = false;
     SeleccionKora sel;

@@ -1,6 +1,7 @@
 #include "timekora.h"
 
 #include "common/teclasvirtuales.h"
+#include "errorqvr.h"
 
 using namespace TeclasVirtuales;
 
@@ -38,8 +39,7 @@ void TimeKora::intercambiarPropiedades(BolsaPropiedades& b) {
     if (b.cargando()) {
         modelo_ = ModeloHora{};
         modelo_.setFormato(formato);
-        modelo_.setRelleno(relleno);
-        modelo_.setSeparador(separador);
+        modelo_.setCaracteres(relleno, separador); // confusable ones leave "_" and ":"
         modelo_.setTextoCargado(texto);
         modelo_.trasCargar();
     }
@@ -48,12 +48,14 @@ void TimeKora::intercambiarPropiedades(BolsaPropiedades& b) {
 // ---------------------------------------------------------------- properties
 
 void TimeKora::setRelleno(const QString& v) {
-    modelo_.setRelleno(v);
+    if (!modelo_.setRelleno(v))
+        throw ErrorQVR(NumError::ValorPropiedadNoValido);
     update();
 }
 
 void TimeKora::setSepHora(const QString& v) {
-    modelo_.setSeparador(v);
+    if (!modelo_.setSeparador(v))
+        throw ErrorQVR(NumError::ValorPropiedadNoValido);
     update();
 }
 

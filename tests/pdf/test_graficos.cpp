@@ -55,13 +55,18 @@ TEST_F(GraficosPdf, EstilosDeLinea) {
     comprobarFichero(ruta("l.pdf"));
 }
 
-TEST_F(GraficosPdf, RectanguloEnContornoYTextoBlancoDespues) {
+TEST_F(GraficosPdf, RectanguloEnContornoYElColorDelTextoSigue) {
     Escritor e;
     const std::string b = documento(e, "r.pdf", [](qtxPDF& p) {
+        p.PDFSetTextColor(255, 0, 0);
         p.PDFDrawRectangle(10, 20, 30, 40);
         EXPECT_EQ(p.PDFGetX(), 10);
         EXPECT_EQ(p.PDFGetY(), 60);
-        EXPECT_EQ(p.PDFGetTextColor(), "1.000 1.000 1.000 rg");
+        EXPECT_EQ(p.PDFGetTextColor(), "1.000 0.000 0.000 rg")
+            << "texts after it keep their colour";
+        p.PDFDrawEllipse(10, 100, 30, 20);
+        EXPECT_EQ(p.PDFGetTextColor(), "1.000 0.000 0.000 rg");
+        p.PDFTextOut("rojo", 10, 200);
         p.PDFSetDrawMode(1);
         p.PDFDrawRectangle(50, 20, 30, 40);
         p.PDFSetDrawMode(2);
@@ -71,6 +76,8 @@ TEST_F(GraficosPdf, RectanguloEnContornoYTextoBlancoDespues) {
                              "0.57 w S\r\n%FIN_RECT/%"));
     EXPECT_THAT(b, HasSubstr("0 g\r\n\r\n50.00 821.89 30.00 -40.00 re f\r\n"));
     EXPECT_THAT(b, HasSubstr("0 g\r\n0 G\r\n\r\n90.00 821.89 30.00 -40.00 re B\r\n"));
+    EXPECT_THAT(b, HasSubstr("q 1.000 0.000 0.000 rg"));
+    EXPECT_EQ(contar(b, "1.000 1.000 1.000 rg"), 0);
     comprobarFichero(ruta("r.pdf"));
 }
 
@@ -155,17 +162,30 @@ TEST_F(GraficosPdf, ImagenJpegSeColocaYSeVe) {
     EXPECT_TRUE(e.avisos.empty());
 }
 
-// The frame header's component count decides colour space and bits per component.
+// The frame header's component count decides the colour space; a count that has none in PDF
+// (2, 5 ...) is refused with a warning instead of writing an invalid image object.
 TEST_F(GraficosPdf, ComponentesDelJpeg) {
-    std::string datos = ayudas::jpeg(40, 30);
-    const auto sof = datos.find("\xFF\xC0");
-    ASSERT_NE(sof, std::string::npos);
-    datos[sof + 9] = 2;
-    ayudas::escribir(ruta("dos.jpg"), datos);
-    Escritor e;
-    const std::string b =
-        documento(e, "c.pdf", [&](qtxPDF& p) { p.PDFImage(ruta("dos.jpg"), 10, 10, 40, 30); });
-    EXPECT_THAT(b, HasSubstr("/ColorSpace /\r\n/BitsPerComponent 16\r\n"));
+    for (const int componentes : {0, 2, 5}) {
+        SCOPED_TRACE(componentes);
+        std::string datos = ayudas::jpeg(40, 30);
+        const auto sof = datos.find("\xFF\xC0");
+        ASSERT_NE(sof, std::string::npos);
+        datos[sof + 9] = static_cast<char>(componentes);
+        const std::string nombre = "c" + std::to_string(componentes);
+        ayudas::escribir(ruta(nombre + ".jpg"), datos);
+        Escritor e;
+        const std::string b = documento(e, nombre + ".pdf", [&](qtxPDF& p) {
+            p.PDFImage(ruta(nombre + ".jpg"), 10, 10, 40, 30);
+            EXPECT_EQ(p.PDFImageWidth(ruta(nombre + ".jpg")), 0);
+        });
+        EXPECT_THAT(b, Not(HasSubstr("/ColorSpace /\r\n")));
+        EXPECT_THAT(b, Not(HasSubstr("/ImgJPEG1")));
+        ASSERT_FALSE(e.avisos.empty());
+        EXPECT_EQ(e.avisos[0].first, "Image File - qtxPDF 1.0");
+        EXPECT_EQ(e.avisos[0].second, "Image format not supported.\r\nOnly JPEG images are "
+                                      "supported.\r\nImpossible to include image in PDF file.");
+        comprobarFichero(ruta(nombre + ".pdf"));
+    }
 }
 
 // Every bad picture is refused with its warning; nothing is placed and the sizes answer 0.
@@ -312,14 +332,35 @@ TEST_F(GraficosPdf, MarcaDeAguaAlCerrarYAlAbrirCadaPagina) {
         p.PDFNewPage();
         p.PDFTextOut("pagina dos", 50, 50);
     });
-    // End of page 1, start of page 2 and end of the document.
-    EXPECT_EQ(contar(b, "(BORRADOR) Tj"), 3);
+    // Once on each page: at the end of page 1 and at the start of page 2 (not again at the end
+    // of the document).
+    EXPECT_EQ(contar(b, "(BORRADOR) Tj"), 2);
     EXPECT_EQ(contar(b, "0.52532 -0.85090 0.85090 0.52532 "), 0);
     EXPECT_EQ(contar(b, "q 1.000 0.753 0.796 rg \r\n%DEBUT_TEXT/%\r\nBT\r\n0.70711 0.70711 "
                         "-0.70711 0.70711 "),
-              3);
+              2);
     comprobarFichero(ruta("w.pdf"));
     EXPECT_THAT(ayudas::pdftotext(ruta("w.pdf")), HasSubstr("pagina dos"));
+
+    // Pages begun with PDFNewPage alone also get it exactly once, the last one included.
+    Escritor f;
+    f.pdf.PDFWatermark("BORRADOR");
+    const std::string c = documento(f, "w3.pdf", [](qtxPDF& p) {
+        p.PDFTextOut("uno", 50, 50);
+        p.PDFNewPage();
+        p.PDFTextOut("dos", 50, 50);
+        p.PDFNewPage();
+        p.PDFTextOut("tres", 50, 50);
+    });
+    EXPECT_EQ(contar(c, "(BORRADOR) Tj"), 3);
+    std::size_t desde = 0;
+    for (int pagina = 1; pagina <= 3; ++pagina) {
+        const std::size_t fin = c.find("endstream", desde);
+        ASSERT_NE(fin, std::string::npos);
+        EXPECT_EQ(contar(c.substr(desde, fin - desde), "(BORRADOR) Tj"), 1) << "page " << pagina;
+        desde = fin + 9;
+    }
+    comprobarFichero(ruta("w3.pdf"));
 }
 
 } // namespace

@@ -234,6 +234,12 @@ TEST_F(DocumentoPdf, AvisosConSuTituloTextoYValorDeRepuesto) {
         {[](qtxPDF& p) { p.PDFFormatPage(9); }, "Format Page - qtxPDF 1.0",
          "Format page set incorrectly : 9.\r\nFormat page set to A4.",
          [](qtxPDF& p) { return p.PDFGetPageWidth() == 595.28; }},
+        {[](qtxPDF& p) { p.PDFFormatPage(std::string("99")); }, "Format Page - qtxPDF 1.0",
+         "Format page set incorrectly : 99.\r\nFormat page set to A4.",
+         [](qtxPDF& p) { return p.PDFGetPageWidth() == 595.28; }},
+        {[](qtxPDF& p) { p.PDFFormatPage(std::string("-7")); }, "Format Page - qtxPDF 1.0",
+         "Format page set incorrectly : -7.\r\nFormat page set to A4.",
+         [](qtxPDF& p) { return p.PDFGetPageWidth() == 595.28; }},
         {[](qtxPDF& p) { p.PDFFormatPage(std::string("grande")); }, "Format Page - qtxPDF 1.0",
          "Format page set incorrectly : grande.\r\nFormat page set to A4",
          [](qtxPDF& p) { return p.PDFGetPageHeight() == 841.89; }},
@@ -357,10 +363,10 @@ TEST_F(DocumentoPdf, CeldaPartePorElUltimoBlancoOPorElCaracter) {
     EXPECT_THAT(b, HasSubstr("(aaaaaaaaaaa) Tj"));
     EXPECT_THAT(b, HasSubstr("(aaaa) Tj"));
     EXPECT_EQ(contar(b, ") Tj"), 4);
-    // A cut at a blank is written at x minus the cell margin, a cut inside a word at x; each
+    // Every line starts at the cell's x (text two cell margins in), however it was cut; each
     // line one cell height below the previous.
-    EXPECT_THAT(b, HasSubstr("103.00 " + std::string("728.29") + " Td\r\n(aaaaa aaaaa) Tj"));
-    EXPECT_THAT(b, HasSubstr("103.00 708.29 Td\r\n(aaaaa) Tj"));
+    EXPECT_THAT(b, HasSubstr("106.00 " + std::string("728.29") + " Td\r\n(aaaaa aaaaa) Tj"));
+    EXPECT_THAT(b, HasSubstr("106.00 708.29 Td\r\n(aaaaa) Tj"));
     EXPECT_THAT(b, HasSubstr("106.00 628.29 Td\r\n(aaaaaaaaaaa) Tj"));
     EXPECT_EQ(e.pdf.PDFGetY(), 240);
     comprobarFichero(ruta("c.pdf"));
@@ -376,11 +382,11 @@ TEST_F(DocumentoPdf, CeldaDeVariasLineasReparteLosBordes) {
     e.pdf.PDFCell("aaaaa aaaaa aaaaa", 100, 100, 100, 20);
     e.pdf.PDFEndDoc();
     const std::string b = ayudas::leer(ruta("vl.pdf"));
-    EXPECT_THAT(
-        b, HasSubstr("97.00 741.89 m 97.00 721.89 l S\r97.00 741.89 m 197.00 741.89 l S \r\r\n"));
-    EXPECT_THAT(
-        b, HasSubstr("97.00 721.89 m 97.00 701.89 l S\r97.00 701.89 m 197.00 701.89 l S \r\r\n"));
-    EXPECT_EQ(contar(b, "m 197.00 721.89 l S"), 0);
+    EXPECT_THAT(b, HasSubstr("100.00 741.89 m 100.00 721.89 l S\r100.00 741.89 m 200.00 741.89 "
+                             "l S \r\r\n"));
+    EXPECT_THAT(b, HasSubstr("100.00 721.89 m 100.00 701.89 l S\r100.00 701.89 m 200.00 701.89 "
+                             "l S \r\r\n"));
+    EXPECT_EQ(contar(b, "m 200.00 721.89 l S"), 0);
     comprobarFichero(ruta("vl.pdf"));
 }
 
@@ -401,13 +407,13 @@ TEST_F(DocumentoPdf, CeldaConBordesAlineacionYRelleno) {
     e.pdf.PDFCell("dos palabras", 50, 150, 200, 20);
     e.pdf.PDFEndDoc();
     const std::string b = ayudas::leer(ruta("b.pdf"));
-    EXPECT_THAT(b, HasSubstr("47.00 791.89 200.00 -20.00 re S\r\r\n"));
+    EXPECT_THAT(b, HasSubstr("50.00 791.89 200.00 -20.00 re S\r\r\n"));
     EXPECT_EQ(contar(b, " re S\r"), 1);
-    EXPECT_THAT(b, HasSubstr("47.00 691.89 200.00 -20.00 re f\r47.00 691.89 m 47.00 671.89 l S\r"
-                             "47.00 671.89 m 247.00 671.89 l S \r\r\n"));
+    EXPECT_THAT(b, HasSubstr("50.00 691.89 200.00 -20.00 re f\r50.00 691.89 m 50.00 671.89 l S\r"
+                             "50.00 671.89 m 250.00 671.89 l S \r\r\n"));
     // Right alignment: 200 - 3 - the rounded text width; centred: half the free width.
     EXPECT_DOUBLE_EQ(e.pdf.PDFGetStringWidth("Derecha", "Helvetica", 10), 37.79);
-    EXPECT_THAT(b, HasSubstr("206.00 778.89 Td\r\n(Derecha) Tj"));
+    EXPECT_THAT(b, HasSubstr("209.00 778.89 Td\r\n(Derecha) Tj"));
     EXPECT_THAT(b, HasSubstr(" Tw\r\n"));
     EXPECT_THAT(b, HasSubstr("0 Tw\r\n%FIN_CELL/%"));
     comprobarFichero(ruta("b.pdf"));
@@ -507,6 +513,146 @@ namespace {
 
 // With view on, the reader program found below the program folder is started with the file name
 // as its one argument (an argument list, no shell).
+// The cell's box and lines start at its x in every unit: the cell margin (points) is never
+// taken from a position in user units (it put them 3 cm to the left at the centimetre unit).
+TEST_F(DocumentoPdf, CeldaEnCentimetrosEmpiezaEnSuX) {
+    Escritor e;
+    e.pdf.PDFSetUnit(2); // centimetres
+    e.pdf.PDFFileName(ruta("cm.pdf"));
+    e.pdf.PDFBeginDoc();
+    e.pdf.PDFSetFont(0, 10, 0);
+    e.pdf.PDFSetBorder(1);
+    e.pdf.PDFCell("Celda", 2, 2, 5, 1);
+    e.pdf.PDFSetBorder("LT");
+    e.pdf.PDFCell("aaaaa aaaaa aaaaa aaaaa aaaaa", 2, 4, 3, 1);
+    e.pdf.PDFEndDoc();
+    const std::string b = ayudas::leer(ruta("cm.pdf"));
+    // 2 cm = 56.69 points; the page is 841.89 high.
+    EXPECT_THAT(b, HasSubstr("56.69 785.20 141.73 -28.35 re S"));
+    EXPECT_THAT(b, HasSubstr("56.69 728.50 m 56.69 700.16 l S"));
+    EXPECT_EQ(contar(b, "\n-28.35 "), 0) << "no box starts 3 cm left of the cell";
+    EXPECT_EQ(contar(b, "\r-28.35 "), 0) << "no line starts 3 cm left of the cell";
+    comprobarFichero(ruta("cm.pdf"));
+}
+
+// ISO A5 is 148 x 210 mm.
+TEST_F(DocumentoPdf, FormatoA5) {
+    Escritor e;
+    e.pdf.PDFFormatPage(2);
+    EXPECT_DOUBLE_EQ(e.pdf.PDFGetPageWidth(), 419.53);
+    EXPECT_DOUBLE_EQ(e.pdf.PDFGetPageHeight(), 595.28);
+    EXPECT_TRUE(e.avisos.empty());
+}
+
+// A full disk: every write is checked, the failure reaches the caller and no truncated PDF is
+// left behind (nor any confirmation given).
+TEST_F(DocumentoPdf, DispositivoLlenoDaErrorSinConfirmar) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "/dev/full is not available";
+    Escritor e;
+    int confirmaciones = 0;
+    e.pdf.EstablecerConfirmacion([&](const std::string&, const std::string&) { ++confirmaciones; });
+    e.pdf.PDFConfirm(true);
+    e.pdf.PDFFileName("/dev/full");
+    e.pdf.PDFBeginDoc();
+    e.pdf.PDFSetFont(0, 12, 0);
+    e.pdf.PDFTextOut("Hola", 10, 20);
+    try {
+        e.pdf.PDFEndDoc();
+        ADD_FAILURE() << "the failed document was reported as written";
+    } catch (const std::system_error& err) {
+        EXPECT_EQ(err.code().value(), ENOSPC);
+    }
+    EXPECT_EQ(confirmaciones, 0);
+    EXPECT_TRUE(std::filesystem::exists("/dev/full")) << "a device is never removed";
+}
+
+namespace {
+// A tmpfs of a few pages, mounted for one test (root only) and unmounted at its end.
+class DiscoPequeno : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::string punto;
+    bool montado = false;
+    void SetUp() override {
+        punto = dir.filePath("disco").toStdString();
+        std::filesystem::create_directory(punto);
+        const auto r = ayudas::ejecutar(
+            "mount", {"-t", "tmpfs", "-o", "size=16k", "tmpfs", QString::fromStdString(punto)});
+        montado = r.codigo == 0;
+        if (!montado)
+            GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): " << r.texto;
+    }
+    void TearDown() override {
+        if (montado)
+            ayudas::ejecutar("umount", {QString::fromStdString(punto)});
+    }
+};
+} // namespace
+
+TEST_F(DiscoPequeno, ElDocumentoQueNoCabeSeBorra) {
+    const std::string pdf = punto + "/grande.pdf";
+    Escritor e;
+    e.pdf.PDFFileName(pdf);
+    e.pdf.PDFBeginDoc();
+    e.pdf.PDFSetFont(0, 8, 0);
+    for (int pagina = 0; pagina < 20; ++pagina) {
+        for (int l = 0; l < 60; ++l)
+            e.pdf.PDFTextOut("Una linea de texto que ocupa sitio en la pagina", 20, 20 + 12 * l);
+        e.pdf.PDFNewPage();
+    }
+    try {
+        e.pdf.PDFEndDoc();
+        ADD_FAILURE() << "the failed document was reported as written";
+    } catch (const std::system_error& err) {
+        EXPECT_EQ(err.code().value(), ENOSPC);
+    }
+    EXPECT_FALSE(std::filesystem::exists(pdf)) << "the partial file is removed";
+    // A document that fits is written as always.
+    Escritor f;
+    f.pdf.PDFFileName(punto + "/corto.pdf");
+    f.pdf.PDFBeginDoc();
+    f.pdf.PDFTextOut("Hola", 10, 20);
+    f.pdf.PDFEndDoc();
+    EXPECT_EQ(ayudas::qpdfCheck(punto + "/corto.pdf").codigo, 0);
+}
+
+// Metric files found by fuzzing: a width out of any sensible range (1e+83, or one whose product
+// with the size does not fit an int) refuses the file as a missing one would be; sane extremes
+// still measure.
+TEST_F(DocumentoPdf, MetricasFueraDeRangoSeRechazan) {
+    struct Caso {
+        const char* ancho;
+        bool valido;
+    } casos[] = {
+        {"1e+83", false}, {"2000000000", false}, {"-5", false}, {"10001", false}, {"nan", false},
+        {"inf", false},   {"10000", true},       {"0", true},   {"556", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ancho);
+        const std::string carpeta = ruta("afm") + c.ancho;
+        std::filesystem::create_directory(carpeta);
+        ayudas::escribir(carpeta + "/Prueba.afm",
+                         std::string("StartFontMetrics 4.1\nFontName Prueba\nStartCharMetrics 2\n"
+                                     "C 32 ; WX 250 ; N space ; B 0 0 0 0 ;\nC 65 ; WX ") +
+                             c.ancho + " ; N A ; B 0 0 600 700 ;\nEndCharMetrics\n");
+        qtxPDF pdf;
+        pdf.PDFLoadAfm(carpeta);
+        pdf.PDFSetUnit(0);
+        if (!c.valido) {
+            EXPECT_THROW(pdf.PDFGetStringWidth("A", "Prueba", 255), std::system_error);
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(pdf.PDFGetStringWidth("A", "Prueba", 1000), std::atof(c.ancho));
+        // The cell-breaking loop measures in the file's only font.
+        pdf.PDFFileName(carpeta + "/c.pdf");
+        pdf.PDFBeginDoc();
+        pdf.PDFCell(std::string(200, 'A'), 10, 10, 500, 20);
+        pdf.PDFEndDoc();
+        EXPECT_EQ(ayudas::qpdfCheck(carpeta + "/c.pdf").codigo, 0);
+    }
+}
+
 TEST(VerPdf, ArrancaElLectorEncontradoBajoLaCarpetaDelPrograma) {
     QTemporaryDir programa;
     const std::string base = programa.path().toStdString();

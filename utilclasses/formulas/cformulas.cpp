@@ -117,6 +117,74 @@ qsizetype cierreDe(const QString& t, qsizetype abre) {
     return -1;
 }
 
+// Index of the bracket that opens the one closed at t[cierra], or -1.
+qsizetype aperturaDe(const QString& t, qsizetype cierra) {
+    int prof = 0;
+    for (qsizetype j = cierra; j >= 0; --j) {
+        if (t.at(j) == QLatin1Char(')'))
+            ++prof;
+        else if (t.at(j) == QLatin1Char('(') && --prof == 0)
+            return j;
+    }
+    return -1;
+}
+
+// The operators that bind tighter than + and -.
+bool esProducto(QChar c) {
+    return c == QLatin1Char('*') || c == QLatin1Char('/') || c == QLatin1Char('\\') ||
+           c == QLatin1Char('%') || c == QLatin1Char('^');
+}
+
+bool esSigno(QChar c) {
+    return c == QLatin1Char('+') || c == QLatin1Char('-');
+}
+
+// Start of the chain of operands joined by *, /, \, % and ^ whose operator stands at t[pos]:
+// operands are numbers, names or bracketed groups, each with its signs.
+qsizetype inicioCadena(const QString& t, qsizetype pos) {
+    qsizetype j = pos - 1;
+    while (j >= 0) {
+        if (t.at(j) == QLatin1Char(')')) {
+            j = aperturaDe(t, j) - 1;
+            if (j < -1)
+                return 0;
+        } else {
+            while (j >= 0 && t.at(j) != QLatin1Char('"') && !esDelimitador(t, j))
+                --j;
+        }
+        // Signs belong to the operand: a "+" or "-" at the start or after another operator.
+        while (j >= 0 && esSigno(t.at(j)) &&
+               (j == 0 || (esDelimitador(t, j - 1) && t.at(j - 1) != QLatin1Char(')'))))
+            --j;
+        if (j >= 0 && esProducto(t.at(j)) && esDelimitador(t, j))
+            --j;
+        else
+            break;
+    }
+    return j + 1;
+}
+
+// End (one past) of the chain whose operator stands at t[pos].
+qsizetype finCadena(const QString& t, qsizetype pos) {
+    qsizetype k = pos + 1;
+    const qsizetype n = t.size();
+    while (k < n) {
+        while (k < n && esSigno(t.at(k)))
+            ++k;
+        if (k < n && t.at(k) == QLatin1Char('(')) {
+            const qsizetype cierra = cierreDe(t, k);
+            k = cierra < 0 ? n : cierra + 1;
+        }
+        while (k < n && t.at(k) != QLatin1Char('"') && !esDelimitador(t, k))
+            ++k;
+        if (k < n && esProducto(t.at(k)))
+            ++k;
+        else
+            break;
+    }
+    return k;
+}
+
 // Whether t[pos] lies in a quoted text (after an odd number of double quotes).
 bool entreComillas(const QString& t, qsizetype pos) {
     bool dentro = false;
@@ -222,11 +290,13 @@ cFormulas::cFormulas(QObject* parent) : QObject(parent) {
 cFormulas::~cFormulas() {
     variables_.clear();
     funciones_.clear();
-    ServidorKCC::restarObjeto();
+    ServidorKCC::restarObjeto(this);
 }
 
 cFormulas& cFormulas::instanciaGlobal() {
     static cFormulas global;
+    static const bool descontada = (ServidorKCC::descontarImplicita(&global), true);
+    Q_UNUSED(descontada);
     return global;
 }
 
@@ -1096,7 +1166,11 @@ QString cFormulas::funcionValor(const QString& nombre) {
             if (esMax)
                 return x1 > x2 ? v1 : v2;
             return x1 < x2 ? v1 : v2;
-        } catch (const ErrorQVR&) {
+        } catch (const ErrorQVR& e) {
+            // A name that refers to itself (28) or a formula too complex to finish (16) is an
+            // error of the call here as everywhere else, never an ordinary result text.
+            if (e.numero == 28 || e.numero == 16)
+                throw;
             return kErrorMaxMin;
         }
     }
@@ -1107,48 +1181,66 @@ QString cFormulas::calcular(const QString& f) {
     Marca marca(this);
     QString t = recortar(f);
 
-    // Precedence pass: each operation of %, ^, *, /, \ with an operator to its left is put in
-    // brackets with both operands. The right operand is a number, a name, a bracketed group or
-    // any of these with a sign, so 1+2*(3+4) is 15 and 1-2*-3 is 7. Operators group from the
-    // right: 8/2*2 becomes 8/(2*2). Quoted texts are copied to the result as they stand, so
+    // Precedence pass, in two steps. Quoted texts are copied to the result as they stand, so
     // neither this pass nor the next one looks inside them.
+    //  1. A chain of operands joined by *, /, \, % and ^ that follows a "+" or "-" is put in
+    //     brackets as a whole, so that the final pass, which works from the left, gives the
+    //     usual arithmetic: 1+8/2*2 is 1+(8/2*2) = 9 and 8/2*2 is 8 (these operators group from
+    //     the left). A chain whose first operand is a bracketed group is left alone: a ")" there
+    //     closes the body of a call whose value the rest of the formula is applied to
+    //     (Sum(1,2)*2 is (1)+(2)*2, worked out from the left).
+    //  2. Each ^ with an operator to its left is put in brackets with both operands, visiting
+    //     from the right, so ^ binds tighter and groups from the right: 2*3^2 is 2*(3^2) and
+    //     2^3^2 is 2^(3^2) = 512. The right operand is a number, a name, a bracketed group or
+    //     any of these with a sign, so 1-2*-3 is 7.
     if (contieneAlguno(t, "%^*/\\")) {
         const bool hayComillas = t.contains(QLatin1Char('"'));
-        for (const char op : {'%', '^', '*', '/', '\\'}) {
-            const QChar o = QLatin1Char(op);
-            qsizetype pos = t.lastIndexOf(o);
-            while (pos >= 0) {
-                qsizetype siguiente = pos - 1;
-                if (!hayComillas || !entreComillas(t, pos)) {
-                    qsizetype izq = pos - 1;
-                    while (izq >= 0 && t.at(izq) != QLatin1Char('"') && !esDelimitador(t, izq))
-                        --izq;
-                    // A ")" on the left closes the body of a call whose value the rest of the
-                    // formula is applied to (Sum(1,2)*2 is (1)+(2)*2, worked out from the left):
-                    // left alone.
-                    const qsizetype inicio =
-                        (izq >= 0 && t.at(izq) != QLatin1Char(')') && t.at(izq) != QLatin1Char('"'))
-                            ? izq + 1
-                            : qsizetype(-1);
-                    if (inicio >= 0) {
-                        qsizetype der = pos + 1;
-                        while (der < t.size() &&
-                               (t.at(der) == QLatin1Char('-') || t.at(der) == QLatin1Char('+')))
-                            ++der;
-                        if (der < t.size() && t.at(der) == QLatin1Char('(')) {
-                            const qsizetype cierra = cierreDe(t, der);
-                            der = cierra < 0 ? t.size() : cierra + 1;
-                        }
-                        while (der < t.size() && t.at(der) != QLatin1Char('"') &&
-                               !esDelimitador(t, der))
-                            ++der;
-                        t.insert(der, QLatin1Char(')'));
-                        t.insert(inicio, QLatin1Char('('));
-                        siguiente = pos; // the occurrence moved one place to the right
-                    }
-                }
-                pos = siguiente >= 0 ? t.lastIndexOf(o, siguiente) : -1;
+        for (qsizetype pos = 0; pos < t.size(); ++pos) {
+            if (!esProducto(t.at(pos)) || (hayComillas && entreComillas(t, pos)))
+                continue;
+            const qsizetype inicio = inicioCadena(t, pos);
+            const qsizetype fin = finCadena(t, pos);
+            qsizetype primero = inicio;
+            while (primero < fin && esSigno(t.at(primero)))
+                ++primero;
+            if (inicio > 0 && esSigno(t.at(inicio - 1)) && esDelimitador(t, inicio - 1) &&
+                primero < t.size() && t.at(primero) != QLatin1Char('(')) {
+                t.insert(fin, QLatin1Char(')'));
+                t.insert(inicio, QLatin1Char('('));
+                pos = fin + 1;
+            } else {
+                pos = fin - 1;
             }
+        }
+        const QChar o = QLatin1Char('^');
+        qsizetype pos = t.lastIndexOf(o);
+        while (pos >= 0) {
+            qsizetype siguiente = pos - 1;
+            if (!hayComillas || !entreComillas(t, pos)) {
+                qsizetype izq = pos - 1;
+                while (izq >= 0 && t.at(izq) != QLatin1Char('"') && !esDelimitador(t, izq))
+                    --izq;
+                const qsizetype inicio =
+                    (izq >= 0 && t.at(izq) != QLatin1Char(')') && t.at(izq) != QLatin1Char('"'))
+                        ? izq + 1
+                        : qsizetype(-1);
+                if (inicio >= 0) {
+                    qsizetype der = pos + 1;
+                    while (der < t.size() && esSigno(t.at(der)))
+                        ++der;
+                    if (der < t.size() && t.at(der) == QLatin1Char('(')) {
+                        const qsizetype cierra = cierreDe(t, der);
+                        der = cierra < 0 ? t.size() : cierra + 1;
+                    }
+                    while (der < t.size() && t.at(der) != QLatin1Char('"') &&
+                           !esDelimitador(t, der))
+                        ++der;
+                    t.insert(der, QLatin1Char(')'));
+                    t.insert(inicio, QLatin1Char('('));
+                    siguiente = pos; // the occurrence moved one place to the right
+                }
+            }
+            pos = siguiente >= 0 ? t.lastIndexOf(o, siguiente) : -1;
         }
     }
 

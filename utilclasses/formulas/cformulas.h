@@ -11,8 +11,10 @@
 // their values, operations of higher precedence are put in brackets, each innermost bracket is
 // replaced by its value and what remains is worked out from left to right. Every intermediate
 // value is a text written with the regional decimal separator (the one of QLocale()). Clients
-// rely on the quirks of that rewriting (8/2*2 is 2, the rest of a formula after a call is worked
-// out together with the call), so they are kept on purpose.
+// rely on one quirk of that rewriting (the rest of a formula after a call is worked out together
+// with the call), so it is kept on purpose. The operators follow the usual arithmetic: the
+// operators *, /, \ and % group from the left (8/2*2 is 8), ^ binds tighter and groups from the
+// right (2^3^2 is 512).
 //
 // Errors of the call (a non-numeric argument of an intrinsic, Sqr of a negative number, a stray
 // ")", a name that refers to itself, overflow) are thrown as ErrorQVR with the system's numbers.
@@ -20,6 +22,8 @@
 // Where the rewriting alone would give a wrong grouping or never end, it does this:
 // - the right operand of %, ^, *, /, \ that begins with "(" or a sign is bracketed whole with
 //   its operation (1+2*(3+4) is 15, 1-2*-3 is 7);
+// - inside Max and Min a failed operand gives the functions' error text, but a self-reference
+//   (28) or an overlong formula (16) is an error of the call as everywhere else;
 // - a ")" with no "(" before it while a "(" follows is error 5;
 // - a variable whose value reaches itself, or a function whose body reaches itself, directly or
 //   through other variables and functions, is error 28; so is nesting deeper than any real

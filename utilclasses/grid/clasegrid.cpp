@@ -78,7 +78,14 @@ ClaseGrid::ClaseGrid(QObject* parent) : QObject(parent) {
 }
 
 ClaseGrid::~ClaseGrid() {
-    ServidorKCC::restarObjeto();
+    ServidorKCC::restarObjeto(this);
+}
+
+ClaseGrid& ClaseGrid::instanciaGlobal() {
+    static ClaseGrid global;
+    static const bool descontada = (ServidorKCC::descontarImplicita(&global), true);
+    Q_UNUSED(descontada);
+    return global;
 }
 
 QObject* ClaseGrid::Tabla() const {

@@ -96,6 +96,9 @@ public:
 
     Q_INVOKABLE explicit ClaseGrid(QObject* parent = nullptr);
     ~ClaseGrid() override;
+    // The implicit instance every client shares, for callers that never create one (a client
+    // that manages several grids creates one instance per grid).
+    static ClaseGrid& instanciaGlobal();
 
     QObject* Tabla() const;
     void setTabla(QObject* t);

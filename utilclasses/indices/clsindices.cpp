@@ -17,7 +17,7 @@ ClsIndices::ClsIndices(QObject* parent) : QObject(parent) {
 }
 
 ClsIndices::~ClsIndices() {
-    ServidorKCC::restarObjeto();
+    ServidorKCC::restarObjeto(this);
 }
 
 void ClsIndices::vaciar() {

@@ -7,16 +7,35 @@
 #include <QString>
 #include <atomic>
 #include <dlfcn.h>
+#include <mutex>
+#include <set>
 
 namespace {
 std::atomic<int> objetosVivos{0};
+
+// The implicit instances, which are not in the count.
+std::mutex mutexImplicitas;
+std::set<const void*>& implicitas() {
+    static std::set<const void*> s;
+    return s;
 }
+} // namespace
 
 void ServidorKCC::sumarObjeto() {
     ++objetosVivos;
 }
-void ServidorKCC::restarObjeto() {
+void ServidorKCC::restarObjeto(const void* objeto) {
+    {
+        std::lock_guard<std::mutex> l(mutexImplicitas);
+        if (implicitas().erase(objeto) > 0)
+            return;
+    }
     --objetosVivos;
+}
+void ServidorKCC::descontarImplicita(const void* objeto) {
+    std::lock_guard<std::mutex> l(mutexImplicitas);
+    if (implicitas().insert(objeto).second)
+        --objetosVivos;
 }
 
 extern "C" int DllGetClassObject(const char* progId, const QMetaObject** fabrica) {

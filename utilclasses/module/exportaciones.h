@@ -22,7 +22,11 @@ constexpr int S_FALSE_ = 1;
 constexpr int ClaseNoDisponible = static_cast<int>(0x80040111u);
 // The registration could not write (or remove) a class's keys.
 constexpr int ErrorRegistroClase = static_cast<int>(0x80040201u);
-// Objects alive, for DllCanUnloadNow: each public class counts itself in and out.
+// Objects alive, for DllCanUnloadNow: each public class counts itself in (constructor) and out
+// (destructor, passing itself).
 void sumarObjeto();
-void restarObjeto();
+void restarObjeto(const void* objeto);
+// An implicit instance (instanciaGlobal) lives as long as the library and belongs to no host:
+// it is taken out of the count at once, and not counted out again when it goes.
+void descontarImplicita(const void* objeto);
 } // namespace ServidorKCC

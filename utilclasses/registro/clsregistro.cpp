@@ -75,8 +75,11 @@ QString hexBytes(const QByteArray& b) {
 }
 
 // A byte array read back with one spare element at the end, as the old arrays had.
-QByteArray conSobrante(const QByteArray& b) {
-    return b + QByteArray(1, '\0');
+QVariant conSobrante(const QByteArray& b) {
+    static const bool registrado =
+        QMetaType::registerConverter<ArregloRegistro, QByteArray>(&ArregloRegistro::aBytes);
+    Q_UNUSED(registrado);
+    return QVariant::fromValue(ArregloRegistro{b + QByteArray(1, '\0')});
 }
 
 QByteArray aBytes(const QVariant& v) {
@@ -115,7 +118,14 @@ ClsRegistro::ClsRegistro(QObject* parent) : QObject(parent) {
 }
 
 ClsRegistro::~ClsRegistro() {
-    ServidorKCC::restarObjeto();
+    ServidorKCC::restarObjeto(this);
+}
+
+ClsRegistro& ClsRegistro::instanciaGlobal() {
+    static ClsRegistro global;
+    static const bool descontada = (ServidorKCC::descontarImplicita(&global), true);
+    Q_UNUSED(descontada);
+    return global;
 }
 
 void ClsRegistro::partirClave(const QString& sKey, qint64 hKey, quint32* raiz, QString* ruta) {
@@ -212,11 +222,15 @@ int ClsRegistro::SetReg(const QString& sKey, const QString& sName, const QVarian
     long escritura = RA::Exito;
     switch (RegDataType) {
     case REG_BINARY: {
-        // As many bytes as the array's upper bound: an array read with GetReg (one spare
-        // element) goes back exactly as it came.
-        const QByteArray b = aBytes(vValue);
-        escritura =
-            RA::escribirValor(h, sName, RA::RegBinary, b.left(std::max(0, int(b.size()) - 1)));
+        // An array read with GetReg goes back exactly as it came (its spare element dropped);
+        // any other array is written whole.
+        QByteArray b;
+        if (vValue.metaType() == QMetaType::fromType<ArregloRegistro>())
+            b = vValue.value<ArregloRegistro>().elementos.left(
+                std::max<qsizetype>(0, vValue.value<ArregloRegistro>().elementos.size() - 1));
+        else
+            b = aBytes(vValue);
+        escritura = RA::escribirValor(h, sName, RA::RegBinary, b);
         break;
     }
     case REG_DWORD:
@@ -265,7 +279,7 @@ QString ClsRegistro::QueryRegBase(const QString& sValue, qint64 hKey) {
     return bytesATexto(datos);
 }
 
-QStringList ClsRegistro::ShellFolders(bool bSoloClaves) {
+QVariantMap ClsRegistro::ShellFolders(bool bSoloClaves) {
     carpetas_.clear();
     nombres_.clear();
     auto agregar = [this](const QString& nombre, const QString& elemento) {
@@ -324,9 +338,10 @@ QStringList ClsRegistro::ShellFolders(bool bSoloClaves) {
     }
     agregar(QStringLiteral("WindowsDir"), Rutas::CarpetaConfiguracion());
     agregar(QStringLiteral("SystemDir"), QLibraryInfo::path(QLibraryInfo::LibrariesPath));
-    QStringList r;
+    // Keyed by the folder's name, as the callers read the answer.
+    QVariantMap r;
     for (const auto& p : bSoloClaves ? nombres_ : carpetas_)
-        r << p.second;
+        r.insert(p.first, p.second);
     return r;
 }
 

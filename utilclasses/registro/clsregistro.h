@@ -1,11 +1,22 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+// A binary value as GetReg and GetRegBinary hand it out: the bytes read plus one spare element
+// at the end (the old clients' arrays had an upper bound equal to the byte count). It converts
+// to a QByteArray with that spare element; SetReg recognises it and writes the bytes without the
+// spare, while an array of any other origin is written whole.
+struct ArregloRegistro {
+    QByteArray elementos; // the bytes and the spare element
+    QByteArray aBytes() const { return elementos; }
+};
+Q_DECLARE_METATYPE(ArregloRegistro)
 
 // Reads and writes the registry store: typed values under key paths that name their root in long
 // ("HKEY_LOCAL_MACHINE\...") or short ("HKLM\...") form, whole-tree deletion, the desktop's
@@ -50,6 +61,8 @@ public:
 
     Q_INVOKABLE explicit ClsRegistro(QObject* parent = nullptr);
     ~ClsRegistro() override;
+    // The implicit instance every client shares, for callers that never create one.
+    static ClsRegistro& instanciaGlobal();
 
     Q_INVOKABLE QVariant GetReg(const QString& sKey, const QString& sValue = {},
                                 qint64 hKey = HKEY_CURRENT_USER, bool bAsString = false);
@@ -65,7 +78,9 @@ public:
     Q_INVOKABLE int DeleteKey(const QString& sKey, const QString& sValue = {},
                               qint64 hKey = HKEY_CURRENT_USER);
     Q_INVOKABLE QString QueryRegBase(const QString& sValue, qint64 hKey = HKEY_CLASSES_ROOT);
-    Q_INVOKABLE QStringList ShellFolders(bool bSoloClaves = false);
+    // The folder list (name → registry key path, or the folder itself) or, with bSoloClaves,
+    // the name list (name → name), keyed by the folder's name.
+    Q_INVOKABLE QVariantMap ShellFolders(bool bSoloClaves = false);
     Q_INVOKABLE QString GetFolder(const QVariant& vIndex);
     Q_INVOKABLE void AsociarExt(const QString& sExt, const QString& sExe = {},
                                 const QString& sCommand = QStringLiteral("open"),

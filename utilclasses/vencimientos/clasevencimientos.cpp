@@ -109,11 +109,13 @@ ClaseVencimientos::ClaseVencimientos(QObject* parent) : QObject(parent) {
 }
 
 ClaseVencimientos::~ClaseVencimientos() {
-    ServidorKCC::restarObjeto();
+    ServidorKCC::restarObjeto(this);
 }
 
 ClaseVencimientos& ClaseVencimientos::instanciaGlobal() {
     static ClaseVencimientos global;
+    static const bool descontada = (ServidorKCC::descontarImplicita(&global), true);
+    Q_UNUSED(descontada);
     return global;
 }
 

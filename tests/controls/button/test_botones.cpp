@@ -2,8 +2,10 @@
 #include "button/checkkora.h"
 #include "button/optionkora.h"
 
+#include <QDialog>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -306,4 +308,33 @@ TEST(OptionKORA, SeGuardaConSusNombres) {
     OptionKORA otra;
     otra.cargar(b);
     EXPECT_EQ(otra.property("OptionAlign").toInt(), 1);
+}
+
+// Escape belongs to the dialog: with any of the three buttons focused it still cancels.
+TEST(BotonesKora, EscapeCancelaElDialogo) {
+    struct Caso {
+        const char* nombre;
+        std::function<QWidget*(QWidget*)> crear;
+    } casos[] = {
+        {"BotonKora", [](QWidget* p) { return new BotonKora(p); }},
+        {"CheckKORA", [](QWidget* p) { return new CheckKORA(p); }},
+        {"OptionKORA", [](QWidget* p) { return new OptionKORA(p); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDialog d;
+        d.resize(200, 100);
+        QWidget* control = c.crear(&d);
+        control->setGeometry(10, 10, 80, 30);
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        control->setFocus();
+        ASSERT_TRUE(control->hasFocus());
+        QTest::keyClick(control, Qt::Key_A);
+        EXPECT_TRUE(d.isVisible()) << "a letter stays with the control";
+        QTest::keyClick(control, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible()) << "Escape reaches the dialog";
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    }
 }

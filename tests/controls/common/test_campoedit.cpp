@@ -3,15 +3,21 @@
 #include "common/campoeditkora.h"
 #include "common/comunkora.h"
 #include "common/dibujokora.h"
+#include "date/datekora.h"
 #include "errorqvr.h"
+#include "num/numkora.h"
+#include "time/timekora.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QPainter>
+#include <QScopedPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -246,4 +252,143 @@ TEST(DibujoKora, LimiteMasCercano) {
     EXPECT_EQ(DibujoKora::posicionMasCercana(fm, s, 2 * m + 1), 2);
     EXPECT_EQ(DibujoKora::posicionMasCercana(fm, s, 100 * m), 4);
     EXPECT_EQ(DibujoKora::posicionMasCercana(fm, QString(), 10), 0);
+}
+
+// CopyPaste false shuts every clipboard key of the numeric, date and time fields: Ctrl+V and
+// Shift+Insert paste nothing, Ctrl+C, Ctrl+Insert, Ctrl+X and Shift+Delete leave the clipboard
+// and the content alone.
+TEST_F(Campo, SinCopyPasteNingunaTeclaUsaElPortapapeles) {
+    struct Tipo {
+        const char* nombre;
+        std::function<CampoEditKora*(QWidget*)> crear;
+    } tipos[] = {
+        {"NumKora", [](QWidget* p) { return new NumKora(p); }},
+        {"DateKora", [](QWidget* p) { return new DateKora(p); }},
+        {"TimeKora", [](QWidget* p) { return new TimeKora(p); }},
+    };
+    struct Tecla {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mods;
+    } teclas[] = {
+        {Qt::Key_Insert, Qt::ShiftModifier},   {Qt::Key_V, Qt::ControlModifier},
+        {Qt::Key_Insert, Qt::ControlModifier}, {Qt::Key_C, Qt::ControlModifier},
+        {Qt::Key_Delete, Qt::ShiftModifier},   {Qt::Key_X, Qt::ControlModifier},
+    };
+    for (const auto& t : tipos) {
+        SCOPED_TRACE(t.nombre);
+        QWidget ventana;
+        auto* l = new QVBoxLayout(&ventana);
+        CampoEditKora* campo = t.crear(&ventana);
+        l->addWidget(campo);
+        ventana.show();
+        ventana.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+        campo->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(campo->EnEdicion());
+        QTest::keyClicks(campo, "34");
+        QSignalSpy cambios(campo, &CampoEditKora::Change);
+
+        ASSERT_TRUE(campo->setProperty("CopyPaste", false));
+        for (const auto& k : teclas) {
+            SCOPED_TRACE(QKeySequence(k.tecla | k.mods).toString().toStdString());
+            QGuiApplication::clipboard()->setText(QStringLiteral("12"));
+            campo->setProperty("SelStart", 0);
+            campo->setProperty("SelLength", 1);
+            QTest::keyClick(campo, k.tecla, k.mods);
+            EXPECT_EQ(cambios.count(), 0);
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("12"));
+        }
+        // The switch is what stops them: with CopyPaste the same keys work.
+        ASSERT_TRUE(campo->setProperty("CopyPaste", true));
+        campo->setProperty("SelStart", 0);
+        campo->setProperty("SelLength", 1);
+        QTest::keyClick(campo, Qt::Key_Insert, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("3"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("12"));
+        QTest::keyClick(campo, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(cambios.count(), 1);
+    }
+}
+
+// A fill or separator character that could be taken for part of the value is refused with the
+// invalid-property error and the previous value stays: a digit as fill character would turn
+// 05/03/2004 into 05/03/0024, equal thousands and decimal separators would read "12,5" as 125.
+TEST_F(Campo, CaracteresDeRellenoYSeparadorQueSeConfundenSeRechazan) {
+    struct Caso {
+        const char* nombre;
+        std::function<CampoEditKora*()> crear;
+        const char* texto;
+        const char* propiedad;
+        const char* valor;
+    } casos[] = {
+        {"DateKora", [] { return new DateKora; }, "05/03/2004", "Relleno", "0"},
+        {"DateKora", [] { return new DateKora; }, "05/03/2004", "Relleno", "/"},
+        {"DateKora", [] { return new DateKora; }, "05/03/2004", "SepFecha", "2"},
+        {"DateKora", [] { return new DateKora; }, "05/03/2004", "SepFecha", "_"},
+        {"TimeKora", [] { return new TimeKora; }, "10:30:00", "Relleno", "1"},
+        {"TimeKora", [] { return new TimeKora; }, "10:30:00", "Relleno", ":"},
+        {"TimeKora", [] { return new TimeKora; }, "10:30:00", "SepHora", "5"},
+        {"TimeKora", [] { return new TimeKora; }, "10:30:00", "SepHora", "_"},
+        {"NumKora", [] { return new NumKora; }, "1.234", "SepMiles", ","},
+        {"NumKora", [] { return new NumKora; }, "1.234", "SepDecimal", "."},
+        {"NumKora", [] { return new NumKora; }, "1.234", "SepMiles", "7"},
+        {"NumKora", [] { return new NumKora; }, "1.234", "SepDecimal", "-"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.nombre) + " " + c.propiedad + "=" + c.valor);
+        QScopedPointer<CampoEditKora> campo(c.crear());
+        campo->setProperty("Text", QString::fromLatin1(c.texto));
+        const QString antes = campo->property(c.propiedad).toString();
+        try {
+            campo->setProperty(c.propiedad, QString::fromLatin1(c.valor));
+            ADD_FAILURE() << "the setting was taken";
+        } catch (const ErrorQVR& e) {
+            EXPECT_EQ(e.numero, NumError::ValorPropiedadNoValido);
+        }
+        EXPECT_EQ(campo->property(c.propiedad).toString(), antes);
+        EXPECT_EQ(campo->property("Text").toString(), QString::fromLatin1(c.texto));
+    }
+    // Characters that cannot be confused are taken, and the content follows them.
+    DateKora fecha;
+    fecha.setText(QStringLiteral("05/03/2004"));
+    fecha.setSepFecha(QStringLiteral("-"));
+    fecha.setRelleno(QStringLiteral("*"));
+    EXPECT_EQ(fecha.Text(), QStringLiteral("05-03-2004"));
+    NumKora numero;
+    numero.setNumDecimales(1);
+    numero.setSepMiles(QStringLiteral(" "));
+    numero.setSepDecimal(QStringLiteral("."));
+    numero.setText(QStringLiteral("1 234.5"));
+    EXPECT_DOUBLE_EQ(numero.Value(), 1234.5);
+}
+
+// Stored data with such characters loads with the built-in ones instead.
+TEST_F(Campo, CargarCaracteresQueSeConfundenDejaLosIntegrados) {
+    DateKora fecha;
+    BolsaPropiedades b = fecha.guardar();
+    b.poner(QStringLiteral("RellenoFecha"), QStringLiteral("0"));
+    b.poner(QStringLiteral("Text"), QStringLiteral("05/03/2004"));
+    fecha.cargar(b);
+    EXPECT_EQ(fecha.Relleno(), QStringLiteral("_"));
+    EXPECT_EQ(fecha.Text(), QStringLiteral("05/03/2004"));
+    // Two valid characters that trade places load as stored.
+    b.poner(QStringLiteral("RellenoFecha"), QStringLiteral("/"));
+    b.poner(QStringLiteral("SeparadorFecha"), QStringLiteral("_"));
+    b.poner(QStringLiteral("Text"), QStringLiteral("05_03_2004"));
+    fecha.cargar(b);
+    EXPECT_EQ(fecha.Relleno(), QStringLiteral("/"));
+    EXPECT_EQ(fecha.SepFecha(), QStringLiteral("_"));
+    EXPECT_EQ(fecha.Text(), QStringLiteral("05_03_2004"));
+
+    NumKora numero;
+    BolsaPropiedades n = numero.guardar();
+    n.poner(QStringLiteral("SeparadorDecimal"), QStringLiteral("."));
+    n.poner(QStringLiteral("SeparadorMiles"), QStringLiteral("."));
+    numero.cargar(n);
+    EXPECT_NE(numero.SepDecimal(), numero.SepMiles());
+    n.poner(QStringLiteral("SeparadorMiles"), QStringLiteral(","));
+    numero.cargar(n);
+    EXPECT_EQ(numero.SepDecimal(), QStringLiteral("."));
+    EXPECT_EQ(numero.SepMiles(), QStringLiteral(","));
 }

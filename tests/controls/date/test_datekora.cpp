@@ -147,3 +147,35 @@ TEST_F(HojaFechas, GuardarYCargar) {
     c.cargar(bolsa);
     EXPECT_EQ(c.Text(), "__-__-__");
 }
+
+// Inside ValidarFecha the field is still being edited: its methods answer about what was typed.
+TEST_F(HojaFechas, ElManejadorVeLoEscrito) {
+    struct Caso {
+        const char* teclas;
+        short estado;
+        bool vacio;
+        bool valido;
+    } casos[] = {
+        {"12052004", 1, false, true},
+        {"31042004", -1, false, false},
+        {"", 0, true, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        a->setText(QString());
+        enfocar(a);
+        bool visto = false;
+        auto conexion = QObject::connect(a, &DateKora::ValidarFecha, a, [&](short estado, int&) {
+            visto = true;
+            EXPECT_EQ(estado, c.estado);
+            EXPECT_TRUE(a->EnEdicion());
+            EXPECT_EQ(a->EsVacio(), c.vacio);
+            EXPECT_EQ(a->EsValido(), c.valido);
+        });
+        QTest::keyClicks(a, c.teclas);
+        QTest::keyClick(a, Qt::Key_Tab);
+        QObject::disconnect(conexion);
+        EXPECT_TRUE(visto);
+        EXPECT_FALSE(a->EnEdicion()) << "the editing state ends after the event";
+    }
+}

@@ -167,9 +167,29 @@ TEST(ModeloFecha, SuprimirYSeleccion) {
 }
 
 TEST(ModeloFecha, Pegar) {
-    ModeloFecha m = enEdicion("__/__/____", 0);
-    ASSERT_TRUE(m.pegar("12-05-2004"));
-    EXPECT_EQ(m.edicion(), "12/05/2004");
+    // Digits go into the digit positions: a separator position takes a clipboard character only
+    // when it is no digit, so a date pastes the same with or without its separators.
+    struct Caso {
+        const char* antes;
+        int caret;
+        const char* pegado;
+        const char* despues;
+        int caretDespues;
+    } casos[] = {
+        {"__/__/____", 0, "12-05-2004", "12/05/2004", 10},
+        {"__/__/____", 0, "12052004", "12/05/2004", 10},
+        {"__/__/____", 0, "12/05/2004", "12/05/2004", 10},
+        {"__/__/____", 0, "1205", "12/05/____", 5},
+        {"__/__/____", 3, "052004", "__/05/2004", 10},
+        {"__/__/____", 2, "0520", "__/05/20__", 8},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pegado);
+        ModeloFecha m = enEdicion(c.antes, c.caret);
+        ASSERT_TRUE(m.pegar(c.pegado));
+        EXPECT_EQ(m.edicion(), c.despues);
+        EXPECT_EQ(m.sel.caret(), c.caretDespues);
+    }
     ModeloFecha n = enEdicion("__/__/____", 3);
     ASSERT_TRUE(n.pegar("x7"));
     EXPECT_EQ(n.edicion(), "__/7_/____") << "characters that are no digit are skipped";

@@ -5,8 +5,11 @@
 #include "texto1252.h"
 
 #include <QFile>
+#include <QMetaEnum>
+#include <QMetaMethod>
 #include <QMetaProperty>
 #include <QScopedPointer>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -140,6 +143,7 @@ TEST_F(ModuloKora, RegistraYDesregistraEnElAlmacen) {
         leerTexto(clase + QStringLiteral("\\InprocServer32")).contains(QStringLiteral("KORA_OCX")));
     const QString libreria = QStringLiteral("TypeLib\\") + RC::LibId + QStringLiteral("\\1.0");
     EXPECT_EQ(leerTexto(libreria), QStringLiteral("KORA - Controles ActiveX"));
+    EXPECT_EQ(leerTexto(libreria, QStringLiteral("Name")), QStringLiteral("KORA_OCXLib"));
     // Every entry of the table has its ProgID key.
     for (const auto& c : RC::entradas())
         EXPECT_EQ(leerTexto(c.progId + QStringLiteral("\\CLSID")), c.clsid)
@@ -262,4 +266,84 @@ TEST(ExportacionesKora, CadaControlTieneSuPaginaPropia) {
         ASSERT_NE(p, nullptr) << c.progId;
         EXPECT_EQ(p->titulo(), QString::fromLatin1(c.titulo));
     }
+}
+
+// Every control publishes its dispatch and event interfaces with the member ids the old clients
+// bound, and every id names a member a host can reach by name.
+TEST(ExportacionesKora, LosDiezControlesPublicanSusInterfaces) {
+    QTemporaryDir config;
+    qputenv("KORA_CONFIG_DIR", config.path().toUtf8());
+    const struct {
+        const char* clase;
+        const char* unId; // one id checked by value
+        const char* unEvento;
+    } casos[] = {
+        {"TextKora", "Text=42", "Vacio=3"},
+        {"NumKora", "Value=35", "Change=2"},
+        {"DateKora", "EsValido=44", "ValidarFecha=3"},
+        {"TimeKora", "FormatoHora=33", "DisparaTeclaRapida=4"},
+        {"BotonKora", "Picture=17", nullptr},
+        {"CheckKORA", "Value=20", "KillFocus=2"},
+        {"OptionKORA", "Value=9", "KillFocus=1"},
+        {"PanelKora", "CentrarPanel=38", "OnExit=1"},
+        {"PanelKoraRora", "PorcentajeReduccion=18", nullptr},
+        {"FrameKora", "Enabled=6", nullptr},
+    };
+    const auto info = [](const QMetaObject* m, const char* nombre) {
+        const int i = m->indexOfClassInfo(nombre);
+        return i < 0 ? QString() : QString::fromLatin1(m->classInfo(i).value());
+    };
+    const auto tieneMiembro = [](const QMetaObject* m, const QByteArray& nombre, bool senal) {
+        if (!senal && m->indexOfProperty(nombre) >= 0)
+            return true;
+        for (int i = 0; i < m->methodCount(); ++i) {
+            const QMetaMethod mm = m->method(i);
+            if (mm.name() == nombre && (mm.methodType() == QMetaMethod::Signal) == senal)
+                return true;
+        }
+        return false;
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.clase);
+        const RC::Entrada* e = nullptr;
+        for (const auto& x : RC::entradas())
+            if (x.tipo == RC::Tipo::Control && QByteArray(x.meta->className()) == c.clase)
+                e = &x;
+        ASSERT_NE(e, nullptr);
+        const QMetaObject* m = e->meta;
+        EXPECT_EQ(info(m, "Interfaz"), QStringLiteral("_D") + QLatin1String(c.clase));
+        EXPECT_EQ(info(m, "InterfazEventos"),
+                  QStringLiteral("_D") + QLatin1String(c.clase) + QStringLiteral("Events"));
+        ASSERT_GE(m->indexOfClassInfo("DispIds"), 0);
+        ASSERT_GE(m->indexOfClassInfo("DispIdsEventos"), 0);
+        const QStringList ids = info(m, "DispIds").split(u';');
+        EXPECT_TRUE(ids.contains(QLatin1String(c.unId)));
+        QSet<int> vistos;
+        for (const QString& par : ids) {
+            const QByteArray nombre = par.section(u'=', 0, 0).toLatin1();
+            EXPECT_TRUE(tieneMiembro(m, nombre, false)) << nombre.constData();
+            const int id = par.section(u'=', 1).toInt();
+            EXPECT_FALSE(vistos.contains(id)) << "id " << id << " twice";
+            vistos.insert(id);
+        }
+        const QString eventos = info(m, "DispIdsEventos");
+        if (c.unEvento)
+            EXPECT_TRUE(eventos.split(u';').contains(QLatin1String(c.unEvento)))
+                << eventos.toStdString();
+        else
+            EXPECT_TRUE(eventos.isEmpty()) << "only stock events";
+        for (const QString& par : eventos.split(u';', Qt::SkipEmptyParts))
+            EXPECT_TRUE(tieneMiembro(m, par.section(u'=', 0, 0).toLatin1(), true))
+                << par.toStdString();
+    }
+    // The text field's scroll-bar enumeration is published although no property uses it.
+    const RC::Entrada* texto = RC::buscar(QStringLiteral("TEXTKORA.TextKoraCtrl.1"));
+    ASSERT_NE(texto, nullptr);
+    const int en = texto->meta->indexOfEnumerator("TxtBarraScroll");
+    ASSERT_GE(en, 0);
+    const QMetaEnum barra = texto->meta->enumerator(en);
+    EXPECT_EQ(barra.keyToValue("TxtSinBarraScroll"), 0);
+    EXPECT_EQ(barra.keyToValue("TxtConBarraScroll"), 1);
+    EXPECT_EQ(barra.keyToValue("TxtBarraScrollAuto"), 2);
+    qunsetenv("KORA_CONFIG_DIR");
 }

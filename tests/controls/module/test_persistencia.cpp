@@ -157,43 +157,16 @@ TEST_F(Persistencia, PanelKora) {
     p.setTimerTiempo(50);
     p.setEnabledKora(false);
     p.setVerCero(true);
-    const QStringList esperado{"NumPictures",
-                               "ActualPic",
-                               "PictureHeight",
-                               "PictureWidth",
-                               "PosPicture",
-                               "Pictures0",
-                               "Pictures1",
-                               "SimilForm",
-                               "FormColorBarra1",
-                               "FormColorBarra2",
-                               "FormDegradado",
-                               "FormPosBarra",
-                               "FormCaptionFont",
-                               "Font",
-                               "FormAnchoBarra",
-                               "FormIcon",
-                               "FormMostrarIcon",
-                               "FormBotonCerrar",
-                               "FormCaption",
-                               "FormMostrarCaption",
-                               "FormCaptionColor",
-                               "FormAlCaption",
-                               "Caption",
-                               "AnchoBorde",
-                               "BevelExterno",
-                               "BevelInterno",
-                               "BevelWidth",
-                               "Outline",
-                               "PosCaption",
-                               "Font3D",
-                               "ForeColorDisabled",
-                               "Multilinea",
-                               "Mascara",
-                               "TimerActivo",
-                               "TimerTiempo",
-                               "Enabled",
-                               "VerCeri"};
+    const QStringList esperado{
+        "NumPictures", "ActualPic", "PictureHeight", "PictureWidth", "PosPicture", "Pictures0",
+        "Pictures1", "SimilForm", "FormColorBarra1", "FormColorBarra2", "FormDegradado",
+        "FormPosBarra", "FormCaptionFont", "Font", "FormAnchoBarra", "FormIcon", "FormMostrarIcon",
+        "FormBotonCerrar", "FormCaption", "FormMostrarCaption", "FormCaptionColor", "FormAlCaption",
+        "Caption", "AnchoBorde", "BevelExterno", "BevelInterno", "BevelWidth", "Outline",
+        "PosCaption", "Font3D", "ForeColorDisabled", "Multilinea", "Mascara", "TimerActivo",
+        "TimerTiempo", "Enabled", "VerCeri",
+        // The caption as set, since the mask shows it otherwise.
+        "CaptionSinFormato"};
     EXPECT_EQ(propias(p.guardar(), {QStringLiteral("BackColor"), QStringLiteral("ForeColor")}),
               esperado);
 }

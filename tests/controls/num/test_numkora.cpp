@@ -112,8 +112,9 @@ TEST_F(HojaNumeros, PegarYCopiarPorTeclado) {
 TEST_F(HojaNumeros, GuardarYCargar) {
     a->setNumEnteros(9);
     a->setNumDecimales(2);
-    a->setSepDecimal(".");
+    // The thousands separator first: the two may never be the same character.
     a->setSepMiles(" ");
+    a->setSepDecimal(".");
     a->setValue(1234567.25);
     EXPECT_EQ(a->Text(), "1 234 567.25");
     const BolsaPropiedades guardada = a->guardar();

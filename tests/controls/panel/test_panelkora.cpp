@@ -251,3 +251,70 @@ TEST_F(PanelKoraPrueba, ElMnemonicoDaElFocoAlControlSiguiente) {
     QTest::keyClick(antes, Qt::Key_N, Qt::AltModifier);
     EXPECT_TRUE(despues->hasFocus());
 }
+
+// The animation step has a floor, so that no setting (nor stored data) makes the worker spin.
+TEST_F(PanelKoraPrueba, TimerTiempoTieneUnMinimo) {
+    PanelKora p;
+    const struct {
+        int escrito;
+        int leido;
+    } casos[] = {{0, PanelKora::TimerTiempoMinimo},
+                 {-200, PanelKora::TimerTiempoMinimo},
+                 {1, PanelKora::TimerTiempoMinimo},
+                 {PanelKora::TimerTiempoMinimo, PanelKora::TimerTiempoMinimo},
+                 {250, 250}};
+    for (const auto& c : casos) {
+        p.setTimerTiempo(c.escrito);
+        EXPECT_EQ(p.TimerTiempo(), c.leido) << c.escrito;
+        BolsaPropiedades b = p.guardar();
+        b.poner(QStringLiteral("TimerTiempo"), c.escrito);
+        PanelKora cargado;
+        cargado.cargar(b);
+        EXPECT_EQ(cargado.TimerTiempo(), c.leido) << "loaded " << c.escrito;
+    }
+    EXPECT_GE(PanelKora::TimerTiempoMinimo, 10);
+}
+
+// The caption is stored as shown (the formatted text, as the forms' stored data always held it),
+// with the text it was formatted from beside it when the two differ: a masked panel reloads
+// showing the same caption, and a new mask after the load still starts from the original text.
+// Stored data that has only the shown caption keeps showing it.
+TEST_F(PanelKoraPrueba, ElCaptionSeGuardaComoSeMuestraYSeRecargaIgual) {
+    const struct {
+        const char* mascara;
+        const char* texto;
+        const char* mostrado;
+    } casos[] = {
+        {"#,##0.00", "1234,5", "1.234,50"},
+        {"dddd/mmmm/aaaa", "5/1/2001", "Dia, 5 de Enero de 2001"},
+        {"dd/mm/aaaa", "5/1/2001", "05/01/2001"},
+        {"", "Texto", "Texto"},
+        {"dd/mm/aaaa", "32/1/2001", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        PanelKora p;
+        p.setMascara(QString::fromUtf8(c.mascara));
+        p.setCaption(QString::fromUtf8(c.texto));
+        ASSERT_EQ(p.Caption(), QString::fromUtf8(c.mostrado));
+        const BolsaPropiedades b = p.guardar();
+        EXPECT_EQ(b.valor(QStringLiteral("Caption")).toString(), QString::fromUtf8(c.mostrado));
+        PanelKora otro;
+        otro.cargar(b);
+        EXPECT_EQ(otro.Caption(), QString::fromUtf8(c.mostrado));
+        EXPECT_EQ(otro.guardar().aBytes(), b.aBytes()) << "saved again, the same data";
+        otro.setMascara(QString());
+        EXPECT_EQ(otro.Caption(), QString::fromUtf8(c.texto)) << "the original text is kept";
+
+        // Older data: the shown caption alone, with its mask.
+        if (*c.mostrado == 0)
+            continue;
+        PanelKora solo;
+        solo.setCaption(QString::fromUtf8(c.mostrado));
+        BolsaPropiedades antigua = solo.guardar();
+        antigua.poner(QStringLiteral("Mascara"), QString::fromUtf8(c.mascara));
+        PanelKora cargado;
+        cargado.cargar(antigua);
+        EXPECT_EQ(cargado.Caption(), QString::fromUtf8(c.mostrado));
+    }
+}

@@ -129,6 +129,9 @@ TEST(ModeloHora, PegarSaltaSeparadoresYMarca) {
     ModeloHora m = enEdicion(ModeloHora::HH_MM_SS_24H, "__:__:__-_", 0);
     ASSERT_TRUE(m.pegar("17.30.15 P"));
     EXPECT_EQ(m.edicion(), "17:30:15-P");
+    ModeloHora seguido = enEdicion(ModeloHora::HH_MM_SS, "__:__:__", 0);
+    ASSERT_TRUE(seguido.pegar("173015"));
+    EXPECT_EQ(seguido.edicion(), "17:30:15") << "digits without separators fill the digits";
 }
 
 TEST(ModeloHora, SalidaRellenaConLaHoraActual) {

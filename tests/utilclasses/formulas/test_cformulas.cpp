@@ -58,7 +58,23 @@ TEST_P(FormulasRegional, ResultadosDeFormulas) {
         {"x=5", ""},
         {"1+2*3-4", "3"},
         {"2*(3+4)", "14"},
-        {"8/2*2", "2"},
+        // *, /, \, % group from the left, as arithmetic does; ^ binds tighter and groups from
+        // the right.
+        {"8/2*2", "8"},
+        {"100/4*2", "50"},
+        {"8/4/2", "1"},
+        {"1+8/2*2", "9"},
+        {"10-8/2*2", "2"},
+        {"9\\2*2", "8"},
+        {"50%10*2", "10"},
+        {"2^3^2", "512"},
+        {"2^3*2", "16"},
+        {"2*3^2", "18"},
+        {"1+2^3*2", "17"},
+        {"1+2*3^2", "19"},
+        {"2*-3*4", "-24"},
+        {"1-2*3*4", "-23"},
+        {"(1+8/2*2)*2", "18"},
         {"7\\2", "3"},
         {"5/0", "0"},
         {"7\\0", "0"},
@@ -246,10 +262,22 @@ TEST_F(Formulas, ErroresDeLaLlamada) {
 }
 
 TEST_F(Formulas, MaxYMinDanSuTextoDeError) {
-    f.NewVariable(QStringLiteral("r"), QStringLiteral("r+1"));
-    EXPECT_EQ(f.FunctionVal(QStringLiteral("@Max(r,2)")),
-              QStringLiteral("Error: hay que usarla con @ o alguna variable no está definida"));
+    // An operand that cannot be worked out gives the functions' own error text.
+    const QString texto =
+        QStringLiteral("Error: hay que usarla con @ o alguna variable no está definida");
+    EXPECT_EQ(f.FunctionVal(QStringLiteral("@Max(10^400,2)")), texto);
+    EXPECT_EQ(f.FunctionVal(QStringLiteral("@Min(2,1E+300*1E+300)")), texto);
     EXPECT_EQ(f.FunctionVal(QStringLiteral("@Min(7)")), QStringLiteral("7"));
+    // A name that refers to itself (28) or a formula too complex to finish (16) is an error of
+    // the call inside Max and Min too, as everywhere else.
+    f.NewVariable(QStringLiteral("r"), QStringLiteral("r+1"));
+    EXPECT_EQ(numeroDeError([&] { f.FunctionVal(QStringLiteral("@Max(r,2)")); }), 28);
+    EXPECT_EQ(numeroDeError([&] { f.Formula(QStringLiteral("1+Min(2,r)")); }), 28);
+    QString cadena = QStringLiteral("v0=1");
+    for (int i = 1; i <= 40; ++i)
+        cadena += QStringLiteral(":v%1=v%2+v%2").arg(i).arg(i - 1);
+    EXPECT_EQ(numeroDeError([&] { f.Formula(cadena + QStringLiteral(":Max(v40,1)")); }), 16);
+    EXPECT_EQ(f.Formula(QStringLiteral("Max(3,5)")), QStringLiteral("5"));
 }
 
 TEST_F(Formulas, FunctionValEIntrinsecas) {

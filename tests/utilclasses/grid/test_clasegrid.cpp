@@ -381,3 +381,17 @@ TEST(ClaseGridFabrica, CreatableByProgIdAndDrivenByName) {
     EXPECT_EQ(o->property("ClavesBusca").value<QObject*>()->metaObject()->className(),
               QByteArray("ClsIndices"));
 }
+
+// Like the other global classes, the grid manager has one implicit instance, shared and not
+// counted as a host's object.
+TEST(ClaseGridServidor, InstanciaImplicita) {
+    ASSERT_EQ(DllCanUnloadNow(), ServidorKCC::S_OK_);
+    ClaseGrid& g = ClaseGrid::instanciaGlobal();
+    EXPECT_EQ(&g, &ClaseGrid::instanciaGlobal());
+    EXPECT_EQ(DllCanUnloadNow(), ServidorKCC::S_OK_);
+    {
+        ClaseGrid propia;
+        EXPECT_EQ(DllCanUnloadNow(), ServidorKCC::S_FALSE_);
+    }
+    EXPECT_EQ(DllCanUnloadNow(), ServidorKCC::S_OK_);
+}

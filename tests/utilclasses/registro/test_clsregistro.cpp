@@ -1,6 +1,8 @@
+#include "formulas/cformulas.h"
 #include "module/exportaciones.h"
 #include "registro/clsregistro.h"
 #include "registro/registroalmacen.h"
+#include "vencimientos/clasevencimientos.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -74,16 +76,33 @@ TEST_F(Registro, DwordAndBinaryReadAsNumbersArraysAndTexts) {
     EXPECT_EQ(r.GetReg("HKCU\\K", "n", 0, true).toString(), "0xFFFFFFFF (-1)");
     EXPECT_EQ(bytesDe(RA::CurrentUser, "K", "d"), QByteArray("\x10\0\0\0", 4));
 
-    // An array as the old clients built it: upper bound 3, so three bytes are written.
-    ASSERT_EQ(
-        r.SetReg("HKCU\\K", "b", QByteArray("\x01\x02\xFF\x00", 4), 0, ClsRegistro::REG_BINARY), 0);
+    // An array built by the client is written whole, every byte of it.
+    ASSERT_EQ(r.SetReg("HKCU\\K", "b", QByteArray("\x01\x02\xFF", 3), 0, ClsRegistro::REG_BINARY),
+              0);
     EXPECT_EQ(bytesDe(RA::CurrentUser, "K", "b"), QByteArray("\x01\x02\xFF", 3));
     EXPECT_EQ(r.GetReg("HKCU\\K", "b", 0, true).toString(), "1 2 FF ");
-    const QByteArray leido = r.GetReg("HKCU\\K", "b").toByteArray();
-    EXPECT_EQ(leido, QByteArray("\x01\x02\xFF\x00", 4)); // one spare element
-    // What was read goes back unchanged.
+    const QVariant leido = r.GetReg("HKCU\\K", "b");
+    EXPECT_EQ(leido.toByteArray(), QByteArray("\x01\x02\xFF\x00", 4)); // one spare element
+    // What was read goes back unchanged, with either reader.
     ASSERT_EQ(r.SetReg("HKCU\\K", "b2", leido, 0, ClsRegistro::REG_BINARY), 0);
     EXPECT_EQ(bytesDe(RA::CurrentUser, "K", "b2"), QByteArray("\x01\x02\xFF", 3));
+    ASSERT_EQ(r.SetReg("HKCU\\K", "b3", r.GetRegBinary("HKCU\\K", "b"), 0, ClsRegistro::REG_BINARY),
+              0);
+    EXPECT_EQ(bytesDe(RA::CurrentUser, "K", "b3"), QByteArray("\x01\x02\xFF", 3));
+    // Arrays of any other origin keep their last byte.
+    const struct {
+        const char* nombre;
+        QVariant valor;
+        QByteArray escrito;
+    } arreglos[] = {
+        {"uno", QByteArray("\x07", 1), QByteArray("\x07", 1)},
+        {"lista", QVariantList{1, 2, 255}, QByteArray("\x01\x02\xFF", 3)},
+        {"ceros", QByteArray("\x00\x00", 2), QByteArray("\x00\x00", 2)},
+    };
+    for (const auto& a : arreglos) {
+        ASSERT_EQ(r.SetReg("HKCU\\K", a.nombre, a.valor, 0, ClsRegistro::REG_BINARY), 0);
+        EXPECT_EQ(bytesDe(RA::CurrentUser, "K", a.nombre), a.escrito) << a.nombre;
+    }
 
     // Each typed reader answers only for its type.
     EXPECT_EQ(r.GetRegString("HKCU\\K", "d"), "");
@@ -151,13 +170,19 @@ TEST_F(Registro, ShellFoldersAndGetFolder) {
     r.SetReg("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir",
              "C:\\Program Files");
     r.SetReg("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion", "Version", "5.1");
-    const QStringList nombres = r.ShellFolders(true);
-    EXPECT_TRUE(nombres.contains("Favorites"));
-    EXPECT_TRUE(nombres.contains("ProgramFilesDir"));
+    // Both answers are keyed by the folder's name, as their callers read them.
+    const QVariantMap nombres = r.ShellFolders(true);
+    EXPECT_EQ(nombres.value("Favorites").toString(), "Favorites");
+    EXPECT_EQ(nombres.value("ProgramFilesDir").toString(), "ProgramFilesDir");
     EXPECT_FALSE(nombres.contains("Version")); // not a path
-    EXPECT_TRUE(nombres.contains("WindowsDir"));
-    EXPECT_TRUE(nombres.contains("SystemDir"));
-    EXPECT_TRUE(r.ShellFolders(false).contains(clave));
+    EXPECT_EQ(nombres.value("WindowsDir").toString(), "WindowsDir");
+    EXPECT_EQ(nombres.value("SystemDir").toString(), "SystemDir");
+    const QVariantMap carpetas = r.ShellFolders(false);
+    EXPECT_EQ(carpetas.value("Favorites").toString(), clave);
+    EXPECT_EQ(carpetas.value("ProgramFilesDir").toString(),
+              "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion");
+    EXPECT_EQ(carpetas.value("WindowsDir").toString(), dir.path());
+    EXPECT_EQ(carpetas.size(), nombres.size());
     EXPECT_EQ(r.GetFolder("Favorites"), "C:\\Fav");
     EXPECT_EQ(r.GetFolder("WindowsDir"), dir.path());
     EXPECT_EQ(r.GetFolder(1), "C:\\Fav");
@@ -229,4 +254,21 @@ TEST(ClsRegistroFabrica, CreatableByProgId) {
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(DllCanUnloadNow(), ServidorKCC::S_FALSE_);
     delete o;
+}
+
+// The implicit instances live as long as the library and are no objects of a host: using them
+// never keeps the library from unloading. A host's own instances still do.
+TEST(ServidorKCC, LasInstanciasImplicitasNoRetienenLaBiblioteca) {
+    ASSERT_EQ(DllCanUnloadNow(), ServidorKCC::S_OK_);
+    cFormulas::instanciaGlobal().Formula(QStringLiteral("1+1"));
+    ClaseVencimientos::instanciaGlobal().NumVtos();
+    ClsRegistro::instanciaGlobal().GetReg(QStringLiteral("HKCU\\NoHay"));
+    EXPECT_EQ(DllCanUnloadNow(), ServidorKCC::S_OK_);
+    EXPECT_EQ(&ClsRegistro::instanciaGlobal(), &ClsRegistro::instanciaGlobal());
+    {
+        ClsRegistro propio;
+        cFormulas otro;
+        EXPECT_EQ(DllCanUnloadNow(), ServidorKCC::S_FALSE_);
+    }
+    EXPECT_EQ(DllCanUnloadNow(), ServidorKCC::S_OK_);
 }
