@@ -9,6 +9,7 @@
 #include "estado.h"
 #include "formulariokora.h"
 #include "geometriaetiquetas.h"
+#include "hojascomerciales.h"
 #include "mensajes.h"
 #include "menu.h"
 
@@ -188,7 +189,7 @@ QWidget* CreaEtiquetasCuadros::construirCabecera() {
     Fichero = new QComboBox(caja);
     Fichero->setObjectName(QStringLiteral("Fichero"));
     Fichero->addItems({Etiquetas::SinTabla, Etiquetas::TablaCriadores});
-    Fichero->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    Fichero->setMinimumWidth(Fichero->fontMetrics().horizontalAdvance(Etiquetas::SinTabla) + 40);
     g->addWidget(rotulo(QString::fromUtf8("Código"), caja), 0, 0);
     g->addWidget(Codigo, 0, 1);
     g->addWidget(rotulo(QString::fromUtf8("Título"), caja), 0, 2);
@@ -289,6 +290,16 @@ QWidget* CreaEtiquetasCuadros::construirCabecera() {
     Abandonar->setObjectName(QStringLiteral("Abandonar"));
     Abandonar->setCaption(QString::fromUtf8("Abandonar Configuración"));
     Abandonar->setMinimumSize(190, 28);
+    HojasComerciales_ = new BotonKora(etiqueta);
+    HojasComerciales_->setObjectName(QStringLiteral("HojasComerciales"));
+    HojasComerciales_->setCaption(QString::fromUtf8("Hojas comerciales…"));
+    HojasComerciales_->setMinimumSize(
+        HojasComerciales_->fontMetrics().horizontalAdvance(HojasComerciales_->Caption()) + 24, 26);
+    ge->addWidget(HojasComerciales_, 3, 0, 1, 4);
+    connect(HojasComerciales_, &BotonKora::Click, this, [this] {
+        if (const auto h = HojasComerciales::Elegir(this))
+            ponerHojaComercial(*h);
+    });
     auto* acciones = new QHBoxLayout;
     acciones->addWidget(MantenerDatos);
     acciones->addWidget(EntraDiseno);
@@ -722,6 +733,34 @@ FormatoEtiqueta CreaEtiquetasCuadros::formatoActual() const {
 void CreaEtiquetasCuadros::redibujarHoja() {
     if (Hoja)
         Hoja->mostrar(formatoActual(), paginaMm());
+}
+
+void CreaEtiquetasCuadros::ponerHojaComercial(const HojaComercial& h) {
+    const FormatoEtiqueta f = h.aplicar(formatoActual());
+    seleccionarPapel(f.Papel);
+    if (numeroPapel() != f.Papel) {
+        // The printer does not offer that paper: its size as a user-defined one.
+        seleccionarPapel(Papeles::Personalizado);
+    }
+    UnidadMm->setChecked(true);
+    Vertical->setChecked(true);
+    elegirUnidad();
+    elegirPapel(false);
+    if (numeroPapel() == Papeles::Personalizado) {
+        AltoHoja->setValue(Redondear(f.AltoHoja, 2));
+        AnchoHoja->setValue(Redondear(f.AnchoPapel, 2));
+    }
+    Columnas->setValue(f.Ncolumnas);
+    Filas->setValue(f.NFilas);
+    AnchoEtiqueta->setValue(f.AnchoEtiqueta);
+    AltoEtiqueta->setValue(f.AltoEtiqueta);
+    SepHorizontal->setValue(f.SepHorizontal);
+    SeparaVertical->setValue(f.SeparaVertical);
+    MargenIzda->setValue(f.MargenIzda);
+    MargenSup->setValue(f.MargenSup);
+    ajustarLienzo();
+    Picture2->ponerGuias(f.MargenIzda, f.MargenSup, true);
+    redibujarHoja();
 }
 
 // ---- Sheet numbers and canvas ----

@@ -26,6 +26,7 @@ class QScrollBar;
 class QToolBar;
 class TextKora;
 class HojaDiseno;
+struct HojaComercial;
 
 // The label designer, "Diseño de Etiquetas": the format's code, title and table, the paper and
 // the sheet of labels, the canvas on which one label is laid out at real size, and the record
@@ -65,6 +66,7 @@ public:
     QCheckBox* MantenerDatos = nullptr;
     HojaDiseno* Hoja = nullptr;
     BotonKora* EntraDiseno = nullptr;
+    BotonKora* HojasComerciales_ = nullptr; // "Hojas comerciales…"
     BotonKora* Abandonar = nullptr;
     // Design panel
     QWidget* PanelDiseno = nullptr;
@@ -103,6 +105,8 @@ public:
     void EntrarModoDiseno();
     // Opens a stored format by code, as if typed and looked up.
     bool abrirFormato(const QString& codigo);
+    // Fills the paper and sheet settings from a commercial sheet.
+    void ponerHojaComercial(const HojaComercial& h);
     void BotonHerramienta(int posicion);
     void deshacer();
     void rehacer();

@@ -3,6 +3,8 @@
 #include "controlesdiseno.h"
 #include "creaetiquetascuadros.h"
 #include "estado.h"
+#include "geometriaetiquetas.h"
+#include "hojascomerciales.h"
 #include "mensajes.h"
 
 #include "button/botonkora.h"
@@ -347,4 +349,36 @@ TEST_F(Disenador, EnterEnLaListaDeCamposAnadeYLaFuenteSeAplica) {
     EXPECT_GE(f.modelo().Objetos[0].eObjeto->rectangulo().width(), antes.width());
     f.deshacer();
     EXPECT_FALSE(f.modelo().Objetos[0].eObjeto->fuente().bold());
+}
+
+TEST_F(Disenador, UnaHojaComercialRellenaLaHoja) {
+    MensajesGrabadora g;
+    CreaEtiquetasCuadros f;
+    activar(f);
+    codigoNuevo(f, "AV");
+    HojaComercial h;
+    h.marca = "Avery";
+    h.referencia = "L7160";
+    h.papel = "A4";
+    h.hoja = QSizeF(210, 297);
+    h.ancho = 63.5;
+    h.alto = 38.1;
+    h.columnas = 3;
+    h.filas = 7;
+    h.x0 = 7.2;
+    h.y0 = 15.1;
+    h.dx = 66;
+    h.dy = 38.1;
+    f.ponerHojaComercial(h);
+    const FormatoEtiqueta fmt = f.formatoActual();
+    EXPECT_EQ(fmt.Papel, 9);
+    EXPECT_EQ(fmt.Ncolumnas, 3);
+    EXPECT_EQ(fmt.NFilas, 7);
+    EXPECT_DOUBLE_EQ(fmt.AnchoEtiqueta, 63.5);
+    EXPECT_DOUBLE_EQ(fmt.SeparaVertical, 2.5);
+    EXPECT_DOUBLE_EQ(fmt.SepHorizontal, 0);
+    // The print run's first two columns then start at 7.2 and 73.2 mm.
+    EXPECT_NEAR(GeometriaEtiquetas::OrigenImpreso(fmt, 1, 1).x(), 7.2, 0.01);
+    EXPECT_NEAR(GeometriaEtiquetas::OrigenImpreso(fmt, 2, 1).x(), 73.2, 0.01);
+    EXPECT_NEAR(GeometriaEtiquetas::OrigenImpreso(fmt, 1, 2).y(), 15.1 + 38.1, 0.01);
 }
