@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 HojasComerciales::HojasComerciales(const QList<HojaComercial>& hojas, QWidget* padre)
     : QDialog(padre), hojas_(hojas) {
@@ -60,6 +61,7 @@ HojasComerciales::HojasComerciales(const QList<HojaComercial>& hojas, QWidget* p
         }
     }
     Lista->resizeColumnsToContents();
+    Lista->setColumnWidth(2, std::min(Lista->columnWidth(2), 320));
     Lista->horizontalHeader()->setStretchLastSection(true);
     v->addWidget(Lista, 1);
     auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
