@@ -391,9 +391,10 @@ void Menu::abrirFormulario(const QString& nombre, const std::function<void()>& d
     if (it == formularios().constEnd())
         return;
     it.value()(this);
+    // The lists are reopened first, so what follows sees the rows the form has just written.
+    Form_Activate();
     if (despues)
         despues();
-    Form_Activate();
 }
 
 void Menu::showEvent(QShowEvent* e) {

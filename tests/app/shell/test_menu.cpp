@@ -1,11 +1,16 @@
 #include "conexion.h"
+
+#include "button/botonkora.h"
 #include "errores.h"
 #include "estado.h"
 #include "lista.h"
 #include "mensajes.h"
 #include "menu.h"
-#include "text/textkora.h"
 #include "perfilini.h"
+#include "text/textkora.h"
+#include <QSqlQuery>
+
+#include <QTest>
 
 #include <QComboBox>
 #include <QDate>
@@ -169,4 +174,22 @@ TEST_F(ProgramaDePrueba, BaseDeDatosInservibleSeInformaYLaVentanaSigue) {
     QFile leido(f.fileName());
     ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
     EXPECT_EQ(leido.readAll(), QByteArray(2048, '\x07'));
+}
+
+TEST_F(ProgramaDePrueba, DestinatarioAnadidoEnSuFormularioSeRellenaAlCerrarlo) {
+    MensajesGrabadora g;
+    Menu m;
+    m.show();
+    m.Form_Activate();
+    // The recipients form stands in: it adds the breeder the sheet names and closes.
+    Menu::registrarFormulario("Datos_Criador1", [](Menu*) {
+        Global().Conexion->ejecutar("INSERT INTO CRIADORES (Nombre, Localidad) VALUES (?, ?)",
+                                    {QString::fromUtf8("Rosa Díaz"), "Lugo"});
+    });
+    m.Pla[8]->setText(QString::fromUtf8("rosa díaz"));
+    QTest::mouseClick(m.Grabaplantilla, Qt::LeftButton);
+    EXPECT_EQ(m.Pla[8]->Text(), QString::fromUtf8("Rosa Díaz"));
+    EXPECT_EQ(m.Pla[12]->Text(), "Lugo");
+    EXPECT_EQ(m.Pla[20]->Text(), "Lugo");
+    EXPECT_TRUE(g.mostrados.isEmpty());
 }
