@@ -614,6 +614,7 @@ void Crea_Pdf(const PaginaMascotas& mascotas, const PaginaCesion& cesion,
               const PaginaCertificado& certificado, const QString& rutaLogo, const QImage& logo) {
     const QString propuesto = QStringLiteral("Documentocesion.pdf");
     QString ruta;
+    bool extensionAnadida = false;
     Paso(Modulo, QStringLiteral("Crea_Pdf"), [&] {
         const ResultadoDialogo r =
             DialogoGuardar(QStringLiteral("Guardar Documento"), QStringLiteral("Archivo Pdf"),
@@ -623,9 +624,19 @@ void Crea_Pdf(const PaginaMascotas& mascotas, const PaginaCesion& cesion,
         if (QFileInfo(archivo).isRelative())
             archivo = Rutas::unir(Global().RutaPrograma, archivo);
         ruta = RutaCertificado(archivo);
+        extensionAnadida = ruta != archivo;
     });
     if (ruta.isEmpty())
         ruta = Rutas::unir(Global().RutaPrograma, propuesto);
+    // The dialog asked about the name as typed; when ".Pdf" was added, the file really written
+    // may be another one, and replacing it is asked here.
+    if (Global().DialogoCancelado.isEmpty() && extensionAnadida && QFileInfo::exists(ruta) &&
+        Mensajes::actual().mostrar(
+            QString::fromUtf8("El archivo \"%1\" ya existe.\n¿Desea reemplazarlo?")
+                .arg(QFileInfo(ruta).fileName()),
+            QStringLiteral("Guardar Documento"), Mensajes::Icono::Pregunta,
+            Mensajes::Botones::SiNo) != Mensajes::Si)
+        return;
     HojaCertificado h;
     for (int i = 0; i < 25; ++i)
         h.Pla[i] = mascotas.Pla[i]->Text();
@@ -636,6 +647,9 @@ void Crea_Pdf(const PaginaMascotas& mascotas, const PaginaCesion& cesion,
     h.Logotipo = logo.isNull() ? QString() : rutaLogo.trimmed();
     h.Logo = logo.size();
     h.Foto = certificado.Foto.size();
-    CreaCertificado(h, ruta, Rutas::unir(Global().RutaPrograma, QStringLiteral("Fonts")), Modulo);
+    // Only a file this run wrote is opened, never an older one of the same name.
+    if (!CreaCertificado(h, ruta, Rutas::unir(Global().RutaPrograma, QStringLiteral("Fonts")),
+                         Modulo))
+        return;
     Paso(Modulo, QStringLiteral("Crea_Pdf"), [&ruta] { AbrirEnLector(ruta); });
 }

@@ -254,3 +254,61 @@ TEST_F(Hojas, BusquedasConListasVacias) {
     EXPECT_EQ(g.mostrados[1].titulo, "Destinatario");
     EXPECT_EQ(g.mostrados[2].titulo, QString::fromUtf8("Hoja Cesión"));
 }
+
+TEST_F(Hojas, CertificadoQueNoSePuedeEscribirSeInformaConSuNumeroYNoAbreNada) {
+    // Whoever runs the tests, a folder in the file's place cannot be written (70), and a folder
+    // that does not exist is a path not found (76).
+    ASSERT_TRUE(QDir(dir.path()).mkdir("tomado.pdf"));
+    const struct {
+        QString respuesta;
+        const char* numero;
+    } casos[] = {{dir.filePath("tomado.pdf"), "70"}, {dir.filePath("no_existe/cert.pdf"), "76"}};
+    for (const auto& c : casos) {
+        MensajesGrabadora g;
+        Menu m;
+        respuestaDialogo = c.respuesta;
+        abiertos.clear();
+        Crea_Pdf(*m.HojaMascotas, *m.HojaCesion, *m.HojaCertificado, m.RutaLogo, m.ImagenLogo);
+        EXPECT_TRUE(abiertos.isEmpty()) << c.numero;
+        ASSERT_EQ(g.mostrados.size(), 1) << c.numero;
+        EXPECT_TRUE(g.mostrados[0].texto.startsWith(
+            QString::fromUtf8("Nº Error......................: ") + c.numero))
+            << g.mostrados[0].texto.toStdString();
+        EXPECT_TRUE(g.mostrados[0].texto.contains("Procedimiento Error...: Crea_Pdf"));
+    }
+}
+
+TEST_F(Hojas, CertificadoPreguntaAntesDeReemplazarElArchivoConLaExtensionAnadida) {
+    Menu m;
+    const QString pdf = dir.filePath("Prueba.Pdf");
+    respuestaDialogo = dir.filePath("Prueba");
+    {
+        MensajesGrabadora g;
+        Crea_Pdf(*m.HojaMascotas, *m.HojaCesion, *m.HojaCertificado, m.RutaLogo, m.ImagenLogo);
+        EXPECT_TRUE(g.mostrados.isEmpty()); // a new file: nothing to ask
+        ASSERT_EQ(abiertos, QStringList{pdf});
+    }
+    QFile marca(pdf);
+    ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
+    marca.write("anterior");
+    marca.close();
+    for (const Mensajes::Respuesta r : {Mensajes::No, Mensajes::Si}) {
+        MensajesGrabadora g;
+        g.respuestas = {r};
+        abiertos.clear();
+        Crea_Pdf(*m.HojaMascotas, *m.HojaCesion, *m.HojaCertificado, m.RutaLogo, m.ImagenLogo);
+        ASSERT_EQ(g.mostrados.size(), 1);
+        EXPECT_TRUE(g.mostrados[0].texto.contains("\"Prueba.Pdf\""))
+            << g.mostrados[0].texto.toStdString();
+        EXPECT_EQ(g.mostrados[0].botones, Mensajes::Botones::SiNo);
+        QFile leido(pdf);
+        ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+        if (r == Mensajes::No) {
+            EXPECT_EQ(leido.readAll(), QByteArray("anterior"));
+            EXPECT_TRUE(abiertos.isEmpty());
+        } else {
+            EXPECT_TRUE(leido.readAll().startsWith("%PDF"));
+            EXPECT_EQ(abiertos, QStringList{pdf});
+        }
+    }
+}
