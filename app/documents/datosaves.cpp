@@ -73,20 +73,27 @@ void Datos_Aves::Graba_Click() {
         }
         Leer_Ave();
     }
-    SinMensaje([&] {
-        if (Alf[0]->property("Tag").toString() == QStringLiteral("NO"))
-            lista_->anadir();
-        lista_->asignar(QStringLiteral("Nombre"), Alf[0]->Text());
-        lista_->actualizar();
+    const bool grabado = grabar(QStringLiteral("Graba_Click"), [&] {
+        try {
+            if (Alf[0]->property("Tag").toString() == QStringLiteral("NO"))
+                lista_->anadir();
+            lista_->asignar(QStringLiteral("Nombre"), Alf[0]->Text());
+            lista_->actualizar();
+        } catch (...) {
+            lista_->cancelar();
+            throw;
+        }
         Alf[0]->setProperty("Tag", QStringLiteral("SI"));
     });
-    Alf[0]->setFocus();
+    // Entering the name field empties it: only once the bird is stored.
+    if (grabado)
+        Alf[0]->setFocus();
 }
 
 void Datos_Aves::Borra_Click() {
     if (lista_ && Alf[0]->property("Tag").toString() == QStringLiteral("SI") && confirmaBaja() &&
         !lista_->vacia())
-        SinMensaje([&] {
+        grabar(QStringLiteral("Borra_Click"), [&] {
             if (lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text(), true)) {
                 lista_->borrar();
                 Alf[0]->setProperty("Tag", QString());

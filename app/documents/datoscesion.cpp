@@ -31,10 +31,12 @@ Datos_Cesion::Datos_Cesion(QWidget* padre)
 }
 
 void Datos_Cesion::Graba_Click() {
-    const QString ini = ArchivoIni();
+    QList<QPair<QString, QString>> valores;
     for (int i = 0; i < 4; ++i)
-        PerfilIni::escribir(ini, QStringLiteral("DATOS"), QLatin1String(Claves[i]), Alf[i]->Text());
-    accept();
+        valores.append({QLatin1String(Claves[i]), Alf[i]->Text()});
+    // A failed write keeps the form open with what was typed.
+    if (grabarIni(QStringLiteral("Graba_Click"), valores))
+        accept();
 }
 
 void Datos_Cesion::ElegirLogotipo() {

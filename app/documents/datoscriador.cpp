@@ -113,11 +113,12 @@ void Datos_Criador::Leer_Criador() {
 
 void Datos_Criador::Graba_Click() {
     if (!destinatario_) {
-        const QString ini = ArchivoIni();
+        QList<QPair<QString, QString>> valores;
         for (const Campo& c : Campos)
-            PerfilIni::escribir(ini, QStringLiteral("DATOS"), QLatin1String(c.clave),
-                                Alf[c.indice]->Text());
-        accept();
+            valores.append({QLatin1String(c.clave), Alf[c.indice]->Text()});
+        // A failed write keeps the form open with what was typed.
+        if (grabarIni(QStringLiteral("Graba_Click"), valores))
+            accept();
         return;
     }
     if (!lista_)
@@ -131,16 +132,23 @@ void Datos_Criador::Graba_Click() {
         }
         Leer_Criador();
     }
-    SinMensaje([&] {
-        if (Alf[0]->property("Tag").toString() == QStringLiteral("NO"))
-            lista_->anadir();
-        for (int i : OrdenTabla)
-            SinMensaje([&] { lista_->asignar(QLatin1String(ColumnaDe[i]), Alf[i]->Text()); });
-        lista_->actualizar();
+    const bool grabado = grabar(QStringLiteral("Graba_Click"), [&] {
+        try {
+            if (Alf[0]->property("Tag").toString() == QStringLiteral("NO"))
+                lista_->anadir();
+            for (int i : OrdenTabla)
+                SinMensaje([&] { lista_->asignar(QLatin1String(ColumnaDe[i]), Alf[i]->Text()); });
+            lista_->actualizar();
+        } catch (...) {
+            lista_->cancelar();
+            throw;
+        }
         // Once stored, the name is a stored record.
         Alf[0]->setProperty("Tag", QStringLiteral("SI"));
     });
-    Alf[0]->setFocus();
+    // Entering the name field empties the form: only once the record is stored.
+    if (grabado)
+        Alf[0]->setFocus();
 }
 
 void Datos_Criador::Borra_Click() {
@@ -150,7 +158,7 @@ void Datos_Criador::Borra_Click() {
     }
     bool borrado = false;
     if (confirmaBaja() && !lista_->vacia())
-        SinMensaje([&] {
+        grabar(QStringLiteral("Borra_Click"), [&] {
             if (lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text(), true)) {
                 lista_->borrar();
                 borrado = true;

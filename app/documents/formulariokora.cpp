@@ -2,8 +2,12 @@
 
 #include "button/botonkora.h"
 #include "comunes.h"
+#include "errores.h"
+#include "errorqvr.h"
+#include "estado.h"
 #include "mensajes.h"
 #include "paginas.h"
+#include "perfilini.h"
 #include "text/textkora.h"
 
 #include <QApplication>
@@ -79,6 +83,32 @@ bool FormularioKora::confirmaBaja() {
                                       QStringLiteral(" Control de Bajas"),
                                       Mensajes::Icono::Pregunta,
                                       Mensajes::Botones::SiNo) == Mensajes::Si;
+}
+
+bool FormularioKora::grabar(const QString& procedimiento, const std::function<void()>& escritura) {
+    try {
+        escritura();
+        return true;
+    } catch (const ErrorQVR& e) {
+        InformeError(e.numero, QStringLiteral("No se han grabado los datos. ") + e.descripcion,
+                     objectName(), procedimiento);
+    }
+    return false;
+}
+
+bool FormularioKora::grabarIni(const QString& procedimiento,
+                               const QList<QPair<QString, QString>>& valores) {
+    const QString ini = ArchivoIni();
+    bool todo = true;
+    for (const auto& [clave, valor] : valores)
+        todo = PerfilIni::escribir(ini, QStringLiteral("DATOS"), clave, valor) && todo;
+    if (!todo)
+        InformeError(NumError::PermisoDenegado,
+                     QStringLiteral("No se han grabado los datos. ") +
+                         ErrorQVR::descripcionDe(NumError::PermisoDenegado) + QStringLiteral(" (") +
+                         ini + QLatin1Char(')'),
+                     objectName(), procedimiento);
+    return todo;
 }
 
 void FormularioKora::campoEntra(TextKora* campo) {

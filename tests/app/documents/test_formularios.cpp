@@ -14,6 +14,7 @@
 #include "button/botonkora.h"
 #include "button/optionkora.h"
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -255,4 +256,49 @@ TEST_F(Formularios, BuscarEnUnaListaLargaNoEsperaATodaLaTabla) {
         QApplication::processEvents();
     EXPECT_TRUE(b.cargaTerminada()); // ...and the rest between events
     EXPECT_EQ(b.lineasCargadas(), 5000);
+}
+
+TEST_F(Formularios, GrabarEnUnaBaseQueNoSePuedeEscribirSeInformaYConservaLoEscrito) {
+    criador("Ana", "Cuenca");
+    Datos_Criador f(true);
+    activar(f);
+    Global().Conexion->ejecutar("PRAGMA query_only = ON"); // the database refuses every write
+    QTest::mouseClick(f.Alf[0], Qt::LeftButton);
+    QTest::keyClicks(f.Alf[0], "Luis");
+    QTest::keyClick(f.Alf[0], Qt::Key_Tab);
+    ASSERT_EQ(f.Alf[0]->property("Tag").toString(), "NO");
+    f.Alf[3]->setText("Teruel");
+    {
+        MensajesGrabadora g;
+        QTest::mouseClick(f.Graba, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(g.mostrados.size(), 1);
+        const QString texto = g.mostrados[0].texto;
+        EXPECT_TRUE(texto.contains("No se han grabado los datos")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("Permiso denegado")) << texto.toStdString();
+        EXPECT_FALSE(texto.contains("readonly")) << texto.toStdString();
+        EXPECT_EQ(f.Alf[0]->Text(), "Luis");
+        EXPECT_EQ(f.Alf[3]->Text(), "Teruel");
+        EXPECT_EQ(nombres("CRIADORES"), QStringList{"Ana|Cuenca"});
+    }
+    // Once the database takes writes again, the same click stores what was kept.
+    Global().Conexion->ejecutar("PRAGMA query_only = OFF");
+    MensajesGrabadora g;
+    QTest::mouseClick(f.Graba, Qt::LeftButton);
+    EXPECT_TRUE(g.mostrados.isEmpty());
+    EXPECT_EQ(nombres("CRIADORES"), (QStringList{"Ana|Cuenca", "Luis|Teruel"}));
+}
+
+TEST_F(Formularios, RemitenteQueNoSePuedeGrabarSeInformaYElFormularioSigue) {
+    // Whoever runs the tests, a folder in the settings file's place cannot be written.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("ENVIOQVR.INI"));
+    MensajesGrabadora g;
+    Datos_Criador f(false);
+    activar(f);
+    f.Alf[0]->setText("Juan");
+    QTest::mouseClick(f.Graba, Qt::LeftButton);
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_TRUE(g.mostrados[0].texto.contains("No se han grabado los datos"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.Alf[0]->Text(), "Juan");
 }
