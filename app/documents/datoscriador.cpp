@@ -91,16 +91,19 @@ void Datos_Criador::focoCambia(QWidget* desde, QWidget* hacia) {
     Leer_Criador();
 }
 
+bool Datos_Criador::situar() {
+    bool hallado = false;
+    SinMensaje([&] { hallado = lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text()); });
+    Alf[0]->setProperty("Tag", hallado ? QStringLiteral("SI") : QStringLiteral("NO"));
+    consultado_ = Alf[0]->Text();
+    return hallado;
+}
+
 void Datos_Criador::Leer_Criador() {
     if (!lista_ || !lista_->estaAbierta())
         return;
-    bool hallado = false;
-    SinMensaje([&] { hallado = lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text()); });
-    if (!hallado) {
-        Alf[0]->setProperty("Tag", QStringLiteral("NO"));
+    if (!situar())
         return;
-    }
-    Alf[0]->setProperty("Tag", QStringLiteral("SI"));
     for (int i : OrdenTabla)
         SinMensaje([&] {
             const QVariant v = lista_->valor(QLatin1String(ColumnaDe[i]));
@@ -109,6 +112,7 @@ void Datos_Criador::Leer_Criador() {
                 return;
             Alf[i]->setText(v.isNull() ? QString() : v.toString().trimmed());
         });
+    consultado_ = Alf[0]->Text();
 }
 
 void Datos_Criador::Graba_Click() {
@@ -123,15 +127,15 @@ void Datos_Criador::Graba_Click() {
     }
     if (!lista_)
         return;
-    // Saving before any lookup would overwrite whatever row the list stands on: look the name up
-    // first, so a typed name is either found and rewritten or added.
-    if (Alf[0]->property("Tag").toString().isEmpty()) {
-        if (Alf[0]->Text().isEmpty()) {
-            Alf[0]->setFocus();
-            return;
-        }
-        Leer_Criador();
+    // A save goes to the record whose name is in the box. Without a lookup, or with a name changed
+    // since the last one, the list may stand on another breeder: the typed name is looked up
+    // first (keeping what was typed in the other fields), so it is either rewritten or added.
+    if (Alf[0]->Text().isEmpty()) {
+        Alf[0]->setFocus();
+        return;
     }
+    if (Alf[0]->property("Tag").toString().isEmpty() || Alf[0]->Text() != consultado_)
+        situar();
     const bool grabado = grabar(QStringLiteral("Graba_Click"), [&] {
         try {
             if (Alf[0]->property("Tag").toString() == QStringLiteral("NO"))
@@ -145,6 +149,7 @@ void Datos_Criador::Graba_Click() {
         }
         // Once stored, the name is a stored record.
         Alf[0]->setProperty("Tag", QStringLiteral("SI"));
+        consultado_ = Alf[0]->Text();
     });
     // Entering the name field empties the form: only once the record is stored.
     if (grabado)

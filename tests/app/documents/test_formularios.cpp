@@ -302,3 +302,32 @@ TEST_F(Formularios, RemitenteQueNoSePuedeGrabarSeInformaYElFormularioSigue) {
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(f.Alf[0]->Text(), "Juan");
 }
+
+TEST_F(Formularios, GrabarTrasCambiarElNombreNoReescribeElRegistroConsultado) {
+    criador("Ana", "Cuenca");
+    MensajesGrabadora g;
+    Datos_Criador f(true);
+    activar(f);
+    QTest::mouseClick(f.Alf[0], Qt::LeftButton);
+    QTest::keyClicks(f.Alf[0], "Ana");
+    QTest::keyClick(f.Alf[0], Qt::Key_Tab);
+    ASSERT_EQ(f.Alf[0]->property("Tag").toString(), "SI");
+    ASSERT_EQ(f.Alf[3]->Text(), "Cuenca");
+    // Back into the name field (the fields empty), another name, and straight to Graba.
+    QTest::mouseClick(f.Alf[0], Qt::LeftButton);
+    ASSERT_EQ(f.Alf[3]->Text(), "");
+    QTest::keyClicks(f.Alf[0], "Pedro");
+    QTest::mouseClick(f.Graba, Qt::LeftButton);
+    EXPECT_EQ(nombres("CRIADORES"), (QStringList{"Ana|Cuenca", "Pedro|"}));
+
+    Global().Conexion->ejecutar("INSERT INTO AVES (Nombre) VALUES ('Canario')");
+    Datos_Aves a;
+    activar(a);
+    a.Alf[0]->setText("canario");
+    a.Leer_Ave();
+    ASSERT_EQ(a.Alf[0]->property("Tag").toString(), "SI");
+    a.Alf[0]->setText("Jilguero"); // changed without a new lookup
+    a.Graba->DoClick();            // the focus stays in the name field: no lookup on leaving
+    EXPECT_EQ(nombres("AVES"), (QStringList{"Canario|", "Jilguero|"}));
+    EXPECT_TRUE(g.mostrados.isEmpty());
+}
