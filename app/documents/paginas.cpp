@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -151,6 +152,43 @@ void buscarParaCampo(Lista* lista, const QString& tabla, const QString& vacio,
     if (alElegir)
         alElegir();
     siguiente->setFocus();
+}
+
+// Puts the caret at the first digit of an empty date field when it is clicked (the mask's blanks
+// give nothing to click on).
+class CaretAlInicio : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            auto* f = static_cast<DateKora*>(o);
+            if (f->EsVacio()) {
+                f->setSelStart(0);
+                f->setSelLength(0);
+            }
+        }
+        return false;
+    }
+};
+
+// A date field of a sheet: an impossible date is refused with a message and the focus stays;
+// only a field where today is a sound default fills itself when left empty.
+void campoFecha(DateKora* f, const QString& titulo, bool hoySiVacio) {
+    f->setRellenarSiVacio(hoySiVacio);
+    f->installEventFilter(new CaretAlInicio(f));
+    auto avisando = std::make_shared<bool>(false);
+    QObject::connect(f, &DateKora::ValidarFecha, f, [titulo, avisando](short estado, int& perder) {
+        if (estado != -1)
+            return;
+        perder = 0;
+        if (*avisando)
+            return;
+        *avisando = true;
+        Mensajes::actual().mostrar(
+            QString::fromUtf8("La fecha no es válida. Escriba una fecha que exista (dd/mm/aaaa)."),
+            titulo, Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar);
+        *avisando = false;
+    });
 }
 
 const QString NingunDestinatario = QStringLiteral("No existe ningun Destinatario");
@@ -325,6 +363,9 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
     for (BotonKora* b : {Graba, Grabaplantilla, BotonAve, BotonKora1, BotonKora3[0], BotonKora3[1]})
         botones.campo(b, b->maximumWidth() < 100 ? 0 : 1);
 
+    // The departure is usually today; a birth date is never invented.
+    campoFecha(FPla[0], QStringLiteral("Fecha de Salida"), true);
+    campoFecha(FPla[1], QStringLiteral("Fecha nacimiento"), false);
     ConBotonBusqueda(Pla[8]);
     ConBotonBusqueda(Pla[15]);
     connect(Pla[8], &TextKora::ButtonClick, this, &PaginaMascotas::BuscarDestinatario);

@@ -14,6 +14,7 @@
 #include "perfilini.h"
 #include "text/textkora.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -311,4 +313,46 @@ TEST_F(Hojas, CertificadoPreguntaAntesDeReemplazarElArchivoConLaExtensionAnadida
             EXPECT_EQ(abiertos, QStringList{pdf});
         }
     }
+}
+
+namespace {
+// The main window on screen and active, so focus and keys go where a user's would.
+void enPantalla(QWidget& w) {
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+}
+} // namespace
+
+TEST_F(Hojas, FechaImposibleSeRechazaYLaDeNacimientoNoSeInventa) {
+    MensajesGrabadora g;
+    Menu m;
+    enPantalla(m);
+    DateKora* salida = m.FPla[0];
+    DateKora* nacimiento = m.FPla[1];
+    // A click into an empty date field puts the caret at the first digit.
+    QTest::mouseClick(nacimiento, Qt::LeftButton, {}, QPoint(nacimiento->width() - 8, 8));
+    EXPECT_EQ(QApplication::focusWidget(), nacimiento);
+    EXPECT_EQ(nacimiento->SelStart(), 0);
+    // Tabbing through the birth date leaves it empty, and nothing is printed for it.
+    QTest::keyClick(nacimiento, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), nacimiento);
+    EXPECT_TRUE(nacimiento->EsVacio()) << nacimiento->Text().toStdString();
+    EXPECT_FALSE(m.HojaMascotas->valores().FPla[1].isValid());
+
+    QTest::mouseClick(salida, Qt::LeftButton, {}, QPoint(salida->width() - 8, 8));
+    ASSERT_EQ(QApplication::focusWidget(), salida);
+    QTest::keyClicks(salida, "31022026");
+    QTest::keyClick(salida, Qt::Key_Tab);
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_TRUE(g.mostrados[0].texto.contains(QString::fromUtf8("no es válida")))
+        << g.mostrados[0].texto.toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), salida);
+    // Corrected, the field lets the user go on.
+    QTest::keyClick(salida, Qt::Key_Home);
+    QTest::keyClicks(salida, "28");
+    QTest::keyClick(salida, Qt::Key_Tab);
+    EXPECT_EQ(g.mostrados.size(), 1);
+    EXPECT_NE(QApplication::focusWidget(), salida);
+    EXPECT_EQ(m.HojaMascotas->valores().FPla[0], QDate(2026, 2, 28));
 }
