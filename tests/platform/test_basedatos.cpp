@@ -34,6 +34,12 @@ TEST(ColacionEspanola, OrdenYComparacion) {
     EXPECT_LT(comparar(u"García", u"Garcib"), 0);
     EXPECT_LT(comparar(u"ana", u"Beatriz"), 0);
     EXPECT_TRUE(ColacionEspanola::empiezaPor(u"Canario Gloster", u"ca"));
+    // A prefix ignores case and accents, as the order does but for ties; ñ is still a letter.
+    EXPECT_TRUE(ColacionEspanola::empiezaPor(u"María Núñez", u"maria"));
+    EXPECT_TRUE(ColacionEspanola::empiezaPor(u"Maria", u"MARÍ"));
+    EXPECT_FALSE(ColacionEspanola::empiezaPor(u"Núñez", u"nun"));
+    EXPECT_FALSE(ColacionEspanola::empiezaPor(u"Maria", u"Mar_a"));
+    EXPECT_FALSE(ColacionEspanola::empiezaPor(u"Ma", u"Mar"));
 }
 
 TEST(Conexion, CreaElArchivoConSuEsquemaYOrdenaComoEnEspanol) {
