@@ -20,7 +20,7 @@ Datos_Cesion::Datos_Cesion(QWidget* padre)
     const QString ini = ArchivoIni();
     for (int i = 0; i < 4; ++i) {
         // The values are read back cut at 126 characters: the fields take no more.
-        anadirCampo(i, QLatin1String(Rotulos[i]), i == 3 ? 255 : 126);
+        anadirCampo(i, QLatin1String(Rotulos[i]), i == 3 ? 255 : PerfilIni::LargoMaximo);
         Alf[i]->setText(LeerIni(QStringLiteral("DATOS"), QLatin1String(Claves[i]), ini));
     }
     Alf[0]->setMinimumWidth(480);

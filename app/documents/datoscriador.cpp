@@ -49,7 +49,8 @@ Datos_Criador::Datos_Criador(bool destinatario, QWidget* padre)
         QString rotulo = QString::fromUtf8(c.rotulo);
         if (c.indice == 0 && !destinatario)
             rotulo = QStringLiteral("Nombre Criador");
-        anadirCampo(c.indice, rotulo, 50, c.indice == 2);
+        // The sender's values live in the settings file, which gives up to 126 characters.
+        anadirCampo(c.indice, rotulo, destinatario ? 50 : PerfilIni::LargoMaximo, c.indice == 2);
     }
     Graba = anadirBoton(QStringLiteral("Graba"), QStringLiteral("Graba Datos Criador"));
     connect(Graba, &BotonKora::Click, this, &Datos_Criador::Graba_Click);

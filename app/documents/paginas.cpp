@@ -69,7 +69,11 @@ private:
     QHBoxLayout* l_;
 };
 
-TextKora* nuevoTexto(const QString& prefijo, int i, QWidget* padre, int maxLength = 100) {
+// A sheet field holds whatever its sources give whole: a setting (up to 126 characters), a
+// breeder's field, or two of them joined (the cession sheet's street and number).
+constexpr int LargoHoja = 255;
+
+TextKora* nuevoTexto(const QString& prefijo, int i, QWidget* padre, int maxLength = LargoHoja) {
     auto* t = new TextKora(padre);
     t->setObjectName(QStringLiteral("%1_%2").arg(prefijo).arg(i));
     t->setMaxLength(maxLength);

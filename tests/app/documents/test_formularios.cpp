@@ -331,3 +331,17 @@ TEST_F(Formularios, GrabarTrasCambiarElNombreNoReescribeElRegistroConsultado) {
     EXPECT_EQ(nombres("AVES"), (QStringList{"Canario|", "Jilguero|"}));
     EXPECT_TRUE(g.mostrados.isEmpty());
 }
+
+TEST_F(Formularios, ValoresLargosDelIniNoSeCortanNiAlMostrarNiAlGrabar) {
+    // The settings reader yields up to 126 characters: every field on the way holds them.
+    const QString ini = dir.filePath("ENVIOQVR.INI");
+    const QString largo = QString(120, 'd') + QString::fromUtf8("ñandú");
+    PerfilIni::escribir(ini, "DATOS", "Domicilio", largo);
+    PerfilIni::escribir(ini, "DATOS", "Numero", QString(126, '7'));
+    Datos_Criador f(false);
+    activar(f);
+    EXPECT_EQ(f.Alf[1]->Text(), largo);
+    QTest::mouseClick(f.Graba, Qt::LeftButton);
+    EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "Domicilio"), largo);
+    EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "Numero"), QString(126, '7'));
+}

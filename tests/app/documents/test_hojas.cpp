@@ -356,3 +356,17 @@ TEST_F(Hojas, FechaImposibleSeRechazaYLaDeNacimientoNoSeInventa) {
     EXPECT_NE(QApplication::focusWidget(), salida);
     EXPECT_EQ(m.HojaMascotas->valores().FPla[0], QDate(2026, 2, 28));
 }
+
+TEST_F(Hojas, LasHojasMuestranEnteroLoQueDaElIni) {
+    const QString ini = dir.filePath("ENVIOQVR.INI");
+    const QString largo = QString(125, 'd') + QString::fromUtf8("ñ");
+    PerfilIni::escribir(ini, "DATOS", "NombreCriador", largo);
+    PerfilIni::escribir(ini, "DATOS", "Domicilio", largo);
+    PerfilIni::escribir(ini, "DATOS", "Numero", QString(126, '7'));
+    MensajesGrabadora g;
+    Menu m;
+    EXPECT_EQ(m.Pla[0]->Text(), largo);
+    EXPECT_EQ(m.Ces[0]->Text(), largo);
+    // The cession sheet joins street and number: both whole.
+    EXPECT_EQ(m.Ces[2]->Text(), largo + "  " + QString(126, '7'));
+}
