@@ -345,3 +345,45 @@ TEST_F(Formularios, ValoresLargosDelIniNoSeCortanNiAlMostrarNiAlGrabar) {
     EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "Domicilio"), largo);
     EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "Numero"), QString(126, '7'));
 }
+
+TEST_F(Formularios, LaListaDeBuscarSeManejaConElTeclado) {
+    for (int i = 0; i < 40; ++i)
+        Global().Conexion->ejecutar("INSERT INTO AVES (Nombre) VALUES (?)",
+                                    {QStringLiteral("Ave %1").arg(i, 2, 10, QLatin1Char('0'))});
+    Global().TablaBusqueda = "AVES";
+    auto tecla = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    {
+        Buscar b;
+        activar(b);
+        ASSERT_EQ(QApplication::focusWidget(), b.txtTexto);
+        const int primera = b.VSFlexGrid1->Row();
+        tecla(Qt::Key_Down); // from the text box into the list
+        ASSERT_TRUE(b.VSFlexGrid1->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_EQ(b.VSFlexGrid1->Row(), primera + 1);
+        tecla(Qt::Key_Down);
+        EXPECT_EQ(b.VSFlexGrid1->Row(), primera + 2);
+        tecla(Qt::Key_Up);
+        EXPECT_EQ(b.VSFlexGrid1->Row(), primera + 1);
+        tecla(Qt::Key_PageDown);
+        EXPECT_GT(b.VSFlexGrid1->Row(), primera + 2);
+        tecla(Qt::Key_Home);
+        EXPECT_EQ(b.VSFlexGrid1->Row(), 1);
+        tecla(Qt::Key_End);
+        EXPECT_EQ(b.VSFlexGrid1->TextMatrix(b.VSFlexGrid1->Row(), 0), "Ave 39");
+        tecla(Qt::Key_PageUp);
+        EXPECT_LT(b.VSFlexGrid1->Row(), 40);
+        tecla(Qt::Key_End);
+        tecla(Qt::Key_Up);
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(b.result(), QDialog::Accepted);
+        EXPECT_EQ(Global().ResultadoBusqueda, "Ave 38");
+    }
+    Buscar b;
+    activar(b);
+    tecla(Qt::Key_Down);
+    ASSERT_TRUE(b.VSFlexGrid1->isAncestorOf(QApplication::focusWidget()));
+    tecla(Qt::Key_Escape);
+    EXPECT_FALSE(b.isVisible());
+    EXPECT_EQ(b.result(), QDialog::Rejected);
+    EXPECT_EQ(Global().ResultadoBusqueda, "");
+}
