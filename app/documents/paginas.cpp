@@ -226,6 +226,11 @@ void ConBotonBusqueda(TextKora* campo) {
     campo->setBotonSiempreVisible(true);
 }
 
+void OrdenTabulacion(const QList<QWidget*>& orden) {
+    for (qsizetype i = 1; i < orden.size(); ++i)
+        QWidget::setTabOrder(orden[i - 1], orden[i]);
+}
+
 QDate FechaDeCampo(const QString& texto) {
     static const QRegularExpression grupos(QStringLiteral("(\\d+)"));
     QList<int> n;
@@ -367,6 +372,32 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
     for (BotonKora* b : {Graba, Grabaplantilla, BotonAve, BotonKora1, BotonKora3[0], BotonKora3[1]})
         botones.campo(b, b->maximumWidth() < 100 ? 0 : 1);
 
+    // Tab and Enter follow the reading order of the sheet: row by row, left to right.
+    QList<QWidget*> orden;
+    auto mas = [&orden](const auto& lista) {
+        for (auto* w : lista)
+            orden << w;
+    };
+    auto pla = [&](std::initializer_list<int> indices) {
+        for (int i : indices)
+            orden << Pla[i];
+    };
+    pla({0, 1, 2, 3, 4, 23, 5, 6, 7, 8, 9, 10, 11, 12, 24, 13, 14});
+    orden << FPla[0];
+    mas(Op);
+    mas(Esp);
+    pla({22, 15, 16});
+    orden << FPla[1];
+    pla({17});
+    mas(Tat);
+    mas(Doc.mid(0, 7));
+    pla({18, 19, 20});
+    mas(Doc.mid(7));
+    pla({21});
+    orden << Graba << Grabaplantilla << BotonAve << BotonKora1;
+    mas(BotonKora3);
+    OrdenTabulacion(orden);
+
     // The departure is usually today; a birth date is never invented.
     campoFecha(FPla[0], QStringLiteral("Fecha de Salida"), true);
     campoFecha(FPla[1], QStringLiteral("Fecha nacimiento"), false);
@@ -486,6 +517,11 @@ PaginaCesion::PaginaCesion(QWidget* padre) : QWidget(padre) {
                        QString::fromUtf8(" Imprimir Documentación de Cesión"), this);
     Fila(c, this).campo(BotonKora2);
 
+    QList<QWidget*> orden;
+    for (int i : {0, 1, 18, 2, 3, 4, 5, 6, 7, 8, 9, 17, 10, 11, 12, 13, 14, 15, 16})
+        orden << Ces[i];
+    orden << BotonKora2;
+    OrdenTabulacion(orden);
     ConBotonBusqueda(Ces[6]);
     ConBotonBusqueda(Ces[7]);
     connect(Ces[6], &TextKora::ButtonClick, this, &PaginaCesion::BuscarEspecie);
@@ -581,6 +617,7 @@ PaginaCertificado::PaginaCertificado(QWidget* padre) : QWidget(padre) {
     Hcesion = boton(QStringLiteral("Hcesion"), QString::fromUtf8("Imprimir Hoja de Cesión"), this);
     Fila(c, this).campo(Gcesion).campo(Hcesion);
 
+    OrdenTabulacion({Hoc[0], Hoc[1], Sex, Hoc[2], Hoc[3], Hoc[4], Hoc[5], Gcesion, Hcesion});
     ConBotonBusqueda(Hoc[1]);
     ConBotonBusqueda(Hoc[2]);
     connect(Hoc[1], &TextKora::ButtonClick, this, &PaginaCertificado::BuscarVariedad);

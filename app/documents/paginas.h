@@ -23,6 +23,8 @@ QWidget* Rotulo(const QString& texto, QWidget* padre);
 // Gives a field its search button, shown whether or not the field has the focus, so a single
 // click starts the search.
 void ConBotonBusqueda(TextKora* campo);
+// Sets the Tab and Enter order of a sheet or form to the given reading order.
+void OrdenTabulacion(const QList<QWidget*>& orden);
 // The date a date field holds (day/month/year), or a null date when it is empty or invalid.
 QDate FechaDeCampo(const QString& texto);
 

@@ -113,7 +113,8 @@ void Menu::construir() {
     auto sumidero = [this](const char* nombre) {
         auto* w = new QWidget(this);
         w->setObjectName(QLatin1String(nombre));
-        w->setFocusPolicy(Qt::StrongFocus);
+        // It takes the focus when given, but Tab never lands on it.
+        w->setFocusPolicy(Qt::ClickFocus);
         w->setGeometry(-10000, 0, 1, 1);
         return w;
     };

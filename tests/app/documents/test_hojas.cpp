@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace {
 
@@ -369,4 +370,61 @@ TEST_F(Hojas, LasHojasMuestranEnteroLoQueDaElIni) {
     EXPECT_EQ(m.Ces[0]->Text(), largo);
     // The cession sheet joins street and number: both whole.
     EXPECT_EQ(m.Ces[2]->Text(), largo + "  " + QString(126, '7'));
+}
+
+namespace {
+// The names of the controls the focus visits, pressing the key n times from the focused one.
+QStringList recorrido(int n, Qt::Key tecla = Qt::Key_Tab) {
+    QStringList r;
+    for (int i = 0; i < n; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), tecla);
+        QApplication::processEvents();
+        QWidget* w = QApplication::focusWidget();
+        r << (w ? w->objectName() : QString("(nada)"));
+    }
+    return r;
+}
+} // namespace
+
+TEST_F(Hojas, TabYEnterSiguenElOrdenDeLectura) {
+    MensajesGrabadora g;
+    Menu m;
+    enPantalla(m);
+    auto nombres = [](const char* prefijo, std::initializer_list<int> indices) {
+        QStringList r;
+        for (int i : indices)
+            r << QStringLiteral("%1_%2").arg(prefijo).arg(i);
+        return r;
+    };
+    QStringList mascotas = nombres("Pla", {1, 2, 3, 4, 23, 5, 6, 7, 8, 9, 10, 11, 12, 24, 13, 14});
+    mascotas << "FPla_0" << nombres("Op", {0, 1}) << nombres("Esp", {0, 1, 2, 3})
+             << nombres("Pla", {22, 15, 16}) << "FPla_1"
+             << "Pla_17" << nombres("Tat", {0, 1, 2}) << nombres("Doc", {0, 1, 2, 3, 4, 5, 6})
+             << nombres("Pla", {18, 19, 20}) << nombres("Doc", {7, 8, 9, 10, 11}) << "Pla_21"
+             << "Graba"
+             << "Grabaplantilla"
+             << "BotonAve"
+             << "BotonKora1"
+             << "Pla_0";
+    m.Pla[0]->setFocus();
+    EXPECT_EQ(recorrido(mascotas.size()), mascotas);
+    // Enter moves on as Tab does.
+    m.Pla[4]->setFocus();
+    EXPECT_EQ(recorrido(2, Qt::Key_Return), (QStringList{"Pla_23", "Pla_5"}));
+
+    m.SSTab1->setCurrentIndex(1);
+    QApplication::processEvents();
+    const QStringList cesion =
+        nombres("Ces", {1, 18, 2, 3, 4, 5, 6, 7, 8, 9, 17, 10, 11, 12, 13, 14, 15, 16}) +
+        QStringList{"BotonKora2", "Ces_0"};
+    m.Ces[0]->setFocus();
+    EXPECT_EQ(recorrido(cesion.size()), cesion);
+
+    m.SSTab1->setCurrentIndex(2);
+    QApplication::processEvents();
+    m.Hoc[0]->setFocus();
+    EXPECT_EQ(recorrido(9), (QStringList{"Hoc_1", "Sex", "Hoc_2", "Hoc_3", "Hoc_4", "Hoc_5",
+                                         "Gcesion", "Hcesion", "Hoc_0"}));
+    m.Sex->setFocus();
+    EXPECT_EQ(recorrido(1, Qt::Key_Return), QStringList{"Hoc_2"});
 }
