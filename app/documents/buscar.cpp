@@ -57,6 +57,7 @@ Buscar::Buscar(QWidget* padre) : QDialog(padre) {
     setWindowTitle(QStringLiteral("Buscar"));
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setSizeGripEnabled(false);
 
     auto* principal = new QVBoxLayout(this);
     // The tool bar: a panel holding the two buttons.
@@ -101,6 +102,7 @@ Buscar::Buscar(QWidget* padre) : QDialog(padre) {
     txtTexto = new TextKora(this);
     txtTexto->setObjectName(QStringLiteral("txtTexto"));
     txtTexto->setMaxLength(50);
+    SeleccionarTodoConCtrlA(txtTexto);
     txtTexto->setHabilitarEnter(false);
     txtTexto->setHabilitarCursorArriba(false);
     txtTexto->setHabilitarCursorAbajo(false);

@@ -30,6 +30,8 @@ FormularioKora::FormularioKora(const QString& nombre, const QString& titulo, QWi
     fila->addStretch(1);
     fila->setObjectName(QStringLiteral("botones"));
     principal->addLayout(fila);
+    // Sized by its fields: no maximise button and no size grip.
+    TamanoFijo(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* desde, QWidget* hacia) {
         if (!isActiveWindow())
             return;
@@ -47,6 +49,7 @@ TextKora* FormularioKora::anadirCampo(int indice, const QString& rotulo, int max
     auto* campo = new TextKora(this);
     campo->setObjectName(QStringLiteral("Alf_%1").arg(indice));
     campo->setMaxLength(maxLength);
+    SeleccionarTodoConCtrlA(campo);
     QWidget* etiqueta = Rotulo(rotulo, this);
     if (alLado && fila_ > 0) {
         rejilla_->addWidget(etiqueta, fila_ - 1, 2);

@@ -17,12 +17,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 #include <memory>
@@ -77,6 +80,7 @@ TextKora* nuevoTexto(const QString& prefijo, int i, QWidget* padre, int maxLengt
     auto* t = new TextKora(padre);
     t->setObjectName(QStringLiteral("%1_%2").arg(prefijo).arg(i));
     t->setMaxLength(maxLength);
+    SeleccionarTodoConCtrlA(t);
     return t;
 }
 
@@ -221,9 +225,63 @@ QWidget* Rotulo(const QString& texto, QWidget* padre) {
     return p;
 }
 
+namespace {
+// A magnifier drawn for the search buttons, so they never depend on the desktop's icon theme.
+QPixmap Lupa() {
+    static const QPixmap lupa = [] {
+        QPixmap p(16, 16);
+        p.fill(Qt::transparent);
+        QPainter pintor(&p);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        pintor.setPen(QPen(QColor(40, 40, 40), 2));
+        pintor.setBrush(QColor(200, 225, 255));
+        pintor.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+        pintor.setPen(QPen(QColor(40, 40, 40), 3, Qt::SolidLine, Qt::RoundCap));
+        pintor.drawLine(QPointF(10, 10), QPointF(14, 14));
+        return p;
+    }();
+    return lupa;
+}
+
+class CtrlA : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!k->matches(QKeySequence::SelectAll))
+            return false;
+        if (e->type() == QEvent::ShortcutOverride) {
+            e->accept(); // the field's own key, not a shortcut of the window
+            return true;
+        }
+        auto* campo = static_cast<TextKora*>(o);
+        campo->setSelStart(0);
+        campo->setSelLength(static_cast<int>(campo->Text().size()));
+        return true;
+    }
+};
+} // namespace
+
 void ConBotonBusqueda(TextKora* campo) {
     campo->setBotonBusqueda(true);
     campo->setBotonSiempreVisible(true);
+    campo->setBotonPicture(Lupa());
+}
+
+void SeleccionarTodoConCtrlA(TextKora* campo) {
+    campo->installEventFilter(new CtrlA(campo));
+}
+
+void TamanoFijo(QWidget* ventana) {
+    if (auto* d = qobject_cast<QDialog*>(ventana)) {
+        d->setSizeGripEnabled(false);
+        d->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    }
+    if (ventana->layout())
+        ventana->layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void OrdenTabulacion(const QList<QWidget*>& orden) {

@@ -76,8 +76,9 @@ int Menu::pixeles(int twips) const {
 
 void Menu::construir() {
     setWindowTitle(QStringLiteral("Documentos Envios QVR"));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+    // Only the hints asked for: a fixed window has no maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(pixeles(AnchoTwips), pixeles(AltoTwips));
 

@@ -6,6 +6,7 @@
 #include "datoscesion.h"
 #include "datoscriador.h"
 #include "estado.h"
+#include "formulariokora.h"
 #include "lista.h"
 #include "mensajes.h"
 #include "perfilini.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -386,4 +388,30 @@ TEST_F(Formularios, LaListaDeBuscarSeManejaConElTeclado) {
     EXPECT_FALSE(b.isVisible());
     EXPECT_EQ(b.result(), QDialog::Rejected);
     EXPECT_EQ(Global().ResultadoBusqueda, "");
+}
+
+TEST_F(Formularios, VentanasFijasSinMaximizarConLupaYCtrlA) {
+    Datos_Criador remitente(false), destinatario(true);
+    Datos_Aves aves;
+    Datos_Cesion cesion;
+    for (FormularioKora* f :
+         std::initializer_list<FormularioKora*>{&remitente, &destinatario, &aves, &cesion}) {
+        activar(*f);
+        EXPECT_FALSE(f->windowFlags() & Qt::WindowMaximizeButtonHint)
+            << f->objectName().toStdString();
+        EXPECT_FALSE(f->isSizeGripEnabled()) << f->objectName().toStdString();
+        EXPECT_EQ(f->minimumSize(), f->maximumSize()) << f->objectName().toStdString();
+        f->hide();
+    }
+    for (TextKora* t : {destinatario.Alf[0], aves.Alf[0], cesion.Alf[3]})
+        EXPECT_FALSE(t->BotonPicture().isNull()) << t->objectName().toStdString();
+
+    activar(remitente);
+    QTest::mouseClick(remitente.Alf[1], Qt::LeftButton);
+    QTest::keyClicks(remitente.Alf[1], "Calle Mayor");
+    QTest::keyClick(remitente.Alf[1], Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(remitente.Alf[1]->SelStart(), 0);
+    EXPECT_EQ(remitente.Alf[1]->SelLength(), 11);
+    QTest::keyClicks(remitente.Alf[1], "Real");
+    EXPECT_EQ(remitente.Alf[1]->Text(), "Real");
 }

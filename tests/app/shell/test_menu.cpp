@@ -193,3 +193,13 @@ TEST_F(ProgramaDePrueba, DestinatarioAnadidoEnSuFormularioSeRellenaAlCerrarlo) {
     EXPECT_EQ(m.Pla[20]->Text(), "Lugo");
     EXPECT_TRUE(g.mostrados.isEmpty());
 }
+
+TEST_F(ProgramaDePrueba, VentanaFijaSinMaximizarYBotonesDeBusquedaConLupa) {
+    MensajesGrabadora g;
+    Menu m;
+    EXPECT_FALSE(m.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(m.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(m.minimumSize(), m.maximumSize());
+    for (TextKora* t : {m.Pla[8], m.Pla[15], m.Ces[6], m.Ces[7], m.Hoc[1], m.Hoc[2]})
+        EXPECT_FALSE(t->BotonPicture().isNull()) << t->objectName().toStdString();
+}
