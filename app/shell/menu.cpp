@@ -366,11 +366,25 @@ void Menu::Form_Activate() {
     }
     auto& g = Global();
     g.cerrarBaseDatos();
-    paso([&g] {
+    // A database that cannot be opened is reported once per start, not at every return from a
+    // form, with where the program looks for its data and how to point it elsewhere.
+    try {
         auto c = std::make_unique<Conexion>();
         BaseDatosPrograma::abrir(*c, g.RutaPrograma, g.BaseDatos);
         g.Conexion = std::move(c);
-    });
+        baseAvisada_ = false;
+    } catch (const ErrorQVR& e) {
+        if (!baseAvisada_) {
+            baseAvisada_ = true;
+            InformeError(e.numero,
+                         e.descripcion +
+                             QString::fromUtf8("\nEl programa busca sus datos en la carpeta %1. "
+                                               "Para usar otra carpeta, indíquela en la variable "
+                                               "de entorno ENVIOQVR_RUTA.")
+                                 .arg(g.RutaPrograma),
+                         Modulo, QStringLiteral("Form_Activate"));
+        }
+    }
     if (!g.Conexion)
         return;
     paso([&g] {

@@ -203,3 +203,21 @@ TEST_F(ProgramaDePrueba, VentanaFijaSinMaximizarYBotonesDeBusquedaConLupa) {
     for (TextKora* t : {m.Pla[8], m.Pla[15], m.Ces[6], m.Ces[7], m.Hoc[1], m.Hoc[2]})
         EXPECT_FALSE(t->BotonPicture().isNull()) << t->objectName().toStdString();
 }
+
+TEST_F(ProgramaDePrueba, BaseQueNoSePuedeCrearSeInformaUnaVezConDondeBuscaLosDatos) {
+    // Whoever runs the tests, a database whose place lies in a folder that does not exist cannot
+    // be created, as in a program folder the user cannot write.
+    ASSERT_TRUE(
+        QFile::link(dir.filePath("no_existe/ENVIOQVR.sqlite"), dir.filePath("ENVIOQVR.sqlite")));
+    MensajesGrabadora g;
+    Menu m;
+    Menu::registrarFormulario("Datos_Aves", [](Menu*) {});
+    m.Form_Activate();
+    QTest::mouseClick(m.BotonAve, Qt::LeftButton); // a record form closes: activation again
+    QTest::mouseClick(m.BotonAve, Qt::LeftButton);
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_TRUE(g.mostrados[0].texto.contains("ENVIOQVR_RUTA"))
+        << g.mostrados[0].texto.toStdString();
+    EXPECT_TRUE(g.mostrados[0].texto.contains(dir.path())) << g.mostrados[0].texto.toStdString();
+    EXPECT_FALSE(Global().Conexion);
+}
