@@ -108,6 +108,8 @@ BotonKora* boton(const QString& nombre, const QString& caption, QWidget* padre) 
     b->setObjectName(nombre);
     b->setCaption(caption);
     b->setMinimumHeight(28);
+    // Never narrower than its caption.
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(caption.trimmed()) + 24);
     return b;
 }
 
@@ -217,7 +219,9 @@ QWidget* Rotulo(const QString& texto, QWidget* padre) {
     const bool largo = texto.size() > 60;
     p->setMultilinea(largo);
     if (largo) {
-        p->setMinimumSize(200, fm.height() * 2 + 8);
+        // Two lines at most: wide enough to hold half the text on each, with room for the word
+        // that does not break.
+        p->setMinimumSize(std::max(200, fm.horizontalAdvance(texto) / 2 + 60), fm.height() * 2 + 8);
         p->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     } else {
         p->setFixedSize(fm.horizontalAdvance(texto) + 10, fm.height() + 8);

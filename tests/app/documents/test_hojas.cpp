@@ -1,8 +1,12 @@
+#include "buscar.h"
 #include "button/botonkora.h"
 #include "button/optionkora.h"
 #include "comunes.h"
 #include "conexion.h"
 #include "date/datekora.h"
+#include "datosaves.h"
+#include "datoscesion.h"
+#include "datoscriador.h"
 #include "errores.h"
 #include "estado.h"
 #include "fdfdocumento.h"
@@ -11,6 +15,7 @@
 #include "mensajes.h"
 #include "menu.h"
 #include "paginas.h"
+#include "panel/panelkora.h"
 #include "perfilini.h"
 #include "text/textkora.h"
 
@@ -427,4 +432,74 @@ TEST_F(Hojas, TabYEnterSiguenElOrdenDeLectura) {
                                          "Gcesion", "Hcesion", "Hoc_0"}));
     m.Sex->setFocus();
     EXPECT_EQ(recorrido(1, Qt::Key_Return), QStringList{"Hoc_2"});
+}
+
+namespace {
+// The captions of a window that do not fit their widget at the window's size: panels (single
+// line or wrapped), buttons and option buttons.
+QStringList rotulosRecortados(QWidget* ventana) {
+    QStringList r;
+    for (PanelKora* p : ventana->findChildren<PanelKora*>()) {
+        if (!p->isVisibleTo(ventana) || p->Caption().trimmed().isEmpty())
+            continue;
+        const QFontMetrics fm(p->font());
+        const QRect area = p->rectContenido();
+        const bool cabe =
+            p->Multilinea()
+                ? fm.boundingRect(area, Qt::TextWordWrap, p->Caption()).height() <= area.height()
+                : fm.horizontalAdvance(p->Caption()) <= area.width();
+        if (!cabe)
+            r << p->Caption();
+    }
+    for (BotonKora* b : ventana->findChildren<BotonKora*>()) {
+        if (!b->isVisibleTo(ventana) || b->Caption().isEmpty())
+            continue;
+        const QFontMetrics fm(b->font());
+        if (fm.horizontalAdvance(b->Caption().trimmed()) + 8 > b->width())
+            r << b->Caption();
+    }
+    for (OptionKORA* o : ventana->findChildren<OptionKORA*>()) {
+        if (!o->isVisibleTo(ventana) || o->Caption().isEmpty())
+            continue;
+        const QFontMetrics fm(o->font());
+        if (fm.horizontalAdvance(o->Caption()) + 20 > o->width())
+            r << o->Caption();
+    }
+    return r;
+}
+} // namespace
+
+TEST_F(Hojas, NingunRotuloDeLasHojasQuedaCortado) {
+    MensajesGrabadora g;
+    Menu m;
+    enPantalla(m);
+    for (int i = 0; i < m.SSTab1->count(); ++i) {
+        m.SSTab1->setCurrentIndex(i);
+        QApplication::processEvents();
+        const QStringList cortados = rotulosRecortados(m.SSTab1->currentWidget());
+        EXPECT_TRUE(cortados.isEmpty()) << i << ": " << cortados.join(" | ").toStdString();
+        // and the sheet itself fits the fixed window
+        QWidget* hoja = m.SSTab1->currentWidget();
+        EXPECT_LE(hoja->minimumSizeHint().width(), hoja->width()) << i;
+        EXPECT_LE(hoja->minimumSizeHint().height(), hoja->height()) << i;
+    }
+}
+
+TEST_F(Hojas, NingunRotuloDeLosFormulariosQuedaCortado) {
+    MensajesGrabadora g;
+    Menu m;
+    m.Form_Activate();
+    Datos_Criador remitente(false), destinatario(true);
+    Datos_Aves aves;
+    Datos_Cesion cesion;
+    Global().TablaBusqueda = "CABECERAETIQUETAS";
+    Buscar buscar;
+    for (QWidget* f :
+         std::initializer_list<QWidget*>{&remitente, &destinatario, &aves, &cesion, &buscar}) {
+        enPantalla(*f);
+        const QStringList cortados = rotulosRecortados(f);
+        EXPECT_TRUE(cortados.isEmpty())
+            << f->objectName().toStdString() << ": " << cortados.join(" | ").toStdString();
+        f->hide();
+    }
 }
