@@ -329,6 +329,7 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
     const QString donDona = QString::fromUtf8("Don/Doña");
     const QString calle = QStringLiteral("Y domicilio en la calle");
     const QString telefono = QString::fromUtf8("con Teléfono");
+    Fila(c, this).rotulo(QStringLiteral("Declaro bajo mi responsabilidad lo siguiente: ")).fin();
     Fila(c, this).rotulo(QStringLiteral("Emisor: ")).fin();
     Fila(c, this)
         .rotulo(donDona)

@@ -503,3 +503,23 @@ TEST_F(Hojas, NingunRotuloDeLosFormulariosQuedaCortado) {
         f->hide();
     }
 }
+
+TEST_F(Hojas, LaHojaDeMascotasLlevaElEncabezadoDeLaDeclaracion) {
+    MensajesGrabadora g;
+    Menu m;
+    enPantalla(m);
+    const QString declaro = QStringLiteral("Declaro bajo mi responsabilidad lo siguiente: ");
+    PanelKora* encabezado = nullptr;
+    for (PanelKora* p : m.HojaMascotas->findChildren<PanelKora*>())
+        if (p->Caption() == declaro)
+            encabezado = p;
+    ASSERT_NE(encabezado, nullptr);
+    EXPECT_TRUE(encabezado->isVisible());
+    // Above the sender block it introduces.
+    PanelKora* emisor = nullptr;
+    for (PanelKora* p : m.HojaMascotas->findChildren<PanelKora*>())
+        if (p->Caption() == "Emisor: ")
+            emisor = p;
+    ASSERT_NE(emisor, nullptr);
+    EXPECT_LT(encabezado->y(), emisor->y());
+}
