@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -145,6 +146,8 @@ ResultadoDialogo mostrarDialogo(const QString& titulo, const QString& filtro,
         return r;
     }
     Global().DialogoCancelado.clear();
+    // Accepted: the current folder stays where the user navigated, for the next dialog.
+    QDir::setCurrent(QFileInfo(elegido).absolutePath());
     r.archivo = elegido;
     r.indiceFiltro = 1;
     return r;
