@@ -387,15 +387,19 @@ void Menu::Form_Activate() {
     }
     if (!g.Conexion)
         return;
+    // The sheets look names up in the database itself (indexed): opening a list reads no rows,
+    // so an activation costs the same with ten breeders or a hundred thousand.
     paso([&g] {
         auto l = std::make_unique<Lista>(*g.Conexion,
-                                         QStringLiteral("SELECT * FROM CRIADORES ORDER BY Nombre"));
+                                         QStringLiteral("SELECT * FROM CRIADORES ORDER BY Nombre"),
+                                         Lista::Modo::PorDemanda);
         l->abrir();
         g.ListaCriadores = std::move(l);
     });
     paso([&g] {
         auto l = std::make_unique<Lista>(*g.Conexion,
-                                         QStringLiteral("SELECT * FROM AVES ORDER BY Nombre"));
+                                         QStringLiteral("SELECT * FROM AVES ORDER BY Nombre"),
+                                         Lista::Modo::PorDemanda);
         l->abrir();
         g.ListaAves = std::move(l);
     });

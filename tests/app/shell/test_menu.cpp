@@ -151,7 +151,10 @@ TEST_F(ProgramaDePrueba, UnCriadorAnadidoSeEncuentraTrasLaSiguienteActivacion) {
         propia.asignar("Nombre", "Mª José D'Arco");
         propia.actualizar();
     }
-    EXPECT_FALSE(Global().ListaCriadores->buscar("Nombre", "mª josé d'arco"));
+    // The main window looks names up in the database itself, not in a copy read at activation:
+    // the new breeder is found at once, and after the next activation just the same.
+    EXPECT_TRUE(Global().ListaCriadores->buscar("Nombre", "mª josé d'arco"));
+    EXPECT_EQ(Global().ListaCriadores->texto("Nombre"), QString::fromUtf8("Mª José D'Arco"));
     m.Form_Activate(); // the modal form closed
     EXPECT_TRUE(Global().ListaCriadores->buscar("Nombre", "mª josé d'arco"));
     EXPECT_TRUE(g.mostrados.isEmpty());
