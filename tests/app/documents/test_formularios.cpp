@@ -415,3 +415,26 @@ TEST_F(Formularios, VentanasFijasSinMaximizarConLupaYCtrlA) {
     QTest::keyClicks(remitente.Alf[1], "Real");
     EXPECT_EQ(remitente.Alf[1]->Text(), "Real");
 }
+
+TEST_F(Formularios, TabYEnterRecorrenLosFormulariosEnElOrdenDeLectura) {
+    auto recorrido = [](int n, Qt::Key tecla) {
+        QStringList r;
+        for (int i = 0; i < n; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), tecla);
+            r << QApplication::focusWidget()->objectName();
+        }
+        return r;
+    };
+    Datos_Criador remitente(false);
+    activar(remitente);
+    remitente.Alf[0]->setFocus();
+    EXPECT_EQ(recorrido(9, Qt::Key_Tab), (QStringList{"Alf_1", "Alf_2", "Alf_8", "Alf_3", "Alf_4",
+                                                      "Alf_5", "Alf_6", "Alf_7", "Graba"}));
+    remitente.Alf[1]->setFocus();
+    EXPECT_EQ(recorrido(2, Qt::Key_Return), (QStringList{"Alf_2", "Alf_8"}));
+    remitente.hide();
+    Datos_Cesion cesion;
+    activar(cesion);
+    cesion.Alf[0]->setFocus();
+    EXPECT_EQ(recorrido(4, Qt::Key_Tab), (QStringList{"Alf_1", "Alf_2", "Alf_3", "Graba"}));
+}
