@@ -31,7 +31,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <iostream>
 
 namespace {
 
