@@ -1,4 +1,5 @@
 #include "creaetiquetascuadros.h"
+#include "lineacomandos.h"
 #include "menu.h"
 
 #include <QApplication>
@@ -8,28 +9,29 @@
 #include <QTranslator>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 
 int main(int argc, char** argv) {
-    bool medir = false;
-    bool disenar = false;
-    QString formato;
-    for (int i = 1; i < argc; ++i) {
-        // The label designer alone, on a format when one is named.
-        if (std::strcmp(argv[i], "--disenar") == 0) {
-            disenar = true;
-            if (i + 1 < argc && argv[i + 1][0] != '-')
-                formato = QString::fromLocal8Bit(argv[++i]);
-            continue;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i)
+        argumentos << QString::fromLocal8Bit(argv[i]);
+    const OrdenLinea orden = AnalizarLineaComandos(argumentos);
+    if (orden.accion != OrdenLinea::Accion::Arrancar) {
+        // Answered without a window (no display is needed for these).
+        QCoreApplication consola(argc, argv);
+        switch (orden.accion) {
+        case OrdenLinea::Accion::Version:
             std::printf("EnvioQVR %s\n", ENVIOQVR_VERSION);
             return 0;
+        case OrdenLinea::Accion::Ayuda:
+            std::fputs(TextoAyuda().toLocal8Bit().constData(), stdout);
+            return 0;
+        default:
+            std::fprintf(stderr, "EnvioQVR: %s\n\n%s", orden.mensaje.toLocal8Bit().constData(),
+                         TextoAyuda().toLocal8Bit().constData());
+            return 2;
         }
-        // For the start-up benchmark: print the moment the window is shown and active, then end.
-        if (std::strcmp(argv[i], "--medir-arranque") == 0)
-            medir = true;
     }
+    const bool medir = orden.medirArranque;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("EnvioQVR"));
     QApplication::setApplicationVersion(QStringLiteral(ENVIOQVR_VERSION));
@@ -40,8 +42,8 @@ int main(int argc, char** argv) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&traduccionQt);
     Menu menu;
-    if (disenar)
-        return AbrirDisenador(menu, formato);
+    if (orden.disenar)
+        return AbrirDisenador(menu, orden.formato);
     if (medir)
         QObject::connect(&menu, &Menu::activado, &app, [] {
             const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(

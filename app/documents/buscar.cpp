@@ -18,6 +18,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -56,6 +57,7 @@ Buscar::Buscar(QWidget* padre) : QDialog(padre) {
     setWindowTitle(QStringLiteral("Buscar"));
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setSizeGripEnabled(false);
 
     auto* principal = new QVBoxLayout(this);
     // The tool bar: a panel holding the two buttons.
@@ -100,6 +102,7 @@ Buscar::Buscar(QWidget* padre) : QDialog(padre) {
     txtTexto = new TextKora(this);
     txtTexto->setObjectName(QStringLiteral("txtTexto"));
     txtTexto->setMaxLength(50);
+    SeleccionarTodoConCtrlA(txtTexto);
     txtTexto->setHabilitarEnter(false);
     txtTexto->setHabilitarCursorArriba(false);
     txtTexto->setHabilitarCursorAbajo(false);
@@ -110,6 +113,8 @@ Buscar::Buscar(QWidget* padre) : QDialog(padre) {
     VSFlexGrid1 = new FlexGrid(this);
     VSFlexGrid1->setObjectName(QStringLiteral("VSFlexGrid1_0"));
     VSFlexGrid1->setMinimumSize(420, 300);
+    // The focus given to the grid goes to its list, which moves with the keys as any list does.
+    VSFlexGrid1->setFocusProxy(VSFlexGrid1->vista());
     principal->addWidget(VSFlexGrid1, 1);
 
     carga_ = new QTimer(this);
@@ -272,14 +277,14 @@ void Buscar::teclaTexto(short& codigo) {
     case 38:
         if (fila >= primera + 1) {
             VSFlexGrid1->setFocus();
-            VSFlexGrid1->setRow(fila - 1);
+            moverA(fila - 1);
         }
         codigo = 0;
         break;
     case 40:
         if (fila < VSFlexGrid1->Rows() - 1) {
             VSFlexGrid1->setFocus();
-            VSFlexGrid1->setRow(fila + 1);
+            moverA(fila + 1);
         }
         codigo = 0;
         break;
@@ -288,10 +293,30 @@ void Buscar::teclaTexto(short& codigo) {
     }
 }
 
+void Buscar::moverA(int fila) {
+    VSFlexGrid1->setRow(fila);
+    // The list's own keys move on from the line now current, not from the one it last painted.
+    VSFlexGrid1->sincronizar();
+}
+
 void Buscar::teclaGrid(int* codigo) {
-    if (*codigo == 13) {
+    switch (*codigo) {
+    case 13:
         *codigo = 0;
         elegir();
+        break;
+    case 36: // Home: the first line
+        *codigo = 0;
+        moverA(VSFlexGrid1->FixedRows());
+        break;
+    case 35: // End: the last line of the list, once the rest of it is loaded
+        *codigo = 0;
+        while (consulta_)
+            cargarTanda(TandaFondo);
+        moverA(std::max(cargadas_, 1) + VSFlexGrid1->FixedRows() - 1);
+        break;
+    default:
+        break;
     }
 }
 

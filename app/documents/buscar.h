@@ -52,6 +52,7 @@ private:
     void cargarTanda(int cuantas);
     void teclaTexto(short& codigo);
     void teclaGrid(int* codigo);
+    void moverA(int fila);
 
     ConfigBusqueda config_;
     QString campo_;

@@ -1,15 +1,35 @@
 #include "certificado.h"
 
 #include "errores.h"
+#include "errorqvr.h"
 #include "mensajes.h"
 #include "qtxpdf.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <cerrno>
 #include <memory>
+#include <system_error>
 
 namespace {
 
 std::string utf8(const QString& s) {
     return s.toStdString();
+}
+
+// The writer reports file failures as errno values: they become the platform's numbers (70
+// permission denied, 76 path not found ...), not an unexpected error.
+template <typename F> void conArchivo(const QString& ruta, F&& paso) {
+    try {
+        paso();
+    } catch (const std::system_error& e) {
+        const int n = e.code().value();
+        if (n == ENOENT && !QFileInfo(ruta).dir().exists())
+            throw ErrorQVR(NumError::RutaNoEncontrada,
+                           ErrorQVR::descripcionDe(NumError::RutaNoEncontrada) +
+                               QStringLiteral(" (") + QFileInfo(ruta).path() + QLatin1Char(')'));
+        throw ErrorQVR::desdeErrno(n, ruta);
+    }
 }
 
 } // namespace
@@ -52,7 +72,7 @@ QString RutaCertificado(const QString& archivo) {
                                                              : archivo + QStringLiteral(".Pdf");
 }
 
-void CreaCertificado(const HojaCertificado& h, const QString& ruta, const QString& carpetaFuentes,
+bool CreaCertificado(const HojaCertificado& h, const QString& ruta, const QString& carpetaFuentes,
                      const QString& modulo) {
     const QString crea = QStringLiteral("Crea_Pdf");
     auto pdf = std::make_unique<qtxPDF>();
@@ -62,21 +82,23 @@ void CreaCertificado(const HojaCertificado& h, const QString& ruta, const QStrin
     });
     bool empezado = false;
     Paso(modulo, crea, [&] {
-        pdf->PDFTitle(utf8(QStringLiteral("Documento de Cesión")));
-        pdf->PDFFileName(utf8(ruta));
-        pdf->PDFLoadAfm(utf8(carpetaFuentes));
-        pdf->PDFSetLayoutMode(3);
-        pdf->PDFFormatPage(0);
-        pdf->PDFOrientation(1);
-        pdf->PDFSetUnit(0);
-        pdf->PDFUseOutlines(false);
-        // The writer's own viewer search finds nothing here; the caller opens the file.
-        pdf->PDFView(true);
-        pdf->PDFBeginDoc();
-        empezado = true;
+        conArchivo(ruta, [&] {
+            pdf->PDFTitle(utf8(QStringLiteral("Documento de Cesión")));
+            pdf->PDFFileName(utf8(ruta));
+            pdf->PDFLoadAfm(utf8(carpetaFuentes));
+            pdf->PDFSetLayoutMode(3);
+            pdf->PDFFormatPage(0);
+            pdf->PDFOrientation(1);
+            pdf->PDFSetUnit(0);
+            pdf->PDFUseOutlines(false);
+            // The writer's own viewer search finds nothing here; the caller opens the file.
+            pdf->PDFView(true);
+            pdf->PDFBeginDoc();
+            empezado = true;
+        });
     });
     if (!empezado)
-        return; // without a file there is nothing to draw into
+        return false; // without a file there is nothing to draw into
 
     const double anchoPagina = pdf->PDFGetPageWidth();
     const double altoPagina = pdf->PDFGetPageHeight();
@@ -155,5 +177,5 @@ void CreaCertificado(const HojaCertificado& h, const QString& ruta, const QStrin
             pdf->PDFCell(utf8(h.Pla[0]), 1, yc + 12, w, 40);
     });
 
-    Paso(modulo, crea, [&] { pdf->PDFEndDoc(); });
+    return Paso(modulo, crea, [&] { conArchivo(ruta, [&] { pdf->PDFEndDoc(); }); });
 }

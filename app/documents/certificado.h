@@ -36,7 +36,9 @@ DisposicionCertificado DisponerCertificado(const HojaCertificado& hoja, double a
 // "Crea_Pdf", or "Imprime_Texto" for a text line) and the next step runs, so a certificate with
 // missing parts is still written. The writer's warnings (a logo or photo that is not a JPEG) are
 // shown as critical messages. Nothing is opened: the caller hands the file to the PDF reader.
-void CreaCertificado(const HojaCertificado& hoja, const QString& ruta,
+// Returns true when this run wrote the file; false when it could not be created or completed (the
+// failure, with the platform's number such as 70 or 76, has been reported).
+bool CreaCertificado(const HojaCertificado& hoja, const QString& ruta,
                      const QString& carpetaFuentes, const QString& modulo = QStringLiteral("Menu"));
 
 // The path the certificate is written to from the save dialog's file name: the name itself when

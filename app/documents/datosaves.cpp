@@ -51,42 +51,55 @@ void Datos_Aves::focoCambia(QWidget* desde, QWidget* hacia) {
     Leer_Ave();
 }
 
-void Datos_Aves::Leer_Ave() {
-    if (!lista_ || !lista_->estaAbierta())
-        return;
+bool Datos_Aves::situar() {
     bool hallado = false;
     SinMensaje([&] { hallado = lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text()); });
     Alf[0]->setProperty("Tag", hallado ? QStringLiteral("SI") : QStringLiteral("NO"));
-    if (hallado)
+    consultado_ = Alf[0]->Text();
+    return hallado;
+}
+
+void Datos_Aves::Leer_Ave() {
+    if (!lista_ || !lista_->estaAbierta())
+        return;
+    if (situar())
         SinMensaje([&] { Alf[0]->setText(lista_->texto(QStringLiteral("Nombre"))); });
+    consultado_ = Alf[0]->Text();
 }
 
 void Datos_Aves::Graba_Click() {
     if (!lista_)
         return;
-    // Without a lookup the list stands on any row: look the name up first (see the recipients
-    // form), so nothing is overwritten by mistake.
-    if (Alf[0]->property("Tag").toString().isEmpty()) {
-        if (Alf[0]->Text().isEmpty()) {
-            Alf[0]->setFocus();
-            return;
-        }
-        Leer_Ave();
+    // The save goes to the bird whose name is in the box: without a lookup, or with a name changed
+    // since the last one, it is looked up first (see the recipients form).
+    if (Alf[0]->Text().isEmpty()) {
+        Alf[0]->setFocus();
+        return;
     }
-    SinMensaje([&] {
-        if (Alf[0]->property("Tag").toString() == QStringLiteral("NO"))
-            lista_->anadir();
-        lista_->asignar(QStringLiteral("Nombre"), Alf[0]->Text());
-        lista_->actualizar();
+    if (Alf[0]->property("Tag").toString().isEmpty() || Alf[0]->Text() != consultado_)
+        situar();
+    const bool grabado = grabar(QStringLiteral("Graba_Click"), [&] {
+        try {
+            if (Alf[0]->property("Tag").toString() == QStringLiteral("NO"))
+                lista_->anadir();
+            lista_->asignar(QStringLiteral("Nombre"), Alf[0]->Text());
+            lista_->actualizar();
+        } catch (...) {
+            lista_->cancelar();
+            throw;
+        }
         Alf[0]->setProperty("Tag", QStringLiteral("SI"));
+        consultado_ = Alf[0]->Text();
     });
-    Alf[0]->setFocus();
+    // Entering the name field empties it: only once the bird is stored.
+    if (grabado)
+        Alf[0]->setFocus();
 }
 
 void Datos_Aves::Borra_Click() {
     if (lista_ && Alf[0]->property("Tag").toString() == QStringLiteral("SI") && confirmaBaja() &&
         !lista_->vacia())
-        SinMensaje([&] {
+        grabar(QStringLiteral("Borra_Click"), [&] {
             if (lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text(), true)) {
                 lista_->borrar();
                 Alf[0]->setProperty("Tag", QString());

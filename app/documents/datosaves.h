@@ -26,5 +26,9 @@ protected:
     void focoCambia(QWidget* desde, QWidget* hacia) override;
 
 private:
+    // Finds the name typed in the list and sets the Tag ("SI" found, "NO" not).
+    bool situar();
+
     std::unique_ptr<Lista> lista_;
+    QString consultado_; // the name the Tag belongs to
 };

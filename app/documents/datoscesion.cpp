@@ -20,7 +20,7 @@ Datos_Cesion::Datos_Cesion(QWidget* padre)
     const QString ini = ArchivoIni();
     for (int i = 0; i < 4; ++i) {
         // The values are read back cut at 126 characters: the fields take no more.
-        anadirCampo(i, QLatin1String(Rotulos[i]), i == 3 ? 255 : 126);
+        anadirCampo(i, QLatin1String(Rotulos[i]), i == 3 ? 255 : PerfilIni::LargoMaximo);
         Alf[i]->setText(LeerIni(QStringLiteral("DATOS"), QLatin1String(Claves[i]), ini));
     }
     Alf[0]->setMinimumWidth(480);
@@ -31,10 +31,12 @@ Datos_Cesion::Datos_Cesion(QWidget* padre)
 }
 
 void Datos_Cesion::Graba_Click() {
-    const QString ini = ArchivoIni();
+    QList<QPair<QString, QString>> valores;
     for (int i = 0; i < 4; ++i)
-        PerfilIni::escribir(ini, QStringLiteral("DATOS"), QLatin1String(Claves[i]), Alf[i]->Text());
-    accept();
+        valores.append({QLatin1String(Claves[i]), Alf[i]->Text()});
+    // A failed write keeps the form open with what was typed.
+    if (grabarIni(QStringLiteral("Graba_Click"), valores))
+        accept();
 }
 
 void Datos_Cesion::ElegirLogotipo() {

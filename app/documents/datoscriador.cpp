@@ -49,7 +49,8 @@ Datos_Criador::Datos_Criador(bool destinatario, QWidget* padre)
         QString rotulo = QString::fromUtf8(c.rotulo);
         if (c.indice == 0 && !destinatario)
             rotulo = QStringLiteral("Nombre Criador");
-        anadirCampo(c.indice, rotulo, 50, c.indice == 2);
+        // The sender's values live in the settings file, which gives up to 126 characters.
+        anadirCampo(c.indice, rotulo, destinatario ? 50 : PerfilIni::LargoMaximo, c.indice == 2);
     }
     Graba = anadirBoton(QStringLiteral("Graba"), QStringLiteral("Graba Datos Criador"));
     connect(Graba, &BotonKora::Click, this, &Datos_Criador::Graba_Click);
@@ -91,16 +92,19 @@ void Datos_Criador::focoCambia(QWidget* desde, QWidget* hacia) {
     Leer_Criador();
 }
 
+bool Datos_Criador::situar() {
+    bool hallado = false;
+    SinMensaje([&] { hallado = lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text()); });
+    Alf[0]->setProperty("Tag", hallado ? QStringLiteral("SI") : QStringLiteral("NO"));
+    consultado_ = Alf[0]->Text();
+    return hallado;
+}
+
 void Datos_Criador::Leer_Criador() {
     if (!lista_ || !lista_->estaAbierta())
         return;
-    bool hallado = false;
-    SinMensaje([&] { hallado = lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text()); });
-    if (!hallado) {
-        Alf[0]->setProperty("Tag", QStringLiteral("NO"));
+    if (!situar())
         return;
-    }
-    Alf[0]->setProperty("Tag", QStringLiteral("SI"));
     for (int i : OrdenTabla)
         SinMensaje([&] {
             const QVariant v = lista_->valor(QLatin1String(ColumnaDe[i]));
@@ -109,38 +113,48 @@ void Datos_Criador::Leer_Criador() {
                 return;
             Alf[i]->setText(v.isNull() ? QString() : v.toString().trimmed());
         });
+    consultado_ = Alf[0]->Text();
 }
 
 void Datos_Criador::Graba_Click() {
     if (!destinatario_) {
-        const QString ini = ArchivoIni();
+        QList<QPair<QString, QString>> valores;
         for (const Campo& c : Campos)
-            PerfilIni::escribir(ini, QStringLiteral("DATOS"), QLatin1String(c.clave),
-                                Alf[c.indice]->Text());
-        accept();
+            valores.append({QLatin1String(c.clave), Alf[c.indice]->Text()});
+        // A failed write keeps the form open with what was typed.
+        if (grabarIni(QStringLiteral("Graba_Click"), valores))
+            accept();
         return;
     }
     if (!lista_)
         return;
-    // Saving before any lookup would overwrite whatever row the list stands on: look the name up
-    // first, so a typed name is either found and rewritten or added.
-    if (Alf[0]->property("Tag").toString().isEmpty()) {
-        if (Alf[0]->Text().isEmpty()) {
-            Alf[0]->setFocus();
-            return;
-        }
-        Leer_Criador();
+    // A save goes to the record whose name is in the box. Without a lookup, or with a name changed
+    // since the last one, the list may stand on another breeder: the typed name is looked up
+    // first (keeping what was typed in the other fields), so it is either rewritten or added.
+    if (Alf[0]->Text().isEmpty()) {
+        Alf[0]->setFocus();
+        return;
     }
-    SinMensaje([&] {
-        if (Alf[0]->property("Tag").toString() == QStringLiteral("NO"))
-            lista_->anadir();
-        for (int i : OrdenTabla)
-            SinMensaje([&] { lista_->asignar(QLatin1String(ColumnaDe[i]), Alf[i]->Text()); });
-        lista_->actualizar();
+    if (Alf[0]->property("Tag").toString().isEmpty() || Alf[0]->Text() != consultado_)
+        situar();
+    const bool grabado = grabar(QStringLiteral("Graba_Click"), [&] {
+        try {
+            if (Alf[0]->property("Tag").toString() == QStringLiteral("NO"))
+                lista_->anadir();
+            for (int i : OrdenTabla)
+                SinMensaje([&] { lista_->asignar(QLatin1String(ColumnaDe[i]), Alf[i]->Text()); });
+            lista_->actualizar();
+        } catch (...) {
+            lista_->cancelar();
+            throw;
+        }
         // Once stored, the name is a stored record.
         Alf[0]->setProperty("Tag", QStringLiteral("SI"));
+        consultado_ = Alf[0]->Text();
     });
-    Alf[0]->setFocus();
+    // Entering the name field empties the form: only once the record is stored.
+    if (grabado)
+        Alf[0]->setFocus();
 }
 
 void Datos_Criador::Borra_Click() {
@@ -150,7 +164,7 @@ void Datos_Criador::Borra_Click() {
     }
     bool borrado = false;
     if (confirmaBaja() && !lista_->vacia())
-        SinMensaje([&] {
+        grabar(QStringLiteral("Borra_Click"), [&] {
             if (lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text(), true)) {
                 lista_->borrar();
                 borrado = true;

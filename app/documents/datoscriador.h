@@ -28,6 +28,10 @@ protected:
     void focoCambia(QWidget* desde, QWidget* hacia) override;
 
 private:
+    // Finds the name typed in the list and sets the Tag ("SI" found, "NO" not), copying nothing.
+    bool situar();
+
     bool destinatario_;
+    QString consultado_; // the name the Tag belongs to
     std::unique_ptr<Lista> lista_;
 };

@@ -2,8 +2,12 @@
 
 #include "button/botonkora.h"
 #include "comunes.h"
+#include "errores.h"
+#include "errorqvr.h"
+#include "estado.h"
 #include "mensajes.h"
 #include "paginas.h"
+#include "perfilini.h"
 #include "text/textkora.h"
 
 #include <QApplication>
@@ -26,6 +30,8 @@ FormularioKora::FormularioKora(const QString& nombre, const QString& titulo, QWi
     fila->addStretch(1);
     fila->setObjectName(QStringLiteral("botones"));
     principal->addLayout(fila);
+    // Sized by its fields: no maximise button and no size grip.
+    TamanoFijo(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* desde, QWidget* hacia) {
         if (!isActiveWindow())
             return;
@@ -43,6 +49,7 @@ TextKora* FormularioKora::anadirCampo(int indice, const QString& rotulo, int max
     auto* campo = new TextKora(this);
     campo->setObjectName(QStringLiteral("Alf_%1").arg(indice));
     campo->setMaxLength(maxLength);
+    SeleccionarTodoConCtrlA(campo);
     QWidget* etiqueta = Rotulo(rotulo, this);
     if (alLado && fila_ > 0) {
         rejilla_->addWidget(etiqueta, fila_ - 1, 2);
@@ -79,6 +86,32 @@ bool FormularioKora::confirmaBaja() {
                                       QStringLiteral(" Control de Bajas"),
                                       Mensajes::Icono::Pregunta,
                                       Mensajes::Botones::SiNo) == Mensajes::Si;
+}
+
+bool FormularioKora::grabar(const QString& procedimiento, const std::function<void()>& escritura) {
+    try {
+        escritura();
+        return true;
+    } catch (const ErrorQVR& e) {
+        InformeError(e.numero, QStringLiteral("No se han grabado los datos. ") + e.descripcion,
+                     objectName(), procedimiento);
+    }
+    return false;
+}
+
+bool FormularioKora::grabarIni(const QString& procedimiento,
+                               const QList<QPair<QString, QString>>& valores) {
+    const QString ini = ArchivoIni();
+    bool todo = true;
+    for (const auto& [clave, valor] : valores)
+        todo = PerfilIni::escribir(ini, QStringLiteral("DATOS"), clave, valor) && todo;
+    if (!todo)
+        InformeError(NumError::PermisoDenegado,
+                     QStringLiteral("No se han grabado los datos. ") +
+                         ErrorQVR::descripcionDe(NumError::PermisoDenegado) + QStringLiteral(" (") +
+                         ini + QLatin1Char(')'),
+                     objectName(), procedimiento);
+    return todo;
 }
 
 void FormularioKora::campoEntra(TextKora* campo) {

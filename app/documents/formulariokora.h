@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPair>
+#include <functional>
 
 class QGridLayout;
 class QLabel;
@@ -25,6 +27,11 @@ protected:
     TextKora* anadirCampo(int indice, const QString& rotulo, int maxLength, bool alLado = false);
     BotonKora* anadirBoton(const QString& nombre, const QString& caption);
     void showEvent(QShowEvent* e) override;
+    // Runs one write (a row, or the settings file); when it fails the user is told once, in
+    // Spanish, that nothing was saved, and false is returned so the form keeps what was typed.
+    bool grabar(const QString& procedimiento, const std::function<void()>& escritura);
+    // The same for the settings file: every key is written, and one failure is reported once.
+    bool grabarIni(const QString& procedimiento, const QList<QPair<QString, QString>>& valores);
     // Called when a field gets the focus from another control of the form (not when the window
     // itself comes back to the front).
     virtual void campoEntra(TextKora* campo);

@@ -17,14 +17,18 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -68,10 +72,15 @@ private:
     QHBoxLayout* l_;
 };
 
-TextKora* nuevoTexto(const QString& prefijo, int i, QWidget* padre, int maxLength = 100) {
+// A sheet field holds whatever its sources give whole: a setting (up to 126 characters), a
+// breeder's field, or two of them joined (the cession sheet's street and number).
+constexpr int LargoHoja = 255;
+
+TextKora* nuevoTexto(const QString& prefijo, int i, QWidget* padre, int maxLength = LargoHoja) {
     auto* t = new TextKora(padre);
     t->setObjectName(QStringLiteral("%1_%2").arg(prefijo).arg(i));
     t->setMaxLength(maxLength);
+    SeleccionarTodoConCtrlA(t);
     return t;
 }
 
@@ -99,6 +108,8 @@ BotonKora* boton(const QString& nombre, const QString& caption, QWidget* padre) 
     b->setObjectName(nombre);
     b->setCaption(caption);
     b->setMinimumHeight(28);
+    // Never narrower than its caption.
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(caption.trimmed()) + 24);
     return b;
 }
 
@@ -153,6 +164,43 @@ void buscarParaCampo(Lista* lista, const QString& tabla, const QString& vacio,
     siguiente->setFocus();
 }
 
+// Puts the caret at the first digit of an empty date field when it is clicked (the mask's blanks
+// give nothing to click on).
+class CaretAlInicio : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            auto* f = static_cast<DateKora*>(o);
+            if (f->EsVacio()) {
+                f->setSelStart(0);
+                f->setSelLength(0);
+            }
+        }
+        return false;
+    }
+};
+
+// A date field of a sheet: an impossible date is refused with a message and the focus stays;
+// only a field where today is a sound default fills itself when left empty.
+void campoFecha(DateKora* f, const QString& titulo, bool hoySiVacio) {
+    f->setRellenarSiVacio(hoySiVacio);
+    f->installEventFilter(new CaretAlInicio(f));
+    auto avisando = std::make_shared<bool>(false);
+    QObject::connect(f, &DateKora::ValidarFecha, f, [titulo, avisando](short estado, int& perder) {
+        if (estado != -1)
+            return;
+        perder = 0;
+        if (*avisando)
+            return;
+        *avisando = true;
+        Mensajes::actual().mostrar(
+            QString::fromUtf8("La fecha no es válida. Escriba una fecha que exista (dd/mm/aaaa)."),
+            titulo, Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar);
+        *avisando = false;
+    });
+}
+
 const QString NingunDestinatario = QStringLiteral("No existe ningun Destinatario");
 const QString NingunaAve = QStringLiteral("No existe ninguna Ave");
 const QString Destinatario = QStringLiteral("Destinatario");
@@ -171,7 +219,9 @@ QWidget* Rotulo(const QString& texto, QWidget* padre) {
     const bool largo = texto.size() > 60;
     p->setMultilinea(largo);
     if (largo) {
-        p->setMinimumSize(200, fm.height() * 2 + 8);
+        // Two lines at most: wide enough to hold half the text on each, with room for the word
+        // that does not break.
+        p->setMinimumSize(std::max(200, fm.horizontalAdvance(texto) / 2 + 60), fm.height() * 2 + 8);
         p->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     } else {
         p->setFixedSize(fm.horizontalAdvance(texto) + 10, fm.height() + 8);
@@ -179,9 +229,68 @@ QWidget* Rotulo(const QString& texto, QWidget* padre) {
     return p;
 }
 
+namespace {
+// A magnifier drawn for the search buttons, so they never depend on the desktop's icon theme.
+QPixmap Lupa() {
+    static const QPixmap lupa = [] {
+        QPixmap p(16, 16);
+        p.fill(Qt::transparent);
+        QPainter pintor(&p);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        pintor.setPen(QPen(QColor(40, 40, 40), 2));
+        pintor.setBrush(QColor(200, 225, 255));
+        pintor.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+        pintor.setPen(QPen(QColor(40, 40, 40), 3, Qt::SolidLine, Qt::RoundCap));
+        pintor.drawLine(QPointF(10, 10), QPointF(14, 14));
+        return p;
+    }();
+    return lupa;
+}
+
+class CtrlA : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!k->matches(QKeySequence::SelectAll))
+            return false;
+        if (e->type() == QEvent::ShortcutOverride) {
+            e->accept(); // the field's own key, not a shortcut of the window
+            return true;
+        }
+        auto* campo = static_cast<TextKora*>(o);
+        campo->setSelStart(0);
+        campo->setSelLength(static_cast<int>(campo->Text().size()));
+        return true;
+    }
+};
+} // namespace
+
 void ConBotonBusqueda(TextKora* campo) {
     campo->setBotonBusqueda(true);
     campo->setBotonSiempreVisible(true);
+    campo->setBotonPicture(Lupa());
+}
+
+void SeleccionarTodoConCtrlA(TextKora* campo) {
+    campo->installEventFilter(new CtrlA(campo));
+}
+
+void TamanoFijo(QWidget* ventana) {
+    if (auto* d = qobject_cast<QDialog*>(ventana)) {
+        d->setSizeGripEnabled(false);
+        d->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    }
+    if (ventana->layout())
+        ventana->layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void OrdenTabulacion(const QList<QWidget*>& orden) {
+    for (qsizetype i = 1; i < orden.size(); ++i)
+        QWidget::setTabOrder(orden[i - 1], orden[i]);
 }
 
 QDate FechaDeCampo(const QString& texto) {
@@ -220,6 +329,7 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
     const QString donDona = QString::fromUtf8("Don/Doña");
     const QString calle = QStringLiteral("Y domicilio en la calle");
     const QString telefono = QString::fromUtf8("con Teléfono");
+    Fila(c, this).rotulo(QStringLiteral("Declaro bajo mi responsabilidad lo siguiente: ")).fin();
     Fila(c, this).rotulo(QStringLiteral("Emisor: ")).fin();
     Fila(c, this)
         .rotulo(donDona)
@@ -325,6 +435,35 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
     for (BotonKora* b : {Graba, Grabaplantilla, BotonAve, BotonKora1, BotonKora3[0], BotonKora3[1]})
         botones.campo(b, b->maximumWidth() < 100 ? 0 : 1);
 
+    // Tab and Enter follow the reading order of the sheet: row by row, left to right.
+    QList<QWidget*> orden;
+    auto mas = [&orden](const auto& lista) {
+        for (auto* w : lista)
+            orden << w;
+    };
+    auto pla = [&](std::initializer_list<int> indices) {
+        for (int i : indices)
+            orden << Pla[i];
+    };
+    pla({0, 1, 2, 3, 4, 23, 5, 6, 7, 8, 9, 10, 11, 12, 24, 13, 14});
+    orden << FPla[0];
+    mas(Op);
+    mas(Esp);
+    pla({22, 15, 16});
+    orden << FPla[1];
+    pla({17});
+    mas(Tat);
+    mas(Doc.mid(0, 7));
+    pla({18, 19, 20});
+    mas(Doc.mid(7));
+    pla({21});
+    orden << Graba << Grabaplantilla << BotonAve << BotonKora1;
+    mas(BotonKora3);
+    OrdenTabulacion(orden);
+
+    // The departure is usually today; a birth date is never invented.
+    campoFecha(FPla[0], QStringLiteral("Fecha de Salida"), true);
+    campoFecha(FPla[1], QStringLiteral("Fecha nacimiento"), false);
     ConBotonBusqueda(Pla[8]);
     ConBotonBusqueda(Pla[15]);
     connect(Pla[8], &TextKora::ButtonClick, this, &PaginaMascotas::BuscarDestinatario);
@@ -441,6 +580,11 @@ PaginaCesion::PaginaCesion(QWidget* padre) : QWidget(padre) {
                        QString::fromUtf8(" Imprimir Documentación de Cesión"), this);
     Fila(c, this).campo(BotonKora2);
 
+    QList<QWidget*> orden;
+    for (int i : {0, 1, 18, 2, 3, 4, 5, 6, 7, 8, 9, 17, 10, 11, 12, 13, 14, 15, 16})
+        orden << Ces[i];
+    orden << BotonKora2;
+    OrdenTabulacion(orden);
     ConBotonBusqueda(Ces[6]);
     ConBotonBusqueda(Ces[7]);
     connect(Ces[6], &TextKora::ButtonClick, this, &PaginaCesion::BuscarEspecie);
@@ -536,6 +680,7 @@ PaginaCertificado::PaginaCertificado(QWidget* padre) : QWidget(padre) {
     Hcesion = boton(QStringLiteral("Hcesion"), QString::fromUtf8("Imprimir Hoja de Cesión"), this);
     Fila(c, this).campo(Gcesion).campo(Hcesion);
 
+    OrdenTabulacion({Hoc[0], Hoc[1], Sex, Hoc[2], Hoc[3], Hoc[4], Hoc[5], Gcesion, Hcesion});
     ConBotonBusqueda(Hoc[1]);
     ConBotonBusqueda(Hoc[2]);
     connect(Hoc[1], &TextKora::ButtonClick, this, &PaginaCertificado::BuscarVariedad);
@@ -614,6 +759,7 @@ void Crea_Pdf(const PaginaMascotas& mascotas, const PaginaCesion& cesion,
               const PaginaCertificado& certificado, const QString& rutaLogo, const QImage& logo) {
     const QString propuesto = QStringLiteral("Documentocesion.pdf");
     QString ruta;
+    bool extensionAnadida = false;
     Paso(Modulo, QStringLiteral("Crea_Pdf"), [&] {
         const ResultadoDialogo r =
             DialogoGuardar(QStringLiteral("Guardar Documento"), QStringLiteral("Archivo Pdf"),
@@ -623,9 +769,19 @@ void Crea_Pdf(const PaginaMascotas& mascotas, const PaginaCesion& cesion,
         if (QFileInfo(archivo).isRelative())
             archivo = Rutas::unir(Global().RutaPrograma, archivo);
         ruta = RutaCertificado(archivo);
+        extensionAnadida = ruta != archivo;
     });
     if (ruta.isEmpty())
         ruta = Rutas::unir(Global().RutaPrograma, propuesto);
+    // The dialog asked about the name as typed; when ".Pdf" was added, the file really written
+    // may be another one, and replacing it is asked here.
+    if (Global().DialogoCancelado.isEmpty() && extensionAnadida && QFileInfo::exists(ruta) &&
+        Mensajes::actual().mostrar(
+            QString::fromUtf8("El archivo \"%1\" ya existe.\n¿Desea reemplazarlo?")
+                .arg(QFileInfo(ruta).fileName()),
+            QStringLiteral("Guardar Documento"), Mensajes::Icono::Pregunta,
+            Mensajes::Botones::SiNo) != Mensajes::Si)
+        return;
     HojaCertificado h;
     for (int i = 0; i < 25; ++i)
         h.Pla[i] = mascotas.Pla[i]->Text();
@@ -636,6 +792,9 @@ void Crea_Pdf(const PaginaMascotas& mascotas, const PaginaCesion& cesion,
     h.Logotipo = logo.isNull() ? QString() : rutaLogo.trimmed();
     h.Logo = logo.size();
     h.Foto = certificado.Foto.size();
-    CreaCertificado(h, ruta, Rutas::unir(Global().RutaPrograma, QStringLiteral("Fonts")), Modulo);
+    // Only a file this run wrote is opened, never an older one of the same name.
+    if (!CreaCertificado(h, ruta, Rutas::unir(Global().RutaPrograma, QStringLiteral("Fonts")),
+                         Modulo))
+        return;
     Paso(Modulo, QStringLiteral("Crea_Pdf"), [&ruta] { AbrirEnLector(ruta); });
 }

@@ -20,9 +20,15 @@ class TextKora;
 
 // A caption of a sheet.
 QWidget* Rotulo(const QString& texto, QWidget* padre);
-// Gives a field its search button, shown whether or not the field has the focus, so a single
-// click starts the search.
+// Gives a field its search button (a magnifier), shown whether or not the field has the focus, so
+// a single click starts the search.
 void ConBotonBusqueda(TextKora* campo);
+// Ctrl+A selects the whole text of a field, as in any text box.
+void SeleccionarTodoConCtrlA(TextKora* campo);
+// A window of fixed size: neither a maximise button nor a size grip.
+void TamanoFijo(QWidget* ventana);
+// Sets the Tab and Enter order of a sheet or form to the given reading order.
+void OrdenTabulacion(const QList<QWidget*>& orden);
 // The date a date field holds (day/month/year), or a null date when it is empty or invalid.
 QDate FechaDeCampo(const QString& texto);
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QScreen>
@@ -145,6 +146,8 @@ ResultadoDialogo mostrarDialogo(const QString& titulo, const QString& filtro,
         return r;
     }
     Global().DialogoCancelado.clear();
+    // Accepted: the current folder stays where the user navigated, for the next dialog.
+    QDir::setCurrent(QFileInfo(elegido).absolutePath());
     r.archivo = elegido;
     r.indiceFiltro = 1;
     return r;

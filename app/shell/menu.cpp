@@ -77,8 +77,9 @@ int Menu::pixeles(int twips) const {
 
 void Menu::construir() {
     setWindowTitle(QStringLiteral("Documentos Envios QVR"));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+    // Only the hints asked for: a fixed window has no maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(pixeles(AnchoTwips), pixeles(AltoTwips));
 
@@ -114,7 +115,8 @@ void Menu::construir() {
     auto sumidero = [this](const char* nombre) {
         auto* w = new QWidget(this);
         w->setObjectName(QLatin1String(nombre));
-        w->setFocusPolicy(Qt::StrongFocus);
+        // It takes the focus when given, but Tab never lands on it.
+        w->setFocusPolicy(Qt::ClickFocus);
         w->setGeometry(-10000, 0, 1, 1);
         return w;
     };
@@ -366,22 +368,40 @@ void Menu::Form_Activate() {
     }
     auto& g = Global();
     g.cerrarBaseDatos();
-    paso([&g] {
+    // A database that cannot be opened is reported once per start, not at every return from a
+    // form, with where the program looks for its data and how to point it elsewhere.
+    try {
         auto c = std::make_unique<Conexion>();
         BaseDatosPrograma::abrir(*c, g.RutaPrograma, g.BaseDatos);
         g.Conexion = std::move(c);
-    });
+        baseAvisada_ = false;
+    } catch (const ErrorQVR& e) {
+        if (!baseAvisada_) {
+            baseAvisada_ = true;
+            InformeError(e.numero,
+                         e.descripcion +
+                             QString::fromUtf8("\nEl programa busca sus datos en la carpeta %1. "
+                                               "Para usar otra carpeta, indíquela en la variable "
+                                               "de entorno ENVIOQVR_RUTA.")
+                                 .arg(g.RutaPrograma),
+                         Modulo, QStringLiteral("Form_Activate"));
+        }
+    }
     if (!g.Conexion)
         return;
+    // The sheets look names up in the database itself (indexed): opening a list reads no rows,
+    // so an activation costs the same with ten breeders or a hundred thousand.
     paso([&g] {
         auto l = std::make_unique<Lista>(*g.Conexion,
-                                         QStringLiteral("SELECT * FROM CRIADORES ORDER BY Nombre"));
+                                         QStringLiteral("SELECT * FROM CRIADORES ORDER BY Nombre"),
+                                         Lista::Modo::PorDemanda);
         l->abrir();
         g.ListaCriadores = std::move(l);
     });
     paso([&g] {
         auto l = std::make_unique<Lista>(*g.Conexion,
-                                         QStringLiteral("SELECT * FROM AVES ORDER BY Nombre"));
+                                         QStringLiteral("SELECT * FROM AVES ORDER BY Nombre"),
+                                         Lista::Modo::PorDemanda);
         l->abrir();
         g.ListaAves = std::move(l);
     });
@@ -393,9 +413,10 @@ void Menu::abrirFormulario(const QString& nombre, const std::function<void()>& d
     if (it == formularios().constEnd())
         return;
     it.value()(this);
+    // The lists are reopened first, so what follows sees the rows the form has just written.
+    Form_Activate();
     if (despues)
         despues();
-    Form_Activate();
 }
 
 void Menu::showEvent(QShowEvent* e) {

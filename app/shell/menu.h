@@ -98,4 +98,5 @@ private:
     static QMap<QString, Formulario>& formularios();
     QTimer* reloj_ = nullptr;
     bool mostrado_ = false;
+    bool baseAvisada_ = false; // the database failure of this start has been reported
 };

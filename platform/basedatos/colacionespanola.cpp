@@ -50,5 +50,12 @@ int ColacionEspanola::comparar(QStringView a, QStringView b) {
 }
 
 bool ColacionEspanola::empiezaPor(QStringView texto, QStringView prefijo) {
-    return texto.size() >= prefijo.size() && comparar(texto.left(prefijo.size()), prefijo) == 0;
+    // Only the letters count: case and accents are ignored here (in the order they merely break
+    // ties), so "maria" finds "María"; ñ keeps its own letter.
+    if (texto.size() < prefijo.size())
+        return false;
+    for (qsizetype i = 0; i < prefijo.size(); ++i)
+        if (pesoDe(texto[i]).primario != pesoDe(prefijo[i]).primario)
+            return false;
+    return true;
 }

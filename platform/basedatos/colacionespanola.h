@@ -9,6 +9,7 @@ int comparar(QStringView a, QStringView b);
 inline bool iguales(QStringView a, QStringView b) {
     return comparar(a, b) == 0;
 }
-// True when texto begins with prefijo under the same rules.
+// True when texto begins with prefijo, case and accents ignored (ñ is still its own letter);
+// every character is literal.
 bool empiezaPor(QStringView texto, QStringView prefijo);
 } // namespace ColacionEspanola

@@ -72,6 +72,10 @@ ErrorQVR Conexion::errorDe(const QSqlError& e, const QString& archivo) {
     case SQLITE_CORRUPT:
         n = NumError::FormatoNoReconocido;
         break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        n = NumError::PermisoDenegado;
+        break;
     case SQLITE_BUSY:
         n = NumError::BaseBloqueada;
         break;
@@ -91,9 +95,11 @@ ErrorQVR Conexion::errorDe(const QSqlError& e, const QString& archivo) {
     QString d = ErrorQVR::descripcionDe(n);
     if (!archivo.isEmpty())
         d += QStringLiteral(" '") + archivo + QLatin1Char('\'');
+    // The engine's own text is English: it goes to the log, the user sees the Spanish one.
     const QString detalle = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
     if (!detalle.isEmpty())
-        d += QStringLiteral(": ") + detalle;
+        qWarning("EnvioQVR: base de datos %s: %s", qUtf8Printable(archivo),
+                 qUtf8Printable(detalle));
     return ErrorQVR(n, d);
 }
 

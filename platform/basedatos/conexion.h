@@ -7,10 +7,10 @@
 class QSqlQuery;
 
 // The one connection to the program's database (an SQLite file). Opening it registers the Spanish
-// collation ESPANOL and the function EMPIEZA_POR(text, prefix) (a literal prefix under the same
-// rules, for search lists), and checks that the file really is a database; every failure is raised
-// as an ErrorQVR with the system's numbers (3024 missing, 3051 cannot open, 3343 not a database,
-// 3261/3356 locked).
+// collation ESPANOL and the function EMPIEZA_POR(text, prefix) (a literal prefix, case and accents
+// ignored, for search lists), and checks that the file really is a database; every failure is
+// raised as an ErrorQVR with the system's numbers (3024 missing, 3051 cannot open, 3343 not a
+// database, 3261/3356 locked).
 class Conexion {
 public:
     Conexion();

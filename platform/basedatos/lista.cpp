@@ -16,7 +16,8 @@ QString comillas(const QString& nombre) {
 }
 } // namespace
 
-Lista::Lista(Conexion& conexion, const QString& sql) : conexion_(conexion), sql_(sql) {
+Lista::Lista(Conexion& conexion, const QString& sql, Modo modo)
+    : conexion_(conexion), sql_(sql), modo_(modo) {
     static const QRegularExpression re(QStringLiteral(R"(^\s*SELECT\s+\*\s+FROM\s+(\w+))"),
                                        QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(sql);
@@ -28,13 +29,28 @@ void Lista::abrir() {
     cerrar();
     if (tabla_.isEmpty())
         throw ErrorQVR(NumError::ParametrosInsuficientes);
-    // The rowid travels with each row so that rewriting and deleting hit exactly that row.
-    QString sql = sql_;
-    static const QRegularExpression inicio(QStringLiteral(R"(^\s*SELECT\s+\*)"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    sql.replace(inicio, QStringLiteral("SELECT rowid AS kora_rowid_, *"));
-    QSqlQuery q = conexion_.ejecutar(sql);
+    if (modo_ == Modo::PorDemanda) {
+        // Only the field names: the text is checked and no row is read.
+        leer(QStringLiteral("SELECT rowid AS kora_rowid_, * FROM %1 LIMIT 0").arg(comillas(tabla_)),
+             {});
+    } else {
+        // The rowid travels with each row so that rewriting and deleting hit exactly that row.
+        QString sql = sql_;
+        static const QRegularExpression inicio(QStringLiteral(R"(^\s*SELECT\s+\*)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        sql.replace(inicio, QStringLiteral("SELECT rowid AS kora_rowid_, *"));
+        leer(sql, {});
+    }
+    abierta_ = true;
+    pos_ = 0;
+}
+
+void Lista::leer(const QString& sql, const QVariantList& valores) {
+    QSqlQuery q = conexion_.ejecutar(sql, valores);
     const QSqlRecord r = q.record();
+    campos_.clear();
+    filas_.clear();
+    rowids_.clear();
     for (int i = 1; i < r.count(); ++i)
         campos_ << r.fieldName(i);
     while (q.next()) {
@@ -45,8 +61,13 @@ void Lista::abrir() {
             fila << q.value(i);
         filas_ << fila;
     }
-    abierta_ = true;
-    pos_ = 0;
+}
+
+bool Lista::vacia() const {
+    if (modo_ == Modo::PorDemanda && abierta_)
+        return !conexion_.ejecutar(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(comillas(tabla_)))
+                    .next();
+    return filas_.isEmpty();
 }
 
 void Lista::cerrar() {
@@ -86,6 +107,21 @@ bool Lista::buscar(const QString& campo, const QString& valor, bool desdeActual)
     if (c < 0)
         throw ErrorQVR(NumError::ParametrosInsuficientes,
                        QStringLiteral("No existe el campo '%1'").arg(campo));
+    if (modo_ == Modo::PorDemanda) {
+        // The database finds it through the field's index, comparing with the field's own
+        // (Spanish) collation; the first in the list's order wins, as in a copy.
+        static const QRegularExpression orden(QStringLiteral(R"(\bORDER\s+BY\s+(.+)$)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        const auto m = orden.match(sql_);
+        const QString porOrden = m.hasMatch() ? m.captured(1).trimmed() + QStringLiteral(", rowid")
+                                              : QStringLiteral("rowid");
+        leer(QStringLiteral("SELECT rowid AS kora_rowid_, * FROM %1 WHERE %2 = ? ORDER BY %3 "
+                            "LIMIT 1")
+                 .arg(comillas(tabla_), comillas(campos_[c]), porOrden),
+             {valor});
+        pos_ = 0;
+        return !filas_.isEmpty();
+    }
     for (int i = desdeActual ? std::max(pos_, 0) : 0; i < filas_.size(); ++i)
         if (ColacionEspanola::iguales(filas_[i][c].toString(), valor)) {
             pos_ = i;

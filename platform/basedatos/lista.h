@@ -13,7 +13,14 @@ class Conexion;
 // deleting go to the database at once, always with the values bound as parameters.
 class Lista {
 public:
-    Lista(Conexion& conexion, const QString& sql);
+    // Copia: the rows are read when the list opens (a snapshot the list moves through).
+    // PorDemanda: nothing is read on opening; finding asks the database for the one row it
+    // needs (an indexed lookup), so opening costs the same for ten rows or a hundred thousand.
+    // Such a list stands only on the row found: it is for lookups by a field, emptiness and
+    // reading the row; moving through it, counting and adding are for a Copia list.
+    enum class Modo { Copia, PorDemanda };
+
+    Lista(Conexion& conexion, const QString& sql, Modo modo = Modo::Copia);
 
     // Reads the rows; raises ErrorQVR when the text or the database fails.
     void abrir();
@@ -23,7 +30,7 @@ public:
 
     bool bof() const { return pos_ < 0 || filas_.isEmpty(); }
     bool eof() const { return pos_ >= filas_.size() || filas_.isEmpty(); }
-    bool vacia() const { return filas_.isEmpty(); }
+    bool vacia() const;
     int cuenta() const { return static_cast<int>(filas_.size()); }
     int posicion() const { return pos_; }
 
@@ -54,8 +61,11 @@ public:
 private:
     int indiceCampo(const QString& campo) const;
 
+    void leer(const QString& sql, const QVariantList& valores);
+
     Conexion& conexion_;
     QString sql_;
+    Modo modo_;
     QString tabla_;
     bool abierta_ = false;
     QStringList campos_;

@@ -34,6 +34,12 @@ TEST(ColacionEspanola, OrdenYComparacion) {
     EXPECT_LT(comparar(u"García", u"Garcib"), 0);
     EXPECT_LT(comparar(u"ana", u"Beatriz"), 0);
     EXPECT_TRUE(ColacionEspanola::empiezaPor(u"Canario Gloster", u"ca"));
+    // A prefix ignores case and accents, as the order does but for ties; ñ is still a letter.
+    EXPECT_TRUE(ColacionEspanola::empiezaPor(u"María Núñez", u"maria"));
+    EXPECT_TRUE(ColacionEspanola::empiezaPor(u"Maria", u"MARÍ"));
+    EXPECT_FALSE(ColacionEspanola::empiezaPor(u"Núñez", u"nun"));
+    EXPECT_FALSE(ColacionEspanola::empiezaPor(u"Maria", u"Mar_a"));
+    EXPECT_FALSE(ColacionEspanola::empiezaPor(u"Ma", u"Mar"));
 }
 
 TEST(Conexion, CreaElArchivoConSuEsquemaYOrdenaComoEnEspanol) {
@@ -49,6 +55,33 @@ TEST(Conexion, CreaElArchivoConSuEsquemaYOrdenaComoEnEspanol) {
         orden << l.texto("Nombre");
     EXPECT_EQ(orden,
               (QStringList{"ave", "NAVE", "nube", QString::fromUtf8("Ñandú"), "Oca", "Zorro"}));
+}
+
+TEST(Lista, PorDemandaBuscaEnLaBaseSinLeerLaTabla) {
+    QTemporaryDir dir;
+    Conexion c;
+    c.abrir(dir.filePath("ENVIOQVR.sqlite"), QString::fromLatin1(Esquema));
+    Lista l(c, "SELECT * FROM CRIADORES ORDER BY Nombre", Lista::Modo::PorDemanda);
+    l.abrir();
+    EXPECT_TRUE(l.estaAbierta());
+    EXPECT_TRUE(l.vacia());
+    EXPECT_FALSE(l.buscar("Nombre", "Ana"));
+    EXPECT_TRUE(l.eof());
+    // Rows written after opening are found: the lookup asks the database.
+    for (const auto& [n, loc] :
+         {std::pair{"Ana", "Soria"}, {"ANA", "Lugo"}, {"Anà", "Vigo"}, {"José", "Cuenca"}})
+        c.ejecutar("INSERT INTO CRIADORES (Nombre, Localidad) VALUES (?, ?)",
+                   {QString::fromUtf8(n), QString::fromUtf8(loc)});
+    EXPECT_FALSE(l.vacia());
+    ASSERT_TRUE(l.buscar("Nombre", "ana")); // case ignored; the first of equal names wins
+    EXPECT_EQ(l.texto("Localidad"), "Soria");
+    EXPECT_FALSE(l.eof());
+    ASSERT_TRUE(l.buscar("Nombre", QString::fromUtf8("anà"))); // an accent tells names apart
+    EXPECT_EQ(l.texto("Localidad"), "Vigo");
+    EXPECT_FALSE(l.buscar("Nombre", "Jose"));
+    EXPECT_FALSE(l.buscar("Nombre", "x' OR '1'='1"));
+    EXPECT_EQ(l.texto("Nombre"), "");
+    EXPECT_EQ(numeroDe([&] { l.buscar("NoExiste", "x"); }), 3061);
 }
 
 TEST(Conexion, FallosDeApertura) {

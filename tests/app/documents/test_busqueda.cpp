@@ -74,3 +74,23 @@ TEST_F(BaseDeBusqueda, LeePorTandas) {
     EXPECT_EQ(q.siguientes(4).size(), 1);
     EXPECT_TRUE(q.terminada());
 }
+
+TEST_F(BaseDeBusqueda, PrefijoSinTildesNiMayusculasEncuentraLosNombresAcentuados) {
+    c.ejecutar("INSERT INTO CRIADORES (Nombre) VALUES (?)", {QString::fromUtf8("María Núñez")});
+    c.ejecutar("INSERT INTO CRIADORES (Nombre) VALUES (?)", {QString::fromUtf8("Mario Ruiz")});
+    const struct {
+        const char* texto;
+        QStringList esperado;
+    } casos[] = {
+        {"maria", {QString::fromUtf8("María Núñez")}},
+        {"MARÍA", {QString::fromUtf8("María Núñez")}},
+        {"mari", {QString::fromUtf8("María Núñez"), "Mario Ruiz"}},
+        {"maria nun", {}}, // ñ stays its own letter
+        {"maria nuñ", {QString::fromUtf8("María Núñez")}},
+        {"mar_a", {}}, // "_" and "%" are characters, not wildcards
+        {"%", {}},
+    };
+    for (const auto& k : casos)
+        EXPECT_EQ(primeraColumna("CRIADORES", 0, QString::fromUtf8(k.texto)), k.esperado)
+            << k.texto;
+}

@@ -6,6 +6,7 @@
 #include "datoscesion.h"
 #include "datoscriador.h"
 #include "estado.h"
+#include "formulariokora.h"
 #include "lista.h"
 #include "mensajes.h"
 #include "perfilini.h"
@@ -14,7 +15,9 @@
 #include "button/botonkora.h"
 #include "button/optionkora.h"
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -255,4 +258,183 @@ TEST_F(Formularios, BuscarEnUnaListaLargaNoEsperaATodaLaTabla) {
         QApplication::processEvents();
     EXPECT_TRUE(b.cargaTerminada()); // ...and the rest between events
     EXPECT_EQ(b.lineasCargadas(), 5000);
+}
+
+TEST_F(Formularios, GrabarEnUnaBaseQueNoSePuedeEscribirSeInformaYConservaLoEscrito) {
+    criador("Ana", "Cuenca");
+    Datos_Criador f(true);
+    activar(f);
+    Global().Conexion->ejecutar("PRAGMA query_only = ON"); // the database refuses every write
+    QTest::mouseClick(f.Alf[0], Qt::LeftButton);
+    QTest::keyClicks(f.Alf[0], "Luis");
+    QTest::keyClick(f.Alf[0], Qt::Key_Tab);
+    ASSERT_EQ(f.Alf[0]->property("Tag").toString(), "NO");
+    f.Alf[3]->setText("Teruel");
+    {
+        MensajesGrabadora g;
+        QTest::mouseClick(f.Graba, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(g.mostrados.size(), 1);
+        const QString texto = g.mostrados[0].texto;
+        EXPECT_TRUE(texto.contains("No se han grabado los datos")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("Permiso denegado")) << texto.toStdString();
+        EXPECT_FALSE(texto.contains("readonly")) << texto.toStdString();
+        EXPECT_EQ(f.Alf[0]->Text(), "Luis");
+        EXPECT_EQ(f.Alf[3]->Text(), "Teruel");
+        EXPECT_EQ(nombres("CRIADORES"), QStringList{"Ana|Cuenca"});
+    }
+    // Once the database takes writes again, the same click stores what was kept.
+    Global().Conexion->ejecutar("PRAGMA query_only = OFF");
+    MensajesGrabadora g;
+    QTest::mouseClick(f.Graba, Qt::LeftButton);
+    EXPECT_TRUE(g.mostrados.isEmpty());
+    EXPECT_EQ(nombres("CRIADORES"), (QStringList{"Ana|Cuenca", "Luis|Teruel"}));
+}
+
+TEST_F(Formularios, RemitenteQueNoSePuedeGrabarSeInformaYElFormularioSigue) {
+    // Whoever runs the tests, a folder in the settings file's place cannot be written.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("ENVIOQVR.INI"));
+    MensajesGrabadora g;
+    Datos_Criador f(false);
+    activar(f);
+    f.Alf[0]->setText("Juan");
+    QTest::mouseClick(f.Graba, Qt::LeftButton);
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_TRUE(g.mostrados[0].texto.contains("No se han grabado los datos"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.Alf[0]->Text(), "Juan");
+}
+
+TEST_F(Formularios, GrabarTrasCambiarElNombreNoReescribeElRegistroConsultado) {
+    criador("Ana", "Cuenca");
+    MensajesGrabadora g;
+    Datos_Criador f(true);
+    activar(f);
+    QTest::mouseClick(f.Alf[0], Qt::LeftButton);
+    QTest::keyClicks(f.Alf[0], "Ana");
+    QTest::keyClick(f.Alf[0], Qt::Key_Tab);
+    ASSERT_EQ(f.Alf[0]->property("Tag").toString(), "SI");
+    ASSERT_EQ(f.Alf[3]->Text(), "Cuenca");
+    // Back into the name field (the fields empty), another name, and straight to Graba.
+    QTest::mouseClick(f.Alf[0], Qt::LeftButton);
+    ASSERT_EQ(f.Alf[3]->Text(), "");
+    QTest::keyClicks(f.Alf[0], "Pedro");
+    QTest::mouseClick(f.Graba, Qt::LeftButton);
+    EXPECT_EQ(nombres("CRIADORES"), (QStringList{"Ana|Cuenca", "Pedro|"}));
+
+    Global().Conexion->ejecutar("INSERT INTO AVES (Nombre) VALUES ('Canario')");
+    Datos_Aves a;
+    activar(a);
+    a.Alf[0]->setText("canario");
+    a.Leer_Ave();
+    ASSERT_EQ(a.Alf[0]->property("Tag").toString(), "SI");
+    a.Alf[0]->setText("Jilguero"); // changed without a new lookup
+    a.Graba->DoClick();            // the focus stays in the name field: no lookup on leaving
+    EXPECT_EQ(nombres("AVES"), (QStringList{"Canario|", "Jilguero|"}));
+    EXPECT_TRUE(g.mostrados.isEmpty());
+}
+
+TEST_F(Formularios, ValoresLargosDelIniNoSeCortanNiAlMostrarNiAlGrabar) {
+    // The settings reader yields up to 126 characters: every field on the way holds them.
+    const QString ini = dir.filePath("ENVIOQVR.INI");
+    const QString largo = QString(120, 'd') + QString::fromUtf8("ñandú");
+    PerfilIni::escribir(ini, "DATOS", "Domicilio", largo);
+    PerfilIni::escribir(ini, "DATOS", "Numero", QString(126, '7'));
+    Datos_Criador f(false);
+    activar(f);
+    EXPECT_EQ(f.Alf[1]->Text(), largo);
+    QTest::mouseClick(f.Graba, Qt::LeftButton);
+    EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "Domicilio"), largo);
+    EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "Numero"), QString(126, '7'));
+}
+
+TEST_F(Formularios, LaListaDeBuscarSeManejaConElTeclado) {
+    for (int i = 0; i < 40; ++i)
+        Global().Conexion->ejecutar("INSERT INTO AVES (Nombre) VALUES (?)",
+                                    {QStringLiteral("Ave %1").arg(i, 2, 10, QLatin1Char('0'))});
+    Global().TablaBusqueda = "AVES";
+    auto tecla = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    {
+        Buscar b;
+        activar(b);
+        ASSERT_EQ(QApplication::focusWidget(), b.txtTexto);
+        const int primera = b.VSFlexGrid1->Row();
+        tecla(Qt::Key_Down); // from the text box into the list
+        ASSERT_TRUE(b.VSFlexGrid1->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_EQ(b.VSFlexGrid1->Row(), primera + 1);
+        tecla(Qt::Key_Down);
+        EXPECT_EQ(b.VSFlexGrid1->Row(), primera + 2);
+        tecla(Qt::Key_Up);
+        EXPECT_EQ(b.VSFlexGrid1->Row(), primera + 1);
+        tecla(Qt::Key_PageDown);
+        EXPECT_GT(b.VSFlexGrid1->Row(), primera + 2);
+        tecla(Qt::Key_Home);
+        EXPECT_EQ(b.VSFlexGrid1->Row(), 1);
+        tecla(Qt::Key_End);
+        EXPECT_EQ(b.VSFlexGrid1->TextMatrix(b.VSFlexGrid1->Row(), 0), "Ave 39");
+        tecla(Qt::Key_PageUp);
+        EXPECT_LT(b.VSFlexGrid1->Row(), 40);
+        tecla(Qt::Key_End);
+        tecla(Qt::Key_Up);
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(b.result(), QDialog::Accepted);
+        EXPECT_EQ(Global().ResultadoBusqueda, "Ave 38");
+    }
+    Buscar b;
+    activar(b);
+    tecla(Qt::Key_Down);
+    ASSERT_TRUE(b.VSFlexGrid1->isAncestorOf(QApplication::focusWidget()));
+    tecla(Qt::Key_Escape);
+    EXPECT_FALSE(b.isVisible());
+    EXPECT_EQ(b.result(), QDialog::Rejected);
+    EXPECT_EQ(Global().ResultadoBusqueda, "");
+}
+
+TEST_F(Formularios, VentanasFijasSinMaximizarConLupaYCtrlA) {
+    Datos_Criador remitente(false), destinatario(true);
+    Datos_Aves aves;
+    Datos_Cesion cesion;
+    for (FormularioKora* f :
+         std::initializer_list<FormularioKora*>{&remitente, &destinatario, &aves, &cesion}) {
+        activar(*f);
+        EXPECT_FALSE(f->windowFlags() & Qt::WindowMaximizeButtonHint)
+            << f->objectName().toStdString();
+        EXPECT_FALSE(f->isSizeGripEnabled()) << f->objectName().toStdString();
+        EXPECT_EQ(f->minimumSize(), f->maximumSize()) << f->objectName().toStdString();
+        f->hide();
+    }
+    for (TextKora* t : {destinatario.Alf[0], aves.Alf[0], cesion.Alf[3]})
+        EXPECT_FALSE(t->BotonPicture().isNull()) << t->objectName().toStdString();
+
+    activar(remitente);
+    QTest::mouseClick(remitente.Alf[1], Qt::LeftButton);
+    QTest::keyClicks(remitente.Alf[1], "Calle Mayor");
+    QTest::keyClick(remitente.Alf[1], Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(remitente.Alf[1]->SelStart(), 0);
+    EXPECT_EQ(remitente.Alf[1]->SelLength(), 11);
+    QTest::keyClicks(remitente.Alf[1], "Real");
+    EXPECT_EQ(remitente.Alf[1]->Text(), "Real");
+}
+
+TEST_F(Formularios, TabYEnterRecorrenLosFormulariosEnElOrdenDeLectura) {
+    auto recorrido = [](int n, Qt::Key tecla) {
+        QStringList r;
+        for (int i = 0; i < n; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), tecla);
+            r << QApplication::focusWidget()->objectName();
+        }
+        return r;
+    };
+    Datos_Criador remitente(false);
+    activar(remitente);
+    remitente.Alf[0]->setFocus();
+    EXPECT_EQ(recorrido(9, Qt::Key_Tab), (QStringList{"Alf_1", "Alf_2", "Alf_8", "Alf_3", "Alf_4",
+                                                      "Alf_5", "Alf_6", "Alf_7", "Graba"}));
+    remitente.Alf[1]->setFocus();
+    EXPECT_EQ(recorrido(2, Qt::Key_Return), (QStringList{"Alf_2", "Alf_8"}));
+    remitente.hide();
+    Datos_Cesion cesion;
+    activar(cesion);
+    cesion.Alf[0]->setFocus();
+    EXPECT_EQ(recorrido(4, Qt::Key_Tab), (QStringList{"Alf_1", "Alf_2", "Alf_3", "Graba"}));
 }

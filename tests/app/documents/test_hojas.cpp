@@ -1,8 +1,12 @@
+#include "buscar.h"
 #include "button/botonkora.h"
 #include "button/optionkora.h"
 #include "comunes.h"
 #include "conexion.h"
 #include "date/datekora.h"
+#include "datosaves.h"
+#include "datoscesion.h"
+#include "datoscriador.h"
 #include "errores.h"
 #include "estado.h"
 #include "fdfdocumento.h"
@@ -11,9 +15,11 @@
 #include "mensajes.h"
 #include "menu.h"
 #include "paginas.h"
+#include "panel/panelkora.h"
 #include "perfilini.h"
 #include "text/textkora.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -23,6 +29,7 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -253,4 +260,265 @@ TEST_F(Hojas, BusquedasConListasVacias) {
     EXPECT_EQ(g.mostrados[1].texto, "No existe ninguna Ave");
     EXPECT_EQ(g.mostrados[1].titulo, "Destinatario");
     EXPECT_EQ(g.mostrados[2].titulo, QString::fromUtf8("Hoja Cesión"));
+}
+
+TEST_F(Hojas, CertificadoQueNoSePuedeEscribirSeInformaConSuNumeroYNoAbreNada) {
+    // Whoever runs the tests, a folder in the file's place cannot be written (70), and a folder
+    // that does not exist is a path not found (76).
+    ASSERT_TRUE(QDir(dir.path()).mkdir("tomado.pdf"));
+    const struct {
+        QString respuesta;
+        const char* numero;
+    } casos[] = {{dir.filePath("tomado.pdf"), "70"}, {dir.filePath("no_existe/cert.pdf"), "76"}};
+    for (const auto& c : casos) {
+        MensajesGrabadora g;
+        Menu m;
+        respuestaDialogo = c.respuesta;
+        abiertos.clear();
+        Crea_Pdf(*m.HojaMascotas, *m.HojaCesion, *m.HojaCertificado, m.RutaLogo, m.ImagenLogo);
+        EXPECT_TRUE(abiertos.isEmpty()) << c.numero;
+        ASSERT_EQ(g.mostrados.size(), 1) << c.numero;
+        EXPECT_TRUE(g.mostrados[0].texto.startsWith(
+            QString::fromUtf8("Nº Error......................: ") + c.numero))
+            << g.mostrados[0].texto.toStdString();
+        EXPECT_TRUE(g.mostrados[0].texto.contains("Procedimiento Error...: Crea_Pdf"));
+    }
+}
+
+TEST_F(Hojas, CertificadoPreguntaAntesDeReemplazarElArchivoConLaExtensionAnadida) {
+    Menu m;
+    const QString pdf = dir.filePath("Prueba.Pdf");
+    respuestaDialogo = dir.filePath("Prueba");
+    {
+        MensajesGrabadora g;
+        Crea_Pdf(*m.HojaMascotas, *m.HojaCesion, *m.HojaCertificado, m.RutaLogo, m.ImagenLogo);
+        EXPECT_TRUE(g.mostrados.isEmpty()); // a new file: nothing to ask
+        ASSERT_EQ(abiertos, QStringList{pdf});
+    }
+    QFile marca(pdf);
+    ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
+    marca.write("anterior");
+    marca.close();
+    for (const Mensajes::Respuesta r : {Mensajes::No, Mensajes::Si}) {
+        MensajesGrabadora g;
+        g.respuestas = {r};
+        abiertos.clear();
+        Crea_Pdf(*m.HojaMascotas, *m.HojaCesion, *m.HojaCertificado, m.RutaLogo, m.ImagenLogo);
+        ASSERT_EQ(g.mostrados.size(), 1);
+        EXPECT_TRUE(g.mostrados[0].texto.contains("\"Prueba.Pdf\""))
+            << g.mostrados[0].texto.toStdString();
+        EXPECT_EQ(g.mostrados[0].botones, Mensajes::Botones::SiNo);
+        QFile leido(pdf);
+        ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+        if (r == Mensajes::No) {
+            EXPECT_EQ(leido.readAll(), QByteArray("anterior"));
+            EXPECT_TRUE(abiertos.isEmpty());
+        } else {
+            EXPECT_TRUE(leido.readAll().startsWith("%PDF"));
+            EXPECT_EQ(abiertos, QStringList{pdf});
+        }
+    }
+}
+
+namespace {
+// The main window on screen and active, so focus and keys go where a user's would.
+void enPantalla(QWidget& w) {
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+}
+} // namespace
+
+TEST_F(Hojas, FechaImposibleSeRechazaYLaDeNacimientoNoSeInventa) {
+    MensajesGrabadora g;
+    Menu m;
+    enPantalla(m);
+    DateKora* salida = m.FPla[0];
+    DateKora* nacimiento = m.FPla[1];
+    // A click into an empty date field puts the caret at the first digit.
+    QTest::mouseClick(nacimiento, Qt::LeftButton, {}, QPoint(nacimiento->width() - 8, 8));
+    EXPECT_EQ(QApplication::focusWidget(), nacimiento);
+    EXPECT_EQ(nacimiento->SelStart(), 0);
+    // Tabbing through the birth date leaves it empty, and nothing is printed for it.
+    QTest::keyClick(nacimiento, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), nacimiento);
+    EXPECT_TRUE(nacimiento->EsVacio()) << nacimiento->Text().toStdString();
+    EXPECT_FALSE(m.HojaMascotas->valores().FPla[1].isValid());
+
+    QTest::mouseClick(salida, Qt::LeftButton, {}, QPoint(salida->width() - 8, 8));
+    ASSERT_EQ(QApplication::focusWidget(), salida);
+    QTest::keyClicks(salida, "31022026");
+    QTest::keyClick(salida, Qt::Key_Tab);
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_TRUE(g.mostrados[0].texto.contains(QString::fromUtf8("no es válida")))
+        << g.mostrados[0].texto.toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), salida);
+    // Corrected, the field lets the user go on.
+    QTest::keyClick(salida, Qt::Key_Home);
+    QTest::keyClicks(salida, "28");
+    QTest::keyClick(salida, Qt::Key_Tab);
+    EXPECT_EQ(g.mostrados.size(), 1);
+    EXPECT_NE(QApplication::focusWidget(), salida);
+    EXPECT_EQ(m.HojaMascotas->valores().FPla[0], QDate(2026, 2, 28));
+}
+
+TEST_F(Hojas, LasHojasMuestranEnteroLoQueDaElIni) {
+    const QString ini = dir.filePath("ENVIOQVR.INI");
+    const QString largo = QString(125, 'd') + QString::fromUtf8("ñ");
+    PerfilIni::escribir(ini, "DATOS", "NombreCriador", largo);
+    PerfilIni::escribir(ini, "DATOS", "Domicilio", largo);
+    PerfilIni::escribir(ini, "DATOS", "Numero", QString(126, '7'));
+    MensajesGrabadora g;
+    Menu m;
+    EXPECT_EQ(m.Pla[0]->Text(), largo);
+    EXPECT_EQ(m.Ces[0]->Text(), largo);
+    // The cession sheet joins street and number: both whole.
+    EXPECT_EQ(m.Ces[2]->Text(), largo + "  " + QString(126, '7'));
+}
+
+namespace {
+// The names of the controls the focus visits, pressing the key n times from the focused one.
+QStringList recorrido(int n, Qt::Key tecla = Qt::Key_Tab) {
+    QStringList r;
+    for (int i = 0; i < n; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), tecla);
+        QApplication::processEvents();
+        QWidget* w = QApplication::focusWidget();
+        r << (w ? w->objectName() : QString("(nada)"));
+    }
+    return r;
+}
+} // namespace
+
+TEST_F(Hojas, TabYEnterSiguenElOrdenDeLectura) {
+    MensajesGrabadora g;
+    Menu m;
+    enPantalla(m);
+    auto nombres = [](const char* prefijo, std::initializer_list<int> indices) {
+        QStringList r;
+        for (int i : indices)
+            r << QStringLiteral("%1_%2").arg(prefijo).arg(i);
+        return r;
+    };
+    QStringList mascotas = nombres("Pla", {1, 2, 3, 4, 23, 5, 6, 7, 8, 9, 10, 11, 12, 24, 13, 14});
+    mascotas << "FPla_0" << nombres("Op", {0, 1}) << nombres("Esp", {0, 1, 2, 3})
+             << nombres("Pla", {22, 15, 16}) << "FPla_1"
+             << "Pla_17" << nombres("Tat", {0, 1, 2}) << nombres("Doc", {0, 1, 2, 3, 4, 5, 6})
+             << nombres("Pla", {18, 19, 20}) << nombres("Doc", {7, 8, 9, 10, 11}) << "Pla_21"
+             << "Graba"
+             << "Grabaplantilla"
+             << "BotonAve"
+             << "BotonKora1"
+             << "Pla_0";
+    m.Pla[0]->setFocus();
+    EXPECT_EQ(recorrido(mascotas.size()), mascotas);
+    // Enter moves on as Tab does.
+    m.Pla[4]->setFocus();
+    EXPECT_EQ(recorrido(2, Qt::Key_Return), (QStringList{"Pla_23", "Pla_5"}));
+
+    m.SSTab1->setCurrentIndex(1);
+    QApplication::processEvents();
+    const QStringList cesion =
+        nombres("Ces", {1, 18, 2, 3, 4, 5, 6, 7, 8, 9, 17, 10, 11, 12, 13, 14, 15, 16}) +
+        QStringList{"BotonKora2", "Ces_0"};
+    m.Ces[0]->setFocus();
+    EXPECT_EQ(recorrido(cesion.size()), cesion);
+
+    m.SSTab1->setCurrentIndex(2);
+    QApplication::processEvents();
+    m.Hoc[0]->setFocus();
+    EXPECT_EQ(recorrido(9), (QStringList{"Hoc_1", "Sex", "Hoc_2", "Hoc_3", "Hoc_4", "Hoc_5",
+                                         "Gcesion", "Hcesion", "Hoc_0"}));
+    m.Sex->setFocus();
+    EXPECT_EQ(recorrido(1, Qt::Key_Return), QStringList{"Hoc_2"});
+}
+
+namespace {
+// The captions of a window that do not fit their widget at the window's size: panels (single
+// line or wrapped), buttons and option buttons.
+QStringList rotulosRecortados(QWidget* ventana) {
+    QStringList r;
+    for (PanelKora* p : ventana->findChildren<PanelKora*>()) {
+        if (!p->isVisibleTo(ventana) || p->Caption().trimmed().isEmpty())
+            continue;
+        const QFontMetrics fm(p->font());
+        const QRect area = p->rectContenido();
+        const bool cabe =
+            p->Multilinea()
+                ? fm.boundingRect(area, Qt::TextWordWrap, p->Caption()).height() <= area.height()
+                : fm.horizontalAdvance(p->Caption()) <= area.width();
+        if (!cabe)
+            r << p->Caption();
+    }
+    for (BotonKora* b : ventana->findChildren<BotonKora*>()) {
+        if (!b->isVisibleTo(ventana) || b->Caption().isEmpty())
+            continue;
+        const QFontMetrics fm(b->font());
+        if (fm.horizontalAdvance(b->Caption().trimmed()) + 8 > b->width())
+            r << b->Caption();
+    }
+    for (OptionKORA* o : ventana->findChildren<OptionKORA*>()) {
+        if (!o->isVisibleTo(ventana) || o->Caption().isEmpty())
+            continue;
+        const QFontMetrics fm(o->font());
+        if (fm.horizontalAdvance(o->Caption()) + 20 > o->width())
+            r << o->Caption();
+    }
+    return r;
+}
+} // namespace
+
+TEST_F(Hojas, NingunRotuloDeLasHojasQuedaCortado) {
+    MensajesGrabadora g;
+    Menu m;
+    enPantalla(m);
+    for (int i = 0; i < m.SSTab1->count(); ++i) {
+        m.SSTab1->setCurrentIndex(i);
+        QApplication::processEvents();
+        const QStringList cortados = rotulosRecortados(m.SSTab1->currentWidget());
+        EXPECT_TRUE(cortados.isEmpty()) << i << ": " << cortados.join(" | ").toStdString();
+        // and the sheet itself fits the fixed window
+        QWidget* hoja = m.SSTab1->currentWidget();
+        EXPECT_LE(hoja->minimumSizeHint().width(), hoja->width()) << i;
+        EXPECT_LE(hoja->minimumSizeHint().height(), hoja->height()) << i;
+    }
+}
+
+TEST_F(Hojas, NingunRotuloDeLosFormulariosQuedaCortado) {
+    MensajesGrabadora g;
+    Menu m;
+    m.Form_Activate();
+    Datos_Criador remitente(false), destinatario(true);
+    Datos_Aves aves;
+    Datos_Cesion cesion;
+    Global().TablaBusqueda = "CABECERAETIQUETAS";
+    Buscar buscar;
+    for (QWidget* f :
+         std::initializer_list<QWidget*>{&remitente, &destinatario, &aves, &cesion, &buscar}) {
+        enPantalla(*f);
+        const QStringList cortados = rotulosRecortados(f);
+        EXPECT_TRUE(cortados.isEmpty())
+            << f->objectName().toStdString() << ": " << cortados.join(" | ").toStdString();
+        f->hide();
+    }
+}
+
+TEST_F(Hojas, LaHojaDeMascotasLlevaElEncabezadoDeLaDeclaracion) {
+    MensajesGrabadora g;
+    Menu m;
+    enPantalla(m);
+    const QString declaro = QStringLiteral("Declaro bajo mi responsabilidad lo siguiente: ");
+    PanelKora* encabezado = nullptr;
+    for (PanelKora* p : m.HojaMascotas->findChildren<PanelKora*>())
+        if (p->Caption() == declaro)
+            encabezado = p;
+    ASSERT_NE(encabezado, nullptr);
+    EXPECT_TRUE(encabezado->isVisible());
+    // Above the sender block it introduces.
+    PanelKora* emisor = nullptr;
+    for (PanelKora* p : m.HojaMascotas->findChildren<PanelKora*>())
+        if (p->Caption() == "Emisor: ")
+            emisor = p;
+    ASSERT_NE(emisor, nullptr);
+    EXPECT_LT(encabezado->y(), emisor->y());
 }

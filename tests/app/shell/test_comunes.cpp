@@ -179,3 +179,28 @@ TEST(BloqueTexto, ModosParrafosYAltura) {
     BloqueTexto(corto, "a\r\nb\r\nc", 0, 0, 11, 10, 2);
     EXPECT_EQ(corto.lineas(), (QStringList{"a ", "b "}));
 }
+
+TEST(Dialogos, AceptadoDejaLaCarpetaDondeNavegoElUsuarioYCanceladoLaDelPrograma) {
+    QTemporaryDir programa, otra;
+    ASSERT_TRUE(programa.isValid() && otra.isValid());
+    ASSERT_TRUE(QDir(otra.path()).mkdir("fotos"));
+    const QString antes = QDir::currentPath();
+    Global().RutaPrograma = programa.path();
+    QString respuesta = otra.filePath("fotos/ave.jpg");
+    const ProveedorDialogos previo =
+        CambiarProveedorDialogos({[&respuesta](const QString&, const QString&, const QString&,
+                                               const QString&, bool) { return respuesta; }});
+    const ResultadoDialogo abierto = DialogoAbrir("Nombre ", "*.JPG");
+    EXPECT_EQ(abierto.archivo, otra.filePath("fotos/ave.jpg"));
+    EXPECT_EQ(Global().DialogoCancelado, "");
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(otra.filePath("fotos")).canonicalPath());
+    respuesta = otra.filePath("cert.pdf");
+    DialogoGuardar("Guardar Documento", "Archivo Pdf", "Documentocesion.pdf", programa.path());
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(otra.path()).canonicalPath());
+    respuesta.clear(); // cancelled
+    DialogoAbrir("Nombre ", "*.JPG");
+    EXPECT_EQ(Global().DialogoCancelado, "SI");
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(programa.path()).canonicalPath());
+    CambiarProveedorDialogos(previo);
+    QDir::setCurrent(antes);
+}

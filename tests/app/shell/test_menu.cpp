@@ -1,11 +1,16 @@
 #include "conexion.h"
+
+#include "button/botonkora.h"
 #include "errores.h"
 #include "estado.h"
 #include "lista.h"
 #include "mensajes.h"
 #include "menu.h"
-#include "text/textkora.h"
 #include "perfilini.h"
+#include "text/textkora.h"
+#include <QSqlQuery>
+
+#include <QTest>
 
 #include <QComboBox>
 #include <QDate>
@@ -146,7 +151,10 @@ TEST_F(ProgramaDePrueba, UnCriadorAnadidoSeEncuentraTrasLaSiguienteActivacion) {
         propia.asignar("Nombre", "Mª José D'Arco");
         propia.actualizar();
     }
-    EXPECT_FALSE(Global().ListaCriadores->buscar("Nombre", "mª josé d'arco"));
+    // The main window looks names up in the database itself, not in a copy read at activation:
+    // the new breeder is found at once, and after the next activation just the same.
+    EXPECT_TRUE(Global().ListaCriadores->buscar("Nombre", "mª josé d'arco"));
+    EXPECT_EQ(Global().ListaCriadores->texto("Nombre"), QString::fromUtf8("Mª José D'Arco"));
     m.Form_Activate(); // the modal form closed
     EXPECT_TRUE(Global().ListaCriadores->buscar("Nombre", "mª josé d'arco"));
     EXPECT_TRUE(g.mostrados.isEmpty());
@@ -169,4 +177,50 @@ TEST_F(ProgramaDePrueba, BaseDeDatosInservibleSeInformaYLaVentanaSigue) {
     QFile leido(f.fileName());
     ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
     EXPECT_EQ(leido.readAll(), QByteArray(2048, '\x07'));
+}
+
+TEST_F(ProgramaDePrueba, DestinatarioAnadidoEnSuFormularioSeRellenaAlCerrarlo) {
+    MensajesGrabadora g;
+    Menu m;
+    m.show();
+    m.Form_Activate();
+    // The recipients form stands in: it adds the breeder the sheet names and closes.
+    Menu::registrarFormulario("Datos_Criador1", [](Menu*) {
+        Global().Conexion->ejecutar("INSERT INTO CRIADORES (Nombre, Localidad) VALUES (?, ?)",
+                                    {QString::fromUtf8("Rosa Díaz"), "Lugo"});
+    });
+    m.Pla[8]->setText(QString::fromUtf8("rosa díaz"));
+    QTest::mouseClick(m.Grabaplantilla, Qt::LeftButton);
+    EXPECT_EQ(m.Pla[8]->Text(), QString::fromUtf8("Rosa Díaz"));
+    EXPECT_EQ(m.Pla[12]->Text(), "Lugo");
+    EXPECT_EQ(m.Pla[20]->Text(), "Lugo");
+    EXPECT_TRUE(g.mostrados.isEmpty());
+}
+
+TEST_F(ProgramaDePrueba, VentanaFijaSinMaximizarYBotonesDeBusquedaConLupa) {
+    MensajesGrabadora g;
+    Menu m;
+    EXPECT_FALSE(m.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(m.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(m.minimumSize(), m.maximumSize());
+    for (TextKora* t : {m.Pla[8], m.Pla[15], m.Ces[6], m.Ces[7], m.Hoc[1], m.Hoc[2]})
+        EXPECT_FALSE(t->BotonPicture().isNull()) << t->objectName().toStdString();
+}
+
+TEST_F(ProgramaDePrueba, BaseQueNoSePuedeCrearSeInformaUnaVezConDondeBuscaLosDatos) {
+    // Whoever runs the tests, a database whose place lies in a folder that does not exist cannot
+    // be created, as in a program folder the user cannot write.
+    ASSERT_TRUE(
+        QFile::link(dir.filePath("no_existe/ENVIOQVR.sqlite"), dir.filePath("ENVIOQVR.sqlite")));
+    MensajesGrabadora g;
+    Menu m;
+    Menu::registrarFormulario("Datos_Aves", [](Menu*) {});
+    m.Form_Activate();
+    QTest::mouseClick(m.BotonAve, Qt::LeftButton); // a record form closes: activation again
+    QTest::mouseClick(m.BotonAve, Qt::LeftButton);
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_TRUE(g.mostrados[0].texto.contains("ENVIOQVR_RUTA"))
+        << g.mostrados[0].texto.toStdString();
+    EXPECT_TRUE(g.mostrados[0].texto.contains(dir.path())) << g.mostrados[0].texto.toStdString();
+    EXPECT_FALSE(Global().Conexion);
 }

@@ -1,0 +1,73 @@
+#include "lineacomandos.h"
+
+#include "rutas.h"
+
+namespace {
+// Qt's own options that take a value; they are Qt's business and pass through untouched.
+bool esOpcionQtConValor(const QString& a) {
+    static const QStringList opciones = {QStringLiteral("-platform"), QStringLiteral("-display"),
+                                         QStringLiteral("-style"), QStringLiteral("-geometry"),
+                                         QStringLiteral("-qwindowgeometry")};
+    return opciones.contains(a);
+}
+} // namespace
+
+OrdenLinea AnalizarLineaComandos(const QStringList& argumentos) {
+    OrdenLinea orden;
+    for (qsizetype i = 0; i < argumentos.size(); ++i) {
+        const QString& a = argumentos[i];
+        if (a == QStringLiteral("--help") || a == QStringLiteral("-h") ||
+            a == QStringLiteral("--ayuda")) {
+            orden.accion = OrdenLinea::Accion::Ayuda;
+            return orden;
+        }
+        if (a == QStringLiteral("--version")) {
+            orden.accion = OrdenLinea::Accion::Version;
+            return orden;
+        }
+        if (a == QStringLiteral("--medir-arranque")) {
+            orden.medirArranque = true;
+            continue;
+        }
+        if (a == QStringLiteral("--disenar")) {
+            orden.disenar = true;
+            if (i + 1 < argumentos.size() && !argumentos[i + 1].startsWith(QLatin1Char('-')))
+                orden.formato = argumentos[++i];
+            continue;
+        }
+        if (esOpcionQtConValor(a) && i + 1 < argumentos.size()) {
+            ++i;
+            continue;
+        }
+        orden.accion = OrdenLinea::Accion::Error;
+        orden.mensaje = a.startsWith(QLatin1Char('-'))
+                            ? QString::fromUtf8("Opción desconocida: %1").arg(a)
+                            : QString::fromUtf8("Argumento no esperado: %1").arg(a);
+        return orden;
+    }
+    return orden;
+}
+
+QString TextoAyuda() {
+    return QString::fromUtf8(
+               "Uso: EnvioQVR [opciones]\n"
+               "\n"
+               "Documentos de envío de animales (hoja de mascotas, cesión y certificado) y\n"
+               "etiquetas.\n"
+               "\n"
+               "Opciones:\n"
+               "  -h, --help         muestra esta ayuda y termina\n"
+               "  --version          muestra la versión y termina\n"
+               "  --disenar [CODIGO] abre solo el diseño de etiquetas, en ese formato si se\n"
+               "                     indica; al cerrarlo termina el programa\n"
+               "\n"
+               "Carpeta de datos:\n"
+               "  El programa busca ENVIOQVR.INI, la base de datos ENVIOQVR.sqlite y las\n"
+               "  carpetas PdfOriginales, Fonts e Imagenes en la carpeta del programa, y\n"
+               "  escribe allí los documentos.\n"
+               "  Carpeta de datos ahora: %1\n"
+               "\n"
+               "Variables de entorno:\n"
+               "  ENVIOQVR_RUTA      usa esta carpeta de datos en lugar de la del programa\n")
+        .arg(Rutas::RutaPrograma());
+}

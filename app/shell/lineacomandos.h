@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the program's command line asks for. One parser for every option, so the usage text and
+// what is accepted never differ.
+struct OrdenLinea {
+    enum class Accion {
+        Arrancar, // open the main window
+        Ayuda,    // print the usage on standard output and end (code 0)
+        Version,  // print the version and end (code 0)
+        Error     // print the message and the usage on standard error and end (code 2)
+    };
+    Accion accion = Accion::Arrancar;
+    bool medirArranque = false; // print the moment the window is up, then end (benchmarks)
+    bool disenar = false;       // the label designer alone; closing it ends the program
+    QString formato;            // the format it opens, when named
+    QString mensaje;            // the refusal, for Error
+};
+
+// Reads the arguments that follow the program's name.
+OrdenLinea AnalizarLineaComandos(const QStringList& argumentos);
+
+// The usage: the options, ENVIOQVR_RUTA and where the program looks for its data.
+QString TextoAyuda();
