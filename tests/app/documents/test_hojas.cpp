@@ -408,8 +408,12 @@ TEST_F(Hojas, TabYEnterSiguenElOrdenDeLectura) {
              << "Graba"
              << "Grabaplantilla"
              << "BotonAve"
-             << "BotonKora1"
-             << "Pla_0";
+             << "BotonKora1";
+    // The label tools' buttons, when their forms are there.
+    for (BotonKora* b : m.HojaMascotas->BotonKora3)
+        if (b->isEnabled())
+            mascotas << b->objectName();
+    mascotas << "Pla_0";
     m.Pla[0]->setFocus();
     EXPECT_EQ(recorrido(mascotas.size()), mascotas);
     // Enter moves on as Tab does.
