@@ -247,6 +247,31 @@ QPixmap Lupa() {
     return lupa;
 }
 
+// The label tools' buttons: a sheet of labels, and a printer, drawn for the project.
+QPixmap IconoEtiquetas(bool imprimir) {
+    QPixmap p(20, 20);
+    p.fill(Qt::transparent);
+    QPainter pintor(&p);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setPen(QPen(QColor(40, 40, 40), 1));
+    if (!imprimir) {
+        pintor.setBrush(Qt::white);
+        pintor.drawRect(QRectF(3.5, 1.5, 13, 17));
+        pintor.setBrush(QColor(255, 240, 150));
+        for (int f = 0; f < 3; ++f)
+            for (int c = 0; c < 2; ++c)
+                pintor.drawRoundedRect(QRectF(5 + c * 6, 3 + f * 5, 5, 4), 1, 1);
+    } else {
+        pintor.setBrush(Qt::white);
+        pintor.drawRect(QRectF(5.5, 1.5, 9, 7));
+        pintor.setBrush(QColor(150, 150, 160));
+        pintor.drawRoundedRect(QRectF(1.5, 7.5, 17, 7), 2, 2);
+        pintor.setBrush(QColor(255, 240, 150));
+        pintor.drawRect(QRectF(5.5, 12.5, 9, 6));
+    }
+    return p;
+}
+
 class CtrlA : public QObject {
 public:
     using QObject::QObject;
@@ -424,8 +449,8 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
     BotonKora1 = boton(QStringLiteral("BotonKora1"),
                        QStringLiteral("Imprimir Plantilla Identificativa Mascotas"), this);
     for (int i = 0; i < 2; ++i) {
-        auto* b = boton(QStringLiteral("BotonKora3_%1").arg(i),
-                        i == 0 ? QStringLiteral("E") : QStringLiteral("I"), this);
+        auto* b = boton(QStringLiteral("BotonKora3_%1").arg(i), QString(), this);
+        b->setPicture(IconoEtiquetas(i == 1));
         b->setToolTip(i == 0 ? QString::fromUtf8("Creación de Etiquetas")
                              : QString::fromUtf8("Impresión de Etiquetas"));
         b->setFixedWidth(30);
