@@ -108,6 +108,37 @@ private:
     uchar valor_ = 0;
 };
 
+// The resolution a PNG file states (pixels per metre), read from its pHYs chunk: Qt gives a
+// picture read reduced the resolution of the reduced picture, not the file's own.
+QSize ResolucionPng(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly) || f.read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8))
+        return {};
+    for (int i = 0; i < 64; ++i) {
+        const QByteArray c = f.read(8);
+        if (c.size() < 8)
+            return {};
+        const auto* p = reinterpret_cast<const uchar*>(c.constData());
+        const quint32 largo = (quint32(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+        const QByteArray tipo = c.mid(4, 4);
+        if (tipo == "IDAT" || tipo == "IEND")
+            return {};
+        if (tipo == "pHYs" && largo == 9) {
+            const QByteArray d = f.read(9);
+            if (d.size() < 9)
+                return {};
+            const auto* q = reinterpret_cast<const uchar*>(d.constData());
+            if (q[8] != 1) // the unit is not the metre: a shape only, no resolution
+                return {};
+            return QSize(int((quint32(q[0]) << 24) | (q[1] << 16) | (q[2] << 8) | q[3]),
+                         int((quint32(q[4]) << 24) | (q[5] << 16) | (q[6] << 8) | q[7]));
+        }
+        if (!f.seek(f.pos() + qint64(largo) + 4))
+            return {};
+    }
+    return {};
+}
+
 } // namespace
 
 QImage LeerPcx(const QByteArray& datos, QSize maximo, QSize* natural, QSize* dpi) {
@@ -226,6 +257,7 @@ ImagenLeida CargarImagenEtiqueta(const QString& ruta, QSize maximo) {
     QImageReader lector(ruta);
     lector.setAutoTransform(true);
     const QSize natural = lector.size();
+    const QByteArray formato = lector.format(); // (empty once read)
     if (natural.isValid()) {
         const QSize leer = TamanoLectura(natural, maximo);
         if (leer != natural)
@@ -246,8 +278,11 @@ ImagenLeida CargarImagenEtiqueta(const QString& ruta, QSize maximo) {
     } else {
         r.natural = girada ? natural.transposed() : natural;
     }
-    r.milimetros = Milimetros(r.natural, img.dotsPerMeterX() * MmPorPulgada / 1000,
-                              img.dotsPerMeterY() * MmPorPulgada / 1000);
+    QSize ppm(img.dotsPerMeterX(), img.dotsPerMeterY());
+    if (formato == "png")
+        ppm = ResolucionPng(ruta);
+    r.milimetros = Milimetros(r.natural, ppm.width() * MmPorPulgada / 1000,
+                              ppm.height() * MmPorPulgada / 1000);
     r.imagen = img;
     return r;
 }
