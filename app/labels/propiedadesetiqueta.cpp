@@ -531,8 +531,20 @@ void PropiedadesEtiqueta::ponerObjeto(const PosicionObjeto& o) {
         break;
     }
     }
-    adjustSize();
+    ajustarAlPanel();
     CentrarFormulario(this);
+}
+
+void PropiedadesEtiqueta::ajustarAlPanel() {
+    // The layouts inside the panels first, so the dialog takes its new height at once and not
+    // when the posted layout requests come round.
+    const QList<QWidget*> hijos = findChildren<QWidget*>();
+    for (int pasada = 0; pasada < 2; ++pasada)
+        for (QWidget* w : hijos)
+            if (w->layout())
+                w->layout()->activate();
+    layout()->activate();
+    adjustSize();
 }
 
 void PropiedadesEtiqueta::actualizarVistaBarras() {

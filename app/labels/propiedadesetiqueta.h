@@ -161,6 +161,7 @@ private:
     void ponerEjemplo(const QFont& fuente, const QColor& color);
     void actualizarVistaBarras();
     void cargarImagen(const QString& nombre);
+    void ajustarAlPanel();
     bool aviso(const QString& texto);
 
     QString carpeta_;
