@@ -34,6 +34,12 @@ BotonKora* Boton(QWidget* padre, const QString& caption, const QString& nombre) 
     return b;
 }
 
+// The preview fills its box, keeping the picture's proportions.
+QPixmap Ajustada(const QImage& img) {
+    return QPixmap::fromImage(
+        img.scaled(TamanoVista - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
 void ErrorImagen(int error) {
     Mensajes::actual().mostrar(error == 53 ? QStringLiteral("No Existe el Fichero")
                                            : QStringLiteral("Este archivo no es una imagen"),
@@ -172,7 +178,7 @@ void InsertaImagen::mostrar(const QString& ruta) {
         ErrorImagen(l.error);
         return;
     }
-    Vista->setPixmap(QPixmap::fromImage(l.imagen));
+    Vista->setPixmap(Ajustada(l.imagen));
 }
 
 void InsertaImagen::ElegirArchivo(const QString& archivo) {
@@ -240,7 +246,7 @@ void InsertaImagen::Examinar() {
         if (!items.isEmpty())
             Archivos->setCurrentItem(items.first());
     }
-    Vista->setPixmap(QPixmap::fromImage(l.imagen));
+    Vista->setPixmap(Ajustada(l.imagen));
     NombreImagen->setText(nombre);
     NombreImagen->setFocus();
 }

@@ -90,6 +90,12 @@ void Fila(QGridLayout* g, int fila, const QString& r1, QWidget* c1, const QStrin
     }
 }
 
+// A preview fills its box, keeping the picture's proportions.
+QPixmap Ajustada(const QImage& img, QSize caja) {
+    return QPixmap::fromImage(
+        img.scaled(caja - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
 int Indice(int valor, int desde, int hasta) {
     return std::clamp(valor, desde, hasta);
 }
@@ -249,8 +255,10 @@ void PropiedadesEtiqueta::crearPanelTexto() {
     Ejemplo->setFrameShape(QFrame::StyledPanel);
     Ejemplo->setAlignment(Qt::AlignCenter);
     Ejemplo->setFixedSize(200, 56);
+    BotonFuente->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    BotonFuente->setFixedHeight(28);
     auto* fuente = new QHBoxLayout;
-    fuente->addWidget(BotonFuente);
+    fuente->addWidget(BotonFuente, 0, Qt::AlignVCenter);
     fuente->addWidget(Ejemplo, 1);
     Multilinea = new CheckKORA(ajustes);
     Multilinea->setCaption(QStringLiteral("Multilinea"));
@@ -259,6 +267,7 @@ void PropiedadesEtiqueta::crearPanelTexto() {
     ajustesTexto_->addRow(QStringLiteral("Vincular a:"), TextoVincular);
     ajustesTexto_->addRow(QString::fromUtf8("Alineación:"), Alineacion);
     ajustesTexto_->addRow(fuente);
+    Multilinea->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     ajustesTexto_->addRow(Multilinea);
     v->addWidget(ajustes);
 
@@ -709,7 +718,7 @@ void PropiedadesEtiqueta::cargarImagen(const QString& nombre) {
     if (l.imagen.isNull())
         return;
     natural_ = l.milimetros;
-    VistaImagen->setPixmap(QPixmap::fromImage(l.imagen));
+    VistaImagen->setPixmap(Ajustada(l.imagen, TamanoVistaImagen));
 }
 
 void PropiedadesEtiqueta::ElegirImagen(const QString& nombre) {
@@ -725,7 +734,7 @@ void PropiedadesEtiqueta::ElegirImagen(const QString& nombre) {
     }
     NombreImagen->setText(nombre);
     natural_ = l.milimetros;
-    VistaImagen->setPixmap(QPixmap::fromImage(l.imagen));
+    VistaImagen->setPixmap(Ajustada(l.imagen, TamanoVistaImagen));
     PonerTamanoOriginal();
 }
 

@@ -249,3 +249,25 @@ TEST_F(Selector, SiLaCarpetaNoSePuedeCrearSeInformaYElDialogoAbre) {
     EXPECT_TRUE(g.mostrados[0].texto.contains("InsertaImagen"));
     EXPECT_EQ(d.Archivos->count(), 0);
 }
+
+TEST_F(Selector, NingunRotuloRecortado) {
+    QDir().mkpath(carpeta);
+    Imagen(carpeta + "/a.png");
+    InsertaImagen d(carpeta);
+    Activar(d);
+    Pulsar(d, "a.png");
+    QApplication::processEvents();
+    for (QLabel* l : d.findChildren<QLabel*>()) {
+        if (l->pixmap().isNull() && !l->text().isEmpty()) {
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width())
+                << l->text().toStdString();
+        }
+    }
+    for (BotonKora* b : d.findChildren<BotonKora*>()) {
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->Caption()) + 8, b->width())
+            << b->Caption().toStdString();
+    }
+    const QString capturas = qEnvironmentVariable("KORA_CAPTURAS");
+    if (!capturas.isEmpty())
+        d.grab().save(capturas + "/insertaimagen.png");
+}

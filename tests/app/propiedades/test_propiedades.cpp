@@ -5,6 +5,7 @@
 #include "num/numkora.h"
 #include "propiedadesetiqueta.h"
 #include "text/textkora.h"
+#include <QApplication>
 
 #include <QComboBox>
 #include <QDir>
@@ -594,4 +595,51 @@ TEST_F(Propiedades, MedidasEscritasComoTextoOCeroSeRechazan) {
     EXPECT_NE(d->result(), QDialog::Accepted);
     d->Cancelar->DoClick();
     EXPECT_EQ(d->objeto(), o);
+}
+
+namespace {
+// Every caption of a window shown whole: labels, frame titles, buttons and lists.
+QStringList Recortados(QWidget& w) {
+    QStringList r;
+    for (QLabel* l : w.findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->wordWrap() || !l->pixmap().isNull() || l->text().isEmpty())
+            continue;
+        if (l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width())
+            r << l->text();
+    }
+    for (QGroupBox* g : w.findChildren<QGroupBox*>())
+        if (g->isVisible() && g->fontMetrics().horizontalAdvance(g->title()) + 16 > g->width())
+            r << g->title();
+    for (BotonKora* b : w.findChildren<BotonKora*>()) {
+        QString t = b->Caption();
+        t.remove(QLatin1Char('&'));
+        if (b->isVisible() && b->fontMetrics().horizontalAdvance(t) + 8 > b->width())
+            r << t;
+    }
+    for (QComboBox* c : w.findChildren<QComboBox*>())
+        if (c->isVisible() && c->width() < c->minimumSizeHint().width())
+            r << c->currentText();
+    return r;
+}
+} // namespace
+
+TEST_F(Propiedades, NingunRotuloRecortadoEnNingunPanel) {
+    // With KORA_CAPTURAS set, each panel is also saved there as a picture.
+    const QString capturas = qEnvironmentVariable("KORA_CAPTURAS");
+    const std::pair<PosicionObjeto, const char*> casos[] = {
+        {Obj(ObjLinea), "linea"},
+        {Obj(ObjCuadro), "cuadro"},
+        {Obj(ObjTexto), "texto"},
+        {Obj(ObjVariable), "variable"},
+        {Obj(ObjCampo), "campo"},
+        {Obj(ObjCodigoBarras, OrigenTexto), "barras-texto"},
+        {Obj(ObjCodigoBarras, OrigenCampo), "barras-campo"},
+        {Obj(ObjImagen), "grafico"}};
+    for (const auto& [o, nombre] : casos) {
+        auto d = Dialogo(o);
+        Activar(*d);
+        EXPECT_EQ(Recortados(*d), QStringList{}) << nombre;
+        if (!capturas.isEmpty())
+            d->grab().save(capturas + "/propiedades-" + nombre + ".png");
+    }
 }
