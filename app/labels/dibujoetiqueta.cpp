@@ -167,7 +167,7 @@ DibujoEtiqueta::DibujoEtiqueta(const FormatoEtiqueta& formato, const QList<Posic
             break;
         case ObjImagen:
             if (NombreImagenValido(o.nombre)) {
-                const QString ruta = QDir(carpetaImagenes).filePath(o.nombre.trimmed());
+                const QString ruta = RutaImagenEtiqueta(carpetaImagenes, o.nombre.trimmed());
                 // A huge picture is read already reduced to what the label can show.
                 pr->imagen = LeerImagenEtiqueta(
                     ruta, QSize(std::max(1, static_cast<int>(

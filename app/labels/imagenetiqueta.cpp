@@ -321,6 +321,18 @@ QStringList ImagenesDeCarpeta(const QString& carpeta) {
     return r;
 }
 
+QString RutaImagenEtiqueta(const QString& carpeta, const QString& nombre) {
+    const QDir d(carpeta);
+    const QString exacta = d.filePath(nombre);
+    if (nombre.isEmpty() || QFileInfo(exacta).exists())
+        return exacta;
+    const QStringList archivos = d.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& n : archivos)
+        if (n.compare(nombre, Qt::CaseInsensitive) == 0)
+            return d.filePath(n);
+    return exacta;
+}
+
 QString CarpetaImagenesPrograma() {
     return Rutas::unir(Global().RutaPrograma, QStringLiteral("Imagenes"));
 }

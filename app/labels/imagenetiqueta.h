@@ -38,6 +38,12 @@ bool EsTipoImagenEtiqueta(const QString& nombre);
 // The pictures of a folder, sorted by name as a Spanish user expects.
 QStringList ImagenesDeCarpeta(const QString& carpeta);
 
+// The file of a stored picture name in the folder: the name as it is or, when no file has
+// exactly that name, the file whose name differs only in case (the old program compared picture
+// names in capitals, so a stored "LOGO.BMP" means "logo.bmp"). The caller checks the name is a
+// bare file name first.
+QString RutaImagenEtiqueta(const QString& carpeta, const QString& nombre);
+
 // The program's picture folder: the program folder's subfolder "Imagenes".
 QString CarpetaImagenesPrograma();
 // Creates the folder when it does not exist; false when it cannot be made.

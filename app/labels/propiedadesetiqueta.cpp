@@ -452,7 +452,10 @@ void PropiedadesEtiqueta::ponerObjeto(const PosicionObjeto& o) {
             const QSignalBlocker b(ListaImagenes);
             ListaImagenes->clear();
             ListaImagenes->addItems(ImagenesDeCarpeta(carpeta_));
-            const auto iguales = ListaImagenes->findItems(o.nombre.trimmed(), Qt::MatchExactly);
+            auto iguales = ListaImagenes->findItems(o.nombre.trimmed(),
+                                                    Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (iguales.isEmpty())
+                iguales = ListaImagenes->findItems(o.nombre.trimmed(), Qt::MatchFixedString);
             ListaImagenes->setCurrentItem(iguales.isEmpty() ? nullptr : iguales.first());
         }
         ponerNumero(ImagenX, o.x);
@@ -714,7 +717,7 @@ void PropiedadesEtiqueta::cargarImagen(const QString& nombre) {
     if (!DibujoEtiqueta::NombreImagenValido(nombre))
         return;
     const ImagenLeida l =
-        CargarImagenEtiqueta(QDir(carpeta_).filePath(nombre.trimmed()), TamanoVistaImagen);
+        CargarImagenEtiqueta(RutaImagenEtiqueta(carpeta_, nombre.trimmed()), TamanoVistaImagen);
     if (l.imagen.isNull())
         return;
     natural_ = l.milimetros;

@@ -177,3 +177,32 @@ TEST(ImagenEtiqueta, ElPintorDeEtiquetasDibujaPcx) {
     EXPECT_EQ(lienzo.pixelColor(200, 150), QColor(Qt::red));
     EXPECT_EQ(lienzo.pixelColor(50, 50), QColor(Qt::white));
 }
+
+TEST(ImagenEtiqueta, UnNombreGuardadoEnMayusculasEncuentraSuArchivo) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(GuardarPng(Muestra(20, 10), dir.filePath("logo jaula.png"), 96));
+    ASSERT_TRUE(GuardarPng(Muestra(30, 10), dir.filePath("Otro.png"), 96));
+    EXPECT_EQ(RutaImagenEtiqueta(dir.path(), "LOGO JAULA.PNG"), dir.filePath("logo jaula.png"));
+    EXPECT_EQ(RutaImagenEtiqueta(dir.path(), "Otro.png"), dir.filePath("Otro.png"));
+    EXPECT_EQ(RutaImagenEtiqueta(dir.path(), "falta.png"), dir.filePath("falta.png"));
+    EXPECT_EQ(RutaImagenEtiqueta(dir.path(), "[a-z]*.png"), dir.filePath("[a-z]*.png"));
+
+    // The painter finds it too.
+    FormatoEtiqueta f;
+    f.AnchoEtiqueta = 30;
+    f.AltoEtiqueta = 20;
+    PosicionObjeto o;
+    o.tipo = ObjImagen;
+    o.nombre = "LOGO JAULA.PNG";
+    o.ancho = 30;
+    o.alto = 20;
+    DibujoEtiqueta d(f, {o}, dir.path());
+    QImage lienzo(300, 200, QImage::Format_RGB32);
+    lienzo.fill(Qt::white);
+    {
+        QPainter p(&lienzo);
+        p.scale(10, 10);
+        d.dibujar(p, {0, 0}, {});
+    }
+    EXPECT_NE(lienzo.pixelColor(7, 7), QColor(Qt::white));
+}

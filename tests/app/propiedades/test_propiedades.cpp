@@ -643,3 +643,15 @@ TEST_F(Propiedades, NingunRotuloRecortadoEnNingunPanel) {
             d->grab().save(capturas + "/propiedades-" + nombre + ".png");
     }
 }
+
+TEST_F(Propiedades, UnNombreDeImagenEnMayusculasSeReconoce) {
+    PosicionObjeto o = Obj(ObjImagen);
+    o.nombre = "A.PNG"; // as the old program stored it; the file is a.png
+    auto d = Dialogo(o);
+    ASSERT_NE(d->ListaImagenes->currentItem(), nullptr);
+    EXPECT_EQ(d->ListaImagenes->currentItem()->text(), "a.png");
+    EXPECT_NEAR(d->tamanoNatural().width(), 50.8, 0.001);
+    d->Aplicar->DoClick();
+    ASSERT_EQ(aplicados.size(), 1);
+    EXPECT_EQ(aplicados[0], o);
+}
