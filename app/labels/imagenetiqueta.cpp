@@ -266,7 +266,9 @@ ImagenLeida CargarImagenEtiqueta(const QString& ruta, QSize maximo) {
     const bool girada = lector.transformation() & QImageIOHandler::TransformationRotate90;
     QImage img = lector.read();
     if (img.isNull()) {
-        r.error = 481;
+        const qint64 bytes = natural.isValid() ? qint64(natural.width()) * natural.height() * 4 : 0;
+        r.error = bytes > qint64(QImageReader::allocationLimit()) * 1024 * 1024 ? 7 : 481;
+        r.natural = natural;
         return r;
     }
     if (!natural.isValid()) {
@@ -285,6 +287,18 @@ ImagenLeida CargarImagenEtiqueta(const QString& ruta, QSize maximo) {
                               ppm.height() * MmPorPulgada / 1000);
     r.imagen = img;
     return r;
+}
+
+QString TextoErrorImagen(int error) {
+    switch (error) {
+    case 53:
+        return QStringLiteral("No Existe el Fichero");
+    case 7:
+        return QString::fromUtf8(
+            "La imagen es demasiado grande para leerla: redúzcala con un programa de dibujo.");
+    default:
+        return QStringLiteral("Este archivo no es una imagen");
+    }
 }
 
 QImage LeerImagenEtiqueta(const QString& ruta, QSize maximo) {

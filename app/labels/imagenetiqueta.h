@@ -17,8 +17,13 @@ struct ImagenLeida {
     QImage imagen;     // null when the file could not be read
     QSize natural;     // the picture's own size in pixels
     QSizeF milimetros; // its natural size at its own resolution (96 dpi when it has none)
-    int error = 0;     // 0, 53 when the file does not exist, 481 when it is not a picture
+    // 0; 53 when the file does not exist; 481 when it is not a picture; 7 when it is a picture
+    // too large to read even reduced (Qt reduces some kinds only after reading them whole).
+    int error = 0;
 };
+
+// What the dialogs say of a picture that could not be read ("No Existe el Fichero" ...).
+QString TextoErrorImagen(int error);
 
 // Reads the picture at ruta, reduced (keeping its proportions) to fit in maximo when it is
 // larger; it is never kept larger than LadoMaximoImagen pixels a side.

@@ -41,10 +41,8 @@ QPixmap Ajustada(const QImage& img) {
 }
 
 void ErrorImagen(int error) {
-    Mensajes::actual().mostrar(error == 53 ? QStringLiteral("No Existe el Fichero")
-                                           : QStringLiteral("Este archivo no es una imagen"),
-                               QStringLiteral("Control Errores"), Mensajes::Icono::Critico,
-                               Mensajes::Botones::Aceptar);
+    Mensajes::actual().mostrar(TextoErrorImagen(error), QStringLiteral("Control Errores"),
+                               Mensajes::Icono::Critico, Mensajes::Botones::Aceptar);
 }
 
 bool MismoContenido(const QString& a, const QString& b) {

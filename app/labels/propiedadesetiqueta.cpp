@@ -729,10 +729,8 @@ void PropiedadesEtiqueta::ElegirImagen(const QString& nombre) {
         return;
     const ImagenLeida l = CargarImagenEtiqueta(QDir(carpeta_).filePath(nombre), TamanoVistaImagen);
     if (l.imagen.isNull()) {
-        Mensajes::actual().mostrar(l.error == 53 ? QStringLiteral("No Existe el Fichero")
-                                                 : QStringLiteral("Este archivo no es una imagen"),
-                                   QStringLiteral("Control Errores"), Mensajes::Icono::Critico,
-                                   Mensajes::Botones::Aceptar);
+        Mensajes::actual().mostrar(TextoErrorImagen(l.error), QStringLiteral("Control Errores"),
+                                   Mensajes::Icono::Critico, Mensajes::Botones::Aceptar);
         return;
     }
     NombreImagen->setText(nombre);

@@ -206,3 +206,18 @@ TEST(ImagenEtiqueta, UnNombreGuardadoEnMayusculasEncuentraSuArchivo) {
     }
     EXPECT_NE(lienzo.pixelColor(7, 7), QColor(Qt::white));
 }
+
+TEST(ImagenEtiqueta, UnaImagenEnormeQueQtNoReduceSeDiceDemasiadoGrande) {
+    // Qt reads a grey PNG whole before reducing it: this one would need 400 MB.
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("gris.png");
+    ASSERT_TRUE(PngEnorme(ruta, 20000, 600, false));
+    const ImagenLeida l = CargarImagenEtiqueta(ruta, QSize(300, 300));
+    EXPECT_TRUE(l.imagen.isNull());
+    EXPECT_EQ(l.error, 7);
+    EXPECT_EQ(l.natural, QSize(20000, 20000));
+    EXPECT_TRUE(TextoErrorImagen(7).startsWith("La imagen es demasiado grande"));
+    EXPECT_EQ(TextoErrorImagen(53), "No Existe el Fichero");
+    EXPECT_EQ(TextoErrorImagen(481), "Este archivo no es una imagen");
+    EXPECT_LT(PicoMemoriaMb(), 350);
+}
