@@ -655,3 +655,17 @@ TEST_F(Propiedades, UnNombreDeImagenEnMayusculasSeReconoce) {
     ASSERT_EQ(aplicados.size(), 1);
     EXPECT_EQ(aplicados[0], o);
 }
+
+TEST_F(Propiedades, ElTabuladorRecorreElPanelEnSuOrden) {
+    auto d = Dialogo(Obj(ObjLinea));
+    Activar(*d);
+    d->LineaX->setFocus();
+    QList<QWidget*> recorrido{QApplication::focusWidget()};
+    for (int i = 0; i < 9; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        recorrido << QApplication::focusWidget();
+    }
+    EXPECT_EQ(recorrido, (QList<QWidget*>{d->LineaX, d->LineaY, d->LineaX2, d->LineaY2,
+                                          d->LineaGrueso, d->LineaEstilo, d->LineaVincular,
+                                          d->Aplicar, d->Aceptar, d->Cancelar}));
+}
