@@ -1,5 +1,7 @@
+#include "almacenetiquetas.h"
 #include "button/botonkora.h"
 #include "button/checkkora.h"
+#include "conexion.h"
 #include "herramientas.h"
 #include "mensajes.h"
 #include "num/numkora.h"
@@ -668,4 +670,44 @@ TEST_F(Propiedades, ElTabuladorRecorreElPanelEnSuOrden) {
     EXPECT_EQ(recorrido, (QList<QWidget*>{d->LineaX, d->LineaY, d->LineaX2, d->LineaY2,
                                           d->LineaGrueso, d->LineaEstilo, d->LineaVincular,
                                           d->Aplicar, d->Aceptar, d->Cancelar}));
+}
+
+TEST_F(Propiedades, LoAplicadoSeGuardaYSeLeeIgual) {
+    // Each kind through the dialog, the format's storage and the dialog again: what comes back
+    // is what was applied, within the storage's rounding (positions 3 decimals, sizes 2).
+    QFile esquema(qEnvironmentVariable("KORA_DATA") + "/esquema.sql");
+    ASSERT_TRUE(esquema.open(QIODevice::ReadOnly));
+    Conexion c;
+    c.abrir(dir.filePath("ENVIOQVR.sqlite"), QString::fromUtf8(esquema.readAll()));
+    AlmacenEtiquetas almacen(c);
+    FormatoEtiqueta f;
+    f.Codigo = "PRUEBA";
+    f.AnchoEtiqueta = 70;
+    f.AltoEtiqueta = 40;
+
+    QList<PosicionObjeto> guardados;
+    for (const PosicionObjeto& o : TodosLosTipos()) {
+        auto d = Dialogo(o);
+        QComboBox* vinculo = ListaVinculo(*d, o.tipo);
+        vinculo->setCurrentIndex(vinculo->currentIndex() == 1 ? 2 : 1);
+        d->Aceptar->DoClick();
+        guardados << d->objeto();
+    }
+    almacen.grabar(f, guardados);
+    const QList<PosicionObjeto> leidos = almacen.leerObjetos("PRUEBA");
+    ASSERT_EQ(leidos.size(), guardados.size());
+    for (int i = 0; i < leidos.size(); ++i) {
+        SCOPED_TRACE(i);
+        PosicionObjeto esperado = guardados[i];
+        EXPECT_NEAR(leidos[i].x, esperado.x, 0.0005);
+        EXPECT_NEAR(leidos[i].ancho, esperado.ancho, 0.005);
+        esperado.x = leidos[i].x;
+        esperado.ancho = leidos[i].ancho;
+        EXPECT_EQ(leidos[i], esperado);
+        aplicados.clear();
+        auto d = Dialogo(leidos[i]);
+        d->Aplicar->DoClick();
+        ASSERT_EQ(aplicados.size(), 1);
+        EXPECT_EQ(aplicados[0], leidos[i]);
+    }
 }
