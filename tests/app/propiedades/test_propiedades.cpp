@@ -711,3 +711,20 @@ TEST_F(Propiedades, LoAplicadoSeGuardaYSeLeeIgual) {
         EXPECT_EQ(aplicados[0], leidos[i]);
     }
 }
+
+TEST_F(Propiedades, AltPAplicaYEscapeCierraSinAplicarMas) {
+    auto d = Dialogo(Obj(ObjCuadro));
+    Activar(*d);
+    d->CuadroX->setFocus();
+    d->CuadroFormato->setCurrentIndex(0);
+    QTest::keyClick(d->CuadroX, Qt::Key_P, Qt::AltModifier);
+    ASSERT_EQ(aplicados.size(), 1);
+    EXPECT_EQ(aplicados[0].forma, FormaRectangulo);
+    EXPECT_TRUE(d->isVisible()); // "A&plicar" keeps the dialog open
+    d->CuadroFormato->setCurrentIndex(3);
+    QTest::keyClick(d->CuadroFormato, Qt::Key_Escape);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->result(), QDialog::Rejected);
+    EXPECT_EQ(aplicados.size(), 1);
+    EXPECT_EQ(d->objeto().forma, FormaRectangulo); // as last applied
+}
