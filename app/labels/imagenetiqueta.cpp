@@ -99,6 +99,8 @@ public:
         }
     }
 
+    bool agotado() const { return pos_ >= n_ && repetir_ == 0; }
+
 private:
     const uchar* p_;
     qsizetype n_;
@@ -173,12 +175,15 @@ QImage LeerPcx(const QByteArray& datos, QSize maximo, QSize* natural, QSize* dpi
     // The picture is decoded line by line into at most twice the size it is read at, then
     // smoothed down: a huge file never needs its full size in memory.
     const QSize final_ = TamanoLectura(QSize(c.ancho, c.alto), maximo);
-    const QSize intermedio(std::min(c.ancho, 2 * final_.width()),
-                           std::min(c.alto, 2 * final_.height()));
+    // (A large result is sampled straight at its size: twice it would not be small.)
+    const int veces = qint64(final_.width()) * final_.height() <= 2048 * 2048 ? 2 : 1;
+    const QSize intermedio(std::min(c.ancho, veces * final_.width()),
+                           std::min(c.alto, veces * final_.height()));
     QImage img(intermedio,
                c.planos == 4 && c.bits == 8 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (img.isNull())
         return {};
+    img.fill(qRgb(0, 0, 0)); // what a short file does not reach stays black
     std::vector<int> columnas(intermedio.width());
     for (int i = 0; i < intermedio.width(); ++i)
         columnas[i] = static_cast<int>(qint64(i) * c.ancho / intermedio.width());
@@ -188,6 +193,8 @@ QImage LeerPcx(const QByteArray& datos, QSize maximo, QSize* natural, QSize* dpi
     FlujoPcx flujo(p + 128, n - 128, c.rle);
     int siguiente = 0; // next row of the image to fill
     for (int y = 0; y < c.alto && siguiente < intermedio.height(); ++y) {
+        if (flujo.agotado())
+            break;
         flujo.linea(fila.data(), bytesFila);
         while (siguiente < intermedio.height() &&
                static_cast<int>(qint64(siguiente) * c.alto / intermedio.height()) == y) {

@@ -221,3 +221,45 @@ TEST(ImagenEtiqueta, UnaImagenEnormeQueQtNoReduceSeDiceDemasiadoGrande) {
     EXPECT_EQ(TextoErrorImagen(481), "Este archivo no es una imagen");
     EXPECT_LT(PicoMemoriaMb(), 350);
 }
+
+TEST(ImagenEtiqueta, PcxCortadosOEstropeadosNoRompenNada) {
+    if (Convert().isEmpty())
+        GTEST_SKIP() << "ImageMagick's convert is not installed (instalar-dependencias.sh)";
+    QTemporaryDir dir;
+    const QString png = dir.filePath("m.png");
+    ASSERT_TRUE(GuardarPng(Muestra(37, 23), png, 72));
+    const QString pcx = dir.filePath("m.pcx");
+    ASSERT_TRUE(Convertir({png, "-type", "Palette", pcx}));
+    QFile f(pcx);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray entero = f.readAll();
+    for (int n = 0; n <= entero.size(); ++n) {
+        const QImage img = LeerPcx(entero.left(n));
+        if (n >= 128) {
+            EXPECT_EQ(img.size(), QSize(37, 23)) << n;
+        }
+    }
+    quint32 semilla = 12345;
+    for (int vuelta = 0; vuelta < 200; ++vuelta) {
+        QByteArray d = entero;
+        for (int k = 0; k < 8; ++k) {
+            semilla = semilla * 1103515245u + 12345u;
+            d[int(semilla % quint32(d.size()))] = char(semilla >> 24);
+        }
+        const QImage img = LeerPcx(d, QSize(64, 64));
+        EXPECT_TRUE(img.isNull() || (img.width() <= 64 && img.height() <= 64));
+    }
+    // A header that claims 65535 x 65535 colour pixels with nothing behind it.
+    QByteArray mentira = entero.left(128);
+    mentira[3] = 8;
+    mentira[65] = 3;
+    mentira[8] = mentira[10] = char(0xFE);
+    mentira[9] = mentira[11] = char(0xFF);
+    mentira[4] = mentira[5] = mentira[6] = mentira[7] = 0;
+    mentira[66] = mentira[67] = char(0xFF);
+    QSize natural;
+    const QImage img = LeerPcx(mentira, {}, &natural);
+    EXPECT_EQ(natural, QSize(65535, 65535));
+    EXPECT_EQ(img.size(), QSize(LadoMaximoImagen, LadoMaximoImagen));
+    EXPECT_LT(PicoMemoriaMb(), 350);
+}
