@@ -279,6 +279,10 @@ void PropiedadesEtiqueta::crearPanelTexto() {
     fb->addLayout(formato);
     VistaBarras = new VistaCodigoBarras(MarcoBarras);
     fb->addWidget(VistaBarras);
+    NotaBarras = new QLabel(
+        QString::fromUtf8("La vista muestra el nombre: al imprimir se codifica su valor."),
+        MarcoBarras);
+    fb->addWidget(NotaBarras);
     v->addWidget(MarcoBarras);
 
     connect(BotonFuente, &BotonKora::Click, this, &PropiedadesEtiqueta::ElegirFuente);
@@ -534,6 +538,7 @@ void PropiedadesEtiqueta::ponerObjeto(const PosicionObjeto& o) {
         ajustesTexto_->setRowVisible(3, o.tipo == ObjCampo);
         Multilinea->setValue(o.tipo == ObjCampo && o.multilinea);
         MarcoBarras->setVisible(barras);
+        NotaBarras->setVisible(barras && o.origenBarras != OrigenTexto);
         if (barras) {
             const QSignalBlocker b(FormatoBarras);
             FormatoBarras->setCurrentIndex(Indice(o.formatoBarras, 1, 21) - 1);

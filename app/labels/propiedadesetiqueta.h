@@ -121,6 +121,7 @@ public:
     QGroupBox* MarcoBarras = nullptr;
     QComboBox* FormatoBarras = nullptr;
     VistaCodigoBarras* VistaBarras = nullptr;
+    QLabel* NotaBarras = nullptr; // for field and variable sources: the preview shows the name
 
     NumKora* ImagenX = nullptr;
     NumKora* ImagenY = nullptr;

@@ -237,6 +237,7 @@ TEST_F(Propiedades, CadaTipoEnSuPanelYElDialogoAjustadoAlPanel) {
         EXPECT_TRUE(d.Alineacion->isVisible());
         EXPECT_EQ(d.Multilinea->isVisible(), c.multilinea);
         EXPECT_EQ(d.MarcoBarras->isVisible(), c.barras);
+        EXPECT_EQ(d.NotaBarras->isVisible(), c.barras && c.origen != OrigenTexto);
         EXPECT_EQ(d.TextoAncho->isEnabled(), c.barras);
         EXPECT_EQ(d.BotonFuente->isVisible(), !c.barras);
     }
