@@ -5,6 +5,7 @@ set -euo pipefail
 paquetes=(
   build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev qt6-translations-l10n
+  qt6-image-formats-plugins libqt6svg6 imagemagick zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libqpdf-dev qpdf libzint-dev zbar-tools poppler-utils fonts-urw-base35
   libsqlite3-dev libx11-dev xvfb xauth xdg-utils libhpdf-dev libmuparser-dev

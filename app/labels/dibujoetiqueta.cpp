@@ -2,11 +2,10 @@
 
 #include "codigobarras.h"
 #include "comunes.h"
+#include "imagenetiqueta.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFontMetricsF>
-#include <QImageReader>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -168,21 +167,13 @@ DibujoEtiqueta::DibujoEtiqueta(const FormatoEtiqueta& formato, const QList<Posic
             break;
         case ObjImagen:
             if (NombreImagenValido(o.nombre)) {
-                const QString ruta = QDir(carpetaImagenes).filePath(o.nombre.trimmed());
-                if (QFileInfo(ruta).isFile()) {
-                    QImageReader lector(ruta);
-                    lector.setAutoTransform(true);
-                    // A huge picture is read already reduced to what the label can show.
-                    const QSize natural = lector.size();
-                    const QSize maximo(std::max(1, static_cast<int>(std::ceil(std::fabs(o.ancho) *
-                                                                              PuntosPorMmImagen))),
-                                       std::max(1, static_cast<int>(std::ceil(std::fabs(o.alto) *
-                                                                              PuntosPorMmImagen))));
-                    if (natural.isValid() &&
-                        (natural.width() > maximo.width() || natural.height() > maximo.height()))
-                        lector.setScaledSize(natural.scaled(maximo, Qt::KeepAspectRatio));
-                    pr->imagen = lector.read();
-                }
+                const QString ruta = RutaImagenEtiqueta(carpetaImagenes, o.nombre.trimmed());
+                // A huge picture is read already reduced to what the label can show.
+                pr->imagen = LeerImagenEtiqueta(
+                    ruta, QSize(std::max(1, static_cast<int>(
+                                                std::ceil(std::fabs(o.ancho) * PuntosPorMmImagen))),
+                                std::max(1, static_cast<int>(std::ceil(std::fabs(o.alto) *
+                                                                       PuntosPorMmImagen)))));
             }
             break;
         case ObjCodigoBarras:
