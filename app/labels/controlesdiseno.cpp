@@ -2,11 +2,12 @@
 
 #include "creaetiquetascuadros.h"
 #include "dibujoetiqueta.h"
+#include "errorqvr.h"
+#include "imagenetiqueta.h"
 #include "modelodiseno.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -281,30 +282,20 @@ ControlImagen::ControlImagen(CreaEtiquetasCuadros* forma, LienzoEtiqueta* lienzo
 void ControlImagen::ponerTexto(const QString& nombre) {
     nombre_ = nombre;
     imagen_ = QImage();
-    if (DibujoEtiqueta::NombreImagenValido(nombre)) {
-        const QString ruta = QDir(carpeta_).filePath(nombre.trimmed());
-        if (QFileInfo(ruta).isFile()) {
-            QImageReader lector(ruta);
-            lector.setAutoTransform(true);
-            const QSize natural = lector.size();
-            // A huge picture is shown reduced; the canvas never needs more.
-            if (natural.isValid() && (natural.width() > 2000 || natural.height() > 2000))
-                lector.setScaledSize(natural.scaled(2000, 2000, Qt::KeepAspectRatio));
-            imagen_ = lector.read();
-            if (!imagen_.isNull() && !r_.isValid()) {
-                // A new image takes the picture's natural size.
-                const double dpmX = imagen_.dotsPerMeterX() > 0 ? imagen_.dotsPerMeterX() : 3780;
-                const double dpmY = imagen_.dotsPerMeterY() > 0 ? imagen_.dotsPerMeterY() : 3780;
-                const QSize n = natural.isValid() ? natural : imagen_.size();
-                ponerRectangulo(QRectF(r_.topLeft(),
-                                       QSizeF(n.width() * 1000 / dpmX, n.height() * 1000 / dpmY)));
-            }
-        }
-    }
+    ImagenLeida leida;
+    leida.error = NumError::ArchivoNoEncontrado;
+    if (DibujoEtiqueta::NombreImagenValido(nombre))
+        // The canvas never needs more than a screen's worth of the picture.
+        leida =
+            CargarImagenEtiqueta(RutaImagenEtiqueta(carpeta_, nombre.trimmed()), QSize(2000, 2000));
+    imagen_ = leida.imagen;
+    if (!imagen_.isNull() && !r_.isValid())
+        // A new image takes the picture's natural size.
+        ponerRectangulo(QRectF(r_.topLeft(), leida.milimetros));
     if (imagen_.isNull()) {
         if (!r_.isValid())
             ponerRectangulo(QRectF(r_.topLeft(), QSizeF(20, 20)));
-        forma_->imagenNoEncontrada(nombre);
+        forma_->imagenNoEncontrada(nombre, leida.error);
     }
     update();
 }

@@ -10,8 +10,11 @@
 #include "formulariokora.h"
 #include "geometriaetiquetas.h"
 #include "hojascomerciales.h"
+#include "imagenetiqueta.h"
+#include "insertaimagen.h"
 #include "mensajes.h"
 #include "menu.h"
+#include "propiedadesetiqueta.h"
 
 #include "button/botonkora.h"
 #include "components/flexgrid.h"
@@ -159,7 +162,7 @@ CreaEtiquetasCuadros::~CreaEtiquetasCuadros() {
 }
 
 QString CreaEtiquetasCuadros::carpetaImagenes() const {
-    return QDir(Global().RutaPrograma).filePath(QStringLiteral("Imagenes"));
+    return CarpetaImagenesPrograma();
 }
 
 void CreaEtiquetasCuadros::construir() {
@@ -424,9 +427,6 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     QFont subrayada = Herramientas->font();
     subrayada.setUnderline(true);
     Boton[3]->setFont(subrayada);
-    // The image chooser and the properties dialog come with their own dialogs.
-    Boton[9]->setEnabled(false);
-    Boton[14]->setEnabled(false);
     Herramientas->addSeparator();
     Deshacer = Herramientas->addAction(QStringLiteral("Deshacer"));
     Deshacer->setToolTip(QStringLiteral("Deshacer (Ctrl+Z)"));
@@ -1069,8 +1069,21 @@ void CreaEtiquetasCuadros::BotonHerramienta(int posicion) {
             Paso(Modulo, QStringLiteral("CrerObjeto"),
                  [&] { modelo_.CrearObjeto(ObjCodigoBarras, letra); });
         });
+        Propiedades();
         break;
     }
+    case 9: {
+        const QString nombre = InsertaImagen::Elegir(carpetaImagenes(), this);
+        if (!nombre.isEmpty())
+            conDeshacer([&] {
+                Paso(Modulo, QStringLiteral("CrerObjeto"),
+                     [&] { modelo_.CrearObjeto(ObjImagen, nombre); });
+            });
+        break;
+    }
+    case 14:
+        Propiedades();
+        break;
     case 11:
     case 12: {
         const bool linea = posicion == 11;
@@ -1125,11 +1138,28 @@ void CreaEtiquetasCuadros::textoEditado(ControlTexto* c) {
     modelo_.textoEditado(c->indice);
 }
 
-void CreaEtiquetasCuadros::imagenNoEncontrada(const QString& nombre) {
-    const ErrorQVR e(NumError::ArchivoNoEncontrado);
-    Mensajes::actual().mostrar(e.descripcion + QStringLiteral(": ") + nombre,
+void CreaEtiquetasCuadros::imagenNoEncontrada(const QString& nombre, int error) {
+    const QString texto = error == NumError::ArchivoNoEncontrado || error == 0
+                              ? ErrorQVR::descripcionDe(NumError::ArchivoNoEncontrado)
+                              : TextoErrorImagen(error);
+    Mensajes::actual().mostrar(texto + QStringLiteral(": ") + nombre,
                                QStringLiteral("Control Errores"), Mensajes::Icono::Critico,
                                Mensajes::Botones::Aceptar);
+}
+
+void CreaEtiquetasCuadros::Propiedades() {
+    const int i = modelo_.actual;
+    if (i < 0 || i >= modelo_.Objetos.size() || modelo_.Objetos[i].TipoObjeto() == ObjBorrado)
+        return;
+    PropiedadesEtiqueta d(carpetaImagenes(), this);
+    // Every visible field offers its text as a link target.
+    for (const ClsObjEtiqueta& o : modelo_.Objetos)
+        if (o.TipoObjeto() == ObjCampo && o.eObjeto && o.eObjeto->visible())
+            d.AddCampoVincular(o.eObjeto->texto());
+    d.ponerObjeto(modelo_.registro(i));
+    connect(&d, &PropiedadesEtiqueta::aplicado, this,
+            [this, i](const PosicionObjeto& p) { conDeshacer([&] { modelo_.aplicar(i, p); }); });
+    d.exec();
 }
 
 void CreaEtiquetasCuadros::deshacer() {

@@ -108,6 +108,8 @@ public:
     // Fills the paper and sheet settings from a commercial sheet.
     void ponerHojaComercial(const HojaComercial& h);
     void BotonHerramienta(int posicion);
+    // Tool bar button 14: the properties of the current object, each apply one undo step.
+    void Propiedades();
     void deshacer();
     void rehacer();
     bool enModoDiseno() const;
@@ -125,7 +127,7 @@ public:
     void dobleClicControl(ControlWidget* c);
     void controlConFoco(ControlTexto* c);
     void textoEditado(ControlTexto* c);
-    void imagenNoEncontrada(const QString& nombre);
+    void imagenNoEncontrada(const QString& nombre, int error);
 
     // LienzoDiseno
     QSizeF tamanoPivote() const override;

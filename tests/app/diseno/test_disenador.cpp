@@ -5,7 +5,9 @@
 #include "estado.h"
 #include "geometriaetiquetas.h"
 #include "hojascomerciales.h"
+#include "insertaimagen.h"
 #include "mensajes.h"
+#include "propiedadesetiqueta.h"
 
 #include "button/botonkora.h"
 #include "components/flexgrid.h"
@@ -16,9 +18,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,6 +84,14 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<AlmacenEtiquetas> almacen;
 };
+
+// Closes the modal dialog that the next action opens (as Cancelar would).
+void cerrarDialogoLuego() {
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+}
 
 QPoint Px(const CreaEtiquetasCuadros& f, double x, double y) {
     const double k = f.Picture2->pxPorMm();
@@ -290,10 +303,12 @@ TEST_F(Disenador, QuinientosObjetosSeAbren) {
     activar(f);
     EXPECT_TRUE(f.abrirFormato("G"));
     EXPECT_EQ(f.modelo().visibles(), 500);
-    // Every button with nothing selected does no harm.
+    // Every button does no harm; the dialogs some of them open are closed again.
     for (QAction* a : f.Boton)
-        if (a && a->isEnabled())
+        if (a && a->isEnabled()) {
+            cerrarDialogoLuego();
             a->trigger();
+        }
     EXPECT_TRUE(g.mostrados.isEmpty());
 }
 
@@ -381,4 +396,58 @@ TEST_F(Disenador, UnaHojaComercialRellenaLaHoja) {
     EXPECT_NEAR(GeometriaEtiquetas::OrigenImpreso(fmt, 1, 1).x(), 7.2, 0.01);
     EXPECT_NEAR(GeometriaEtiquetas::OrigenImpreso(fmt, 2, 1).x(), 73.2, 0.01);
     EXPECT_NEAR(GeometriaEtiquetas::OrigenImpreso(fmt, 1, 2).y(), 15.1 + 38.1, 0.01);
+}
+
+TEST_F(Disenador, PropiedadesEImagenDesdeLaBarra) {
+    MensajesGrabadora g;
+    QDir(dir.path()).mkdir("Imagenes");
+    QImage negro(40, 20, QImage::Format_RGB32);
+    negro.fill(Qt::black);
+    negro.setDotsPerMeterX(4000); // 10 mm x 5 mm at its own resolution
+    negro.setDotsPerMeterY(4000);
+    ASSERT_TRUE(negro.save(dir.filePath("Imagenes/logo ñ.png")));
+    CreaEtiquetasCuadros f;
+    activar(f);
+    codigoNuevo(f, "P");
+    hoja(f, 1, 1, 100, 50);
+    f.EntrarModoDiseno();
+    f.Boton[5]->trigger(); // "Texto 1"
+    const double ancho = f.modelo().Objetos[0].eObjeto->rectangulo().width();
+    // A longer text through the properties dialog refits the object: text plus one "W".
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<PropiedadesEtiqueta*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        d->Contenido->setText("Un texto bastante más largo");
+        d->Aceptar->DoClick();
+    });
+    f.Boton[14]->trigger();
+    ControlLienzo* c = f.modelo().Objetos[0].eObjeto;
+    EXPECT_EQ(c->texto(), QString::fromUtf8("Un texto bastante más largo"));
+    EXPECT_NEAR(c->rectangulo().width(),
+                f.medirTexto(c->fuente(), c->texto()).width() +
+                    f.medirTexto(c->fuente(), "W").width(),
+                0.01);
+    EXPECT_GT(c->rectangulo().width(), ancho);
+    f.deshacer(); // the dialog's apply was one step
+    EXPECT_EQ(f.modelo().Objetos[0].eObjeto->texto(), "Texto 1");
+
+    // Button 9: the chooser returns a picture, an image object of its natural size is made.
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<InsertaImagen*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        d->ElegirArchivo(QString::fromUtf8("logo ñ.png"));
+        d->Aceptar->DoClick();
+    });
+    f.Boton[9]->trigger();
+    ASSERT_EQ(f.modelo().visibles(), 2);
+    const PosicionObjeto img = f.modelo().registro(1);
+    EXPECT_EQ(img.tipo, ObjImagen);
+    EXPECT_EQ(img.nombre, QString::fromUtf8("logo ñ.png"));
+    EXPECT_NEAR(img.ancho, 10, 0.1);
+    EXPECT_NEAR(img.alto, 5, 0.1);
+    // "Cancelar" in the chooser inserts nothing.
+    cerrarDialogoLuego();
+    f.Boton[9]->trigger();
+    EXPECT_EQ(f.modelo().visibles(), 2);
+    EXPECT_TRUE(g.mostrados.isEmpty());
 }
