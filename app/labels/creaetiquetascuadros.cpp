@@ -14,6 +14,7 @@
 #include "insertaimagen.h"
 #include "mensajes.h"
 #include "menu.h"
+#include "paginas.h"
 #include "propiedadesetiqueta.h"
 
 #include "button/botonkora.h"
@@ -184,8 +185,7 @@ QWidget* CreaEtiquetasCuadros::construirCabecera() {
     Codigo->setObjectName(QStringLiteral("Codigo"));
     Codigo->setMaxLength(20);
     Codigo->setToolTip(QStringLiteral("< F2 > - Busqueda"));
-    Codigo->setBotonBusqueda(true);
-    Codigo->setBotonSiempreVisible(true);
+    ConBotonBusqueda(Codigo);
     Titulo = new TextKora(caja);
     Titulo->setObjectName(QStringLiteral("Titulo"));
     Titulo->setMaxLength(50);
