@@ -1,3 +1,4 @@
+#include "lineaetiquetas.h"
 #include "menu.h"
 
 #include <QApplication>
@@ -10,6 +11,14 @@
 #include <cstring>
 
 int main(int argc, char** argv) {
+    // A label run from the command line needs no window.
+    {
+        QStringList argumentos;
+        for (int i = 1; i < argc; ++i)
+            argumentos << QString::fromLocal8Bit(argv[i]);
+        if (PideEtiquetas(argumentos))
+            return EjecutarEtiquetas(argumentos);
+    }
     bool medir = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
