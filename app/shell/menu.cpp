@@ -8,6 +8,7 @@
 #include "errorqvr.h"
 #include "estado.h"
 #include "formularios.h"
+#include "impresionetiquetas.h"
 #include "impresora.h"
 #include "lista.h"
 #include "mensajes.h"
@@ -187,6 +188,7 @@ void Menu::construir() {
         abrirFormulario(QStringLiteral("ImpresionEtiquetas"), [this] { Focoeti->setFocus(); });
     });
     RegistrarFormulariosDocumentos();
+    ImpresionEtiquetas::Registrar();
     const QList<QPair<BotonKora*, const char*>> porFormulario = {
         {Graba, "Datos_Criador"},
         {Grabaplantilla, "Datos_Criador1"},

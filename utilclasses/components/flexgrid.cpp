@@ -849,6 +849,11 @@ bool FlexGrid::eventFilter(QObject* objeto, QEvent* evento) {
     }
     if (evento->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(objeto)) {
         auto* k = static_cast<QKeyEvent*>(evento);
+        int codigo = codigoTecla(k);
+        emit KeyDownEdit(objeto->property("filaFlex").toInt(), objeto->property("colFlex").toInt(),
+                         &codigo, mayusculas(k->modifiers()));
+        if (codigo == 0)
+            return true;
         if (!k->text().isEmpty() && k->text()[0].unicode() >= 32) {
             int ascii = k->text()[0].unicode();
             emit KeyPressEdit(objeto->property("filaFlex").toInt(),

@@ -1,0 +1,4 @@
+#include <gtest/gtest.h>
+TEST(Cups, Pendiente) {
+    GTEST_SKIP() << "pendiente";
+}
