@@ -1,5 +1,6 @@
 #include "hojaetiquetas.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -12,6 +13,7 @@ HojaEtiquetas::HojaEtiquetas(QWidget* padre) : QWidget(padre) {
     setObjectName(QStringLiteral("PresentaEtiquetas"));
     setMinimumSize(180, 200);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     setToolTip(QString::fromUtf8("Pulse la etiqueta por la que empieza la impresión"));
 }
 
@@ -59,6 +61,13 @@ void HojaEtiquetas::paintEvent(QPaintEvent*) {
     p.setPen(QPen(Qt::black, 0));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(QPointF(0, 0), hoja_));
+    if (hasFocus()) {
+        p.save();
+        p.setPen(QPen(palette().highlight().color(), 2 / s, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(QPointF(-1, -1), hoja_ + QSizeF(2, 2)));
+        p.restore();
+    }
     if (etiquetas_.isEmpty())
         return;
     QFont fuente = font();
@@ -79,6 +88,36 @@ void HojaEtiquetas::paintEvent(QPaintEvent*) {
             p.drawEllipse(QPointF(hoja_.width() - 4, y), 2, 2);
         }
     }
+}
+
+void HojaEtiquetas::keyPressEvent(QKeyEvent* e) {
+    const int columnas = GeometriaEtiquetas::Columnas(formato_);
+    const int filas = GeometriaEtiquetas::Filas(formato_);
+    int c = columnaInicio(), f = filaInicio();
+    switch (e->key()) {
+    case Qt::Key_Left:
+        c = std::max(1, c - 1);
+        break;
+    case Qt::Key_Right:
+        c = std::min(columnas, c + 1);
+        break;
+    case Qt::Key_Up:
+        f = std::max(1, f - 1);
+        break;
+    case Qt::Key_Down:
+        f = std::min(filas, f + 1);
+        break;
+    case Qt::Key_Home:
+        marcar(0, 0);
+        emit etiquetaElegida(1, 1);
+        return;
+    default:
+        return QWidget::keyPressEvent(e);
+    }
+    if (etiquetas_.isEmpty())
+        return;
+    marcar(c, f);
+    emit etiquetaElegida(c, f);
 }
 
 void HojaEtiquetas::mousePressEvent(QMouseEvent* e) {

@@ -33,6 +33,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    // The arrows move the start label, Home goes back to the first one.
+    void keyPressEvent(QKeyEvent* e) override;
     QSize sizeHint() const override { return {260, 300}; }
 
 private:

@@ -267,7 +267,12 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
             NumEtiquetas->setValue(v);
     });
     connect(Tamanos, &QComboBox::currentIndexChanged, this, [this] { ajustarTextoLibre(); });
-    connect(Tipo, &QTabWidget::currentChanged, this, &ImpresionEtiquetas::entrarEnPestana);
+    connect(Tipo, &QTabWidget::currentChanged, this, [this](int indice) {
+        entrarEnPestana(indice);
+        // Choosing "Texto Libre" is choosing to type it.
+        if (indice == ModoTextoLibre && isVisible())
+            TextoLibre->setFocus();
+    });
     Tipo->tabBar()->installEventFilter(this);
 
     // The values grid: names in column 0, typed values in column 1.
@@ -281,6 +286,9 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     ValorCampo->setEditMaxLength(LargoValor);
     ValorCampo->setScrollBars(2);
     ValorCampo->vista()->installEventFilter(this);
+    // Tab leaves the grids for the next control.
+    ValorCampo->vista()->setTabKeyNavigation(false);
+    Formatos->vista()->setTabKeyNavigation(false);
     connect(ValorCampo, &FlexGrid::BeforeEdit, this, [this](int fila, int col, bool* cancelar) {
         *cancelar = col != 1 || !filaConNombre(fila);
     });
@@ -467,8 +475,9 @@ void ImpresionEtiquetas::Carga_Fichero() {
     while (q.next())
         nombres << q.value(0).toString();
     Lista->addItems(nombres);
+    // The first entry is the current one, not yet marked: nothing prints until chosen.
     if (Lista->count() > 0)
-        Lista->setCurrentRow(0);
+        Lista->setCurrentRow(0, QItemSelectionModel::NoUpdate);
 }
 
 void ImpresionEtiquetas::ajustarTextoLibre() {

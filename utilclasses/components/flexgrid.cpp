@@ -207,6 +207,8 @@ FlexGrid::FlexGrid(QWidget* parent) : QWidget(parent) {
     capa->setContentsMargins(0, 0, 0, 0);
     vista_ = new QTableView(this);
     capa->addWidget(vista_);
+    // The grid takes the focus as one control: giving it the focus gives it to its view.
+    setFocusProxy(vista_);
     modelo_ = new ModeloFlexGrid(this);
     vista_->setModel(modelo_);
     vista_->setItemDelegate(new DelegadoFlexGrid(this));

@@ -99,6 +99,20 @@ TEST_F(Formulario, RejillaDeFormatosYDibujoDeLaHoja) {
     EXPECT_EQ(f.pedido().filaInicio, 1);
     EXPECT_FALSE(f.Hoja->hayMarca());
 
+    // From the keyboard: Tab leaves the format grid for the sheet, whose arrows move the start.
+    f.Formatos->vista()->setFocus();
+    QTest::keyClick(f.Formatos->vista(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f.Hoja);
+    EXPECT_EQ(f.formato()->Codigo, "A1");
+    QTest::keyClick(f.Hoja, Qt::Key_Right);
+    QTest::keyClick(f.Hoja, Qt::Key_Down);
+    QTest::keyClick(f.Hoja, Qt::Key_Down);
+    EXPECT_EQ(f.pedido().columnaInicio, 2);
+    EXPECT_EQ(f.pedido().filaInicio, 3);
+    QTest::keyClick(f.Hoja, Qt::Key_Home);
+    EXPECT_EQ(f.pedido().columnaInicio, 1);
+    EXPECT_EQ(f.pedido().filaInicio, 1);
+
     // Another format: the start goes back to 1, 1.
     QTest::mouseClick(f.Hoja, Qt::LeftButton, {}, f.Hoja->aPantalla(r23.center()).toPoint());
     f.Formatos->setFocus();
@@ -193,6 +207,7 @@ TEST_F(Formulario, SelectivoPdfCriadorBorradoYContinuarHoja) {
         activar(f);
         ASSERT_EQ(f.Lista->count(), 4);
         EXPECT_EQ(f.Lista->item(0)->text(), "Ana");
+        EXPECT_TRUE(f.pedido().nombres.isEmpty()); // nothing marked on opening
         EXPECT_FALSE(f.ContinuarHoja->isEnabled());
         f.MarcarTodos->DoClick();
         EXPECT_EQ(f.pedido().nombres, (QStringList{"Ana", "Bea", "Carmen", "Dora"}));
