@@ -48,6 +48,7 @@ const QString Modulo = QStringLiteral("ImpresionEtiquetas");
 const QString Titulo = QString::fromUtf8("Impresión de Etiquetas");
 constexpr int ColumnaClave = 6; // the hidden key column of the format grid
 constexpr int LargoValor = 35;
+constexpr int PaginasVistaPrevia = 200;
 constexpr qint64 AmarilloClaro = 0xC0FFFF; // plain variables
 constexpr qint64 RojoClaro = 0xC0C0FF;     // bar codes that take a variable
 // Screen pixels of a length in millimetres (56.7 twips per millimetre, 15 twips per pixel).
@@ -650,9 +651,15 @@ void ImpresionEtiquetas::VistaPrevia_Click() {
     previa.setOutputFormat(QPrinter::PdfFormat);
     TrabajoEtiquetas::PrepararImpresora(previa, t->formato());
     previa.setPageOrientation(impresora_->pageLayout().orientation());
+    // A preview holds every page it shows in memory: a very long run shows its beginning.
+    if (t->paginas() > PaginasVistaPrevia)
+        informar(QString::fromUtf8("La tirada tiene %1 páginas; la vista previa muestra las %2 "
+                                   "primeras.")
+                     .arg(t->paginas())
+                     .arg(PaginasVistaPrevia));
     mostrarVistaPrevia(previa, [&t](QPrinter* p) {
         QPainter pintor(p);
-        t->pintar(pintor, *p);
+        t->pintar(pintor, *p, {}, PaginasVistaPrevia);
     });
 }
 

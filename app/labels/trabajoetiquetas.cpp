@@ -117,9 +117,9 @@ QString TrabajoEtiquetas::nombreRegistro(int i) const {
 }
 
 ResultadoTirada TrabajoEtiquetas::pintar(QPainter& p, QPagedPaintDevice& dispositivo,
-                                         const ProgresoTirada& progreso) const {
+                                         const ProgresoTirada& progreso, int maxPaginas) const {
     ResultadoTirada r;
-    const int total = paginas();
+    const int total = maxPaginas > 0 ? std::min(maxPaginas, paginas()) : paginas();
     for (int pagina = 0; pagina < total; ++pagina) {
         if (progreso && !progreso(pagina, total)) {
             r.cancelado = true;

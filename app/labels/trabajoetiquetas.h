@@ -65,9 +65,10 @@ public:
     // The name of record i (from 0), "" for a run without records.
     QString nombreRegistro(int i) const;
 
-    // Paints the whole run on a device already begun by p (one page after another).
+    // Paints the run on a device already begun by p (one page after another); with maxPaginas
+    // > 0, only its first pages.
     ResultadoTirada pintar(QPainter& p, QPagedPaintDevice& dispositivo,
-                           const ProgresoTirada& progreso = {}) const;
+                           const ProgresoTirada& progreso = {}, int maxPaginas = 0) const;
     // Writes the run into a PDF file: into a temporary file beside it, renamed to the name only
     // when the run is complete, so a cancelled or failed run leaves nothing under that name.
     ResultadoTirada escribirPdf(const QString& archivo, const ProgresoTirada& progreso = {}) const;

@@ -184,6 +184,17 @@ TEST_F(Formulario, ValoresDeVariablesConElTeclado) {
     QTest::keyClick(f.ValorCampo->vista(), Qt::Key_Up);
     esperar();
     EXPECT_EQ(f.ValorCampo->Row(), 0);
+    // Down from the last named row stays there: the rows below have no name.
+    f.ValorCampo->setRow(2);
+    esperar();
+    f.ValorCampo->vista()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(f.ValorCampo->vista(), Qt::Key_Down);
+    esperar();
+    EXPECT_EQ(f.ValorCampo->Row(), 2);
+    f.ValorCampo->setRow(5); // not even by program
+    esperar();
+    EXPECT_EQ(f.ValorCampo->Row(), 2);
     f.ValorCampo->setCol(0);
     esperar();
     EXPECT_EQ(f.ValorCampo->Col(), 1);

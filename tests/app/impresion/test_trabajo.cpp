@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <gtest/gtest.h>
 
@@ -376,6 +378,30 @@ TEST(TrabajoEtiquetas, TextoLibreDeCienLineasSeCortaEnLaEtiqueta) {
     // Every printed line stays inside its label's height less twice the top margin.
     for (const PalabraPdf& w : texto.palabras)
         EXPECT_LT(w.caja.bottom(), 2 + 37 - 2 * 2 + 0.5) << w.texto.toStdString();
+}
+
+TEST(TrabajoEtiquetas, FormatosImposiblesNoRompenNada) {
+    BaseDePrueba base;
+    FormatoEtiqueta f = FormatoDePrueba();
+    f.Nombretabla = Etiquetas::SinTabla;
+    f.Ncolumnas = 0;
+    f.NFilas = -3;
+    f.AnchoEtiqueta = 500; // larger than the sheet
+    f.AltoEtiqueta = 900;
+    AlmacenEtiquetas(base.conexion).grabar(f, {TextoFijo("Hola")});
+    PedidoEtiquetas p;
+    p.codigo = f.Codigo;
+    p.copias = 3;
+    p.columnaInicio = 7; // outside the sheet: the first label
+    TrabajoEtiquetas t(base.conexion, base.dir.path(), p);
+    EXPECT_EQ(t.paginas(), 3); // one label a sheet
+    const QString pdf = base.dir.filePath("imposible.pdf");
+    ASSERT_TRUE(t.escribirPdf(pdf).bien());
+    EXPECT_EQ(PaginasPdf(pdf), 3);
+    // Only the first pages when asked (the preview of a long run).
+    QPdfWriter w(base.dir.filePath("dos.pdf"));
+    QPainter pintor(&w);
+    EXPECT_EQ(t.pintar(pintor, w, {}, 2).paginas, 2);
 }
 
 TEST(ModeloImpresion, SiguienteEtiquetaYHojasEmpezadas) {
