@@ -57,10 +57,12 @@ Imprimir::Imprimir(QPrinter& impresora, QWidget* padre) : QDialog(padre), impres
     Vertical->setObjectName(QStringLiteral("Vertical"));
     Vertical->setCaption(QStringLiteral("&Vertical"));
     Vertical->setMinimumHeight(22);
+    Vertical->setHAlign(OptionKORA::OptHA_Left);
     Apaisado = new OptionKORA(orientacion);
     Apaisado->setObjectName(QStringLiteral("Apaisado"));
     Apaisado->setCaption(QStringLiteral("A&paisado"));
     Apaisado->setMinimumHeight(22);
+    Apaisado->setHAlign(OptionKORA::OptHA_Left);
     lo->addWidget(Vertical);
     lo->addWidget(Apaisado);
     fila->addWidget(orientacion);

@@ -32,9 +32,11 @@ QString EntradaPapel(int numero, const QString& nombre) {
 
 QStringList ListaPapeles(const QList<QPageSize>& tamanos) {
     QStringList r;
+    // A size the old numbers do not know answers 256 (user-defined): it is not that paper.
     for (const QPageSize& t : tamanos)
-        if (t.windowsId() > 0)
+        if (t.windowsId() > 0 && t.windowsId() != Etiquetas::PapelPersonalizado)
             r << EntradaPapel(t.windowsId(), t.name());
+    r << EntradaPapel(Etiquetas::PapelPersonalizado, QStringLiteral("Personalizado"));
     return r;
 }
 

@@ -29,7 +29,8 @@ int FilasValores(int valores);
 // A paper entry as the printer's paper list shows it: the paper number ("##0"), ".- " and the
 // name ("  9.- A4").
 QString EntradaPapel(int numero, const QString& nombre);
-// Paper entries of a list of page sizes (those without an old paper number are left out).
+// Paper entries of a list of page sizes (those without an old paper number are left out), and
+// the user-defined size 256 ("Personalizado").
 QStringList ListaPapeles(const QList<QPageSize>& tamanos);
 // The name part of the entry for a paper number ("" when the list has none).
 QString NombrePapel(const QStringList& lista, int numero);

@@ -433,7 +433,8 @@ TEST(ModeloImpresion, FilasDeValoresYPapeles) {
         ModeloImpresion::ListaPapeles({QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter)});
     EXPECT_EQ(papeles.first(), "  9.- A4");
     EXPECT_TRUE(ModeloImpresion::NombrePapel(papeles, 1).startsWith("Letter"));
-    EXPECT_EQ(ModeloImpresion::NombrePapel(papeles, 256), "");
+    EXPECT_EQ(ModeloImpresion::NombrePapel(papeles, 256), "Personalizado");
+    EXPECT_EQ(ModeloImpresion::NombrePapel(papeles, 31999), "");
     const QStringList fila = ModeloImpresion::FilaFormato(FormatoDePrueba(), papeles);
     EXPECT_EQ(fila.size(), 7);
     EXPECT_EQ(fila[3], "A4");
