@@ -278,6 +278,21 @@ TEST(Cups, LaColaDeCupsPdfRecibeLaTiradaDelFormulario) {
     EXPECT_EQ(impreso, tinta(propio));
     EXPECT_EQ(LeerTextoPdf(propio).buscar("Ana").size(), 10);
     EXPECT_EQ(LeerTextoPdf(propio).buscar("Carmen").size(), 10);
+    // The same queue from the command line, without any window.
+    QFile::remove(pdf);
+    QProcess orden;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("ENVIOQVR_RUTA", dir.path());
+    e.remove("DISPLAY");
+    orden.setProcessEnvironment(e); // CUPS_SERVER names the private daemon
+    orden.start(qEnvironmentVariable("KORA_BIN") + "/EnvioQVR",
+                {"--etiquetas", "C1", "--nombre", "Bea", "--copias", "30", "--impresora",
+                 CupsPropio::Cola});
+    ASSERT_TRUE(orden.waitForFinished(60000));
+    EXPECT_EQ(orden.exitCode(), 0) << orden.readAllStandardError().toStdString();
+    const QString pdf2 = cups.esperarPdf(90000);
+    ASSERT_FALSE(pdf2.isEmpty()) << cups.registro().toStdString();
+    EXPECT_EQ(PaginasPdf(pdf2), 2); // 30 labels from the first: 24 + 6
     Global().cerrarBaseDatos();
     cups.parar();
 }

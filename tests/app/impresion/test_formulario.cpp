@@ -317,6 +317,35 @@ TEST_F(Formulario, ImpresoraCanceladaOAusente) {
     CambiarDialogoImpresora(antes);
 }
 
+TEST_F(Formulario, VistaPreviaConElMismoPintor) {
+    AlmacenEtiquetas(*Global().Conexion).grabar(FormatoDePrueba("W1"), {CampoNombre()});
+    QStringList nombres;
+    for (int i = 0; i < 30; ++i)
+        nombres << QStringLiteral("Cria%1").arg(i, 2, 10, QLatin1Char('0'));
+    AnadirCriadores(*Global().Conexion, nombres);
+    const QString pdf = dir.filePath("previa.pdf");
+    const auto antes = ImpresionEtiquetas::mostrarVistaPrevia;
+    // The preview's pages, written where a test can read them.
+    ImpresionEtiquetas::mostrarVistaPrevia = [&](QPrinter& previa,
+                                                 const std::function<void(QPrinter*)>& pintar) {
+        EXPECT_TRUE(previa.fullPage());
+        previa.setOutputFileName(pdf);
+        pintar(&previa);
+    };
+    {
+        MensajesGrabadora mensajes;
+        ImpresionEtiquetas f;
+        f.MarcarTodos->DoClick();
+        f.VistaPrevia->DoClick();
+        EXPECT_TRUE(mensajes.mostrados.isEmpty());
+    }
+    ImpresionEtiquetas::mostrarVistaPrevia = antes;
+    ASSERT_EQ(PaginasPdf(pdf), 2);
+    const TextoPdf t = LeerTextoPdf(pdf);
+    EXPECT_EQ(t.buscar("Cria29").value(0).pagina, 1);
+    EXPECT_NEAR(t.buscar("Cria01").value(0).caja.left(), 74, 0.6);
+}
+
 TEST_F(Formulario, DialogoDeImpresoras) {
     EXPECT_EQ(Imprimir::TextoPuerto("usb://Brother/QL-700:"),
               QString::fromUtf8("Los datos se imprimirán en: usb://Brother/QL-700"));
