@@ -17,18 +17,21 @@
 
 #include "button/optionkora.h"
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -344,6 +347,48 @@ TEST_F(Formulario, VistaPreviaConElMismoPintor) {
     const TextoPdf t = LeerTextoPdf(pdf);
     EXPECT_EQ(t.buscar("Cria29").value(0).pagina, 1);
     EXPECT_NEAR(t.buscar("Cria01").value(0).caja.left(), 74, 0.6);
+}
+
+TEST_F(Formulario, CancelarUnaTiradaLargaNoDejaFichero) {
+    AlmacenEtiquetas(*Global().Conexion).grabar(FormatoDePrueba("L1"), {CampoNombre()});
+    QStringList nombres;
+    for (int i = 0; i < 60; ++i)
+        nombres << QStringLiteral("Cria%1").arg(i, 2, 10, QLatin1Char('0'));
+    AnadirCriadores(*Global().Conexion, nombres);
+    const QString pdf = dir.filePath("largo.pdf");
+    const auto dialogos =
+        CambiarProveedorDialogos({[&](const QString&, const QString&, const QString&,
+                                      const QString&, bool) { return pdf; }});
+    QStringList abiertos;
+    const auto lector = AbrirEnLector;
+    AbrirEnLector = [&](const QString& d) { abiertos << d; };
+    MensajesGrabadora mensajes;
+    {
+        ImpresionEtiquetas f;
+        f.MarcarTodos->DoClick();
+        // "Cancelar" of the progress dialog, pressed as soon as it exists.
+        int cancelados = 0;
+        QTimer boton;
+        boton.setInterval(0);
+        QObject::connect(&boton, &QTimer::timeout, [&] {
+            for (auto* d : f.findChildren<QProgressDialog*>())
+                if (!d->wasCanceled()) {
+                    d->cancel();
+                    ++cancelados;
+                }
+        });
+        boton.start();
+        f.BotonPdf->DoClick();
+        boton.stop();
+        EXPECT_EQ(cancelados, 1);
+        EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_TRUE(abiertos.isEmpty());
+        EXPECT_FALSE(f.ContinuarHoja->isEnabled());
+    }
+    EXPECT_TRUE(mensajes.mostrados.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.pdf*", "*largo*"}, QDir::Files), QStringList());
+    AbrirEnLector = lector;
+    CambiarProveedorDialogos(dialogos);
 }
 
 TEST_F(Formulario, DialogoDeImpresoras) {
