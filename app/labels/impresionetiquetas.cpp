@@ -275,6 +275,7 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
             TextoLibre->setFocus();
     });
     Tipo->tabBar()->installEventFilter(this);
+    NumEtiquetas->installEventFilter(this);
 
     // The values grid: names in column 0, typed values in column 1.
     ValorCampo->setFixedRows(0);
@@ -690,6 +691,9 @@ void ImpresionEtiquetas::ContinuarHoja_Click() {
 }
 
 bool ImpresionEtiquetas::eventFilter(QObject* o, QEvent* e) {
+    // A number of labels of 0 becomes 1 when the box is left.
+    if (o == NumEtiquetas && e->type() == QEvent::FocusOut && NumEtiquetas->Value() < 1)
+        NumEtiquetas->setValue(1);
     if (o == Tipo->tabBar() && e->type() == QEvent::FocusIn)
         entrarEnPestana(Tipo->currentIndex());
     if (o == ValorCampo->vista() && e->type() == QEvent::FocusIn) {

@@ -275,8 +275,13 @@ TEST_F(Formulario, NumeroDeEtiquetasYPestanas) {
     ImpresionEtiquetas f;
     activar(f);
     EXPECT_FALSE(f.Tipo->isTabEnabled(2)); // no variables
-    f.NumEtiquetas->setValue(0);
+    f.NumEtiquetas->setFocus();
+    QTest::keyClick(f.NumEtiquetas, Qt::Key_End);
+    QTest::keyClick(f.NumEtiquetas, Qt::Key_Backspace);
+    QTest::keyClicks(f.NumEtiquetas, "0");
     EXPECT_EQ(f.copias(), 1);
+    QTest::keyClick(f.NumEtiquetas, Qt::Key_Tab); // leaving the box shows it
+    EXPECT_EQ(f.NumEtiquetas->Value(), 1);
     f.BarraEtiquetas->setValue(37);
     EXPECT_EQ(f.copias(), 37);
     f.BarraEtiquetas->triggerAction(QAbstractSlider::SliderPageStepAdd);
