@@ -427,7 +427,7 @@ void ImpresionEtiquetas::cargarFormato(const QString& codigo) {
     numValores_ = 0;
     ValorCampo->Clear();
     ValorCampo->setRows(ModeloImpresion::FilasValores(0));
-    PresentaEtiquetas();
+    Paso(Modulo, QStringLiteral("PresentaEtiquetas"), [this] { PresentaEtiquetas(); });
     Paso(Modulo, QStringLiteral("CargaPosiEti"),
          [&] { objetos_ = AlmacenEtiquetas(*Global().Conexion).leerObjetos(codigo); });
     Paso(Modulo, QStringLiteral("BuscaVariables"), [this] { BuscaVariables(); });

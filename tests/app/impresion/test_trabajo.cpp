@@ -404,6 +404,36 @@ TEST(TrabajoEtiquetas, FormatosImposiblesNoRompenNada) {
     EXPECT_EQ(t.pintar(pintor, w, {}, 2).paginas, 2);
 }
 
+TEST(TrabajoEtiquetas, NovecientasNoventaYNueveDeCincoMilCriadores) {
+    BaseDePrueba base;
+    AlmacenEtiquetas(base.conexion).grabar(FormatoDePrueba(), {CampoNombre()});
+    QStringList nombres;
+    for (int i = 0; i < 5000; ++i)
+        nombres << QStringLiteral("Criador %1").arg(i, 4, 10, QLatin1Char('0'));
+    base.conexion.empezarTransaccion();
+    AnadirCriadores(base.conexion, nombres);
+    base.conexion.confirmar();
+    PedidoEtiquetas p;
+    p.codigo = "F38";
+    p.nombres = nombres;
+    p.copias = 999;
+    TrabajoEtiquetas t(base.conexion, base.dir.path(), p);
+    EXPECT_EQ(t.registros(), 5000);
+    EXPECT_EQ(t.tirada().etiquetas(), 4995000);
+    EXPECT_EQ(t.paginas(), 208125); // 4,995,000 / 24, known before drawing
+    // Any page is painted on demand: the last one holds the last breeder.
+    const QString pdf = base.dir.filePath("ultima.pdf");
+    {
+        QPdfWriter w(pdf);
+        w.setPageSize(QPageSize(QPageSize::A4));
+        w.setPageMargins(QMarginsF());
+        QPainter pintor(&w);
+        PintorEnMilimetros(pintor);
+        t.tirada().dibujarPagina(pintor, t.paginas() - 1);
+    }
+    EXPECT_EQ(LeerTextoPdf(pdf).buscar("4999").size(), 24); // a full last sheet
+}
+
 TEST(ModeloImpresion, SiguienteEtiquetaYHojasEmpezadas) {
     FormatoEtiqueta f = FormatoDePrueba(); // 3 x 8
     EXPECT_EQ(ModeloImpresion::SiguienteEtiqueta(f, 1, 1, 3), qMakePair(1, 2));
