@@ -268,6 +268,8 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
             NumEtiquetas->setValue(v);
     });
     connect(Tamanos, &QComboBox::currentIndexChanged, this, [this] { ajustarTextoLibre(); });
+    // The font chosen in the list is the one printed (the old list did nothing).
+    connect(Fuentes, &QComboBox::currentIndexChanged, this, [this] { ajustarTextoLibre(); });
     connect(Tipo, &QTabWidget::currentChanged, this, [this](int indice) {
         entrarEnPestana(indice);
         // Choosing "Texto Libre" is choosing to type it.

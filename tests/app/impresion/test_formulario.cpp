@@ -17,6 +17,7 @@
 
 #include "button/optionkora.h"
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -32,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -290,6 +292,15 @@ TEST_F(Formulario, NumeroDeEtiquetasYPestanas) {
     f.Tipo->setCurrentIndex(1);
     EXPECT_EQ(f.modo(), ImpresionEtiquetas::ModoTextoLibre);
     EXPECT_TRUE(f.pedido().textoLibre);
+    // The size, style and font tools set the free text's font.
+    f.Tamanos->setCurrentIndex(f.Tamanos->findText("12"));
+    f.Estilos[0]->click();
+    ASSERT_GE(f.Fuentes->count(), 2);
+    const int otra = (f.Fuentes->currentIndex() + 1) % f.Fuentes->count();
+    f.Fuentes->setCurrentIndex(otra);
+    EXPECT_EQ(f.pedido().fuente.pointSizeF(), 12);
+    EXPECT_TRUE(f.pedido().fuente.bold());
+    EXPECT_EQ(f.pedido().fuente.family(), f.Fuentes->itemText(otra));
     // The free-text box is the printable part of a label: 70 x 37 mm at 56.7 twips a mm.
     EXPECT_NEAR(f.TextoLibre->width(), 70 * 56.7 / 15, 1);
     EXPECT_NEAR(f.TextoLibre->height(), 37 * 56.7 / 15, 1);
