@@ -286,13 +286,14 @@ TEST(Cups, LaColaDeCupsPdfRecibeLaTiradaDelFormulario) {
     e.remove("DISPLAY");
     orden.setProcessEnvironment(e); // CUPS_SERVER names the private daemon
     orden.start(qEnvironmentVariable("KORA_BIN") + "/EnvioQVR",
-                {"--etiquetas", "C1", "--nombre", "Bea", "--copias", "30", "--impresora",
+                {"--etiquetas", "C1", "--todos", "--inicio", "2,2", "--copias", "10", "--impresora",
                  CupsPropio::Cola});
     ASSERT_TRUE(orden.waitForFinished(60000));
     EXPECT_EQ(orden.exitCode(), 0) << orden.readAllStandardError().toStdString();
     const QString pdf2 = cups.esperarPdf(90000);
     ASSERT_FALSE(pdf2.isEmpty()) << cups.registro().toStdString();
-    EXPECT_EQ(PaginasPdf(pdf2), 2); // 30 labels from the first: 24 + 6
+    EXPECT_EQ(PaginasPdf(pdf2), 2); // the same three breeders from label 5: 20 + 10
+    EXPECT_EQ(tinta(pdf2), impreso);
     Global().cerrarBaseDatos();
     cups.parar();
 }
