@@ -364,7 +364,9 @@ void ImpresionEtiquetas::Form_Load() {
         Formatos->setRow(1);
         cargarFormato(Formatos->TextMatrix(1, ColumnaClave));
     } else {
-        ContinuarHoja->setEnabled(false);
+        // Without any format there is nothing to print.
+        for (BotonKora* b : {BotonImpresora, VistaPrevia, BotonPdf, ContinuarHoja})
+            b->setEnabled(false);
     }
 }
 

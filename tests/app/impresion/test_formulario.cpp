@@ -407,6 +407,17 @@ TEST_F(Formulario, CancelarUnaTiradaLargaNoDejaFichero) {
     CambiarProveedorDialogos(dialogos);
 }
 
+TEST_F(Formulario, SinFormatosNoHayNadaQueImprimir) {
+    MensajesGrabadora mensajes;
+    ImpresionEtiquetas f;
+    EXPECT_FALSE(f.formato());
+    EXPECT_FALSE(f.BotonImpresora->isEnabled());
+    EXPECT_FALSE(f.VistaPrevia->isEnabled());
+    EXPECT_FALSE(f.BotonPdf->isEnabled());
+    EXPECT_TRUE(f.Fin->isEnabled());
+    EXPECT_TRUE(mensajes.mostrados.isEmpty());
+}
+
 TEST_F(Formulario, DialogoDeImpresoras) {
     EXPECT_EQ(Imprimir::TextoPuerto("usb://Brother/QL-700:"),
               QString::fromUtf8("Los datos se imprimirán en: usb://Brother/QL-700"));
