@@ -10,6 +10,7 @@
 #include "impresionetiquetas.h"
 #include "imprimir.h"
 #include "mensajes.h"
+#include "menu.h"
 #include "modeloimpresion.h"
 #include "num/numkora.h"
 #include "paginas.h"
@@ -416,6 +417,36 @@ TEST_F(Formulario, SinFormatosNoHayNadaQueImprimir) {
     EXPECT_FALSE(f.BotonPdf->isEnabled());
     EXPECT_TRUE(f.Fin->isEnabled());
     EXPECT_TRUE(mensajes.mostrados.isEmpty());
+}
+
+TEST_F(Formulario, ElBotonDelMenuAbreElFormulario) {
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("KORA_DATA") + "/esquema.sql",
+                            dir.filePath("esquema.sql")));
+    AlmacenEtiquetas(*Global().Conexion).grabar(FormatoDePrueba("M1"), {CampoNombre()});
+    Global().cerrarBaseDatos();
+    qputenv("ENVIOQVR_RUTA", dir.path().toUtf8());
+    qputenv("TEMP", dir.path().toUtf8());
+    const auto alto = Menu::altoPantalla;
+    Menu::altoPantalla = [] { return 1024; };
+    MensajesGrabadora mensajes;
+    {
+        Menu menu;
+        activar(menu);
+        ASSERT_TRUE(menu.BotonKora3[1]->isEnabled()); // "Impresión de Etiquetas"
+        QString visto;
+        QTimer::singleShot(50, [&] {
+            if (auto* f = qobject_cast<ImpresionEtiquetas*>(QApplication::activeModalWidget())) {
+                visto = f->formato() ? f->formato()->Codigo : QStringLiteral("-");
+                f->Fin->DoClick();
+            }
+        });
+        menu.BotonKora3[1]->DoClick();
+        EXPECT_EQ(visto, "M1");
+    }
+    EXPECT_TRUE(mensajes.mostrados.isEmpty());
+    Menu::altoPantalla = alto;
+    qunsetenv("ENVIOQVR_RUTA");
+    qunsetenv("TEMP");
 }
 
 TEST_F(Formulario, DialogoDeImpresoras) {
