@@ -1,5 +1,6 @@
 #include "creaetiquetascuadros.h"
 #include "lineacomandos.h"
+#include "lineaetiquetas.h"
 #include "menu.h"
 
 #include <QApplication>
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         argumentos << QString::fromLocal8Bit(argv[i]);
     const OrdenLinea orden = AnalizarLineaComandos(argumentos);
+    // A label run needs no window; it makes the application object it needs.
+    if (orden.accion == OrdenLinea::Accion::Etiquetas)
+        return EjecutarEtiquetas(argumentos);
     if (orden.accion != OrdenLinea::Accion::Arrancar) {
         // Answered without a window (no display is needed for these).
         QCoreApplication consola(argc, argv);

@@ -301,6 +301,14 @@ void DibujoEtiqueta::dibujar(QPainter& p, QPointF origen, const DatosEtiqueta& d
             else if (o.origenBarras == OrigenVariable)
                 pr->barras->setCaption(valorVariable(pr->indiceVariable));
             pr->barras->dibujar(p, QRectF(x, y, w, h));
+            if (!pr->barras->valido()) {
+                const QString aviso =
+                    QStringLiteral("%1: \u00ab%2\u00bb (%3)")
+                        .arg(CodigoBarras::nombresFormatos().value(pr->barras->Style() - 1),
+                             pr->barras->Caption(), pr->barras->motivo());
+                if (noValidos_.size() < 50 && !noValidos_.contains(aviso))
+                    noValidos_ << aviso;
+            }
             break;
         default:
             break;

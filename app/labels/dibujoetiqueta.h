@@ -65,11 +65,15 @@ public:
 
     // How many bar codes were encoded since the painter was made (each distinct content once).
     int codificaciones() const;
+    // The contents a bar code could not encode in its format on any label drawn so far, each
+    // once, as "format: content (reason)"; those labels carry the bar code's error mark.
+    QStringList contenidosNoValidos() const { return noValidos_; }
 
 private:
     struct Preparado;
     FormatoEtiqueta formato_;
     std::vector<std::unique_ptr<Preparado>> objetos_;
+    mutable QStringList noValidos_;
 };
 
 // A run of labels: records times copies, from a start label, over as many sheets as needed. It

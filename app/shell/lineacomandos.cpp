@@ -1,5 +1,6 @@
 #include "lineacomandos.h"
 
+#include "lineaetiquetas.h"
 #include "rutas.h"
 
 namespace {
@@ -14,6 +15,19 @@ bool esOpcionQtConValor(const QString& a) {
 
 OrdenLinea AnalizarLineaComandos(const QStringList& argumentos) {
     OrdenLinea orden;
+    // Asking for help wins over everything else on the line.
+    for (const QString& a : argumentos)
+        if (a == QStringLiteral("--help") || a == QStringLiteral("-h") ||
+            a == QStringLiteral("--ayuda")) {
+            orden.accion = OrdenLinea::Accion::Ayuda;
+            orden.medirArranque = argumentos.contains(QStringLiteral("--medir-arranque"));
+            return orden;
+        }
+    // A label run takes every other argument as one of its own options.
+    if (PideEtiquetas(argumentos)) {
+        orden.accion = OrdenLinea::Accion::Etiquetas;
+        return orden;
+    }
     for (qsizetype i = 0; i < argumentos.size(); ++i) {
         const QString& a = argumentos[i];
         if (a == QStringLiteral("--help") || a == QStringLiteral("-h") ||
@@ -60,6 +74,13 @@ QString TextoAyuda() {
                "  --version          muestra la versión y termina\n"
                "  --disenar [CODIGO] abre solo el diseño de etiquetas, en ese formato si se\n"
                "                     indica; al cerrarlo termina el programa\n"
+               "  --etiquetas CODIGO [--todos | --nombre NOMBRE ...] [--texto-libre TEXTO]\n"
+               "              [--variable NOMBRE=VALOR ...] [--inicio COLUMNA,FILA]\n"
+               "              [--copias N] (--pdf FICHERO | --impresora NOMBRE)\n"
+               "                     imprime etiquetas de un formato sin abrir ninguna\n"
+               "                     ventana: --todos o --nombre eligen los criadores,\n"
+               "                     --copias las etiquetas por criador (1 a 999), --inicio\n"
+               "                     la primera etiqueta de una hoja empezada\n"
                "\n"
                "Carpeta de datos:\n"
                "  El programa busca ENVIOQVR.INI, la base de datos ENVIOQVR.sqlite y las\n"

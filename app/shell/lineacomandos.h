@@ -7,10 +7,11 @@
 // what is accepted never differ.
 struct OrdenLinea {
     enum class Accion {
-        Arrancar, // open the main window
-        Ayuda,    // print the usage on standard output and end (code 0)
-        Version,  // print the version and end (code 0)
-        Error     // print the message and the usage on standard error and end (code 2)
+        Arrancar,  // open the main window
+        Ayuda,     // print the usage on standard output and end (code 0)
+        Version,   // print the version and end (code 0)
+        Etiquetas, // a label run without windows (its own options, read by the label run)
+        Error      // print the message and the usage on standard error and end (code 2)
     };
     Accion accion = Accion::Arrancar;
     bool medirArranque = false; // print the moment the window is up, then end (benchmarks)

@@ -9,6 +9,7 @@
 #include "errorqvr.h"
 #include "estado.h"
 #include "formularios.h"
+#include "impresionetiquetas.h"
 #include "impresora.h"
 #include "lista.h"
 #include "mensajes.h"
@@ -191,6 +192,7 @@ void Menu::construir() {
     });
     RegistrarFormulariosDocumentos();
     RegistrarFormulariosEtiquetas();
+    ImpresionEtiquetas::Registrar();
     const QList<QPair<BotonKora*, const char*>> porFormulario = {
         {Graba, "Datos_Criador"},
         {Grabaplantilla, "Datos_Criador1"},

@@ -207,6 +207,8 @@ FlexGrid::FlexGrid(QWidget* parent) : QWidget(parent) {
     capa->setContentsMargins(0, 0, 0, 0);
     vista_ = new QTableView(this);
     capa->addWidget(vista_);
+    // The grid takes the focus as one control: giving it the focus gives it to its view.
+    setFocusProxy(vista_);
     modelo_ = new ModeloFlexGrid(this);
     vista_->setModel(modelo_);
     vista_->setItemDelegate(new DelegadoFlexGrid(this));
@@ -849,6 +851,11 @@ bool FlexGrid::eventFilter(QObject* objeto, QEvent* evento) {
     }
     if (evento->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(objeto)) {
         auto* k = static_cast<QKeyEvent*>(evento);
+        int codigo = codigoTecla(k);
+        emit KeyDownEdit(objeto->property("filaFlex").toInt(), objeto->property("colFlex").toInt(),
+                         &codigo, mayusculas(k->modifiers()));
+        if (codigo == 0)
+            return true;
         if (!k->text().isEmpty() && k->text()[0].unicode() >= 32) {
             int ascii = k->text()[0].unicode();
             emit KeyPressEdit(objeto->property("filaFlex").toInt(),

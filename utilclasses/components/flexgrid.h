@@ -208,6 +208,8 @@ signals:
     void MouseUp(int Button, int Shift, double X, double Y);
     void BeforeEdit(int Row, int Col, bool* Cancel);
     void KeyPressEdit(int Row, int Col, int* KeyAscii);
+    // Every key pressed in the cell being edited, as a virtual-key code; 0 consumes it.
+    void KeyDownEdit(int Row, int Col, int* KeyCode, int Shift);
     void AfterEdit(int Row, int Col);
 
 protected:

@@ -32,9 +32,14 @@ TEST(LineaComandos, CadaArgumentoDiceQueHacer) {
     EXPECT_TRUE(d.disenar);
     EXPECT_EQ(d.formato, "ETQ 1");
     EXPECT_TRUE(AnalizarLineaComandos({"--disenar"}).disenar);
+    // A label run is handed all its arguments.
+    EXPECT_EQ(AnalizarLineaComandos({"--etiquetas", "E1", "--todos", "--pdf", "x.pdf"}).accion,
+              A::Etiquetas);
+    EXPECT_EQ(AnalizarLineaComandos({"--etiquetas", "E1", "--help"}).accion, A::Ayuda);
     EXPECT_EQ(AnalizarLineaComandos({"--disenar"}).formato, "");
     const QString ayuda = TextoAyuda();
-    for (const char* parte : {"--help", "--version", "--disenar", "ENVIOQVR_RUTA", "ENVIOQVR.INI"})
+    for (const char* parte : {"--help", "--version", "--disenar", "--etiquetas", "--pdf",
+                              "ENVIOQVR_RUTA", "ENVIOQVR.INI"})
         EXPECT_TRUE(ayuda.contains(parte)) << parte;
 }
 

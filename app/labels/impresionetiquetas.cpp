@@ -1,0 +1,730 @@
+#include "impresionetiquetas.h"
+
+#include "almacenetiquetas.h"
+#include "button/botonkora.h"
+#include "components/flexgrid.h"
+#include "comunes.h"
+#include "conexion.h"
+#include "errores.h"
+#include "errorqvr.h"
+#include "estado.h"
+#include "frame/framekora.h"
+#include "grid/clasegrid.h"
+#include "hojaetiquetas.h"
+#include "imprimir.h"
+#include "mensajes.h"
+#include "menu.h"
+#include "modeloimpresion.h"
+#include "num/numkora.h"
+#include "paginas.h"
+#include "rutas.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPageSize>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString Modulo = QStringLiteral("ImpresionEtiquetas");
+const QString Titulo = QString::fromUtf8("Impresión de Etiquetas");
+constexpr int ColumnaClave = 6; // the hidden key column of the format grid
+constexpr int LargoValor = 35;
+constexpr int PaginasVistaPrevia = 200;
+constexpr qint64 AmarilloClaro = 0xC0FFFF; // plain variables
+constexpr qint64 RojoClaro = 0xC0C0FF;     // bar codes that take a variable
+// Screen pixels of a length in millimetres (56.7 twips per millimetre, 15 twips per pixel).
+int pixelesDeMm(double mm) {
+    return std::max(0, static_cast<int>(mm * 56.7 / FlexGrid::TwipsPorPixel + 0.5));
+}
+
+void informar(const QString& texto, Mensajes::Icono icono = Mensajes::Icono::Informacion) {
+    Mensajes::actual().mostrar(texto, Titulo, icono, Mensajes::Botones::Aceptar);
+}
+
+void vistaPreviaQt(QPrinter& previa, const std::function<void(QPrinter*)>& pintar) {
+    QPrintPreviewDialog d(&previa, QApplication::activeWindow());
+    d.setWindowTitle(QStringLiteral("Vista previa de las etiquetas"));
+    QObject::connect(&d, &QPrintPreviewDialog::paintRequested, &d, pintar);
+    d.resize(900, 700);
+    d.exec();
+}
+} // namespace
+
+std::function<void(QPrinter&, const std::function<void(QPrinter*)>&)>
+    ImpresionEtiquetas::mostrarVistaPrevia = vistaPreviaQt;
+
+void ImpresionEtiquetas::Registrar() {
+    Menu::registrarFormulario(QStringLiteral("ImpresionEtiquetas"), [](Menu* m) {
+        ImpresionEtiquetas f(m);
+        f.exec();
+    });
+}
+
+ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
+    setObjectName(Modulo);
+    setWindowTitle(Titulo);
+    setModal(true);
+    impresora_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+
+    auto* principal = new QVBoxLayout(this);
+
+    // The formats.
+    auto* marcoFormatos = new FrameKora(this);
+    marcoFormatos->setObjectName(QStringLiteral("MarcoFormatos"));
+    marcoFormatos->setCaption(QStringLiteral("Seleccione Formato de Etiqueta"));
+    auto* lf = new QVBoxLayout(marcoFormatos);
+    lf->setContentsMargins(10, 22, 10, 10);
+    Formatos = new FlexGrid(marcoFormatos);
+    Formatos->setObjectName(QStringLiteral("Formatos"));
+    Formatos->setMinimumHeight(170);
+    lf->addWidget(Formatos);
+    principal->addWidget(marcoFormatos);
+
+    auto* medio = new QHBoxLayout;
+    // The sheet picture and the number of labels.
+    auto* izquierda = new QVBoxLayout;
+    auto* marcoHoja = new FrameKora(this);
+    marcoHoja->setObjectName(QStringLiteral("MarcoHoja"));
+    marcoHoja->setCaption(QString::fromUtf8("Posición Primera Etiqueta"));
+    auto* lh = new QVBoxLayout(marcoHoja);
+    lh->setContentsMargins(10, 22, 10, 10);
+    Hoja = new HojaEtiquetas(marcoHoja);
+    lh->addWidget(Hoja, 1);
+    izquierda->addWidget(marcoHoja, 1);
+    auto* filaNumero = new QHBoxLayout;
+    auto* rotuloNumero = new QLabel(QString::fromUtf8("&NºEtiquetas a Imprimir"), this);
+    NumEtiquetas = new NumKora(this);
+    NumEtiquetas->setObjectName(QStringLiteral("NumEtiquetas"));
+    NumEtiquetas->setNumEnteros(3);
+    NumEtiquetas->setNumDecimales(0);
+    NumEtiquetas->setFixedWidth(60);
+    NumEtiquetas->setValue(1);
+    rotuloNumero->setBuddy(NumEtiquetas);
+    BarraEtiquetas = new QScrollBar(Qt::Vertical, this);
+    BarraEtiquetas->setObjectName(QStringLiteral("BarraEtiquetas"));
+    BarraEtiquetas->setRange(1, 999);
+    BarraEtiquetas->setPageStep(10);
+    BarraEtiquetas->setInvertedAppearance(true);
+    BarraEtiquetas->setInvertedControls(true);
+    BarraEtiquetas->setFixedHeight(NumEtiquetas->sizeHint().height() + 6);
+    filaNumero->addWidget(rotuloNumero);
+    filaNumero->addWidget(NumEtiquetas);
+    filaNumero->addWidget(BarraEtiquetas);
+    filaNumero->addStretch(1);
+    izquierda->addLayout(filaNumero);
+    medio->addLayout(izquierda, 2);
+
+    // What to print.
+    auto* marcoTipo = new FrameKora(this);
+    marcoTipo->setObjectName(QStringLiteral("MarcoTipo"));
+    marcoTipo->setCaption(QStringLiteral("Tipo de Etiqueta a Imprimir"));
+    auto* lt = new QVBoxLayout(marcoTipo);
+    lt->setContentsMargins(10, 22, 10, 10);
+    Tipo = new QTabWidget(marcoTipo);
+    Tipo->setObjectName(QStringLiteral("Tipo"));
+    lt->addWidget(Tipo);
+    medio->addWidget(marcoTipo, 3);
+
+    auto* selectivo = new QWidget;
+    auto* ls = new QVBoxLayout(selectivo);
+    Lista = new QListWidget(selectivo);
+    Lista->setObjectName(QStringLiteral("Lista"));
+    Lista->setSelectionMode(QAbstractItemView::MultiSelection);
+    ls->addWidget(Lista, 1);
+    auto* filaMarcar = new QHBoxLayout;
+    MarcarTodos = new BotonKora(selectivo);
+    MarcarTodos->setObjectName(QStringLiteral("MarcarTodos"));
+    MarcarTodos->setCaption(QStringLiteral("&Marcar Todos"));
+    MarcarTodos->setFixedSize(140, 28);
+    DesmarcarTodos = new BotonKora(selectivo);
+    DesmarcarTodos->setObjectName(QStringLiteral("DesmarcarTodos"));
+    DesmarcarTodos->setCaption(QStringLiteral("&Desmarcar Todos"));
+    DesmarcarTodos->setFixedSize(140, 28);
+    filaMarcar->addWidget(MarcarTodos);
+    filaMarcar->addWidget(DesmarcarTodos);
+    filaMarcar->addStretch(1);
+    ls->addLayout(filaMarcar);
+    Tipo->addTab(selectivo, QStringLiteral("Selectivo"));
+
+    auto* libre = new QWidget;
+    auto* ll = new QVBoxLayout(libre);
+    auto* herramientas = new QHBoxLayout;
+    Fuentes = new QComboBox(libre);
+    Fuentes->setObjectName(QStringLiteral("Fuentes"));
+    Fuentes->setToolTip(QStringLiteral("Tipo de letra"));
+    Fuentes->setMinimumWidth(150);
+    Tamanos = new QComboBox(libre);
+    Tamanos->setObjectName(QStringLiteral("Tamanos"));
+    Tamanos->setToolTip(QString::fromUtf8("Tamaño de letra"));
+    herramientas->addWidget(Fuentes);
+    herramientas->addWidget(Tamanos);
+    const char* estilos[3] = {"N", "C", "S"};
+    const char* ayudas[3] = {"Negrita", "Cursiva", "Subrayado"};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QToolButton(libre);
+        b->setObjectName(QStringLiteral("Estilo_%1").arg(i + 1));
+        b->setText(QLatin1String(estilos[i]));
+        b->setToolTip(QLatin1String(ayudas[i]));
+        b->setCheckable(true);
+        b->setFixedSize(26, 26);
+        QFont f = b->font();
+        f.setBold(i == 0);
+        f.setItalic(i == 1);
+        f.setUnderline(i == 2);
+        b->setFont(f);
+        herramientas->addWidget(b);
+        Estilos << b;
+        connect(b, &QToolButton::toggled, this, [this] { ajustarTextoLibre(); });
+    }
+    herramientas->addStretch(1);
+    ll->addLayout(herramientas);
+    MarcoTexto = new QScrollArea(libre);
+    MarcoTexto->setObjectName(QStringLiteral("MarcoTexto"));
+    MarcoTexto->setWidgetResizable(false);
+    MarcoTexto->setBackgroundRole(QPalette::Dark);
+    TextoLibre = new QPlainTextEdit;
+    TextoLibre->setObjectName(QStringLiteral("TextoLibre"));
+    TextoLibre->setTabChangesFocus(true);
+    TextoLibre->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MarcoTexto->setWidget(TextoLibre);
+    ll->addWidget(MarcoTexto, 1);
+    Tipo->addTab(libre, QStringLiteral("Texto Libre"));
+
+    auto* variables = new QWidget;
+    auto* lv = new QVBoxLayout(variables);
+    lv->addWidget(new QLabel(QStringLiteral("Captura de Variables"), variables));
+    ValorCampo = new FlexGrid(variables);
+    ValorCampo->setObjectName(QStringLiteral("ValorCampo"));
+    lv->addWidget(ValorCampo, 1);
+    Tipo->addTab(variables, QStringLiteral("Variables"));
+    principal->addLayout(medio, 1);
+
+    // The buttons.
+    auto* botones = new QHBoxLayout;
+    auto boton = [&](const char* nombre, const QString& texto, const QString& ayuda) {
+        auto* b = new BotonKora(this);
+        b->setObjectName(QLatin1String(nombre));
+        b->setCaption(texto);
+        b->setToolTip(ayuda);
+        b->setFixedSize(130, 32);
+        botones->addWidget(b);
+        return b;
+    };
+    BotonImpresora = boton("Impresora", QStringLiteral("&Impresora"),
+                           QString::fromUtf8("Elegir la impresora e imprimir"));
+    VistaPrevia = boton("VistaPrevia", QStringLiteral("&Vista previa"),
+                        QString::fromUtf8("Ver las páginas tal como se imprimirán"));
+    BotonPdf = boton("Pdf", QString::fromUtf8("&PDF…"),
+                     QString::fromUtf8("Guardar las etiquetas en un fichero PDF"));
+    ContinuarHoja = boton("ContinuarHoja", QStringLiteral("Continuar &hoja"),
+                          QString::fromUtf8("Empezar tras la última etiqueta impresa con este "
+                                            "formato"));
+    botones->addStretch(1);
+    Fin = boton("Fin", QStringLiteral("&Fin"), QStringLiteral("Cerrar"));
+    principal->addLayout(botones);
+
+    connect(BotonImpresora, &BotonKora::Click, this, &ImpresionEtiquetas::Impresora_Click);
+    connect(VistaPrevia, &BotonKora::Click, this, &ImpresionEtiquetas::VistaPrevia_Click);
+    connect(BotonPdf, &BotonKora::Click, this, &ImpresionEtiquetas::Pdf_Click);
+    connect(ContinuarHoja, &BotonKora::Click, this, &ImpresionEtiquetas::ContinuarHoja_Click);
+    connect(Fin, &BotonKora::Click, this, &QDialog::accept);
+    connect(MarcarTodos, &BotonKora::Click, this, [this] {
+        Lista->selectAll();
+        Lista->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        Lista->setFocus();
+    });
+    connect(DesmarcarTodos, &BotonKora::Click, this, [this] {
+        Lista->clearSelection();
+        Lista->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        Lista->setFocus();
+    });
+    connect(Hoja, &HojaEtiquetas::etiquetaElegida, this, [] {});
+    // The number box and its scroll bar mirror each other.
+    connect(NumEtiquetas, &NumKora::Change, this, [this] {
+        const QSignalBlocker sin(BarraEtiquetas);
+        BarraEtiquetas->setValue(copias());
+    });
+    connect(BarraEtiquetas, &QScrollBar::valueChanged, this, [this](int v) {
+        if (copias() != v)
+            NumEtiquetas->setValue(v);
+    });
+    connect(Tamanos, &QComboBox::currentIndexChanged, this, [this] { ajustarTextoLibre(); });
+    // The font chosen in the list is the one printed (the old list did nothing).
+    connect(Fuentes, &QComboBox::currentIndexChanged, this, [this] { ajustarTextoLibre(); });
+    connect(Tipo, &QTabWidget::currentChanged, this, [this](int indice) {
+        entrarEnPestana(indice);
+        // Choosing "Texto Libre" is choosing to type it.
+        if (indice == ModoTextoLibre && isVisible())
+            TextoLibre->setFocus();
+    });
+    Tipo->tabBar()->installEventFilter(this);
+    NumEtiquetas->installEventFilter(this);
+
+    // The values grid: names in column 0, typed values in column 1.
+    ValorCampo->setFixedRows(0);
+    ValorCampo->setFixedCols(0);
+    ValorCampo->setCols(2);
+    ValorCampo->setRows(ModeloImpresion::FilasValores(0));
+    ValorCampo->setColWidth(0, 2400);
+    ValorCampo->setExtendLastCol(true);
+    ValorCampo->setEditable(1);
+    ValorCampo->setEditMaxLength(LargoValor);
+    ValorCampo->setScrollBars(2);
+    ValorCampo->vista()->installEventFilter(this);
+    // Tab leaves the grids for the next control.
+    ValorCampo->vista()->setTabKeyNavigation(false);
+    Formatos->vista()->setTabKeyNavigation(false);
+    connect(ValorCampo, &FlexGrid::BeforeEdit, this, [this](int fila, int col, bool* cancelar) {
+        *cancelar = col != 1 || !filaConNombre(fila);
+    });
+    connect(ValorCampo, &FlexGrid::AfterRowColChange, this,
+            [this](int filaAntes, int, int fila, int col) {
+                if (!filaConNombre(fila) && filaConNombre(filaAntes)) {
+                    ValorCampo->setRow(filaAntes);
+                    return;
+                }
+                if (col != 1)
+                    ValorCampo->setCol(1);
+            });
+    connect(ValorCampo, &FlexGrid::KeyDown, this, [this](int* codigo, int) {
+        if (*codigo == 38 && ValorCampo->Row() <= 0)
+            *codigo = 0; // Up in the first row is ignored
+        else if (*codigo == 40 && !filaConNombre(ValorCampo->Row() + 1))
+            *codigo = 0;
+        else if (*codigo == 13) {
+            *codigo = 0;
+            moverValor(ValorCampo->Row() + 1);
+        }
+    });
+    connect(ValorCampo, &FlexGrid::KeyDownEdit, this, [this](int fila, int, int* codigo, int) {
+        if (*codigo == 38 && fila <= 0)
+            *codigo = 0;
+        else if (*codigo == 13)
+            // The cell's own Enter stores the value first; then the next row is edited.
+            QTimer::singleShot(0, this, [this, fila] { moverValor(fila + 1); });
+    });
+
+    dialogoAnterior_ = CambiarDialogoImpresora([this] {
+        Imprimir d(*impresora_, this);
+        d.exec();
+    });
+    Form_Load();
+}
+
+ImpresionEtiquetas::~ImpresionEtiquetas() {
+    CambiarDialogoImpresora(dialogoAnterior_);
+}
+
+QPrinter& ImpresionEtiquetas::impresora() {
+    return *impresora_;
+}
+
+void ImpresionEtiquetas::Form_Load() {
+    cargando_ = true;
+    Tipo->setCurrentIndex(0);
+    Tipo->setTabEnabled(2, false);
+    // The paper names of the current printer; without any printer, those of the PDF output.
+    SinMensaje([this] {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(impresora_->printerName());
+        QList<QPageSize> tamanos = info.isNull() ? QList<QPageSize>() : info.supportedPageSizes();
+        if (tamanos.isEmpty())
+            for (int id = 0; id < QPageSize::LastPageSize; ++id)
+                tamanos << QPageSize(QPageSize::PageSizeId(id));
+        papeles_ = ModeloImpresion::ListaPapeles(tamanos);
+    });
+    // The fonts of the free text (the printer's are the system's here), from "Arial".
+    Fuentes->addItems(QFontDatabase::families());
+    const int arial = Fuentes->findText(QStringLiteral("Arial"));
+    Fuentes->setCurrentIndex(arial >= 0 ? arial : 0);
+    for (int t = 6; t <= 24; ++t)
+        Tamanos->addItem(QStringLiteral("%1").arg(t, 2));
+    Tamanos->setCurrentIndex(2); // " 8"
+    Paso(Modulo, QStringLiteral("CargaIndices"), [this] { CargaIndices(); });
+    cargando_ = false;
+    if (Formatos->Rows() > 1 && !Formatos->TextMatrix(1, ColumnaClave).isEmpty()) {
+        Formatos->setRow(1);
+        cargarFormato(Formatos->TextMatrix(1, ColumnaClave));
+    } else {
+        // Without any format there is nothing to print.
+        for (BotonKora* b : {BotonImpresora, VistaPrevia, BotonPdf, ContinuarHoja})
+            b->setEnabled(false);
+    }
+}
+
+void ImpresionEtiquetas::CargaIndices() {
+    gestor_ = std::make_unique<ClaseGrid>();
+    ClaseGrid& g = *gestor_;
+    g.setProperty("Tabla", QVariant::fromValue<QObject*>(Formatos));
+    g.setProperty("Forma", QVariant::fromValue<QObject*>(this));
+    g.setProperty("Titulos", QString::fromUtf8(
+                                 "Código|Descripción|Fichero|Papel|Col x Lin|Etiqueta|Posicion"));
+    g.setProperty("NumCol", 7);
+    g.setProperty("ColInvisible", 1);
+    g.setProperty("NumCar", QStringLiteral("010035020015006015"));
+    g.setProperty("Alinear", QStringLiteral("000022"));
+    g.setProperty("AlinearCab", QStringLiteral("000022"));
+    g.setProperty("TipoCampo", QStringLiteral("AAAAAA"));
+    g.setProperty("Decimales", QStringLiteral("000000000000"));
+    g.setProperty("NumLineas", 8);
+    g.setProperty("ConfigurarColumnaFija", 0);
+    g.setProperty("FormatoGrid", 1);
+    g.setProperty("MostrarCeroEnColumnas", QString());
+    g.Config_Grid();
+    g.ConfiguraBarrasScroll();
+    connect(Formatos, &FlexGrid::AfterRowColChange, this,
+            [this](int filaAntes, int, int fila, int) {
+                if (fila != filaAntes)
+                    elegirFila(filaAntes, fila);
+            });
+    if (!Global().Conexion)
+        throw ErrorQVR(NumError::VariableObjetoNoEstablecida);
+    const QList<FormatoEtiqueta> todos = AlmacenEtiquetas(*Global().Conexion).listar();
+    int n = 0;
+    for (const FormatoEtiqueta& f : todos) {
+        QVariantList valores;
+        for (const QString& t : ModeloImpresion::FilaFormato(f, papeles_))
+            valores << t;
+        g.CargaLineas(valores, ++n);
+    }
+}
+
+void ImpresionEtiquetas::elegirFila(int filaAntes, int fila) {
+    if (cargando_)
+        return;
+    const QString clave =
+        fila >= Formatos->FixedRows() ? Formatos->TextMatrix(fila, ColumnaClave) : QString();
+    if (clave.isEmpty()) {
+        if (filaAntes >= Formatos->FixedRows() && filaAntes < Formatos->Rows())
+            Formatos->setRow(filaAntes);
+        return;
+    }
+    cargarFormato(clave);
+}
+
+void ImpresionEtiquetas::cargarFormato(const QString& codigo) {
+    std::optional<FormatoEtiqueta> f;
+    Paso(Modulo, QStringLiteral("LeerEtiquetas"),
+         [&] { f = AlmacenEtiquetas(*Global().Conexion).leerCabecera(codigo); });
+    if (!f)
+        return;
+    formato_ = f;
+    objetos_.clear();
+    numValores_ = 0;
+    ValorCampo->Clear();
+    ValorCampo->setRows(ModeloImpresion::FilasValores(0));
+    Paso(Modulo, QStringLiteral("PresentaEtiquetas"), [this] { PresentaEtiquetas(); });
+    Paso(Modulo, QStringLiteral("CargaPosiEti"),
+         [&] { objetos_ = AlmacenEtiquetas(*Global().Conexion).leerObjetos(codigo); });
+    Paso(Modulo, QStringLiteral("BuscaVariables"), [this] { BuscaVariables(); });
+    Paso(Modulo, QStringLiteral("Carga_Fichero"), [this] { Carga_Fichero(); });
+    const auto empezada = ModeloImpresion::HojaEmpezada(codigo);
+    ContinuarHoja->setEnabled(empezada.has_value());
+}
+
+void ImpresionEtiquetas::PresentaEtiquetas() {
+    if (!formato_)
+        return;
+    const FormatoEtiqueta& f = *formato_;
+    // The printer takes the format's paper and orientation; the dialog may turn it later.
+    SinMensaje([&] {
+        TrabajoEtiquetas::PrepararImpresora(*impresora_, f);
+        impresora_->setPageOrientation(TrabajoEtiquetas::OrientacionFormato(f));
+    });
+    Hoja->PresentaEtiquetas(f, ModeloImpresion::TamanoHoja(f));
+    ajustarTextoLibre();
+}
+
+void ImpresionEtiquetas::BuscaVariables() {
+    const QList<ModeloImpresion::FilaValor> filas = ModeloImpresion::BuscaVariables(objetos_);
+    numValores_ = static_cast<int>(filas.size());
+    ValorCampo->setRows(ModeloImpresion::FilasValores(numValores_));
+    for (int i = 0; i < filas.size(); ++i) {
+        ValorCampo->setTextMatrix(i, 0, filas[i].nombre);
+        ValorCampo->setCell(FlexGrid::CeldaFondo, i, 0,
+                            filas[i].barras ? RojoClaro : AmarilloClaro);
+    }
+    Tipo->setTabEnabled(2, numValores_ > 0);
+    if (numValores_ == 0 && Tipo->currentIndex() == 2)
+        Tipo->setCurrentIndex(modo_);
+    ValorCampo->setRow(0);
+    ValorCampo->setCol(1);
+}
+
+void ImpresionEtiquetas::Carga_Fichero() {
+    Lista->clear();
+    if (!formato_ || formato_->Nombretabla == Etiquetas::SinTabla)
+        return;
+    if (formato_->Nombretabla.compare(Etiquetas::TablaCriadores, Qt::CaseInsensitive) != 0)
+        return; // no other table is offered
+    QSqlQuery q =
+        Global().Conexion->ejecutar(QStringLiteral("SELECT Nombre FROM CRIADORES ORDER BY Nombre"));
+    QStringList nombres;
+    while (q.next())
+        nombres << q.value(0).toString();
+    Lista->addItems(nombres);
+    // The first entry is the current one, not yet marked: nothing prints until chosen.
+    if (Lista->count() > 0)
+        Lista->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+}
+
+void ImpresionEtiquetas::ajustarTextoLibre() {
+    QFont f(Fuentes->currentText());
+    f.setPointSizeF(std::max(6, Tamanos->currentText().trimmed().toInt()));
+    f.setBold(Estilos.value(0) && Estilos[0]->isChecked());
+    f.setItalic(Estilos.value(1) && Estilos[1]->isChecked());
+    f.setUnderline(Estilos.value(2) && Estilos[2]->isChecked());
+    TextoLibre->setFont(f);
+    if (formato_) {
+        // The printable part of a label, at its true size on the screen.
+        TextoLibre->setFixedSize(
+            std::max(20, pixelesDeMm(formato_->AnchoEtiqueta - formato_->MargenIzda)),
+            std::max(20, pixelesDeMm(formato_->AltoEtiqueta - formato_->MargenSup)));
+    }
+}
+
+void ImpresionEtiquetas::entrarEnPestana(int indice) {
+    if (indice == 0 || indice == 1)
+        modo_ = indice;
+    if (indice == 2 && numValores_ > 0) {
+        ValorCampo->setCol(1);
+        ValorCampo->vista()->setFocus();
+    }
+}
+
+bool ImpresionEtiquetas::filaConNombre(int fila) const {
+    return fila >= 0 && fila < ValorCampo->Rows() && !ValorCampo->TextMatrix(fila, 0).isEmpty();
+}
+
+void ImpresionEtiquetas::moverValor(int fila) {
+    if (!filaConNombre(fila))
+        return;
+    ValorCampo->setRow(fila);
+    ValorCampo->setCol(1);
+    empezarEdicion();
+}
+
+void ImpresionEtiquetas::empezarEdicion() {
+    if (QApplication::focusWidget() != ValorCampo->vista() || !filaConNombre(ValorCampo->Row()))
+        return;
+    ValorCampo->sincronizar();
+    EnviarTecla(QStringLiteral("{F2}"));
+}
+
+int ImpresionEtiquetas::copias() const {
+    return std::clamp(static_cast<int>(NumEtiquetas->Value()), 1, 999);
+}
+
+PedidoEtiquetas ImpresionEtiquetas::pedido() const {
+    PedidoEtiquetas p;
+    if (formato_)
+        p.codigo = formato_->Codigo;
+    for (int i = 0; i < Lista->count(); ++i)
+        if (Lista->item(i)->isSelected())
+            p.nombres << Lista->item(i)->text();
+    p.textoLibre = modo_ == ModoTextoLibre;
+    if (p.textoLibre) {
+        p.texto = TextoLibre->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        p.fuente = TextoLibre->font();
+    }
+    for (int i = 0; i < numValores_; ++i)
+        p.variables << ValorCampo->TextMatrix(i, 1);
+    p.copias = copias();
+    p.columnaInicio = Hoja->columnaInicio();
+    p.filaInicio = Hoja->filaInicio();
+    return p;
+}
+
+std::unique_ptr<TrabajoEtiquetas>
+ImpresionEtiquetas::prepararTrabajo(const QString& procedimiento) {
+    if (!formato_ || !Global().Conexion)
+        return nullptr;
+    const PedidoEtiquetas p = pedido();
+    if (!p.textoLibre && !formato_->sinTabla() && p.nombres.isEmpty()) {
+        informar(QString::fromUtf8("No hay ningún criador marcado en «Selectivo»."));
+        return nullptr;
+    }
+    std::unique_ptr<TrabajoEtiquetas> t;
+    Paso(Modulo, procedimiento, [&] {
+        t = std::make_unique<TrabajoEtiquetas>(
+            *Global().Conexion, Rutas::unir(Global().RutaPrograma, QStringLiteral("Imagenes")), p);
+    });
+    if (t && !t->ausentes().isEmpty())
+        informar(QString::fromUtf8("Ya no están en la tabla de criadores y no se imprimen:\n") +
+                     t->ausentes().join(QLatin1Char('\n')),
+                 Mensajes::Icono::Exclamacion);
+    if (t && t->paginas() == 0)
+        return nullptr;
+    return t;
+}
+
+ResultadoTirada
+ImpresionEtiquetas::conProgreso(int paginas, const QString& texto,
+                                const std::function<ResultadoTirada(const ProgresoTirada&)>& f) {
+    if (paginas <= 1)
+        return f({});
+    QProgressDialog progreso(texto, QStringLiteral("Cancelar"), 0, paginas, this);
+    progreso.setWindowTitle(Titulo);
+    progreso.setWindowModality(Qt::WindowModal);
+    progreso.setMinimumDuration(300);
+    return f([&](int pagina, int total) {
+        progreso.setMaximum(total);
+        progreso.setValue(pagina);
+        progreso.setLabelText(QString::fromUtf8("%1\nPágina %2 de %3")
+                                  .arg(texto)
+                                  .arg(std::min(pagina + 1, total))
+                                  .arg(total));
+        QCoreApplication::processEvents();
+        return !progreso.wasCanceled();
+    });
+}
+
+void ImpresionEtiquetas::despuesDeTirada(const TrabajoEtiquetas& t, const ResultadoTirada& r,
+                                         const QString& procedimiento) {
+    for (const QString& aviso : t.codigosNoValidos())
+        InformeError(NumError::ValorPropiedadNoValido,
+                     QString::fromUtf8("Código de barras no válido: %1").arg(aviso), Modulo,
+                     QStringLiteral("ImprimeCodigoBarras"));
+    if (!r.error.isEmpty())
+        InformeError(NumError::PermisoDenegado, r.error, Modulo, procedimiento);
+    if (r.bien()) {
+        const PedidoEtiquetas p = pedido();
+        ModeloImpresion::AnotarHoja(t.formato().Codigo, ModeloImpresion::SiguienteEtiqueta(
+                                                            t.formato(), p.columnaInicio,
+                                                            p.filaInicio, t.tirada().etiquetas()));
+        ContinuarHoja->setEnabled(true);
+    }
+}
+
+void ImpresionEtiquetas::Impresora_Click() {
+    const QString clave = Formatos->TextMatrix(Formatos->Row(), ColumnaClave);
+    std::optional<FormatoEtiqueta> f;
+    SinMensaje([&] {
+        if (Global().Conexion)
+            f = AlmacenEtiquetas(*Global().Conexion).leerCabecera(clave);
+    });
+    if (!f)
+        return;
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        informar(QString::fromUtf8("No hay ninguna impresora instalada. Use «PDF…» para guardar "
+                                   "las etiquetas en un fichero."),
+                 Mensajes::Icono::Exclamacion);
+        return;
+    }
+    DialogoImpresora();
+    if (Global().DialogoCancelado == QLatin1String("SI"))
+        return;
+    const QString proc = modo_ == ModoTextoLibre ? QStringLiteral("ImprimeEtiquetasTextoLibre")
+                                                 : QStringLiteral("ImprimeEtiquetasLimites");
+    std::unique_ptr<TrabajoEtiquetas> t = prepararTrabajo(proc);
+    if (!t)
+        return;
+    // The paper of the format, the orientation the dialog chose.
+    const QPageLayout::Orientation orientacion = impresora_->pageLayout().orientation();
+    TrabajoEtiquetas::PrepararImpresora(*impresora_, t->formato());
+    impresora_->setPageOrientation(orientacion);
+    impresora_->setDocName(QStringLiteral("Etiquetas %1").arg(t->formato().Codigo));
+    const ResultadoTirada r =
+        conProgreso(t->paginas(), QStringLiteral("Imprimiendo etiquetas…"),
+                    [&](const ProgresoTirada& pr) { return t->imprimir(*impresora_, pr); });
+    despuesDeTirada(*t, r, QStringLiteral("ImprimeEtiquetas"));
+}
+
+void ImpresionEtiquetas::VistaPrevia_Click() {
+    std::unique_ptr<TrabajoEtiquetas> t = prepararTrabajo(QStringLiteral("ImprimeEtiquetas"));
+    if (!t)
+        return;
+    QPrinter previa(QPrinter::HighResolution);
+    previa.setOutputFormat(QPrinter::PdfFormat);
+    TrabajoEtiquetas::PrepararImpresora(previa, t->formato());
+    previa.setPageOrientation(impresora_->pageLayout().orientation());
+    // A preview holds every page it shows in memory: a very long run shows its beginning.
+    if (t->paginas() > PaginasVistaPrevia)
+        informar(QString::fromUtf8("La tirada tiene %1 páginas; la vista previa muestra las %2 "
+                                   "primeras.")
+                     .arg(t->paginas())
+                     .arg(PaginasVistaPrevia));
+    mostrarVistaPrevia(previa, [&t](QPrinter* p) {
+        QPainter pintor(p);
+        t->pintar(pintor, *p, {}, PaginasVistaPrevia);
+    });
+}
+
+void ImpresionEtiquetas::Pdf_Click() {
+    if (!formato_)
+        return;
+    const ResultadoDialogo d =
+        DialogoGuardar(QStringLiteral("Guardar etiquetas en PDF"), QStringLiteral("Archivo Pdf"),
+                       formato_->Codigo + QStringLiteral(".pdf"), Global().RutaPrograma);
+    if (Global().DialogoCancelado == QLatin1String("SI") || d.archivo.isEmpty())
+        return;
+    std::unique_ptr<TrabajoEtiquetas> t = prepararTrabajo(QStringLiteral("ImprimeEtiquetas"));
+    if (!t)
+        return;
+    const ResultadoTirada r =
+        conProgreso(t->paginas(), QStringLiteral("Guardando etiquetas en PDF…"),
+                    [&](const ProgresoTirada& pr) { return t->escribirPdf(d.archivo, pr); });
+    despuesDeTirada(*t, r, QStringLiteral("ImprimeEtiquetas"));
+    if (r.bien())
+        Paso(Modulo, QStringLiteral("ImprimeEtiquetas"), [&] { AbrirEnLector(d.archivo); });
+}
+
+void ImpresionEtiquetas::ContinuarHoja_Click() {
+    if (!formato_)
+        return;
+    if (const auto h = ModeloImpresion::HojaEmpezada(formato_->Codigo))
+        Hoja->marcar(h->first, h->second);
+}
+
+bool ImpresionEtiquetas::eventFilter(QObject* o, QEvent* e) {
+    // A number of labels of 0 becomes 1 when the box is left.
+    if (o == NumEtiquetas && e->type() == QEvent::FocusOut && NumEtiquetas->Value() < 1)
+        NumEtiquetas->setValue(1);
+    if (o == Tipo->tabBar() && e->type() == QEvent::FocusIn)
+        entrarEnPestana(Tipo->currentIndex());
+    if (o == ValorCampo->vista() && e->type() == QEvent::FocusIn) {
+        if (ValorCampo->Col() != 1)
+            ValorCampo->setCol(1);
+        QTimer::singleShot(0, this, [this] { empezarEdicion(); });
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void ImpresionEtiquetas::keyPressEvent(QKeyEvent* e) {
+    // Enter belongs to the lists and the values grid, not to a default button.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        return;
+    if (e->key() == Qt::Key_Escape) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void ImpresionEtiquetas::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!centrado_) {
+        centrado_ = true;
+        resize(std::max(width(), 980), std::max(height(), 700));
+        CentrarFormulario(this);
+        Formatos->setFocus();
+    }
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "formatoetiqueta.h"
+#include "trabajoetiquetas.h"
+
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class BotonKora;
+class ClaseGrid;
+class FlexGrid;
+class FrameKora;
+class HojaEtiquetas;
+class NumKora;
+class QComboBox;
+class QListWidget;
+class QPlainTextEdit;
+class QPrinter;
+class QScrollArea;
+class QScrollBar;
+class QTabWidget;
+class QToolButton;
+
+// "Impresión de Etiquetas": prints labels of a stored format for chosen breeders ("Selectivo"),
+// for a free text ("Texto Libre") or with typed variables ("Variables"), from any label of the
+// sheet, on a printer, to a preview or into a PDF file. The run itself is TrabajoEtiquetas.
+class ImpresionEtiquetas : public QDialog {
+    Q_OBJECT
+public:
+    explicit ImpresionEtiquetas(QWidget* padre = nullptr);
+    ~ImpresionEtiquetas() override;
+
+    // Registers the form with the main window's button "Impresión de Etiquetas".
+    static void Registrar();
+
+    FlexGrid* Formatos = nullptr;
+    HojaEtiquetas* Hoja = nullptr;
+    NumKora* NumEtiquetas = nullptr;
+    QScrollBar* BarraEtiquetas = nullptr;
+    QTabWidget* Tipo = nullptr;
+    QListWidget* Lista = nullptr;
+    BotonKora* MarcarTodos = nullptr;
+    BotonKora* DesmarcarTodos = nullptr;
+    QComboBox* Fuentes = nullptr;
+    QComboBox* Tamanos = nullptr;
+    QList<QToolButton*> Estilos; // bold, italic, underline
+    QScrollArea* MarcoTexto = nullptr;
+    QPlainTextEdit* TextoLibre = nullptr;
+    FlexGrid* ValorCampo = nullptr;
+    BotonKora* BotonImpresora = nullptr;
+    BotonKora* VistaPrevia = nullptr;
+    BotonKora* BotonPdf = nullptr;
+    BotonKora* ContinuarHoja = nullptr;
+    BotonKora* Fin = nullptr;
+
+    enum Modo { ModoSelectivo = 0, ModoTextoLibre = 1 };
+    int modo() const { return modo_; }
+    // The format of the current grid row (none when the grid is empty).
+    const std::optional<FormatoEtiqueta>& formato() const { return formato_; }
+    // Labels per record: the number box, 0 read as 1.
+    int copias() const;
+    // What "&Impresora", "&Vista previa" and "&PDF…" print now.
+    PedidoEtiquetas pedido() const;
+    // The printer the form prints on (set up by the sheet picture and the printer dialog).
+    QPrinter& impresora();
+
+    // The buttons' work.
+    void Impresora_Click();
+    void VistaPrevia_Click();
+    void Pdf_Click();
+    void ContinuarHoja_Click();
+
+    // What shows a preview of a printer's pages (tests replace it).
+    static std::function<void(QPrinter& previa, const std::function<void(QPrinter*)>& pintar)>
+        mostrarVistaPrevia;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void Form_Load();
+    void CargaIndices();
+    void elegirFila(int filaAnterior, int fila);
+    void cargarFormato(const QString& codigo);
+    void PresentaEtiquetas();
+    void BuscaVariables();
+    void Carga_Fichero();
+    void ajustarTextoLibre();
+    void entrarEnPestana(int indice);
+    // The values grid.
+    void moverValor(int fila);
+    void empezarEdicion();
+    bool filaConNombre(int fila) const;
+    // Builds the run; reports and returns nothing when there is nothing to print.
+    std::unique_ptr<TrabajoEtiquetas> prepararTrabajo(const QString& procedimiento);
+    // Runs a painting with a progress dialog when it has more than one page.
+    ResultadoTirada conProgreso(int paginas, const QString& texto,
+                                const std::function<ResultadoTirada(const ProgresoTirada&)>& f);
+    void despuesDeTirada(const TrabajoEtiquetas& t, const ResultadoTirada& r,
+                         const QString& procedimiento);
+
+    std::unique_ptr<ClaseGrid> gestor_;
+    std::unique_ptr<QPrinter> impresora_;
+    std::optional<FormatoEtiqueta> formato_;
+    QList<PosicionObjeto> objetos_;
+    QStringList papeles_;
+    int modo_ = ModoSelectivo;
+    int numValores_ = 0;
+    bool centrado_ = false;
+    bool cargando_ = false;
+    std::function<void()> dialogoAnterior_;
+};

@@ -1,0 +1,251 @@
+#include "lineaetiquetas.h"
+
+#include "almacenetiquetas.h"
+#include "basedatos.h"
+#include "conexion.h"
+#include "errorqvr.h"
+#include "rutas.h"
+#include "trabajoetiquetas.h"
+
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSqlQuery>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+void escribirError(const QString& texto) {
+    std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+int fallo(int codigo, const QString& texto) {
+    escribirError(QStringLiteral("EnvioQVR: ") + texto);
+    return codigo;
+}
+
+} // namespace
+
+bool PideEtiquetas(const QStringList& argumentos) {
+    return argumentos.contains(QStringLiteral("--etiquetas"));
+}
+
+std::optional<OpcionesEtiquetas> LeerOpcionesEtiquetas(const QStringList& a, QString* error) {
+    OpcionesEtiquetas o;
+    auto mal = [error](const QString& texto) -> std::optional<OpcionesEtiquetas> {
+        if (error)
+            *error = texto;
+        return std::nullopt;
+    };
+    bool hayCodigo = false;
+    for (int i = 0; i < a.size(); ++i) {
+        const QString& opcion = a.at(i);
+        auto valor = [&](QString* v) {
+            if (i + 1 >= a.size())
+                return false;
+            *v = a.at(++i);
+            return true;
+        };
+        QString v;
+        if (opcion == QLatin1String("--todos")) {
+            o.todos = true;
+            continue;
+        }
+        const bool conValor =
+            opcion == QLatin1String("--etiquetas") || opcion == QLatin1String("--nombre") ||
+            opcion == QLatin1String("--texto-libre") || opcion == QLatin1String("--variable") ||
+            opcion == QLatin1String("--inicio") || opcion == QLatin1String("--copias") ||
+            opcion == QLatin1String("--pdf") || opcion == QLatin1String("--impresora");
+        if (!conValor)
+            return mal(QString::fromUtf8("opción desconocida «%1»").arg(opcion));
+        if (!valor(&v))
+            return mal(QString::fromUtf8("falta el valor de %1").arg(opcion));
+        if (opcion == QLatin1String("--etiquetas")) {
+            if (v.trimmed().isEmpty())
+                return mal(QString::fromUtf8("falta el código del formato tras --etiquetas"));
+            o.codigo = v.trimmed();
+            hayCodigo = true;
+        } else if (opcion == QLatin1String("--nombre")) {
+            o.nombres << v;
+        } else if (opcion == QLatin1String("--texto-libre")) {
+            o.textoLibre = v;
+        } else if (opcion == QLatin1String("--variable")) {
+            const qsizetype igual = v.indexOf(QLatin1Char('='));
+            if (igual <= 0)
+                return mal(QString::fromUtf8("--variable espera NOMBRE=VALOR, no «%1»").arg(v));
+            o.variables << qMakePair(v.left(igual).trimmed(), v.mid(igual + 1));
+        } else if (opcion == QLatin1String("--inicio")) {
+            const QStringList partes = v.split(QLatin1Char(','));
+            bool ok1 = false, ok2 = false;
+            if (partes.size() == 2) {
+                o.columna = partes[0].trimmed().toInt(&ok1);
+                o.fila = partes[1].trimmed().toInt(&ok2);
+            }
+            if (!ok1 || !ok2 || o.columna < 1 || o.fila < 1)
+                return mal(
+                    QString::fromUtf8("--inicio espera COLUMNA,FILA (números desde 1), no «%1»")
+                        .arg(v));
+        } else if (opcion == QLatin1String("--copias")) {
+            bool ok = false;
+            o.copias = v.trimmed().toInt(&ok);
+            if (!ok || o.copias < 1 || o.copias > 999)
+                return mal(
+                    QString::fromUtf8("--copias espera un número de 1 a 999, no «%1»").arg(v));
+        } else if (opcion == QLatin1String("--pdf")) {
+            if (v.isEmpty())
+                return mal(QString::fromUtf8("falta el nombre del fichero tras --pdf"));
+            o.pdf = v;
+        } else if (opcion == QLatin1String("--impresora")) {
+            if (v.isEmpty())
+                return mal(QString::fromUtf8("falta el nombre de la impresora tras --impresora"));
+            o.impresora = v;
+        }
+    }
+    if (!hayCodigo)
+        return mal(QString::fromUtf8("falta --etiquetas CODIGO"));
+    if (o.todos && !o.nombres.isEmpty())
+        return mal(QString::fromUtf8("--todos y --nombre no van juntos"));
+    if (o.pdf.isEmpty() == o.impresora.isEmpty())
+        return mal(QString::fromUtf8("indique una salida: --pdf FICHERO o --impresora NOMBRE"));
+    return o;
+}
+
+int EjecutarEtiquetas(const QStringList& argumentos) {
+    QString error;
+    const std::optional<OpcionesEtiquetas> leidas = LeerOpcionesEtiquetas(argumentos, &error);
+    if (!leidas)
+        return fallo(SalidaEtiquetas::Opciones, error);
+    const OpcionesEtiquetas& o = *leidas;
+
+    // Fonts and PDF output need a GUI application, but never a window or a display.
+    std::unique_ptr<QGuiApplication> app;
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char nombre[] = "EnvioQVR";
+        static char* argv[] = {nombre, nullptr};
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+
+    const QString ruta = Rutas::RutaPrograma().trimmed();
+    Conexion conexion;
+    try {
+        BaseDatosPrograma::abrir(conexion, ruta, QStringLiteral("ENVIOQVR.sqlite"));
+    } catch (const ErrorQVR& e) {
+        return fallo(
+            SalidaEtiquetas::BaseDatos,
+            QString::fromUtf8("no se puede abrir la base de datos: %1").arg(e.descripcion));
+    }
+
+    if (!o.impresora.isEmpty() && !QPrinterInfo::availablePrinterNames().contains(o.impresora))
+        return fallo(SalidaEtiquetas::ImpresoraDesconocida,
+                     QString::fromUtf8("no existe la impresora «%1»").arg(o.impresora));
+
+    PedidoEtiquetas pedido;
+    pedido.codigo = o.codigo;
+    pedido.copias = o.copias;
+    pedido.columnaInicio = o.columna;
+    pedido.filaInicio = o.fila;
+    std::unique_ptr<TrabajoEtiquetas> trabajo;
+    try {
+        AlmacenEtiquetas almacen(conexion);
+        const std::optional<FormatoEtiqueta> f = almacen.leerCabecera(o.codigo);
+        if (!f)
+            return fallo(SalidaEtiquetas::FormatoDesconocido,
+                         QString::fromUtf8("no existe el formato de etiqueta «%1»").arg(o.codigo));
+        if (o.columna > std::max(1, f->Ncolumnas) || o.fila > std::max(1, f->NFilas))
+            return fallo(SalidaEtiquetas::Opciones,
+                         QString::fromUtf8("la etiqueta %1,%2 no está en la hoja del formato "
+                                           "(%3 columnas x %4 filas)")
+                             .arg(o.columna)
+                             .arg(o.fila)
+                             .arg(std::max(1, f->Ncolumnas))
+                             .arg(std::max(1, f->NFilas)));
+        if (o.textoLibre) {
+            pedido.textoLibre = true;
+            pedido.texto = *o.textoLibre;
+            pedido.texto.replace(QLatin1String("\\n"), QLatin1String("\r\n"));
+            pedido.fuente = QFont(QStringLiteral("Arial"));
+            pedido.fuente.setPointSizeF(8);
+        } else if (!f->sinTabla()) {
+            if (o.todos) {
+                QSqlQuery q = conexion.ejecutar(
+                    QStringLiteral("SELECT Nombre FROM CRIADORES ORDER BY Nombre"));
+                while (q.next())
+                    pedido.nombres << q.value(0).toString();
+            } else if (o.nombres.isEmpty()) {
+                return fallo(SalidaEtiquetas::Opciones,
+                             QString::fromUtf8("el formato «%1» toma sus datos de %2: indique "
+                                               "--todos, --nombre NOMBRE o --texto-libre TEXTO")
+                                 .arg(o.codigo, f->Nombretabla));
+            } else {
+                pedido.nombres = o.nombres;
+            }
+        }
+        // The variables' values, by name (a name placed twice takes the same value twice).
+        {
+            const DibujoEtiqueta dibujo(*f, almacen.leerObjetos(o.codigo), QString());
+            for (const QString& nombre : dibujo.nombresVariables()) {
+                const QString n = nombre.trimmed();
+                bool hay = false;
+                for (const auto& [clave, valor] : o.variables)
+                    if (clave.compare(n, Qt::CaseInsensitive) == 0) {
+                        pedido.variables << valor;
+                        hay = true;
+                        break;
+                    }
+                if (!hay && !pedido.textoLibre)
+                    return fallo(SalidaEtiquetas::FaltaVariable,
+                                 QString::fromUtf8("falta el valor de la variable «%1» "
+                                                   "(--variable %1=VALOR)")
+                                     .arg(n));
+                if (!hay)
+                    pedido.variables << QString();
+            }
+        }
+        trabajo = std::make_unique<TrabajoEtiquetas>(
+            conexion, Rutas::unir(ruta, QStringLiteral("Imagenes")), pedido);
+    } catch (const ErrorQVR& e) {
+        return fallo(SalidaEtiquetas::BaseDatos, e.descripcion);
+    }
+    if (!trabajo->ausentes().isEmpty())
+        return fallo(
+            SalidaEtiquetas::CriadorDesconocido,
+            QString::fromUtf8("no existe el criador «%1»").arg(trabajo->ausentes().first()));
+
+    const int total = trabajo->paginas();
+    int ultimoAviso = -1;
+    auto progreso = [&](int pagina, int paginas) {
+        // About twenty lines whatever the length of the run.
+        const int ahora = paginas > 0 ? pagina * 20 / paginas : 20;
+        if (ahora != ultimoAviso || pagina == paginas) {
+            ultimoAviso = ahora;
+            std::fprintf(stderr, "Etiquetas: página %d de %d\n", std::min(pagina + 1, paginas),
+                         paginas);
+        }
+        return true;
+    };
+    ResultadoTirada r;
+    if (!o.pdf.isEmpty()) {
+        r = trabajo->escribirPdf(o.pdf, progreso);
+    } else {
+        QPrinter impresora(QPrinterInfo::printerInfo(o.impresora), QPrinter::HighResolution);
+        TrabajoEtiquetas::PrepararImpresora(impresora, trabajo->formato());
+        impresora.setPageOrientation(TrabajoEtiquetas::OrientacionFormato(trabajo->formato()));
+        impresora.setDocName(QStringLiteral("Etiquetas %1").arg(o.codigo));
+        r = trabajo->imprimir(impresora, progreso);
+    }
+    for (const QString& aviso : trabajo->codigosNoValidos())
+        escribirError(QString::fromUtf8("EnvioQVR: aviso: código de barras no válido, "
+                                        "etiqueta con marca de error: %1")
+                          .arg(aviso));
+    if (!r.error.isEmpty())
+        return fallo(SalidaEtiquetas::Salida, r.error);
+    std::fprintf(stderr, "Etiquetas: %lld etiquetas en %d páginas -> %s\n",
+                 static_cast<long long>(trabajo->tirada().etiquetas()), total,
+                 (o.pdf.isEmpty() ? o.impresora : o.pdf).toLocal8Bit().constData());
+    return SalidaEtiquetas::Bien;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// A label print run from the command line, without any window:
+//   EnvioQVR --etiquetas CODIGO [--todos | --nombre NOMBRE ...] [--texto-libre TEXTO]
+//            [--variable NOMBRE=VALOR ...] [--inicio COLUMNA,FILA] [--copias N]
+//            (--pdf FICHERO | --impresora NOMBRE)
+struct OpcionesEtiquetas {
+    QString codigo;
+    bool todos = false;
+    QStringList nombres;
+    std::optional<QString> textoLibre;
+    QList<QPair<QString, QString>> variables;
+    int columna = 1, fila = 1;
+    int copias = 1;
+    QString pdf;
+    QString impresora;
+};
+
+// Exit codes of a command-line run.
+namespace SalidaEtiquetas {
+constexpr int Bien = 0;
+constexpr int Opciones = 2; // the options cannot be read
+constexpr int FormatoDesconocido = 3;
+constexpr int CriadorDesconocido = 4;
+constexpr int ImpresoraDesconocida = 5;
+constexpr int FaltaVariable = 6;
+constexpr int Salida = 7;    // the PDF file cannot be written or the printer failed
+constexpr int BaseDatos = 8; // the program's database cannot be opened
+} // namespace SalidaEtiquetas
+
+// Whether the program's arguments (without the program's name) ask for a label run.
+bool PideEtiquetas(const QStringList& argumentos);
+// Reads the options of a label run; on failure returns nothing and puts a one-line Spanish
+// message in error.
+std::optional<OpcionesEtiquetas> LeerOpcionesEtiquetas(const QStringList& argumentos,
+                                                       QString* error = nullptr);
+// Runs a label run from the program's arguments (without the program's name): progress and
+// messages go to standard error, the result is the exit code. Makes its own application object
+// (without windows) when there is none.
+int EjecutarEtiquetas(const QStringList& argumentos);

@@ -1,0 +1,100 @@
+#include "modeloimpresion.h"
+
+#include "geometriaetiquetas.h"
+#include "trabajoetiquetas.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <algorithm>
+
+namespace ModeloImpresion {
+
+QList<FilaValor> BuscaVariables(const QList<PosicionObjeto>& objetos) {
+    QList<FilaValor> r;
+    for (const PosicionObjeto& o : objetos) {
+        if (o.tipo == ObjVariable)
+            r << FilaValor{o.nombre.trimmed(), false};
+        else if (o.tipo == ObjCodigoBarras && o.origenBarras == OrigenVariable)
+            r << FilaValor{o.nombre.trimmed(), true};
+    }
+    return r;
+}
+
+int FilasValores(int valores) {
+    return std::max(8, valores);
+}
+
+QString EntradaPapel(int numero, const QString& nombre) {
+    return QStringLiteral("%1.- %2").arg(numero, 3).arg(nombre);
+}
+
+QStringList ListaPapeles(const QList<QPageSize>& tamanos) {
+    QStringList r;
+    // A size the old numbers do not know answers 256 (user-defined): it is not that paper.
+    for (const QPageSize& t : tamanos)
+        if (t.windowsId() > 0 && t.windowsId() != Etiquetas::PapelPersonalizado)
+            r << EntradaPapel(t.windowsId(), t.name());
+    r << EntradaPapel(Etiquetas::PapelPersonalizado, QStringLiteral("Personalizado"));
+    return r;
+}
+
+QString NombrePapel(const QStringList& lista, int numero) {
+    for (const QString& e : lista) {
+        const qsizetype corte = e.indexOf(QLatin1String(".- "));
+        if (corte > 0 && e.left(corte).trimmed().toInt() == numero)
+            return e.mid(corte + 3);
+    }
+    return {};
+}
+
+QStringList FilaFormato(const FormatoEtiqueta& f, const QStringList& papeles) {
+    const QLocale l;
+    auto dos = [&l](double v) { return l.toString(v, 'f', 2); };
+    return {f.Codigo,
+            f.Descripcion,
+            f.Nombretabla,
+            NombrePapel(papeles, f.Papel),
+            QStringLiteral("%1 x %2").arg(f.Ncolumnas).arg(f.NFilas),
+            dos(f.AnchoEtiqueta) + QStringLiteral(" x ") + dos(f.AltoEtiqueta),
+            f.Codigo};
+}
+
+QSizeF TamanoHoja(const FormatoEtiqueta& f) {
+    const QPageLayout hoja(TrabajoEtiquetas::TamanoPagina(f),
+                           TrabajoEtiquetas::OrientacionFormato(f), QMarginsF());
+    return hoja.fullRect(QPageLayout::Millimeter).size();
+}
+
+QPair<int, int> SiguienteEtiqueta(const FormatoEtiqueta& f, int columna, int fila,
+                                  qint64 etiquetas) {
+    const RecorridoEtiquetas r(GeometriaEtiquetas::Columnas(f), GeometriaEtiquetas::Filas(f),
+                               columna, fila);
+    const RecorridoEtiquetas::Posicion p = r.posicion(std::max<qint64>(0, etiquetas));
+    return {p.columna, p.fila};
+}
+
+namespace {
+QHash<QString, QPair<int, int>>& hojas() {
+    static QHash<QString, QPair<int, int>> h;
+    return h;
+}
+} // namespace
+
+void AnotarHoja(const QString& codigo, QPair<int, int> siguiente) {
+    hojas().insert(codigo, siguiente);
+}
+
+std::optional<QPair<int, int>> HojaEmpezada(const QString& codigo) {
+    const auto it = hojas().constFind(codigo);
+    if (it == hojas().constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void OlvidarHojas() {
+    hojas().clear();
+}
+
+} // namespace ModeloImpresion

@@ -1,0 +1,471 @@
+// The form "Impresión de Etiquetas" driven headless, with real key and mouse events.
+
+#include "almacenetiquetas.h"
+#include "button/botonkora.h"
+#include "components/flexgrid.h"
+#include "comunes.h"
+#include "conexion.h"
+#include "estado.h"
+#include "hojaetiquetas.h"
+#include "impresionetiquetas.h"
+#include "imprimir.h"
+#include "mensajes.h"
+#include "menu.h"
+#include "modeloimpresion.h"
+#include "num/numkora.h"
+#include "paginas.h"
+#include "utilidades.h"
+
+#include "button/optionkora.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Formulario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        Global().RutaPrograma = dir.path();
+        QFile f(qEnvironmentVariable("KORA_DATA") + "/esquema.sql");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        Global().Conexion = std::make_unique<Conexion>();
+        Global().Conexion->abrir(dir.filePath("ENVIOQVR.sqlite"), QString::fromUtf8(f.readAll()));
+        ModeloImpresion::OlvidarHojas();
+    }
+    void TearDown() override { Global().cerrarBaseDatos(); }
+    static void activar(QWidget& w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QTest::qWait(20);
+    }
+    // Lets queued work (the F2 that starts editing, the committed cell) run.
+    static void esperar() {
+        for (int i = 0; i < 5; ++i)
+            QTest::qWait(10);
+    }
+    // Types a text into the focused widget, key by key (accented letters too).
+    static void teclear(const QString& texto) {
+        for (const QChar c : texto)
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown,
+                                QString(c), Qt::NoModifier);
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(Formulario, RejillaDeFormatosYDibujoDeLaHoja) {
+    FormatoEtiqueta a = FormatoDePrueba("A1");
+    a.SepHorizontal = 6; // the picture shows a gap between columns
+    FormatoEtiqueta b = FormatoDePrueba("B2");
+    b.Ncolumnas = 2;
+    b.NFilas = 5;
+    AlmacenEtiquetas(*Global().Conexion).grabar(a, {CampoNombre()});
+    AlmacenEtiquetas(*Global().Conexion).grabar(b, {CampoNombre()});
+    MensajesGrabadora mensajes;
+    ImpresionEtiquetas f;
+    activar(f);
+    EXPECT_EQ(f.windowTitle(), QString::fromUtf8("Impresión de Etiquetas"));
+    EXPECT_EQ(f.Formatos->TextMatrix(0, 0), QString::fromUtf8("Código"));
+    EXPECT_EQ(f.Formatos->TextMatrix(1, 0), "A1");
+    EXPECT_EQ(f.Formatos->TextMatrix(1, 3), "A4");
+    EXPECT_EQ(f.Formatos->TextMatrix(1, 4), "3 x 8");
+    EXPECT_EQ(f.Formatos->TextMatrix(2, 6), "B2");
+    EXPECT_TRUE(f.Formatos->ColHidden(6));
+    ASSERT_TRUE(f.formato());
+    EXPECT_EQ(f.formato()->Codigo, "A1");
+
+    // A click on label (2, 3) chooses it; a click in the gap between columns goes back to 1, 1.
+    QRectF r23;
+    for (const auto& e : f.Hoja->etiquetas())
+        if (e.columna == 2 && e.fila == 3)
+            r23 = e.rect;
+    QTest::mouseClick(f.Hoja, Qt::LeftButton, {}, f.Hoja->aPantalla(r23.center()).toPoint());
+    EXPECT_EQ(f.pedido().columnaInicio, 2);
+    EXPECT_EQ(f.pedido().filaInicio, 3);
+    const QPointF hueco(r23.left() - 3, r23.center().y()); // inside the 6 mm gap
+    QTest::mouseClick(f.Hoja, Qt::LeftButton, {}, f.Hoja->aPantalla(hueco).toPoint());
+    EXPECT_EQ(f.pedido().columnaInicio, 1);
+    EXPECT_EQ(f.pedido().filaInicio, 1);
+    EXPECT_FALSE(f.Hoja->hayMarca());
+
+    // From the keyboard: Tab leaves the format grid for the sheet, whose arrows move the start.
+    f.Formatos->vista()->setFocus();
+    QTest::keyClick(f.Formatos->vista(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f.Hoja);
+    EXPECT_EQ(f.formato()->Codigo, "A1");
+    QTest::keyClick(f.Hoja, Qt::Key_Right);
+    QTest::keyClick(f.Hoja, Qt::Key_Down);
+    QTest::keyClick(f.Hoja, Qt::Key_Down);
+    EXPECT_EQ(f.pedido().columnaInicio, 2);
+    EXPECT_EQ(f.pedido().filaInicio, 3);
+    QTest::keyClick(f.Hoja, Qt::Key_Home);
+    EXPECT_EQ(f.pedido().columnaInicio, 1);
+    EXPECT_EQ(f.pedido().filaInicio, 1);
+
+    // Another format: the start goes back to 1, 1.
+    QTest::mouseClick(f.Hoja, Qt::LeftButton, {}, f.Hoja->aPantalla(r23.center()).toPoint());
+    f.Formatos->setFocus();
+    QTest::keyClick(f.Formatos->vista(), Qt::Key_Down);
+    esperar();
+    ASSERT_TRUE(f.formato());
+    EXPECT_EQ(f.formato()->Codigo, "B2");
+    EXPECT_EQ(f.pedido().columnaInicio, 1);
+    EXPECT_EQ(f.Hoja->etiquetas().size(), 10);
+    // Below the last format there is no key: the choice stays.
+    QTest::keyClick(f.Formatos->vista(), Qt::Key_Down);
+    esperar();
+    EXPECT_EQ(f.formato()->Codigo, "B2");
+    EXPECT_TRUE(mensajes.mostrados.isEmpty());
+}
+
+TEST_F(Formulario, ValoresDeVariablesConElTeclado) {
+    FormatoEtiqueta a = FormatoDePrueba("V1");
+    a.Nombretabla = Etiquetas::SinTabla;
+    PosicionObjeto barras;
+    barras.tipo = ObjCodigoBarras;
+    barras.origenBarras = OrigenVariable;
+    barras.nombre = "Codigo";
+    barras.x = 1;
+    barras.ancho = 40;
+    barras.alto = 10;
+    AlmacenEtiquetas(*Global().Conexion)
+        .grabar(a, {Variable("Lote", 0, 0), barras, Variable("Lote", 2, 2)});
+    MensajesGrabadora mensajes;
+    ImpresionEtiquetas f;
+    activar(f);
+    EXPECT_TRUE(f.Tipo->isTabEnabled(2));
+    ASSERT_EQ(f.ValorCampo->Rows(), 8);
+    EXPECT_EQ(f.ValorCampo->TextMatrix(0, 0), "Lote");
+    EXPECT_EQ(f.ValorCampo->TextMatrix(1, 0), "Codigo");
+    EXPECT_EQ(f.ValorCampo->TextMatrix(2, 0), "Lote");
+    EXPECT_EQ(f.ValorCampo->Cell(FlexGrid::CeldaFondo, 0, 0).toLongLong(), 0xC0FFFF);
+    EXPECT_EQ(f.ValorCampo->Cell(FlexGrid::CeldaFondo, 1, 0).toLongLong(), 0xC0C0FF);
+
+    // Choosing the tab puts the focus in the grid, column 1, already editing.
+    f.Tipo->setCurrentIndex(2);
+    esperar();
+    EXPECT_EQ(f.ValorCampo->Col(), 1);
+    QTest::keyClicks(QApplication::focusWidget(), "L-7");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    esperar();
+    EXPECT_EQ(f.ValorCampo->TextMatrix(0, 1), "L-7");
+    EXPECT_EQ(f.ValorCampo->Row(), 1); // Enter moved down and editing goes on
+    // At most 35 characters, accented ones too.
+    const QString largo = QString::fromUtf8("ñáéíóúÑÁÉÍÓÚçüàèìòùâêîôûäëïöÿãõåæøœ"
+                                            "xyz");
+    teclear(largo);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    esperar();
+    EXPECT_EQ(f.ValorCampo->TextMatrix(1, 1), largo.left(35));
+    EXPECT_EQ(f.ValorCampo->Row(), 2);
+    QTest::keyClicks(QApplication::focusWidget(), "9");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    esperar();
+    EXPECT_EQ(f.ValorCampo->TextMatrix(2, 1), "9");
+    EXPECT_EQ(f.ValorCampo->Row(), 2); // no move to a row without a name
+    EXPECT_EQ(f.pedido().variables, (QStringList{"L-7", largo.left(35), "9"}));
+
+    // Up in the first row is ignored; column 0 is never edited.
+    f.ValorCampo->setRow(0);
+    f.ValorCampo->vista()->setFocus();
+    esperar();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(f.ValorCampo->vista(), Qt::Key_Up);
+    esperar();
+    EXPECT_EQ(f.ValorCampo->Row(), 0);
+    // Down from the last named row stays there: the rows below have no name.
+    f.ValorCampo->setRow(2);
+    esperar();
+    f.ValorCampo->vista()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(f.ValorCampo->vista(), Qt::Key_Down);
+    esperar();
+    EXPECT_EQ(f.ValorCampo->Row(), 2);
+    f.ValorCampo->setRow(5); // not even by program
+    esperar();
+    EXPECT_EQ(f.ValorCampo->Row(), 2);
+    f.ValorCampo->setCol(0);
+    esperar();
+    EXPECT_EQ(f.ValorCampo->Col(), 1);
+    EXPECT_EQ(f.ValorCampo->TextMatrix(0, 0), "Lote");
+    EXPECT_TRUE(mensajes.mostrados.isEmpty());
+}
+
+TEST_F(Formulario, SelectivoPdfCriadorBorradoYContinuarHoja) {
+    AlmacenEtiquetas(*Global().Conexion).grabar(FormatoDePrueba("S1"), {CampoNombre()});
+    AnadirCriadores(*Global().Conexion, {"Carmen", "Ana", "Bea", "Dora"});
+    MensajesGrabadora mensajes;
+    const QString pdf = dir.filePath("salida.pdf");
+    const auto dialogos =
+        CambiarProveedorDialogos({[&](const QString&, const QString&, const QString&,
+                                      const QString&, bool) { return pdf; }});
+    QStringList abiertos;
+    const auto lector = AbrirEnLector;
+    AbrirEnLector = [&](const QString& d) { abiertos << d; };
+    {
+        ImpresionEtiquetas f;
+        activar(f);
+        ASSERT_EQ(f.Lista->count(), 4);
+        EXPECT_EQ(f.Lista->item(0)->text(), "Ana");
+        EXPECT_TRUE(f.pedido().nombres.isEmpty()); // nothing marked on opening
+        EXPECT_FALSE(f.ContinuarHoja->isEnabled());
+        f.MarcarTodos->DoClick();
+        EXPECT_EQ(f.pedido().nombres, (QStringList{"Ana", "Bea", "Carmen", "Dora"}));
+        f.DesmarcarTodos->DoClick();
+        EXPECT_TRUE(f.pedido().nombres.isEmpty());
+        // Nothing chosen: said, nothing written.
+        f.BotonPdf->DoClick();
+        ASSERT_EQ(mensajes.mostrados.size(), 1);
+        EXPECT_FALSE(QFile::exists(pdf));
+        mensajes.mostrados.clear();
+        // Keyboard: Space marks the current entry.
+        f.Lista->setFocus();
+        QTest::keyClick(f.Lista, Qt::Key_Space);
+        QTest::keyClick(f.Lista, Qt::Key_Down);
+        QTest::keyClick(f.Lista, Qt::Key_Down);
+        QTest::keyClick(f.Lista, Qt::Key_Space);
+        EXPECT_EQ(f.pedido().nombres, (QStringList{"Ana", "Carmen"}));
+        // Carmen is deleted after being chosen.
+        Global().Conexion->ejecutar("DELETE FROM CRIADORES WHERE Nombre = 'Carmen'");
+        f.NumEtiquetas->setFocus();
+        QTest::keyClick(f.NumEtiquetas, Qt::Key_End);
+        QTest::keyClick(f.NumEtiquetas, Qt::Key_Backspace);
+        QTest::keyClicks(f.NumEtiquetas, "2");
+        EXPECT_EQ(f.copias(), 2);
+        EXPECT_EQ(f.BarraEtiquetas->value(), 2);
+        f.BotonPdf->DoClick();
+        ASSERT_EQ(mensajes.mostrados.size(), 1);
+        EXPECT_TRUE(mensajes.mostrados[0].texto.contains("Carmen"));
+        ASSERT_EQ(abiertos, QStringList{pdf});
+        const TextoPdf t = LeerTextoPdf(pdf);
+        EXPECT_EQ(t.buscar("Ana").size(), 2);
+        EXPECT_TRUE(t.buscar("Carmen").isEmpty());
+        // The sheet was left after label 2: "Continuar hoja" starts at column 3, row 1.
+        EXPECT_TRUE(f.ContinuarHoja->isEnabled());
+        f.ContinuarHoja->DoClick();
+        EXPECT_EQ(f.pedido().columnaInicio, 3);
+        EXPECT_EQ(f.pedido().filaInicio, 1);
+    }
+    {
+        // While the program runs, a new form remembers it.
+        ImpresionEtiquetas f;
+        EXPECT_TRUE(f.ContinuarHoja->isEnabled());
+        EXPECT_EQ(f.pedido().columnaInicio, 1);
+    }
+    AbrirEnLector = lector;
+    CambiarProveedorDialogos(dialogos);
+}
+
+TEST_F(Formulario, NumeroDeEtiquetasYPestanas) {
+    AlmacenEtiquetas(*Global().Conexion).grabar(FormatoDePrueba("N1"), {CampoNombre()});
+    ImpresionEtiquetas f;
+    activar(f);
+    EXPECT_FALSE(f.Tipo->isTabEnabled(2)); // no variables
+    f.NumEtiquetas->setFocus();
+    QTest::keyClick(f.NumEtiquetas, Qt::Key_End);
+    QTest::keyClick(f.NumEtiquetas, Qt::Key_Backspace);
+    QTest::keyClicks(f.NumEtiquetas, "0");
+    EXPECT_EQ(f.copias(), 1);
+    QTest::keyClick(f.NumEtiquetas, Qt::Key_Tab); // leaving the box shows it
+    EXPECT_EQ(f.NumEtiquetas->Value(), 1);
+    f.BarraEtiquetas->setValue(37);
+    EXPECT_EQ(f.copias(), 37);
+    f.BarraEtiquetas->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(std::abs(f.copias() - 37), 10);
+    EXPECT_EQ(f.modo(), ImpresionEtiquetas::ModoSelectivo);
+    f.Tipo->setCurrentIndex(1);
+    EXPECT_EQ(f.modo(), ImpresionEtiquetas::ModoTextoLibre);
+    EXPECT_TRUE(f.pedido().textoLibre);
+    // The size, style and font tools set the free text's font.
+    f.Tamanos->setCurrentIndex(f.Tamanos->findText("12"));
+    f.Estilos[0]->click();
+    ASSERT_GE(f.Fuentes->count(), 2);
+    const int otra = (f.Fuentes->currentIndex() + 1) % f.Fuentes->count();
+    f.Fuentes->setCurrentIndex(otra);
+    EXPECT_EQ(f.pedido().fuente.pointSizeF(), 12);
+    EXPECT_TRUE(f.pedido().fuente.bold());
+    EXPECT_EQ(f.pedido().fuente.family(), f.Fuentes->itemText(otra));
+    // The free-text box is the printable part of a label: 70 x 37 mm at 56.7 twips a mm.
+    EXPECT_NEAR(f.TextoLibre->width(), 70 * 56.7 / 15, 1);
+    EXPECT_NEAR(f.TextoLibre->height(), 37 * 56.7 / 15, 1);
+}
+
+TEST_F(Formulario, ImpresoraCanceladaOAusente) {
+    AlmacenEtiquetas(*Global().Conexion)
+        .grabar(
+            [] {
+                FormatoEtiqueta f = FormatoDePrueba("P1");
+                f.Nombretabla = Etiquetas::SinTabla;
+                return f;
+            }(),
+            {TextoFijo("Hola")});
+    MensajesGrabadora mensajes;
+    ImpresionEtiquetas f;
+    int dialogos = 0;
+    const auto antes = CambiarDialogoImpresora([&] {
+        ++dialogos;
+        Global().DialogoCancelado = "SI";
+    });
+    f.BotonImpresora->DoClick();
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        // No printer at all: said so, no dialog.
+        ASSERT_EQ(mensajes.mostrados.size(), 1);
+        EXPECT_TRUE(mensajes.mostrados[0].texto.contains("impresora"));
+        EXPECT_EQ(dialogos, 0);
+    } else {
+        EXPECT_EQ(dialogos, 1);
+        EXPECT_TRUE(mensajes.mostrados.isEmpty());
+        EXPECT_FALSE(f.ContinuarHoja->isEnabled()); // nothing printed
+    }
+    CambiarDialogoImpresora(antes);
+}
+
+TEST_F(Formulario, VistaPreviaConElMismoPintor) {
+    AlmacenEtiquetas(*Global().Conexion).grabar(FormatoDePrueba("W1"), {CampoNombre()});
+    QStringList nombres;
+    for (int i = 0; i < 30; ++i)
+        nombres << QStringLiteral("Cria%1").arg(i, 2, 10, QLatin1Char('0'));
+    AnadirCriadores(*Global().Conexion, nombres);
+    const QString pdf = dir.filePath("previa.pdf");
+    const auto antes = ImpresionEtiquetas::mostrarVistaPrevia;
+    // The preview's pages, written where a test can read them.
+    ImpresionEtiquetas::mostrarVistaPrevia = [&](QPrinter& previa,
+                                                 const std::function<void(QPrinter*)>& pintar) {
+        EXPECT_TRUE(previa.fullPage());
+        previa.setOutputFileName(pdf);
+        pintar(&previa);
+    };
+    {
+        MensajesGrabadora mensajes;
+        ImpresionEtiquetas f;
+        f.MarcarTodos->DoClick();
+        f.VistaPrevia->DoClick();
+        EXPECT_TRUE(mensajes.mostrados.isEmpty());
+    }
+    ImpresionEtiquetas::mostrarVistaPrevia = antes;
+    ASSERT_EQ(PaginasPdf(pdf), 2);
+    const TextoPdf t = LeerTextoPdf(pdf);
+    EXPECT_EQ(t.buscar("Cria29").value(0).pagina, 1);
+    EXPECT_NEAR(t.buscar("Cria01").value(0).caja.left(), 74, 0.6);
+}
+
+TEST_F(Formulario, CancelarUnaTiradaLargaNoDejaFichero) {
+    AlmacenEtiquetas(*Global().Conexion).grabar(FormatoDePrueba("L1"), {CampoNombre()});
+    QStringList nombres;
+    for (int i = 0; i < 60; ++i)
+        nombres << QStringLiteral("Cria%1").arg(i, 2, 10, QLatin1Char('0'));
+    AnadirCriadores(*Global().Conexion, nombres);
+    const QString pdf = dir.filePath("largo.pdf");
+    const auto dialogos =
+        CambiarProveedorDialogos({[&](const QString&, const QString&, const QString&,
+                                      const QString&, bool) { return pdf; }});
+    QStringList abiertos;
+    const auto lector = AbrirEnLector;
+    AbrirEnLector = [&](const QString& d) { abiertos << d; };
+    MensajesGrabadora mensajes;
+    {
+        ImpresionEtiquetas f;
+        f.MarcarTodos->DoClick();
+        // "Cancelar" of the progress dialog, pressed as soon as it exists.
+        int cancelados = 0;
+        QTimer boton;
+        boton.setInterval(0);
+        QObject::connect(&boton, &QTimer::timeout, [&] {
+            for (auto* d : f.findChildren<QProgressDialog*>())
+                if (!d->wasCanceled()) {
+                    d->cancel();
+                    ++cancelados;
+                }
+        });
+        boton.start();
+        f.BotonPdf->DoClick();
+        boton.stop();
+        EXPECT_EQ(cancelados, 1);
+        EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_TRUE(abiertos.isEmpty());
+        EXPECT_FALSE(f.ContinuarHoja->isEnabled());
+    }
+    EXPECT_TRUE(mensajes.mostrados.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.pdf*", "*largo*"}, QDir::Files), QStringList());
+    AbrirEnLector = lector;
+    CambiarProveedorDialogos(dialogos);
+}
+
+TEST_F(Formulario, SinFormatosNoHayNadaQueImprimir) {
+    MensajesGrabadora mensajes;
+    ImpresionEtiquetas f;
+    EXPECT_FALSE(f.formato());
+    EXPECT_FALSE(f.BotonImpresora->isEnabled());
+    EXPECT_FALSE(f.VistaPrevia->isEnabled());
+    EXPECT_FALSE(f.BotonPdf->isEnabled());
+    EXPECT_TRUE(f.Fin->isEnabled());
+    EXPECT_TRUE(mensajes.mostrados.isEmpty());
+}
+
+TEST_F(Formulario, ElBotonDelMenuAbreElFormulario) {
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("KORA_DATA") + "/esquema.sql",
+                            dir.filePath("esquema.sql")));
+    AlmacenEtiquetas(*Global().Conexion).grabar(FormatoDePrueba("M1"), {CampoNombre()});
+    Global().cerrarBaseDatos();
+    qputenv("ENVIOQVR_RUTA", dir.path().toUtf8());
+    qputenv("TEMP", dir.path().toUtf8());
+    const auto alto = Menu::altoPantalla;
+    Menu::altoPantalla = [] { return 1024; };
+    MensajesGrabadora mensajes;
+    {
+        Menu menu;
+        activar(menu);
+        ASSERT_TRUE(menu.BotonKora3[1]->isEnabled()); // "Impresión de Etiquetas"
+        QString visto;
+        QTimer::singleShot(50, [&] {
+            if (auto* f = qobject_cast<ImpresionEtiquetas*>(QApplication::activeModalWidget())) {
+                visto = f->formato() ? f->formato()->Codigo : QStringLiteral("-");
+                f->Fin->DoClick();
+            }
+        });
+        menu.BotonKora3[1]->DoClick();
+        EXPECT_EQ(visto, "M1");
+    }
+    EXPECT_TRUE(mensajes.mostrados.isEmpty());
+    Menu::altoPantalla = alto;
+    qunsetenv("ENVIOQVR_RUTA");
+    qunsetenv("TEMP");
+}
+
+TEST_F(Formulario, DialogoDeImpresoras) {
+    EXPECT_EQ(Imprimir::TextoPuerto("usb://Brother/QL-700:"),
+              QString::fromUtf8("Los datos se imprimirán en: usb://Brother/QL-700"));
+    QPrinter pr(QPrinter::HighResolution);
+    pr.setPageSize(QPageSize(QPageSize::A5));
+    pr.setPageOrientation(QPageLayout::Landscape);
+    Imprimir d(pr);
+    EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Selección de Impresoras"));
+    EXPECT_TRUE(d.Puerto->text().startsWith(QString::fromUtf8("Los datos se imprimirán en: ")));
+    const QLocale l;
+    EXPECT_EQ(d.Alto->text(), "Alto: " + l.toString(148.0, 'f', 2));
+    EXPECT_EQ(d.Ancho->text(), "Ancho: " + l.toString(210.0, 'f', 2));
+    EXPECT_TRUE(d.Apaisado->Value()); // opens with the printer's orientation
+    Global().DialogoCancelado.clear();
+    d.show();
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_EQ(Global().DialogoCancelado, "SI");
+}
+
+} // namespace

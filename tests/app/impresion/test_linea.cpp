@@ -1,0 +1,183 @@
+// The label run from the command line: the program itself, without a window.
+
+#include "almacenetiquetas.h"
+#include "herramientas.h"
+#include "lineaetiquetas.h"
+#include "utilidades.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Salida {
+    int codigo = -1;
+    QString errores;
+};
+
+Salida EnvioQVR(const QString& carpeta, const QStringList& argumentos) {
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("ENVIOQVR_RUTA", carpeta);
+    e.remove("QT_QPA_PLATFORM"); // it must not need one
+    e.remove("DISPLAY");
+    p.setProcessEnvironment(e);
+    p.start(qEnvironmentVariable("KORA_BIN") + "/EnvioQVR", argumentos);
+    Salida s;
+    if (!p.waitForFinished(120000))
+        return s;
+    s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    s.errores = QString::fromLocal8Bit(p.readAllStandardError());
+    return s;
+}
+
+QString UltimaLinea(const QString& s) {
+    const QStringList l = s.trimmed().split('\n');
+    return l.isEmpty() ? QString() : l.last();
+}
+
+TEST(LineaDeOrdenes, CienCriadoresEnUnPdfConCadaNombreEnSuPagina) {
+    BaseDePrueba base;
+    FormatoEtiqueta f = FormatoDePrueba();
+    AlmacenEtiquetas(base.conexion).grabar(f, {CampoNombre()});
+    QStringList nombres;
+    for (int i = 0; i < 100; ++i)
+        nombres << QStringLiteral("Criador%1").arg(i, 3, 10, QLatin1Char('0'));
+    AnadirCriadores(base.conexion, nombres);
+    const QString pdf = base.dir.filePath("cien.pdf");
+    const Salida s = EnvioQVR(base.dir.path(), {"--etiquetas", "F38", "--todos", "--pdf", pdf});
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    EXPECT_TRUE(s.errores.contains(QString::fromUtf8("página 5 de 5"))) << s.errores.toStdString();
+    ASSERT_EQ(PaginasPdf(pdf), 5); // 100 labels, 24 a sheet
+    const TextoPdf t = LeerTextoPdf(pdf);
+    for (int i = 0; i < 100; ++i) {
+        const auto w = t.buscar(nombres[i]);
+        ASSERT_EQ(w.size(), 1) << nombres[i].toStdString();
+        EXPECT_EQ(w[0].pagina, i / 24) << nombres[i].toStdString();
+    }
+    bool ok = false;
+    Ejecutar("qpdf", {"--check", pdf}, &ok);
+    EXPECT_TRUE(ok);
+}
+
+TEST(LineaDeOrdenes, NombresInicioCopiasYVariables) {
+    BaseDePrueba base;
+    FormatoEtiqueta f = FormatoDePrueba();
+    AlmacenEtiquetas(base.conexion).grabar(f, {CampoNombre(), Variable("Lote", 4, 20)});
+    AnadirCriadores(base.conexion, {"Ana", "Bea", "Carmen"});
+    const QString pdf = base.dir.filePath("tres.pdf");
+    // Three breeders from label 5 (column 2, row 2) of a half-used sheet.
+    const Salida s =
+        EnvioQVR(base.dir.path(),
+                 {"--etiquetas", "F38", "--nombre", "Carmen", "--nombre", "Ana", "--nombre", "Bea",
+                  "--inicio", "2,2", "--copias", "2", "--variable", "Lote=L-77", "--pdf", pdf});
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    const TextoPdf t = LeerTextoPdf(pdf);
+    ASSERT_EQ(t.buscar("Carmen").size(), 2);
+    EXPECT_EQ(t.buscar("L-77").size(), 6);
+    // Carmen first, at column 2, row 2: 70 mm in and 37 mm down, plus the field's 4 mm.
+    EXPECT_NEAR(t.buscar("Carmen")[0].caja.left(), 74, 0.6);
+    EXPECT_NEAR(t.buscar("Carmen")[0].caja.top() - t.buscar("L-77")[0].caja.top(), 3 - 20, 0.6);
+    EXPECT_GT(t.buscar("Carmen")[0].caja.top(), 37);
+    EXPECT_LT(t.buscar("Carmen")[0].caja.top(), 37 + 8);
+}
+
+struct CasoFallo {
+    const char* nombre;
+    QStringList argumentos; // "@" stands for the scratch folder
+    int codigo;
+    const char* mensaje;
+};
+
+class FallosDeLinea : public ::testing::TestWithParam<CasoFallo> {};
+
+TEST_P(FallosDeLinea, UnaLineaEnEspanolYNingunFichero) {
+    const CasoFallo& c = GetParam();
+    BaseDePrueba base;
+    AlmacenEtiquetas(base.conexion)
+        .grabar(FormatoDePrueba(), {CampoNombre(), Variable("Lote", 4, 20)});
+    AnadirCriadores(base.conexion, {"Ana"});
+    QStringList args;
+    for (QString a : c.argumentos)
+        args << a.replace("@", base.dir.path());
+    const Salida s = EnvioQVR(base.dir.path(), args);
+    EXPECT_EQ(s.codigo, c.codigo) << s.errores.toStdString();
+    EXPECT_TRUE(UltimaLinea(s.errores).startsWith("EnvioQVR: ")) << s.errores.toStdString();
+    EXPECT_TRUE(UltimaLinea(s.errores).contains(QString::fromUtf8(c.mensaje)))
+        << s.errores.toStdString();
+    EXPECT_FALSE(QFile::exists(base.dir.filePath("x.pdf")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Impresion, FallosDeLinea,
+    ::testing::Values(CasoFallo{"FormatoDesconocido",
+                                {"--etiquetas", "NO", "--todos", "--pdf", "@/x.pdf"},
+                                SalidaEtiquetas::FormatoDesconocido,
+                                "no existe el formato de etiqueta «NO»"},
+                      CasoFallo{"CriadorDesconocido",
+                                {"--etiquetas", "F38", "--nombre", "Zoe", "--variable", "Lote=1",
+                                 "--pdf", "@/x.pdf"},
+                                SalidaEtiquetas::CriadorDesconocido,
+                                "no existe el criador «Zoe»"},
+                      CasoFallo{"ImpresoraDesconocida",
+                                {"--etiquetas", "F38", "--todos", "--impresora", "no-hay-tal"},
+                                SalidaEtiquetas::ImpresoraDesconocida,
+                                "no existe la impresora «no-hay-tal»"},
+                      CasoFallo{"FaltaVariable",
+                                {"--etiquetas", "F38", "--todos", "--pdf", "@/x.pdf"},
+                                SalidaEtiquetas::FaltaVariable,
+                                "falta el valor de la variable «Lote»"},
+                      CasoFallo{"SalidaImposible",
+                                {"--etiquetas", "F38", "--todos", "--variable", "Lote=1", "--pdf",
+                                 "@/no-existe/x.pdf"},
+                                SalidaEtiquetas::Salida,
+                                "No se puede escribir el fichero"},
+                      CasoFallo{
+                          "CopiasFuera",
+                          {"--etiquetas", "F38", "--todos", "--copias", "1000", "--pdf", "@/x.pdf"},
+                          SalidaEtiquetas::Opciones,
+                          "--copias espera un número de 1 a 999"},
+                      CasoFallo{"InicioFueraDeLaHoja",
+                                {"--etiquetas", "F38", "--todos", "--inicio", "4,1", "--variable",
+                                 "Lote=1", "--pdf", "@/x.pdf"},
+                                SalidaEtiquetas::Opciones,
+                                "no está en la hoja"},
+                      CasoFallo{"SinSalida",
+                                {"--etiquetas", "F38", "--todos"},
+                                SalidaEtiquetas::Opciones,
+                                "indique una salida"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(LineaDeOrdenes, LecturaDeOpciones) {
+    QString error;
+    auto o = LeerOpcionesEtiquetas({"--etiquetas", "A", "--nombre", "X", "--nombre", "Y",
+                                    "--variable", "Lote=a=b", "--inicio", "2,3", "--copias", "7",
+                                    "--texto-libre", "Hola", "--pdf", "s.pdf"},
+                                   &error);
+    ASSERT_TRUE(o) << error.toStdString();
+    EXPECT_EQ(o->codigo, "A");
+    EXPECT_EQ(o->nombres, (QStringList{"X", "Y"}));
+    ASSERT_EQ(o->variables.size(), 1);
+    EXPECT_EQ(o->variables[0].second, "a=b");
+    EXPECT_EQ(o->columna, 2);
+    EXPECT_EQ(o->fila, 3);
+    EXPECT_EQ(o->copias, 7);
+    EXPECT_EQ(*o->textoLibre, "Hola");
+    const QList<QPair<QStringList, const char*>> malos = {
+        {{"--etiquetas", "A", "--todos", "--nombre", "X", "--pdf", "s"}, "no van juntos"},
+        {{"--etiquetas", "A", "--pdf", "s", "--impresora", "p"}, "indique una salida"},
+        {{"--etiquetas", "A", "--pdf", "s", "--inicio", "0,1"}, "--inicio espera"},
+        {{"--etiquetas", "A", "--pdf", "s", "--variable", "=1"}, "NOMBRE=VALOR"},
+        {{"--etiquetas", "A", "--pdf", "s", "--raro"}, "opción desconocida «--raro»"},
+        {{"--etiquetas", "A", "--pdf"}, "falta el valor de --pdf"},
+        {{"--todos", "--pdf", "s"}, "falta --etiquetas"}};
+    for (const auto& [args, mensaje] : malos) {
+        error.clear();
+        EXPECT_FALSE(LeerOpcionesEtiquetas(args, &error)) << args.join(' ').toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(mensaje)))
+            << args.join(' ').toStdString() << " -> " << error.toStdString();
+    }
+}
+
+} // namespace
