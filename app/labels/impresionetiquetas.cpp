@@ -1,5 +1,8 @@
 #include "impresionetiquetas.h"
 
+#include "calibrarimpresora.h"
+#include "imagenetiqueta.h"
+
 #include "almacenetiquetas.h"
 #include "button/botonkora.h"
 #include "components/flexgrid.h"
@@ -20,6 +23,7 @@
 #include "rutas.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -238,6 +242,17 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     ContinuarHoja = boton("ContinuarHoja", QStringLiteral("Continuar &hoja"),
                           QString::fromUtf8("Empezar tras la última etiqueta impresa con este "
                                             "formato"));
+    Calibrar =
+        boton("Calibrar", QString::fromUtf8("Ca&librar impresora…"),
+              QString::fromUtf8("Corregir el desplazamiento y la escala de la impresora elegida"));
+    Calibrar->setFixedWidth(
+        std::max(130, Calibrar->fontMetrics().horizontalAdvance(Calibrar->Caption()) + 24));
+    Contornos = new QCheckBox(QStringLiteral("Imprimir c&ontornos"), this);
+    Contornos->setObjectName(QStringLiteral("Contornos"));
+    Contornos->setToolTip(
+        QString::fromUtf8("Dibuja el borde de cada etiqueta, para probar en papel "
+                          "normal contra una hoja"));
+    botones->addWidget(Contornos);
     botones->addStretch(1);
     Fin = boton("Fin", QStringLiteral("&Fin"), QStringLiteral("Cerrar"));
     principal->addLayout(botones);
@@ -246,6 +261,7 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     connect(VistaPrevia, &BotonKora::Click, this, &ImpresionEtiquetas::VistaPrevia_Click);
     connect(BotonPdf, &BotonKora::Click, this, &ImpresionEtiquetas::Pdf_Click);
     connect(ContinuarHoja, &BotonKora::Click, this, &ImpresionEtiquetas::ContinuarHoja_Click);
+    connect(Calibrar, &BotonKora::Click, this, &ImpresionEtiquetas::Calibrar_Click);
     connect(Fin, &BotonKora::Click, this, &QDialog::accept);
     connect(MarcarTodos, &BotonKora::Click, this, [this] {
         Lista->selectAll();
@@ -564,8 +580,7 @@ ImpresionEtiquetas::prepararTrabajo(const QString& procedimiento) {
     }
     std::unique_ptr<TrabajoEtiquetas> t;
     Paso(Modulo, procedimiento, [&] {
-        t = std::make_unique<TrabajoEtiquetas>(
-            *Global().Conexion, Rutas::unir(Global().RutaPrograma, QStringLiteral("Imagenes")), p);
+        t = std::make_unique<TrabajoEtiquetas>(*Global().Conexion, CarpetaImagenesPrograma(), p);
     });
     if (t && !t->ausentes().isEmpty())
         informar(QString::fromUtf8("Ya no están en la tabla de criadores y no se imprimen:\n") +
@@ -573,6 +588,10 @@ ImpresionEtiquetas::prepararTrabajo(const QString& procedimiento) {
                  Mensajes::Icono::Exclamacion);
     if (t && t->paginas() == 0)
         return nullptr;
+    if (t) {
+        t->ponerContornos(Contornos->isChecked());
+        t->ponerCalibracionPdf(CalibracionImpresora::leer(impresora_->printerName()).para(true));
+    }
     return t;
 }
 
@@ -685,6 +704,40 @@ void ImpresionEtiquetas::Pdf_Click() {
     despuesDeTirada(*t, r, QStringLiteral("ImprimeEtiquetas"));
     if (r.bien())
         Paso(Modulo, QStringLiteral("ImprimeEtiquetas"), [&] { AbrirEnLector(d.archivo); });
+}
+
+void ImpresionEtiquetas::Calibrar_Click() {
+    const QString nombre = impresora_->printerName();
+    if (nombre.isEmpty() || QPrinterInfo::availablePrinterNames().isEmpty()) {
+        informar(QString::fromUtf8("No hay ninguna impresora que calibrar."),
+                 Mensajes::Icono::Exclamacion);
+        return;
+    }
+    CalibrarImpresora d(nombre, this);
+    d.imprimirPagina = [this] {
+        // The page is printed without any calibration, on the format's paper (A4 without one).
+        QPrinter impresora(QPrinter::HighResolution);
+        impresora.setPrinterName(impresora_->printerName());
+        if (formato_)
+            TrabajoEtiquetas::PrepararImpresora(impresora, *formato_);
+        else {
+            impresora.setFullPage(true);
+            impresora.setPageSize(QPageSize(QPageSize::A4));
+        }
+        impresora.setDocName(QString::fromUtf8("Calibración"));
+        QPainter p;
+        if (!p.begin(&impresora)) {
+            InformeError(
+                NumError::PermisoDenegado,
+                QString::fromUtf8("No se puede imprimir en «%1»").arg(impresora.printerName()),
+                Modulo, QStringLiteral("Calibrar"));
+            return;
+        }
+        PintorEnMilimetros(p);
+        DibujarPaginaCalibracion(p,
+                                 impresora.pageLayout().fullRect(QPageLayout::Millimeter).size());
+    };
+    d.exec();
 }
 
 void ImpresionEtiquetas::ContinuarHoja_Click() {

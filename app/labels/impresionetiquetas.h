@@ -19,6 +19,7 @@ class NumKora;
 class QComboBox;
 class QListWidget;
 class QPlainTextEdit;
+class QCheckBox;
 class QPrinter;
 class QScrollArea;
 class QScrollBar;
@@ -55,6 +56,8 @@ public:
     BotonKora* VistaPrevia = nullptr;
     BotonKora* BotonPdf = nullptr;
     BotonKora* ContinuarHoja = nullptr;
+    BotonKora* Calibrar = nullptr;  // "Calibrar impresora…"
+    QCheckBox* Contornos = nullptr; // "Imprimir contornos"
     BotonKora* Fin = nullptr;
 
     enum Modo { ModoSelectivo = 0, ModoTextoLibre = 1 };
@@ -73,6 +76,7 @@ public:
     void VistaPrevia_Click();
     void Pdf_Click();
     void ContinuarHoja_Click();
+    void Calibrar_Click();
 
     // What shows a preview of a printer's pages (tests replace it).
     static std::function<void(QPrinter& previa, const std::function<void(QPrinter*)>& pintar)>

@@ -117,7 +117,8 @@ QString TrabajoEtiquetas::nombreRegistro(int i) const {
 }
 
 ResultadoTirada TrabajoEtiquetas::pintar(QPainter& p, QPagedPaintDevice& dispositivo,
-                                         const ProgresoTirada& progreso, int maxPaginas) const {
+                                         const ProgresoTirada& progreso, int maxPaginas,
+                                         const CalibracionImpresora& calibracion) const {
     ResultadoTirada r;
     const int total = maxPaginas > 0 ? std::min(maxPaginas, paginas()) : paginas();
     for (int pagina = 0; pagina < total; ++pagina) {
@@ -130,6 +131,7 @@ ResultadoTirada TrabajoEtiquetas::pintar(QPainter& p, QPagedPaintDevice& disposi
             break;
         }
         PintorEnMilimetros(p);
+        calibracion.aplicar(p);
         tirada_->dibujarPagina(p, pagina);
         ++r.paginas;
     }
@@ -160,7 +162,7 @@ ResultadoTirada TrabajoEtiquetas::escribirPdf(const QString& archivo,
             r.error = QString::fromUtf8("No se puede escribir el fichero «%1»").arg(archivo);
             return r;
         }
-        r = pintar(p, pdf, progreso);
+        r = pintar(p, pdf, progreso, 0, calibracionPdf_);
         p.end();
     }
     if (!r.bien()) {
@@ -181,7 +183,7 @@ ResultadoTirada TrabajoEtiquetas::imprimir(QPrinter& impresora,
         r.error = QString::fromUtf8("No se puede imprimir en «%1»").arg(impresora.printerName());
         return r;
     }
-    r = pintar(p, impresora, progreso);
+    r = pintar(p, impresora, progreso, 0, CalibracionImpresora::leer(impresora.printerName()));
     // A cancelled run still ends its document: the pages done are a sound, shorter job.
     p.end();
     if (r.error.isEmpty() && impresora.printerState() == QPrinter::Error)

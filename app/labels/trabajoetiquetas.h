@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calibracion.h"
 #include "dibujoetiqueta.h"
 #include "formatoetiqueta.h"
 
@@ -66,13 +67,19 @@ public:
     QString nombreRegistro(int i) const;
 
     // Paints the run on a device already begun by p (one page after another); with maxPaginas
-    // > 0, only its first pages.
+    // > 0, only its first pages. The calibration shifts and scales everything drawn.
     ResultadoTirada pintar(QPainter& p, QPagedPaintDevice& dispositivo,
-                           const ProgresoTirada& progreso = {}, int maxPaginas = 0) const;
+                           const ProgresoTirada& progreso = {}, int maxPaginas = 0,
+                           const CalibracionImpresora& calibracion = {}) const;
+    // Each label's outline drawn too (a test run on plain paper held against a sheet).
+    void ponerContornos(bool si) { tirada_->ponerContornos(si); }
+    // The calibration a PDF file gets (none unless the user asked for it).
+    void ponerCalibracionPdf(const CalibracionImpresora& c) { calibracionPdf_ = c; }
     // Writes the run into a PDF file: into a temporary file beside it, renamed to the name only
     // when the run is complete, so a cancelled or failed run leaves nothing under that name.
     ResultadoTirada escribirPdf(const QString& archivo, const ProgresoTirada& progreso = {}) const;
-    // Prints the run on a printer prepared with PrepararImpresora.
+    // Prints the run on a printer prepared with PrepararImpresora, with that printer's
+    // calibration.
     ResultadoTirada imprimir(QPrinter& impresora, const ProgresoTirada& progreso = {}) const;
 
     // Paper of a format: the paper number of the old printer drivers (Papel) as a page size; 256
@@ -101,4 +108,5 @@ private:
     QStringList nombres_;              // per record, its name
     QStringList ausentes_;
     QStringList variables_;
+    CalibracionImpresora calibracionPdf_;
 };

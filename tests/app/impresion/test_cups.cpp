@@ -18,13 +18,16 @@
 #include "trabajoetiquetas.h"
 #include "utilidades.h"
 
+#include "calibracion.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <arpa/inet.h>
@@ -138,7 +141,8 @@ public:
         if (!a.waitForFinished(15000) || a.exitCode() != 0)
             return "lpadmin falla: " + QString::fromLocal8Bit(a.readAllStandardError());
         qputenv("CUPS_SERVER", servidor.toUtf8());
-        return {};
+        // Both queues exist before Qt first asks for the printers (it keeps their list).
+        return anadirColaConMargenes(ColaMargenes);
     }
 
     void parar() {
@@ -177,9 +181,30 @@ public:
         return {};
     }
 
+    // A second queue on the same cups-pdf whose page description declares wide unprintable
+    // margins (half an inch on every side of A4).
+    QString anadirColaConMargenes(const QString& cola) {
+        QString ppd = leer(PpdPdf);
+        static const QRegularExpression a4(
+            QStringLiteral("\\*ImageableArea A4/([^:]*): \"[^\"]*\""));
+        if (!ppd.contains(a4))
+            return "la descripción de cups-pdf no tiene área imprimible para A4";
+        ppd.replace(a4, QStringLiteral("*ImageableArea A4/\\1: \"36 36 559 806\""));
+        const QString ruta = dir_.filePath("ppd/margenes.ppd");
+        if (!escribir(ruta, ppd))
+            return "no se puede escribir " + ruta;
+        QProcess a;
+        a.start("lpadmin", {"-h", qEnvironmentVariable("CUPS_SERVER"), "-p", cola, "-E", "-v",
+                            "cups-pdf:/" + instancia_, "-P", ruta});
+        if (!a.waitForFinished(15000) || a.exitCode() != 0)
+            return "lpadmin falla: " + QString::fromLocal8Bit(a.readAllStandardError());
+        return {};
+    }
+
     QString registro() const { return leer(dir_.filePath("log/error_log")); }
     QString instancia() const { return instancia_; }
     static inline const QString Cola = "KoraPdf";
+    static inline const QString ColaMargenes = "KoraMargenes";
 
 private:
     QTemporaryDir dir_{"/tmp/kora-cups-XXXXXX"};
@@ -188,6 +213,70 @@ private:
     QString instancia_;
     QString conf_;
 };
+
+// The first inked pixel of a PDF's first page (mm from its top-left corner), read through poppler.
+QPointF PrimeraTinta(const QString& pdf) {
+    QTemporaryDir d;
+    bool ok = false;
+    Ejecutar(
+        "pdftoppm",
+        {"-r", "150", "-gray", "-png", "-singlefile", "-f", "1", "-l", "1", pdf, d.filePath("p")},
+        &ok);
+    const QImage img(d.filePath("p.png"));
+    int x0 = img.width(), y0 = img.height();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+            }
+    return QPointF(x0, y0) * (25.4 / 150);
+}
+
+// On the queue that declares wide margins: labels are placed on the physical sheet, never
+// shifted by the printable area, and that printer's calibration moves them.
+void MargenesYCalibracion(CupsPropio& cups) {
+    // The queue really declares its margins.
+    QPrinter conMargenes(QPrinter::HighResolution);
+    conMargenes.setPrinterName(CupsPropio::ColaMargenes);
+    conMargenes.setPageSize(QPageSize(QPageSize::A4));
+    ASSERT_GT(conMargenes.pageLayout().minimumMargins().left(), 10 * 72 / 25.4 - 1)
+        << "the page description's margins did not reach the printer";
+
+    QTemporaryDir dir;
+    Global().RutaPrograma = dir.path();
+    BaseDePrueba base;
+    FormatoEtiqueta f = FormatoDePrueba("M1");
+    PosicionObjeto caja;
+    caja.tipo = ObjCuadro;
+    caja.x = 10;
+    caja.y = 10;
+    caja.ancho = 20;
+    caja.alto = 10;
+    caja.anchoPluma = 5;
+    f.Nombretabla = Etiquetas::SinTabla;
+    AlmacenEtiquetas(base.conexion).grabar(f, {caja});
+    PedidoEtiquetas p;
+    p.codigo = "M1";
+    TrabajoEtiquetas t(base.conexion, dir.path(), p);
+    const QString propio = dir.filePath("propio.pdf");
+    ASSERT_TRUE(t.escribirPdf(propio).bien());
+    // The printer is 2 mm off to the left and 1 mm low: its calibration corrects that.
+    CalibracionImpresora c;
+    c.dx = 2;
+    c.dy = -1;
+    ASSERT_TRUE(CalibracionImpresora::grabar(CupsPropio::ColaMargenes, c));
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setPrinterName(CupsPropio::ColaMargenes);
+    TrabajoEtiquetas::PrepararImpresora(impresora, t.formato());
+    ASSERT_TRUE(t.imprimir(impresora).bien());
+    const QString pdf = cups.esperarPdf(90000);
+    ASSERT_FALSE(pdf.isEmpty()) << cups.registro().toStdString();
+    const QPointF esperado = PrimeraTinta(propio), impreso = PrimeraTinta(pdf);
+    // Placed on the physical sheet (not shifted by the 12.7 mm margins), then calibrated.
+    EXPECT_NEAR(impreso.x() - esperado.x(), 2, 0.4);
+    EXPECT_NEAR(impreso.y() - esperado.y(), -1, 0.4);
+}
 
 TEST(Cups, LaColaDeCupsPdfRecibeLaTiradaDelFormulario) {
     CupsPropio cups;
@@ -295,6 +384,9 @@ TEST(Cups, LaColaDeCupsPdfRecibeLaTiradaDelFormulario) {
     EXPECT_EQ(PaginasPdf(pdf2), 2); // the same three breeders from label 5: 20 + 10
     EXPECT_EQ(tinta(pdf2), impreso);
     Global().cerrarBaseDatos();
+    // The same daemon: Qt keeps the printers it found first.
+    QFile::remove(pdf2);
+    MargenesYCalibracion(cups);
     cups.parar();
 }
 

@@ -2,6 +2,8 @@
 // the run without a table, and files never left half-written.
 
 #include "almacenetiquetas.h"
+#include "calibracion.h"
+#include "estado.h"
 #include "geometriaetiquetas.h"
 #include "herramientas.h"
 #include "modeloimpresion.h"
@@ -473,3 +475,50 @@ TEST(ModeloImpresion, FilasDeValoresYPapeles) {
 }
 
 } // namespace
+
+TEST(TrabajoEtiquetas, CalibracionSoloEnPdfSiSePideYContornos) {
+    BaseDePrueba base;
+    Global().RutaPrograma = base.dir.path();
+    FormatoEtiqueta f = FormatoDePrueba();
+    AlmacenEtiquetas(base.conexion).grabar(f, {CampoNombre()});
+    AnadirCriadores(base.conexion, {"Alfa"});
+    PedidoEtiquetas p;
+    p.codigo = f.Codigo;
+    p.nombres = {"Alfa"};
+    TrabajoEtiquetas t(base.conexion, base.dir.path(), p);
+    auto x = [&](const char* nombre) {
+        const QString pdf = base.dir.filePath(nombre);
+        EXPECT_TRUE(t.escribirPdf(pdf).bien());
+        const auto a = LeerTextoPdf(pdf).buscar("Alfa");
+        return a.size() == 1 ? a[0].caja.topLeft() : QPointF(-100, -100);
+    };
+    const QPointF sin = x("sin.pdf");
+    CalibracionImpresora c;
+    c.dx = 2.5;
+    c.dy = -1;
+    // A printer's calibration reaches a PDF file only when the user asked for it.
+    t.ponerCalibracionPdf(c.para(true));
+    EXPECT_NEAR(x("sin-pedir.pdf").x(), sin.x(), 0.01);
+    c.enPdf = true;
+    t.ponerCalibracionPdf(c.para(true));
+    const QPointF con = x("con.pdf");
+    EXPECT_NEAR(con.x() - sin.x(), 2.5, 0.05);
+    EXPECT_NEAR(con.y() - sin.y(), -1, 0.05);
+
+    // "Imprimir contornos": each label's outline is inked, the sheet between them is not.
+    t.ponerCalibracionPdf({});
+    t.ponerContornos(true);
+    const QString pdf = base.dir.filePath("contornos.pdf");
+    ASSERT_TRUE(t.escribirPdf(pdf).bien());
+    bool ok = false;
+    Ejecutar("pdftoppm", {"-r", "100", "-gray", "-png", "-singlefile", pdf, base.dir.filePath("c")},
+             &ok);
+    ASSERT_TRUE(ok);
+    const QImage img(base.dir.filePath("c.png"));
+    ASSERT_FALSE(img.isNull());
+    const double k = 100 / 25.4;
+    const QPointF o = GeometriaEtiquetas::OrigenImpreso(f, 1, 1);
+    // The right edge of the first label, half way down: inked within a pixel or two.
+    EXPECT_GT(Oscuros(img, QRect(int((o.x() + 70) * k) - 2, int((o.y() + 18) * k), 4, 4), 200), 0);
+    EXPECT_EQ(Oscuros(img, QRect(int((o.x() + 35) * k), int((o.y() + 30) * k), 8, 4), 200), 0);
+}
