@@ -22,6 +22,24 @@ double Round(double mm) {
     return static_cast<double>(entero);
 }
 
+std::array<QPointF, 8> EsquinasPivotes(const QRectF& r, QSizeF t) {
+    const double w = t.width(), h = t.height();
+    const double L = r.left(), T = r.top(), W = r.width(), H = r.height();
+    return {QPointF(L - w, T - h),
+            QPointF(L + W / 2 - w / 2, T - h),
+            QPointF(L + W, T - h),
+            QPointF(L - w, T + H / 2 - h / 2),
+            QPointF(L + W, T + H / 2 - h / 2),
+            QPointF(L - w, T + H),
+            QPointF(L + W / 2 - w / 2, T + H),
+            QPointF(L + W, T + H)};
+}
+
+std::array<QPointF, 2> EsquinasPivotesLinea(const QLineF& l, QSizeF t) {
+    const QPointF medio(t.width() / 2, t.height() / 2);
+    return {l.p1() - medio, l.p2() - medio};
+}
+
 QString Lectura(double valor) {
     QLocale l;
     l.setNumberOptions(QLocale::OmitGroupSeparator);
@@ -171,25 +189,15 @@ void ClsObjEtiqueta::PonPivotes() {
     if (!eForm || !eObjeto)
         return;
     const QSizeF t = eForm->tamanoPivote();
-    const double w = t.width(), h = t.height();
     if (esLinea()) {
-        const QLineF l = eObjeto->linea();
-        eForm->colocarPivote(3, QPointF(l.x1() - w / 2, l.y1() - h / 2), true);
-        eForm->colocarPivote(4, QPointF(l.x2() - w / 2, l.y2() - h / 2), true);
+        const auto e = Diseno::EsquinasPivotesLinea(eObjeto->linea(), t);
+        eForm->colocarPivote(3, e[0], true);
+        eForm->colocarPivote(4, e[1], true);
     } else {
-        const QRectF r = eObjeto->rectangulo();
         const bool opaco = pivotesOpacos();
-        const double L = r.left(), T = r.top(), W = r.width(), H = r.height();
-        const QPointF esquinas[8] = {{L - w, T - h},
-                                     {L + W / 2 - w / 2, T - h},
-                                     {L + W, T - h},
-                                     {L - w, T + H / 2 - h / 2},
-                                     {L + W, T + H / 2 - h / 2},
-                                     {L - w, T + H},
-                                     {L + W / 2 - w / 2, T + H},
-                                     {L + W, T + H}};
+        const auto e = Diseno::EsquinasPivotes(eObjeto->rectangulo(), t);
         for (int i = 0; i < 8; ++i)
-            eForm->colocarPivote(i, esquinas[i], opaco);
+            eForm->colocarPivote(i, e[i], opaco);
     }
     lecturas();
     setPivotesVisibles(true);

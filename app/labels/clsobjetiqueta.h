@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <array>
 
 // The designer's geometry rules that do not need a window.
 namespace Diseno {
@@ -18,6 +19,10 @@ double Round(double mm);
 QString Lectura(double valor);
 // Twips per millimetre in the label tools.
 constexpr double TwipsPorMm = 56.7;
+// The top-left corners of the eight handles P(0)..P(7) of a handle size around a rectangle, just
+// outside it; and of handles 3 and 4 of a line, centred on its end points.
+std::array<QPointF, 8> EsquinasPivotes(const QRectF& r, QSizeF pivote);
+std::array<QPointF, 2> EsquinasPivotesLinea(const QLineF& l, QSizeF pivote);
 } // namespace Diseno
 
 // What a canvas control that shows one object offers to its wrapper. Every measure is a canvas

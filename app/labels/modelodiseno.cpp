@@ -270,28 +270,14 @@ int ModeloDiseno::BuscaPivote(QPointF p) const {
     if (o.TipoObjeto() == ObjBorrado || !o.eObjeto || !o.pivotesOpacos())
         return -1;
     const QSizeF t = lienzo_.tamanoPivote();
-    const double w = t.width(), h = t.height();
     auto dentro = [&](QPointF esquina) { return QRectF(esquina, t).contains(p); };
     if (o.esLinea()) {
-        const QLineF l = o.eObjeto->linea();
-        if (dentro(l.p1() - QPointF(w / 2, h / 2)))
-            return 3;
-        if (dentro(l.p2() - QPointF(w / 2, h / 2)))
-            return 4;
-        return -1;
+        const auto e = Diseno::EsquinasPivotesLinea(o.eObjeto->linea(), t);
+        return dentro(e[0]) ? 3 : dentro(e[1]) ? 4 : -1;
     }
-    const QRectF r = o.eObjeto->rectangulo();
-    const double L = r.left(), T = r.top(), W = r.width(), H = r.height();
-    const QPointF esquinas[8] = {{L - w, T - h},
-                                 {L + W / 2 - w / 2, T - h},
-                                 {L + W, T - h},
-                                 {L - w, T + H / 2 - h / 2},
-                                 {L + W, T + H / 2 - h / 2},
-                                 {L - w, T + H},
-                                 {L + W / 2 - w / 2, T + H},
-                                 {L + W, T + H}};
+    const auto e = Diseno::EsquinasPivotes(o.eObjeto->rectangulo(), t);
     for (int i = 0; i < 8; ++i)
-        if (dentro(esquinas[i]))
+        if (dentro(e[i]))
             return i;
     return -1;
 }

@@ -31,3 +31,19 @@ int Oscuros(const QImage& img, const QRect& zona, int umbral) {
                 ++n;
     return n;
 }
+
+PosicionObjeto ObjetoDePrueba(int tipo, const QString& nombre, double x, double y, double ancho,
+                              double alto, double puntos) {
+    PosicionObjeto o;
+    o.tipo = tipo;
+    o.nombre = nombre;
+    o.x = x;
+    o.y = y;
+    o.ancho = ancho;
+    o.alto = alto;
+    if (o.esTexto()) {
+        o.fuente = "Arial";
+        o.tamano = puntos;
+    }
+    return o;
+}

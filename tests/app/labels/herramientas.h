@@ -1,6 +1,8 @@
 #pragma once
 
+#include "clsobjetiqueta.h"
 #include "conexion.h"
+#include "formatoetiqueta.h"
 
 #include <QImage>
 #include <QString>
@@ -21,3 +23,26 @@ QString Ejecutar(const QString& programa, const QStringList& argumentos, bool* o
 
 // Counts the pixels of an image darker than the threshold inside a rectangle (pixels).
 int Oscuros(const QImage& img, const QRect& zona, int umbral = 128);
+
+// An object of a format; texts get Arial of that size.
+PosicionObjeto ObjetoDePrueba(int tipo, const QString& nombre, double x, double y, double ancho,
+                              double alto, double puntos = 12);
+
+// A canvas control without a window: what the designer's wrappers and model set, kept.
+struct ControlFalso : ControlLienzo {
+    QRectF r;
+    QLineF l;
+    QString t;
+    QFont f;
+    bool oculto = false;
+    QRectF rectangulo() const override { return r; }
+    void ponerRectangulo(const QRectF& v) override { r = v; }
+    QLineF linea() const override { return l; }
+    void ponerLinea(const QLineF& v) override { l = v; }
+    QString texto() const override { return t; }
+    QFont fuente() const override { return f; }
+    void ocultar() override { oculto = true; }
+    void mostrar() override { oculto = false; }
+    void ponerTexto(const QString& v) override { t = v; }
+    void ponerFuente(const QFont& v) override { f = v; }
+};

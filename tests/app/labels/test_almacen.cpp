@@ -28,18 +28,7 @@ FormatoEtiqueta Cabecera(const QString& codigo) {
 }
 
 PosicionObjeto Obj(int tipo, const QString& nombre, double x, double y, double w, double h) {
-    PosicionObjeto o;
-    o.tipo = tipo;
-    o.nombre = nombre;
-    o.x = x;
-    o.y = y;
-    o.ancho = w;
-    o.alto = h;
-    if (o.esTexto()) {
-        o.fuente = "Arial";
-        o.tamano = 11;
-    }
-    return o;
+    return ObjetoDePrueba(tipo, nombre, x, y, w, h, 11);
 }
 
 // One object of every kind with every setting away from its default.

@@ -40,16 +40,7 @@ FormatoEtiqueta Formato() {
 }
 
 PosicionObjeto Obj(int tipo, const QString& nombre, double x, double y, double w, double h) {
-    PosicionObjeto o;
-    o.tipo = tipo;
-    o.nombre = nombre;
-    o.x = x;
-    o.y = y;
-    o.ancho = w;
-    o.alto = h;
-    o.fuente = "Arial";
-    o.tamano = 12;
-    return o;
+    return ObjetoDePrueba(tipo, nombre, x, y, w, h);
 }
 
 QImage Dibujar(const QList<PosicionObjeto>& objetos, const DatosEtiqueta& datos = {},

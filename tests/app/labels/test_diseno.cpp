@@ -1,3 +1,4 @@
+#include "herramientas.h"
 #include "modelodiseno.h"
 
 #include <gtest/gtest.h>
@@ -5,24 +6,6 @@
 #include <vector>
 
 namespace {
-
-struct ControlFalso : ControlLienzo {
-    QRectF r;
-    QLineF l;
-    QString t;
-    QFont f;
-    bool oculto = true;
-    QRectF rectangulo() const override { return r; }
-    void ponerRectangulo(const QRectF& v) override { r = v; }
-    QLineF linea() const override { return l; }
-    void ponerLinea(const QLineF& v) override { l = v; }
-    QString texto() const override { return t; }
-    QFont fuente() const override { return f; }
-    void ocultar() override { oculto = true; }
-    void mostrar() override { oculto = false; }
-    void ponerTexto(const QString& v) override { t = v; }
-    void ponerFuente(const QFont& v) override { f = v; }
-};
 
 // Measures 2 mm per character, 4 mm high, whatever the font; handles 1.5 mm square.
 struct LienzoFalso : LienzoDiseno {

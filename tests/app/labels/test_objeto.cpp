@@ -1,24 +1,10 @@
 #include "clsobjetiqueta.h"
+#include "herramientas.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ControlFalso : ControlLienzo {
-    QRectF r;
-    QLineF l;
-    QString t;
-    QFont f;
-    bool oculto = false;
-    QRectF rectangulo() const override { return r; }
-    void ponerRectangulo(const QRectF& v) override { r = v; }
-    QLineF linea() const override { return l; }
-    void ponerLinea(const QLineF& v) override { l = v; }
-    QString texto() const override { return t; }
-    QFont fuente() const override { return f; }
-    void ocultar() override { oculto = true; }
-};
 
 // Measures 2 mm per character and 4 mm of height; handles 1.5 mm square.
 struct FormularioFalso : FormularioDiseno {
