@@ -34,7 +34,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
@@ -52,7 +51,6 @@ const QString Modulo = QStringLiteral("ImpresionEtiquetas");
 const QString Titulo = QString::fromUtf8("Impresión de Etiquetas");
 constexpr int ColumnaClave = 6; // the hidden key column of the format grid
 constexpr int LargoValor = 35;
-constexpr int PaginasVistaPrevia = 200;
 constexpr qint64 AmarilloClaro = 0xC0FFFF; // plain variables
 constexpr qint64 RojoClaro = 0xC0C0FF;     // bar codes that take a variable
 // Screen pixels of a length in millimetres (56.7 twips per millimetre, 15 twips per pixel).
@@ -64,17 +62,14 @@ void informar(const QString& texto, Mensajes::Icono icono = Mensajes::Icono::Inf
     Mensajes::actual().mostrar(texto, Titulo, icono, Mensajes::Botones::Aceptar);
 }
 
-void vistaPreviaQt(QPrinter& previa, const std::function<void(QPrinter*)>& pintar) {
-    QPrintPreviewDialog d(&previa, QApplication::activeWindow());
-    d.setWindowTitle(QStringLiteral("Vista previa de las etiquetas"));
-    QObject::connect(&d, &QPrintPreviewDialog::paintRequested, &d, pintar);
-    d.resize(900, 700);
+void vistaPrevia(int paginas, QSizeF paginaMm, const PintarPaginaEtiquetas& pintar) {
+    VistaPreviaEtiquetas d(paginas, paginaMm, pintar, QApplication::activeWindow());
     d.exec();
 }
 } // namespace
 
-std::function<void(QPrinter&, const std::function<void(QPrinter*)>&)>
-    ImpresionEtiquetas::mostrarVistaPrevia = vistaPreviaQt;
+std::function<void(int, QSizeF, const PintarPaginaEtiquetas&)>
+    ImpresionEtiquetas::mostrarVistaPrevia = vistaPrevia;
 
 void ImpresionEtiquetas::Registrar() {
     Menu::registrarFormulario(QStringLiteral("ImpresionEtiquetas"), [](Menu* m) {
@@ -671,20 +666,15 @@ void ImpresionEtiquetas::VistaPrevia_Click() {
     std::unique_ptr<TrabajoEtiquetas> t = prepararTrabajo(QStringLiteral("ImprimeEtiquetas"));
     if (!t)
         return;
-    QPrinter previa(QPrinter::HighResolution);
-    previa.setOutputFormat(QPrinter::PdfFormat);
-    TrabajoEtiquetas::PrepararImpresora(previa, t->formato());
-    previa.setPageOrientation(impresora_->pageLayout().orientation());
-    // A preview holds every page it shows in memory: a very long run shows its beginning.
-    if (t->paginas() > PaginasVistaPrevia)
-        informar(QString::fromUtf8("La tirada tiene %1 páginas; la vista previa muestra las %2 "
-                                   "primeras.")
-                     .arg(t->paginas())
-                     .arg(PaginasVistaPrevia));
-    mostrarVistaPrevia(previa, [&t](QPrinter* p) {
-        QPainter pintor(p);
-        t->pintar(pintor, *p, {}, PaginasVistaPrevia);
-    });
+    // The sheet as the printer will take it: the format's paper in the chosen orientation. Every
+    // page can be seen; each is painted only when it comes into view.
+    const QSizeF pagina = QPageLayout(TrabajoEtiquetas::TamanoPagina(t->formato()),
+                                      impresora_->pageLayout().orientation(), QMarginsF())
+                              .fullRect(QPageLayout::Millimeter)
+                              .size();
+    const TiradaEtiquetas& tirada = t->tirada();
+    mostrarVistaPrevia(t->paginas(), pagina,
+                       [&tirada](QPainter& p, int i) { tirada.dibujarPagina(p, i); });
 }
 
 void ImpresionEtiquetas::Pdf_Click() {

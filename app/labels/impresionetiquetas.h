@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vistapreviaetiquetas.h"
+
 #include "formatoetiqueta.h"
 #include "trabajoetiquetas.h"
 
@@ -78,8 +80,8 @@ public:
     void ContinuarHoja_Click();
     void Calibrar_Click();
 
-    // What shows a preview of a printer's pages (tests replace it).
-    static std::function<void(QPrinter& previa, const std::function<void(QPrinter*)>& pintar)>
+    // What shows a preview of a run's pages, each painted when it is seen (tests replace it).
+    static std::function<void(int paginas, QSizeF paginaMm, const PintarPaginaEtiquetas& pintar)>
         mostrarVistaPrevia;
 
 protected:

@@ -17,12 +17,15 @@
 #include "utilidades.h"
 
 #include "button/optionkora.h"
+#include "vistapreviaetiquetas.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -346,11 +349,20 @@ TEST_F(Formulario, VistaPreviaConElMismoPintor) {
     const QString pdf = dir.filePath("previa.pdf");
     const auto antes = ImpresionEtiquetas::mostrarVistaPrevia;
     // The preview's pages, written where a test can read them.
-    ImpresionEtiquetas::mostrarVistaPrevia = [&](QPrinter& previa,
-                                                 const std::function<void(QPrinter*)>& pintar) {
-        EXPECT_TRUE(previa.fullPage());
-        previa.setOutputFileName(pdf);
-        pintar(&previa);
+    ImpresionEtiquetas::mostrarVistaPrevia = [&](int paginas, QSizeF paginaMm,
+                                                 const PintarPaginaEtiquetas& pintar) {
+        EXPECT_NEAR(paginaMm.width(), 210, 0.5);
+        EXPECT_NEAR(paginaMm.height(), 297, 0.5);
+        QPdfWriter w(pdf);
+        w.setPageLayout(QPageLayout(QPageSize(paginaMm, QPageSize::Millimeter),
+                                    QPageLayout::Portrait, QMarginsF()));
+        QPainter p(&w);
+        for (int i = 0; i < paginas; ++i) {
+            if (i > 0)
+                w.newPage();
+            PintorEnMilimetros(p);
+            pintar(p, i);
+        }
     };
     {
         MensajesGrabadora mensajes;
@@ -469,3 +481,26 @@ TEST_F(Formulario, DialogoDeImpresoras) {
 }
 
 } // namespace
+
+TEST(VistaPrevia, SoloPintaLasPaginasQueSeVen) {
+    // 200,000 pages open at once: only those in view are painted, and any page can be reached.
+    QList<int> pintadas;
+    VistaPreviaEtiquetas d(200000, QSizeF(210, 297), [&](QPainter& p, int i) {
+        pintadas << i;
+        p.drawText(QPointF(10, 10), QString::number(i));
+    });
+    d.show();
+    QApplication::processEvents();
+    d.Paginas->viewport()->repaint();
+    EXPECT_GE(pintadas.size(), 1);
+    EXPECT_LE(d.Paginas->pintadas(), 4);
+    EXPECT_EQ(pintadas.value(0), 0);
+    QTest::keyClick(&d, Qt::Key_End);
+    d.Paginas->viewport()->repaint();
+    EXPECT_TRUE(pintadas.contains(199999));
+    EXPECT_EQ(d.Posicion->text(), QString::fromUtf8("Página 200000 de 200000"));
+    QTest::keyClick(&d, Qt::Key_PageUp);
+    d.Paginas->viewport()->repaint();
+    EXPECT_TRUE(pintadas.contains(199998));
+    EXPECT_LE(d.Paginas->pintadas(), 12);
+}
