@@ -643,8 +643,7 @@ void CreaEtiquetasCuadros::cargarPapeles(const QString& impresora) {
     const int antes = numeroPapel();
     const QSignalBlocker b(Papel);
     Papel->clear();
-    for (const PapelImpresora& p : Papeles::DeImpresora(impresora))
-        Papel->addItem(p.entrada());
+    Papel->addItems(Papeles::DeImpresora(impresora));
     seleccionarPapel(antes > 0 ? antes : 9);
     elegirPapel(false);
 }

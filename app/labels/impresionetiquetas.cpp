@@ -2,6 +2,7 @@
 
 #include "calibrarimpresora.h"
 #include "imagenetiqueta.h"
+#include "papeles.h"
 
 #include "almacenetiquetas.h"
 #include "button/botonkora.h"
@@ -353,15 +354,8 @@ void ImpresionEtiquetas::Form_Load() {
     cargando_ = true;
     Tipo->setCurrentIndex(0);
     Tipo->setTabEnabled(2, false);
-    // The paper names of the current printer; without any printer, those of the PDF output.
-    SinMensaje([this] {
-        const QPrinterInfo info = QPrinterInfo::printerInfo(impresora_->printerName());
-        QList<QPageSize> tamanos = info.isNull() ? QList<QPageSize>() : info.supportedPageSizes();
-        if (tamanos.isEmpty())
-            for (int id = 0; id < QPageSize::LastPageSize; ++id)
-                tamanos << QPageSize(QPageSize::PageSizeId(id));
-        papeles_ = ModeloImpresion::ListaPapeles(tamanos);
-    });
+    // The paper names of the current printer (the standard ones without any printer).
+    SinMensaje([this] { papeles_ = Papeles::DeImpresora(impresora_->printerName()); });
     // The fonts of the free text (the printer's are the system's here), from "Arial".
     Fuentes->addItems(QFontDatabase::families());
     const int arial = Fuentes->findText(QStringLiteral("Arial"));

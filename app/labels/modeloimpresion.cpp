@@ -1,5 +1,7 @@
 #include "modeloimpresion.h"
 
+#include "papeles.h"
+
 #include "geometriaetiquetas.h"
 #include "trabajoetiquetas.h"
 
@@ -26,36 +28,13 @@ int FilasValores(int valores) {
     return std::max(8, valores);
 }
 
-QString EntradaPapel(int numero, const QString& nombre) {
-    return QStringLiteral("%1.- %2").arg(numero, 3).arg(nombre);
-}
-
-QStringList ListaPapeles(const QList<QPageSize>& tamanos) {
-    QStringList r;
-    // A size the old numbers do not know answers 256 (user-defined): it is not that paper.
-    for (const QPageSize& t : tamanos)
-        if (t.windowsId() > 0 && t.windowsId() != Etiquetas::PapelPersonalizado)
-            r << EntradaPapel(t.windowsId(), t.name());
-    r << EntradaPapel(Etiquetas::PapelPersonalizado, QStringLiteral("Personalizado"));
-    return r;
-}
-
-QString NombrePapel(const QStringList& lista, int numero) {
-    for (const QString& e : lista) {
-        const qsizetype corte = e.indexOf(QLatin1String(".- "));
-        if (corte > 0 && e.left(corte).trimmed().toInt() == numero)
-            return e.mid(corte + 3);
-    }
-    return {};
-}
-
 QStringList FilaFormato(const FormatoEtiqueta& f, const QStringList& papeles) {
     const QLocale l;
     auto dos = [&l](double v) { return l.toString(v, 'f', 2); };
     return {f.Codigo,
             f.Descripcion,
             f.Nombretabla,
-            NombrePapel(papeles, f.Papel),
+            Papeles::Nombre(papeles, f.Papel),
             QStringLiteral("%1 x %2").arg(f.Ncolumnas).arg(f.NFilas),
             dos(f.AnchoEtiqueta) + QStringLiteral(" x ") + dos(f.AltoEtiqueta),
             f.Codigo};

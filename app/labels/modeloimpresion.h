@@ -26,15 +26,6 @@ QList<FilaValor> BuscaVariables(const QList<PosicionObjeto>& objetos);
 // Rows the values grid has for that many values: 8, or one per value beyond the eighth.
 int FilasValores(int valores);
 
-// A paper entry as the printer's paper list shows it: the paper number ("##0"), ".- " and the
-// name ("  9.- A4").
-QString EntradaPapel(int numero, const QString& nombre);
-// Paper entries of a list of page sizes (those without an old paper number are left out), and
-// the user-defined size 256 ("Personalizado").
-QStringList ListaPapeles(const QList<QPageSize>& tamanos);
-// The name part of the entry for a paper number ("" when the list has none).
-QString NombrePapel(const QStringList& lista, int numero);
-
 // The texts of a format grid row: Codigo, Descripcion, Nombretabla, paper name, "c x f",
 // "ancho x alto" ("#,##0.00"), and the key (Codigo again).
 QStringList FilaFormato(const FormatoEtiqueta& f, const QStringList& papeles);

@@ -4,13 +4,28 @@
 #include <QPrinterInfo>
 #include <QSet>
 
-QString PapelImpresora::entrada() const {
-    return QStringLiteral("%1.- %2").arg(numero).arg(nombre);
-}
-
 namespace Papeles {
 
-QList<PapelImpresora> DeImpresora(const QString& impresora) {
+QString Entrada(int numero, const QString& nombre) {
+    return QStringLiteral("%1.- %2").arg(numero, 3).arg(nombre);
+}
+
+QStringList Lista(const QList<QPageSize>& tamanos) {
+    QStringList r;
+    QSet<int> vistos;
+    for (const QPageSize& t : tamanos) {
+        const int n = t.windowsId();
+        // A size the old numbers do not know answers 256 (user-defined): it is not that paper.
+        if (n <= 0 || n == Personalizado || vistos.contains(n))
+            continue;
+        vistos.insert(n);
+        r << Entrada(n, t.name());
+    }
+    r << Entrada(Personalizado, QStringLiteral("Personalizado"));
+    return r;
+}
+
+QStringList DeImpresora(const QString& impresora) {
     QList<QPageSize> tamanos;
     const QPrinterInfo info =
         impresora.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(impresora);
@@ -22,23 +37,22 @@ QList<PapelImpresora> DeImpresora(const QString& impresora) {
               QPageSize::Letter, QPageSize::Legal, QPageSize::Executive, QPageSize::EnvelopeDL,
               QPageSize::EnvelopeC5, QPageSize::Envelope10})
             tamanos << QPageSize(id);
-    QList<PapelImpresora> r;
-    QSet<int> vistos;
-    for (const QPageSize& t : tamanos) {
-        const int n = t.windowsId();
-        // Sizes without a paper number of their own are offered through the user-defined one.
-        if (n <= 0 || n == Personalizado || vistos.contains(n))
-            continue;
-        vistos.insert(n);
-        r << PapelImpresora{n, t.name()};
-    }
-    r << PapelImpresora{Personalizado, QStringLiteral("Tamaño personalizado")};
-    return r;
+    return Lista(tamanos);
 }
 
 int NumeroDeEntrada(const QString& entrada) {
     const int p = static_cast<int>(entrada.indexOf(QLatin1String(".-")));
     return p > 0 ? entrada.left(p).trimmed().toInt() : 0;
+}
+
+QString Nombre(const QStringList& lista, int numero) {
+    for (const QString& e : lista)
+        if (NumeroDeEntrada(e) == numero)
+            return e.mid(e.indexOf(QLatin1String(".-")) + 3);
+    if (numero <= 0 || numero == Personalizado)
+        return {};
+    const QPageSize::PageSizeId id = QPageSize::id(numero);
+    return id == QPageSize::Custom ? QString() : QPageSize(id).name();
 }
 
 QSizeF TamanoMm(int numero) {

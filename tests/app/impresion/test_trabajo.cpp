@@ -7,6 +7,7 @@
 #include "geometriaetiquetas.h"
 #include "herramientas.h"
 #include "modeloimpresion.h"
+#include "papeles.h"
 #include "trabajoetiquetas.h"
 #include "utilidades.h"
 
@@ -462,11 +463,11 @@ TEST(ModeloImpresion, FilasDeValoresYPapeles) {
     EXPECT_EQ(ModeloImpresion::FilasValores(3), 8);
     EXPECT_EQ(ModeloImpresion::FilasValores(11), 11);
     const QStringList papeles =
-        ModeloImpresion::ListaPapeles({QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter)});
+        Papeles::Lista({QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter)});
     EXPECT_EQ(papeles.first(), "  9.- A4");
-    EXPECT_TRUE(ModeloImpresion::NombrePapel(papeles, 1).startsWith("Letter"));
-    EXPECT_EQ(ModeloImpresion::NombrePapel(papeles, 256), "Personalizado");
-    EXPECT_EQ(ModeloImpresion::NombrePapel(papeles, 31999), "");
+    EXPECT_TRUE(Papeles::Nombre(papeles, 1).startsWith("Letter"));
+    EXPECT_EQ(Papeles::Nombre(papeles, 256), "Personalizado");
+    EXPECT_EQ(Papeles::Nombre(papeles, 31999), "");
     const QStringList fila = ModeloImpresion::FilaFormato(FormatoDePrueba(), papeles);
     EXPECT_EQ(fila.size(), 7);
     EXPECT_EQ(fila[3], "A4");
