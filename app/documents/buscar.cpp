@@ -140,32 +140,26 @@ Buscar::~Buscar() = default;
 void Buscar::configurarGrid() {
     gestor_ = std::make_unique<ClaseGrid>();
     ClaseGrid& g = *gestor_;
-    // Each setting on its own: a failure is reported and the next one still goes in.
-    auto poner = [&g](const char* nombre, const QVariant& valor) {
-        if (!g.setProperty(nombre, valor))
-            InformeError(NumError::ValorPropiedadNoValido,
-                         ErrorQVR::descripcionDe(NumError::ValorPropiedadNoValido) +
-                             QStringLiteral(" (") + QLatin1String(nombre) + QLatin1Char(')'),
-                         Modulo, QStringLiteral("ConfiguraTitulosGrid"));
-    };
-    poner("Tabla", QVariant::fromValue<QObject*>(VSFlexGrid1));
-    poner("Forma", QVariant::fromValue<QObject*>(this));
-    poner("ConfigurarColumnaFija", 0);
-    poner("ImagenColumnaFija", QVariant());
-    poner("MostrarCeroEnColumnas", QString());
-    poner("ForeColorColFija", 16777215.0);
-    poner("FormatoGrid", 1);
-    poner("ColorLineaImpar", 16777215.0);
-    poner("ColorLineaPar", 16777215.0);
-    poner("Titulos", config_.Titulos);
-    poner("NumCar", config_.NumCar);
-    poner("Alinear", config_.Alinear);
-    poner("AlinearCab", config_.AlinearCab);
-    poner("TipoCampo", config_.TipoCampo);
-    poner("Decimales", config_.Decimales);
-    poner("NumCol", config_.NumCol);
-    poner("NumLineas", 15);
-    poner("ColInvisible", 0);
+    PonerPropiedades(g,
+                     {{"Tabla", QVariant::fromValue<QObject*>(VSFlexGrid1)},
+                      {"Forma", QVariant::fromValue<QObject*>(this)},
+                      {"ConfigurarColumnaFija", 0},
+                      {"ImagenColumnaFija", QVariant()},
+                      {"MostrarCeroEnColumnas", QString()},
+                      {"ForeColorColFija", 16777215.0},
+                      {"FormatoGrid", 1},
+                      {"ColorLineaImpar", 16777215.0},
+                      {"ColorLineaPar", 16777215.0},
+                      {"Titulos", config_.Titulos},
+                      {"NumCar", config_.NumCar},
+                      {"Alinear", config_.Alinear},
+                      {"AlinearCab", config_.AlinearCab},
+                      {"TipoCampo", config_.TipoCampo},
+                      {"Decimales", config_.Decimales},
+                      {"NumCol", config_.NumCol},
+                      {"NumLineas", 15},
+                      {"ColInvisible", 0}},
+                     Modulo, QStringLiteral("ConfiguraTitulosGrid"));
     g.Config_Grid();
     VSFlexGrid1->setProperty("FocusRect", 3);
 }

@@ -569,30 +569,25 @@ QWidget* CreaEtiquetasCuadros::construirBarraRegistros() {
 void CreaEtiquetasCuadros::configurarGridCampos() {
     gestorCampos_ = std::make_unique<ClaseGrid>();
     ClaseGrid& g = *gestorCampos_;
-    auto poner = [&g](const char* nombre, const QVariant& v) {
-        if (!g.setProperty(nombre, v))
-            InformeError(NumError::ValorPropiedadNoValido,
-                         ErrorQVR::descripcionDe(NumError::ValorPropiedadNoValido) +
-                             QStringLiteral(" (") + QLatin1String(nombre) + QLatin1Char(')'),
-                         Modulo, QStringLiteral("Form_Load"));
-    };
-    poner("Tabla", QVariant::fromValue<QObject*>(Campos));
-    poner("Forma", QVariant::fromValue<QObject*>(this));
-    poner("Titulos", QStringLiteral("Campo de la Tabla|Caracteres"));
-    poner("NumCol", 2);
-    poner("ColInvisible", 1);
-    poner("NumCar", QStringLiteral("010"));
-    poner("Alinear", QStringLiteral("0"));
-    poner("AlinearCab", QStringLiteral("2"));
-    poner("TipoCampo", QStringLiteral("A"));
-    poner("Decimales", QStringLiteral("00"));
-    poner("NumLineas", 10);
-    poner("ConfigurarColumnaFija", 2);
-    poner("AnchoColumnaFija", 400);
-    poner("MostrarCeroEnColumnas", QString());
-    poner("FormatoGrid", 1);
-    poner("ColorLineaImpar", double(0xE0E0E0));
-    poner("ColorLineaPar", double(0xE0E0E0));
+    PonerPropiedades(g,
+                     {{"Tabla", QVariant::fromValue<QObject*>(Campos)},
+                      {"Forma", QVariant::fromValue<QObject*>(this)},
+                      {"Titulos", QStringLiteral("Campo de la Tabla|Caracteres")},
+                      {"NumCol", 2},
+                      {"ColInvisible", 1},
+                      {"NumCar", QStringLiteral("010")},
+                      {"Alinear", QStringLiteral("0")},
+                      {"AlinearCab", QStringLiteral("2")},
+                      {"TipoCampo", QStringLiteral("A")},
+                      {"Decimales", QStringLiteral("00")},
+                      {"NumLineas", 10},
+                      {"ConfigurarColumnaFija", 2},
+                      {"AnchoColumnaFija", 400},
+                      {"MostrarCeroEnColumnas", QString()},
+                      {"FormatoGrid", 1},
+                      {"ColorLineaImpar", double(0xE0E0E0)},
+                      {"ColorLineaPar", double(0xE0E0E0)}},
+                     Modulo, QStringLiteral("Form_Load"));
     Paso(Modulo, QStringLiteral("Form_Load"), [&] { g.Config_Grid(); });
 }
 

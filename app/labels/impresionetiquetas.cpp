@@ -378,21 +378,24 @@ void ImpresionEtiquetas::Form_Load() {
 void ImpresionEtiquetas::CargaIndices() {
     gestor_ = std::make_unique<ClaseGrid>();
     ClaseGrid& g = *gestor_;
-    g.setProperty("Tabla", QVariant::fromValue<QObject*>(Formatos));
-    g.setProperty("Forma", QVariant::fromValue<QObject*>(this));
-    g.setProperty("Titulos", QString::fromUtf8(
-                                 "Código|Descripción|Fichero|Papel|Col x Lin|Etiqueta|Posicion"));
-    g.setProperty("NumCol", 7);
-    g.setProperty("ColInvisible", 1);
-    g.setProperty("NumCar", QStringLiteral("010035020015006015"));
-    g.setProperty("Alinear", QStringLiteral("000022"));
-    g.setProperty("AlinearCab", QStringLiteral("000022"));
-    g.setProperty("TipoCampo", QStringLiteral("AAAAAA"));
-    g.setProperty("Decimales", QStringLiteral("000000000000"));
-    g.setProperty("NumLineas", 8);
-    g.setProperty("ConfigurarColumnaFija", 0);
-    g.setProperty("FormatoGrid", 1);
-    g.setProperty("MostrarCeroEnColumnas", QString());
+    PonerPropiedades(
+        g,
+        {{"Tabla", QVariant::fromValue<QObject*>(Formatos)},
+         {"Forma", QVariant::fromValue<QObject*>(this)},
+         {"Titulos",
+          QString::fromUtf8("Código|Descripción|Fichero|Papel|Col x Lin|Etiqueta|Posicion")},
+         {"NumCol", 7},
+         {"ColInvisible", 1},
+         {"NumCar", QStringLiteral("010035020015006015")},
+         {"Alinear", QStringLiteral("000022")},
+         {"AlinearCab", QStringLiteral("000022")},
+         {"TipoCampo", QStringLiteral("AAAAAA")},
+         {"Decimales", QStringLiteral("000000000000")},
+         {"NumLineas", 8},
+         {"ConfigurarColumnaFija", 0},
+         {"FormatoGrid", 1},
+         {"MostrarCeroEnColumnas", QString()}},
+        Modulo, QStringLiteral("CargaIndices"));
     g.Config_Grid();
     g.ConfiguraBarrasScroll();
     connect(Formatos, &FlexGrid::AfterRowColChange, this,

@@ -4,6 +4,7 @@
 #include "mensajes.h"
 
 #include <QApplication>
+#include <QObject>
 #include <exception>
 
 namespace {
@@ -168,4 +169,14 @@ std::function<void()> CambiarFinPrograma(std::function<void()> nuevo) {
     std::function<void()> antes = finPrograma();
     finPrograma() = std::move(nuevo);
     return antes;
+}
+
+void PonerPropiedades(QObject& objeto, const QList<QPair<const char*, QVariant>>& valores,
+                      const QString& modulo, const QString& procedimiento) {
+    for (const auto& [nombre, valor] : valores)
+        if (!objeto.setProperty(nombre, valor))
+            InformeError(NumError::ValorPropiedadNoValido,
+                         ErrorQVR::descripcionDe(NumError::ValorPropiedadNoValido) +
+                             QStringLiteral(" (") + QLatin1String(nombre) + QLatin1Char(')'),
+                         modulo, procedimiento);
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 #include <exception>
 #include <functional>
 
 class ErrorQVR;
+class QObject;
 
 // The two ways the program reports errors.
 
@@ -22,6 +26,12 @@ QString TextoInformeError(int numero, const QString& descripcion, const QString&
 // Runs one step of a procedure; when it fails, reports it with the procedure error report and
 // returns false, so the caller simply goes on with its next step.
 bool Paso(const QString& modulo, const QString& procedimiento, const std::function<void()>& paso);
+
+// Sets properties of an object by name (a grid manager's settings), each on its own: one that is
+// refused is reported as an invalid property value (380) in the procedure report, and the next
+// still goes in.
+void PonerPropiedades(QObject& objeto, const QList<QPair<const char*, QVariant>>& valores,
+                      const QString& modulo, const QString& procedimiento);
 
 // Runs one independent step whose failure is simply skipped, without a message (reading settings
 // into fields, copying a row into fields, storing fields).
