@@ -303,3 +303,26 @@ TEST(TiradaEtiquetas, PaginasEnPdfConLasEtiquetasEnSuSitio) {
         EXPECT_NEAR(palabras[i].y, o.y() + 3, 0.6) << i;
     }
 }
+
+TEST(DibujoEtiqueta, EntradaSinSentidoNoRompeNada) {
+    // A font that does not exist, sizes and pens out of range, negative and empty sizes, an
+    // unknown kind and a huge bar code text: something sound is drawn, nothing breaks.
+    PosicionObjeto fuente = Obj(ObjTexto, "HHH", 5, 5, 30, 6);
+    fuente.fuente = "Fuente Que No Existe";
+    PosicionObjeto enorme = Obj(ObjTexto, "H", 5, 20, 30, 6);
+    enorme.tamano = 1e9;
+    PosicionObjeto cero = Obj(ObjTexto, "H", 5, 30, 30, 6);
+    cero.tamano = 0;
+    PosicionObjeto pluma = Obj(ObjCuadro, "", 40, 5, -10, -5);
+    pluma.anchoPluma = 99;
+    pluma.estiloPluma = 42;
+    pluma.forma = 17;
+    PosicionObjeto rara = Obj(77, "?", 0, 0, 10, 10);
+    PosicionObjeto barras = Obj(ObjCodigoBarras, QString(10000, 'A'), 50, 30, 40, 15);
+    barras.origenBarras = OrigenTexto;
+    barras.formatoBarras = 999;
+    const QImage img = Dibujar({fuente, enorme, cero, pluma, rara, barras});
+    EXPECT_GT(Oscuros(img, Px(5, 5, 30, 6)), 0);         // the substitute font
+    EXPECT_GT(Oscuros(img, Px(5, 30, 10, 6)), 0);        // size 0 drawn at the default size
+    EXPECT_GT(Oscuros(img, Px(50, 30, 40, 15), 250), 0); // the error mark of the bar code
+}
