@@ -171,7 +171,7 @@ TEST(Importacion, ElIniYLasImagenesDelProgramaAntiguo) {
     QFile ini(viejo.filePath("ENVIOQVR.INI"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[DATOS]\r\nNombreCriador=Jos\xe9 Pe\xf1"
-              "a\r\nCertifico=Cesi\xf3n\r\nRaro=a\x01z\r\n");
+              "a\r\nCertifico=Cesi\xf3n\r\nRaro=a\x01z\r\nIndefinido=x\x81y\r\n");
     ini.close();
     QDir().mkpath(viejo.filePath("Imagenes"));
     QFile logo(viejo.filePath("Imagenes/logo.jpg"));
@@ -187,6 +187,8 @@ TEST(Importacion, ElIniYLasImagenesDelProgramaAntiguo) {
     EXPECT_EQ(PerfilIni::leer(nuestro, "DATOS", "NombreCriador"), QString::fromUtf8("José Peña"));
     EXPECT_EQ(PerfilIni::leer(nuestro, "DATOS", "Certifico"), QString::fromUtf8("Cesión"));
     EXPECT_EQ(PerfilIni::leer(nuestro, "DATOS", "Raro"), "");
+    EXPECT_EQ(PerfilIni::leer(nuestro, "DATOS", "Indefinido"),
+              ""); // 0x81 is no Windows-1252 letter
     EXPECT_EQ(i.clavesIni, 2);
     QFile copia(b.dir.filePath("Imagenes/logo.jpg"));
     ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
