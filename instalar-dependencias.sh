@@ -10,6 +10,7 @@ paquetes=(
   libqpdf-dev qpdf libzint-dev zbar-tools poppler-utils fonts-urw-base35
   libsqlite3-dev libx11-dev xvfb xauth xdg-utils libhpdf-dev libmuparser-dev
   glabels-data libcups2-dev cups printer-driver-cups-pdf time
+  dpkg-dev file lintian fonts-dejavu-core mdbtools-dev npm
 )
 faltan=()
 for p in "${paquetes[@]}"; do

@@ -1,4 +1,5 @@
 #include "creaetiquetascuadros.h"
+#include "importacion.h"
 #include "lineacomandos.h"
 #include "lineaetiquetas.h"
 #include "menu.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
         case OrdenLinea::Accion::Version:
             std::printf("EnvioQVR %s\n", ENVIOQVR_VERSION);
             return 0;
+        case OrdenLinea::Accion::Importar:
+            return EjecutarImportacion(orden.ruta);
         case OrdenLinea::Accion::Ayuda:
             std::fputs(TextoAyuda().toLocal8Bit().constData(), stdout);
             return 0;

@@ -130,6 +130,12 @@ int EjecutarEtiquetas(const QStringList& argumentos) {
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
 
+    // An installed copy fills the user's data folder on its first start.
+    try {
+        Rutas::PrepararRutaPrograma();
+    } catch (const ErrorQVR& e) {
+        return fallo(SalidaEtiquetas::BaseDatos, e.descripcion);
+    }
     const QString ruta = Rutas::RutaPrograma().trimmed();
     Conexion conexion;
     try {

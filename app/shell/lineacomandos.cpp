@@ -49,6 +49,17 @@ OrdenLinea AnalizarLineaComandos(const QStringList& argumentos) {
                 orden.formato = argumentos[++i];
             continue;
         }
+        if (a == QStringLiteral("--importar")) {
+            if (i + 1 >= argumentos.size() || argumentos[i + 1].isEmpty()) {
+                orden.accion = OrdenLinea::Accion::Error;
+                orden.mensaje =
+                    QString::fromUtf8("Falta la ruta de ENVIOQVR.MDB después de --importar");
+                return orden;
+            }
+            orden.accion = OrdenLinea::Accion::Importar;
+            orden.ruta = argumentos[++i];
+            continue;
+        }
         if (esOpcionQtConValor(a) && i + 1 < argumentos.size()) {
             ++i;
             continue;
@@ -81,11 +92,19 @@ QString TextoAyuda() {
                "                     ventana: --todos o --nombre eligen los criadores,\n"
                "                     --copias las etiquetas por criador (1 a 999), --inicio\n"
                "                     la primera etiqueta de una hoja empezada\n"
+               "  --importar RUTA    importa los datos del programa antiguo: criadores, aves\n"
+               "                     y formatos de etiqueta de ENVIOQVR.MDB (RUTA es el\n"
+               "                     archivo o su carpeta), los valores de su ENVIOQVR.INI\n"
+               "                     y las imágenes de su carpeta Imagenes; lo repetido no\n"
+               "                     se duplica y el archivo antiguo no se modifica\n"
                "\n"
                "Carpeta de datos:\n"
                "  El programa busca ENVIOQVR.INI, la base de datos ENVIOQVR.sqlite y las\n"
                "  carpetas PdfOriginales, Fonts e Imagenes en la carpeta del programa, y\n"
-               "  escribe allí los documentos.\n"
+               "  escribe allí los documentos. Una copia instalada, que no puede escribir\n"
+               "  junto al programa, usa la carpeta del usuario $XDG_DATA_HOME/envioqvr\n"
+               "  (~/.local/share/envioqvr) y la llena la primera vez desde\n"
+               "  /usr/share/envioqvr.\n"
                "  Carpeta de datos ahora: %1\n"
                "\n"
                "Variables de entorno:\n"

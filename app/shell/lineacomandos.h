@@ -11,12 +11,14 @@ struct OrdenLinea {
         Ayuda,     // print the usage on standard output and end (code 0)
         Version,   // print the version and end (code 0)
         Etiquetas, // a label run without windows (its own options, read by the label run)
+        Importar,  // import the old program's data from `ruta`, without windows
         Error      // print the message and the usage on standard error and end (code 2)
     };
     Accion accion = Accion::Arrancar;
     bool medirArranque = false; // print the moment the window is up, then end (benchmarks)
     bool disenar = false;       // the label designer alone; closing it ends the program
     QString formato;            // the format it opens, when named
+    QString ruta;               // the old program's ENVIOQVR.MDB (or its folder), for Importar
     QString mensaje;            // the refusal, for Error
 };
 

@@ -256,6 +256,8 @@ void Menu::Form_Load() {
     Paso(Modulo, QStringLiteral("ConfiguraPantalla"), [this] { ConfiguraPantalla(); });
     Global().PrimeraActivacion = true;
     paso([] { Global().RutaPrograma = Rutas::RutaPrograma().trimmed(); });
+    // An installed copy fills the user's data folder on its first start.
+    paso([] { Rutas::PrepararRutaPrograma(); });
     paso([this] {
         actualizarBarra();
         Paneles[1]->setText(TextoVersion);

@@ -1,6 +1,10 @@
 #include "lineacomandos.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(LineaComandos, CadaArgumentoDiceQueHacer) {
@@ -67,4 +71,76 @@ TEST(LineaComandos, ElProgramaMuestraLaAyudaYTerminaSinVentana) {
         EXPECT_TRUE(salida.contains("Uso: EnvioQVR")) << salida.toStdString();
         EXPECT_TRUE(salida.contains("ENVIOQVR_RUTA")) << salida.toStdString();
     }
+}
+
+namespace {
+// Copies a file or a folder (with its subfolders).
+bool copiar(const QString& de, const QString& a) {
+    if (QFileInfo(de).isFile())
+        return QDir().mkpath(QFileInfo(a).path()) && QFile::copy(de, a);
+    bool bien = QDir().mkpath(a);
+    for (const QFileInfo& i :
+         QDir(de).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        bien = copiar(i.filePath(), a + "/" + i.fileName()) && bien;
+    return bien;
+}
+
+struct Resultado {
+    int codigo;
+    QString error;
+};
+} // namespace
+
+// An installed copy: the program alone in a folder it may not write (usr/bin), its data in
+// usr/share/envioqvr. Its files go to the user's data folder, filled on the first start.
+TEST(LineaComandos, UnaCopiaInstaladaGuardaSusArchivosEnLaCarpetaDelUsuario) {
+    const QString bin = qEnvironmentVariable("KORA_BIN");
+    QTemporaryDir tmp;
+    const QString programa = tmp.filePath("usr/bin/EnvioQVR");
+    ASSERT_TRUE(copiar(bin + "/EnvioQVR", programa));
+    for (const char* d : {"esquema.sql", "PdfOriginales", "Fonts", "Imagenes"})
+        ASSERT_TRUE(copiar(bin + "/" + d, tmp.filePath("usr/share/envioqvr/") + d)) << d;
+    QFile::setPermissions(tmp.filePath("usr/bin"), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                       QFileDevice::ReadOther |
+                                                       QFileDevice::ExeOther);
+    auto ejecutar = [&](const QString& xdg) {
+        QProcess p;
+        auto entorno = QProcessEnvironment::systemEnvironment();
+        entorno.remove("ENVIOQVR_RUTA");
+        entorno.remove("ENVIOQVR_DATOS_INSTALADOS");
+        entorno.insert("XDG_DATA_HOME", xdg);
+        entorno.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(entorno);
+        p.start(programa, {"--etiquetas", "NOEXISTE", "--todos", "--pdf", tmp.filePath("e.pdf")});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return Resultado{p.exitCode(), QString::fromLocal8Bit(p.readAllStandardError())};
+    };
+    const QString datos = tmp.filePath("xdg/envioqvr");
+    // First start: the folder is made and filled; the database is created in it, empty, so the
+    // format is unknown (3) rather than the database unopenable (8).
+    Resultado r = ejecutar(tmp.filePath("xdg"));
+    EXPECT_EQ(r.codigo, 3) << r.error.toStdString();
+    for (const char* f :
+         {"esquema.sql", "ENVIOQVR.INI", "ENVIOQVR.sqlite", "Imagenes", "PdfOriginales/Mascota.pdf",
+          "PdfOriginales/cesion.pdf", "Fonts/Helvetica.afm"})
+        EXPECT_TRUE(QFileInfo::exists(datos + "/" + f)) << f;
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath("usr/bin/ENVIOQVR.sqlite")));
+    // Second start: the same folder, as the user left it.
+    QFile ini(datos + "/ENVIOQVR.INI");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[DATOS]\nNombre=Ana\n");
+    ini.close();
+    r = ejecutar(tmp.filePath("xdg"));
+    EXPECT_EQ(r.codigo, 3) << r.error.toStdString();
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), "[DATOS]\nNombre=Ana\n");
+    // A data folder that cannot be made (its parent is a file): one Spanish line, code 8.
+    r = ejecutar(datos + "/ENVIOQVR.INI");
+    EXPECT_EQ(r.codigo, 8);
+    EXPECT_TRUE(r.error.contains(
+        QString::fromUtf8("EnvioQVR: No se puede preparar la carpeta de datos «%1/envioqvr»")
+            .arg(datos + "/ENVIOQVR.INI")))
+        << r.error.toStdString();
+    QFile::setPermissions(tmp.filePath("usr/bin"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

@@ -1,0 +1,373 @@
+#include "importacion.h"
+
+#include "basedatos.h"
+#include "conexion.h"
+#include "errorqvr.h"
+#include "lectorjet.h"
+#include "perfilini.h"
+#include "rutas.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+#include <QSqlQuery>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+enum class Clase { Texto, Numero, Entero };
+struct Columna {
+    const char* nombre;
+    Clase clase;
+    int largo; // texts: the column's size
+};
+struct Destino {
+    const char* tabla;
+    QList<Columna> columnas;
+    QList<int> clave; // positions in columnas
+};
+
+// The four tables as the program's schema declares them.
+const QList<Destino>& destinos() {
+    static const QList<Destino> d = {
+        {"CRIADORES",
+         {{"Nombre", Clase::Texto, 50},
+          {"Domicilio", Clase::Texto, 50},
+          {"Numero", Clase::Texto, 10},
+          {"Localidad", Clase::Texto, 50},
+          {"Provincia", Clase::Texto, 50},
+          {"Dni", Clase::Texto, 15},
+          {"Telefono", Clase::Texto, 20},
+          {"Ncriador", Clase::Texto, 20},
+          {"Cpostal", Clase::Texto, 10}},
+         {0}},
+        {"AVES", {{"Nombre", Clase::Texto, 50}}, {0}},
+        {"CABECERAETIQUETAS",
+         {{"Codigo", Clase::Texto, 20},
+          {"Descripcion", Clase::Texto, 50},
+          {"Nombretabla", Clase::Texto, 50},
+          {"Papel", Clase::Numero, 0},
+          {"AltoHoja", Clase::Numero, 0},
+          {"AnchoPapel", Clase::Numero, 0},
+          {"UMedida", Clase::Texto, 1},
+          {"Orientacion", Clase::Texto, 1},
+          {"Ncolumnas", Clase::Numero, 0},
+          {"NFilas", Clase::Numero, 0},
+          {"AnchoEtiqueta", Clase::Numero, 0},
+          {"SepHorizontal", Clase::Numero, 0},
+          {"AltoEtiqueta", Clase::Numero, 0},
+          {"SeparaVertical", Clase::Numero, 0},
+          {"MargenIzda", Clase::Numero, 0},
+          {"MargenSup", Clase::Numero, 0}},
+         {0}},
+        {"DETALLEETIQUETAS",
+         {{"Codigo", Clase::Texto, 20},
+          {"Linea", Clase::Entero, 0},
+          {"Tipo", Clase::Texto, 1},
+          {"Nombrecampo", Clase::Texto, 255},
+          {"PosicionX", Clase::Numero, 0},
+          {"PosicionY", Clase::Numero, 0},
+          {"Multilinea", Clase::Texto, 1},
+          {"Tipoletra", Clase::Texto, 50},
+          {"Tamanoletra", Clase::Numero, 0},
+          {"Letranegrita", Clase::Texto, 1},
+          {"Letraitalica", Clase::Texto, 1},
+          {"Letrasubrayada", Clase::Texto, 1},
+          {"Ean", Clase::Texto, 3},
+          {"Anchocampo", Clase::Numero, 0},
+          {"Altocampo", Clase::Numero, 0},
+          {"Vincular", Clase::Texto, 50},
+          {"Alineacion", Clase::Texto, 1}},
+         {0, 1}},
+    };
+    return d;
+}
+
+// A number from what the reader gave: stored numbers as they are, texts read with a dot or a
+// comma as the decimal mark; null stays null.
+QVariant numero(const QVariant& v, bool entero) {
+    if (!v.isValid() || v.isNull())
+        return {};
+    bool ok = false;
+    double d = 0;
+    if (v.typeId() == QMetaType::QString) {
+        QString s = v.toString().trimmed();
+        s.replace(QLatin1Char(','), QLatin1Char('.'));
+        if (s.isEmpty())
+            return {};
+        d = s.toDouble(&ok);
+    } else {
+        d = v.toDouble(&ok);
+    }
+    if (!ok)
+        return {};
+    if (entero)
+        return QVariant(qint64(std::llround(d)));
+    return QVariant(d);
+}
+
+QString texto(const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+QString claveLegible(const QVariantList& valores, const QList<int>& clave) {
+    QStringList partes;
+    for (int i : clave)
+        partes << texto(valores[i]);
+    return partes.join(QStringLiteral(" / "));
+}
+
+} // namespace
+
+QString InformeImportacion::texto() const {
+    QStringList l;
+    for (const Tabla& t : tablas) {
+        l << QString::fromUtf8("%1: %2 leídas, %3 importadas, %4 repetidas (no se duplican), "
+                               "%5 sin clave (omitidas), %6 con textos recortados")
+                 .arg(t.nombre)
+                 .arg(t.leidas)
+                 .arg(t.importadas)
+                 .arg(t.repetidas)
+                 .arg(t.sinClave)
+                 .arg(t.recortadas);
+        for (const QString& d : t.detalles)
+            l << QStringLiteral("  ") + d;
+    }
+    l << QString::fromUtf8("ENVIOQVR.INI: %1 valores tomados").arg(clavesIni);
+    l << QString::fromUtf8("Imagenes: %1 copiadas").arg(imagenesCopiadas);
+    for (const QString& a : avisos)
+        l << a;
+    return l.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+InformeImportacion ImportarTablas(LectorTablas& lector, Conexion& destino) {
+    // Every table is read before anything is written: a missing or unreadable one stops the
+    // import with the database untouched.
+    QList<TablaLeida> leidas;
+    const QStringList presentes = lector.tablas();
+    for (const Destino& d : destinos()) {
+        bool esta = false;
+        for (const QString& p : presentes)
+            esta = esta || p.compare(QLatin1String(d.tabla), Qt::CaseInsensitive) == 0;
+        if (!esta)
+            throw ErrorQVR(NumError::FormatoNoReconocido,
+                           QString::fromUtf8("Falta la tabla %1 en la base de datos antigua")
+                               .arg(QLatin1String(d.tabla)));
+        leidas << lector.leer(QLatin1String(d.tabla));
+    }
+
+    InformeImportacion informe;
+    // The formats this import adds: a format already in the database keeps its own objects.
+    QSet<QString> formatosNuevos;
+    destino.empezarTransaccion();
+    try {
+        for (qsizetype n = 0; n < destinos().size(); ++n) {
+            const Destino& d = destinos()[n];
+            const TablaLeida& origen = leidas[n];
+            InformeImportacion::Tabla it;
+            it.nombre = QLatin1String(d.tabla);
+            // Where each of our columns is in the old table (names without case); -1 if absent.
+            QList<int> posicion;
+            QStringList nombres, marcas, condicion;
+            for (const Columna& c : d.columnas) {
+                int p = -1;
+                for (qsizetype i = 0; i < origen.columnas.size(); ++i)
+                    if (origen.columnas[i].compare(QLatin1String(c.nombre), Qt::CaseInsensitive) ==
+                        0)
+                        p = static_cast<int>(i);
+                posicion << p;
+                nombres << QLatin1String(c.nombre);
+                marcas << QStringLiteral("?");
+            }
+            for (int k : d.clave)
+                condicion << nombres[k] + QStringLiteral(" = ?");
+            const QString insertar = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                         .arg(it.nombre, nombres.join(QStringLiteral(", ")),
+                                              marcas.join(QStringLiteral(", ")));
+            const QString existe = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                                       .arg(it.nombre, condicion.join(QStringLiteral(" AND ")));
+            int numeroFila = 0;
+            for (const QVariantList& fila : origen.filas) {
+                ++numeroFila;
+                ++it.leidas;
+                QVariantList valores;
+                QStringList cortados;
+                for (qsizetype c = 0; c < d.columnas.size(); ++c) {
+                    const Columna& col = d.columnas[c];
+                    const int p = posicion[c];
+                    const QVariant v = p >= 0 && p < fila.size() ? fila[p] : QVariant();
+                    if (col.clase == Clase::Texto) {
+                        QString s = texto(v);
+                        if (s.size() > col.largo) {
+                            cortados << QLatin1String(col.nombre);
+                            s.truncate(col.largo);
+                        }
+                        valores << (v.isValid() && !v.isNull() ? QVariant(s) : QVariant());
+                    } else {
+                        valores << numero(v, col.clase == Clase::Entero);
+                    }
+                }
+                bool sinClave = false;
+                QVariantList clave;
+                for (int k : d.clave) {
+                    const QVariant& v = valores[k];
+                    if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty())
+                        sinClave = true;
+                    clave << v;
+                }
+                if (sinClave) {
+                    ++it.sinClave;
+                    it.detalles << QString::fromUtf8("fila %1: sin clave, omitida").arg(numeroFila);
+                    continue;
+                }
+                const bool detalle = it.nombre == QStringLiteral("DETALLEETIQUETAS");
+                if (detalle && !formatosNuevos.contains(valores[0].toString().toCaseFolded())) {
+                    QSqlQuery f = destino.ejecutar(
+                        QStringLiteral("SELECT COUNT(*) FROM CABECERAETIQUETAS WHERE Codigo = ?"),
+                        {valores[0]});
+                    if (f.next() && f.value(0).toLongLong() > 0) {
+                        ++it.repetidas; // its format was already there
+                    } else {
+                        ++it.sinClave;
+                        it.detalles << QString::fromUtf8("fila %1: el formato «%2» no está en "
+                                                         "CABECERAETIQUETAS, omitida")
+                                           .arg(numeroFila)
+                                           .arg(valores[0].toString());
+                    }
+                    continue;
+                }
+                QSqlQuery q = destino.ejecutar(existe, clave);
+                if (q.next() && q.value(0).toLongLong() > 0) {
+                    ++it.repetidas;
+                    continue;
+                }
+                destino.ejecutar(insertar, valores);
+                ++it.importadas;
+                if (it.nombre == QStringLiteral("CABECERAETIQUETAS"))
+                    formatosNuevos << valores[0].toString().toCaseFolded();
+                if (!cortados.isEmpty()) {
+                    ++it.recortadas;
+                    it.detalles << QString::fromUtf8("fila %1 («%2»): recortado %3")
+                                       .arg(numeroFila)
+                                       .arg(claveLegible(valores, d.clave),
+                                            cortados.join(QStringLiteral(", ")));
+                }
+            }
+            informe.tablas << it;
+        }
+        destino.confirmar();
+    } catch (...) {
+        destino.deshacer();
+        throw;
+    }
+    return informe;
+}
+
+InformeImportacion ImportarDatosAntiguos(const QString& origen, const QString& rutaPrograma,
+                                         Conexion& destino) {
+    QString mdb = origen;
+    if (QFileInfo(origen).isDir())
+        mdb = Rutas::unir(origen, QStringLiteral("ENVIOQVR.MDB"));
+    LectorJet lector(mdb);
+    return ImportarDatos(lector, QFileInfo(mdb).absolutePath(), rutaPrograma, destino);
+}
+
+InformeImportacion ImportarDatos(LectorTablas& lector, const QString& carpeta,
+                                 const QString& rutaPrograma, Conexion& destino) {
+    InformeImportacion informe = ImportarTablas(lector, destino);
+
+    // The sender and certificate texts; the old file is read as UTF-8 or Windows-1252.
+    const QString iniViejo = Rutas::unir(carpeta, QStringLiteral("ENVIOQVR.INI"));
+    if (QFileInfo::exists(iniViejo)) {
+        const QString ini = Rutas::unir(rutaPrograma, QStringLiteral("ENVIOQVR.INI"));
+        for (const QString& clave : PerfilIni::claves(iniViejo, QStringLiteral("DATOS"))) {
+            const QString valor = PerfilIni::leer(iniViejo, QStringLiteral("DATOS"), clave);
+            bool control = false;
+            for (const QChar c : valor)
+                control = control || (c.category() == QChar::Other_Control);
+            if (control)
+                informe.avisos << QString::fromUtf8("ENVIOQVR.INI: «%1» tiene caracteres que no "
+                                                    "son texto; no se toma")
+                                      .arg(clave);
+            else if (PerfilIni::escribir(ini, QStringLiteral("DATOS"), clave, valor))
+                ++informe.clavesIni;
+            else
+                informe.avisos
+                    << QString::fromUtf8("ENVIOQVR.INI: no se puede escribir «%1»").arg(clave);
+        }
+    }
+
+    // The pictures the formats name: by file name alone, from "Imagenes" beside the old file.
+    QSet<QString> nombres;
+    QSqlQuery q = destino.ejecutar(
+        QStringLiteral("SELECT DISTINCT Nombrecampo FROM DETALLEETIQUETAS WHERE Tipo = 'I'"));
+    while (q.next())
+        nombres << q.value(0).toString().trimmed();
+    const QString imagenes = Rutas::unir(rutaPrograma, QStringLiteral("Imagenes"));
+    for (const QString& nombre : nombres) {
+        if (nombre.isEmpty())
+            continue;
+        if (nombre.contains(QLatin1Char('/')) || nombre.contains(QLatin1Char('\\')) ||
+            nombre == QStringLiteral("..")) {
+            informe.avisos << QString::fromUtf8("Imagenes: «%1» no es un nombre de archivo; no "
+                                                "se copia")
+                                  .arg(nombre);
+            continue;
+        }
+        const QString de = Rutas::unir(Rutas::unir(carpeta, QStringLiteral("Imagenes")), nombre);
+        const QString a = Rutas::unir(imagenes, nombre);
+        if (QFileInfo::exists(a))
+            continue;
+        if (!QFileInfo(de).isFile()) {
+            informe.avisos << QString::fromUtf8("Imagenes: falta «%1»").arg(nombre);
+            continue;
+        }
+        QFile f(de);
+        QSaveFile s(a);
+        QDir().mkpath(imagenes);
+        if (f.open(QIODevice::ReadOnly) && s.open(QIODevice::WriteOnly) &&
+            s.write(f.readAll()) >= 0 && s.commit())
+            ++informe.imagenesCopiadas;
+        else
+            informe.avisos << QString::fromUtf8("Imagenes: no se puede copiar «%1»").arg(nombre);
+    }
+    return informe;
+}
+
+int EjecutarImportacion(const QString& origen) {
+    auto fallo = [](int codigo, const QString& texto) {
+        std::fprintf(stderr, "EnvioQVR: %s\n", texto.toLocal8Bit().constData());
+        return codigo;
+    };
+    try {
+        Rutas::PrepararRutaPrograma();
+    } catch (const ErrorQVR& e) {
+        return fallo(SalidaImportacion::BaseDatos, e.descripcion);
+    }
+    const QString ruta = Rutas::RutaPrograma().trimmed();
+    Conexion conexion;
+    try {
+        BaseDatosPrograma::abrir(conexion, ruta, QStringLiteral("ENVIOQVR.sqlite"));
+    } catch (const ErrorQVR& e) {
+        return fallo(
+            SalidaImportacion::BaseDatos,
+            QString::fromUtf8("no se puede abrir la base de datos: %1").arg(e.descripcion));
+    }
+    try {
+        const InformeImportacion informe = ImportarDatosAntiguos(origen, ruta, conexion);
+        std::fputs(informe.texto().toLocal8Bit().constData(), stdout);
+        return SalidaImportacion::Bien;
+    } catch (const ErrorQVR& e) {
+        return fallo(SalidaImportacion::DatosAntiguos,
+                     QString::fromUtf8("no se importa nada: %1").arg(e.descripcion));
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// The rows of one table as a reader gives them: texts as QString, whole numbers as qint64,
+// other numbers as double, dates as QDateTime, a null value as an invalid QVariant.
+struct TablaLeida {
+    QStringList columnas;
+    QList<QVariantList> filas;
+};
+
+// Reads whole tables of a database that is not the program's own (the old program's file).
+class LectorTablas {
+public:
+    virtual ~LectorTablas() = default;
+    // The user tables, in the file's order.
+    virtual QStringList tablas() = 0;
+    // Every row of a table; ErrorQVR when it is missing or cannot be read.
+    virtual TablaLeida leer(const QString& tabla) = 0;
+};
