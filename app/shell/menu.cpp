@@ -9,6 +9,7 @@
 #include "errorqvr.h"
 #include "estado.h"
 #include "formularios.h"
+#include "importacion.h"
 #include "impresionetiquetas.h"
 #include "impresora.h"
 #include "lista.h"
@@ -24,6 +25,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -409,7 +412,41 @@ void Menu::Form_Activate() {
         l->abrir();
         g.ListaAves = std::move(l);
     });
+    if (!importacionOfrecida_) {
+        importacionOfrecida_ = true;
+        OfrecerImportacion();
+    }
     emit activado();
+}
+
+void Menu::OfrecerImportacion() {
+    // The old program's data in the data folder is offered for import once: the settings file
+    // remembers that the question was asked, whatever the answer.
+    auto& g = Global();
+    const QString ini = ArchivoIni();
+    if (PerfilIni::leer(ini, QStringLiteral("IMPORTACION"), QStringLiteral("Ofrecida")) ==
+        QLatin1String("S"))
+        return;
+    QString mdb;
+    for (const QFileInfo& f : QDir(g.RutaPrograma).entryInfoList(QDir::Files))
+        if (f.fileName().compare(QLatin1String("ENVIOQVR.MDB"), Qt::CaseInsensitive) == 0)
+            mdb = f.absoluteFilePath();
+    if (mdb.isEmpty() || !g.Conexion)
+        return;
+    PerfilIni::escribir(ini, QStringLiteral("IMPORTACION"), QStringLiteral("Ofrecida"),
+                        QStringLiteral("S"));
+    const auto r = Mensajes::actual().mostrar(
+        QString::fromUtf8("En la carpeta de datos está el archivo %1 del programa anterior.\n"
+                          "¿Desea traer sus criadores, aves y formatos de etiqueta?")
+            .arg(QFileInfo(mdb).fileName()),
+        QStringLiteral("Importar datos"), Mensajes::Icono::Pregunta, Mensajes::Botones::SiNo);
+    if (r != Mensajes::Si)
+        return;
+    Paso(Modulo, QStringLiteral("Importar"), [&] {
+        const InformeImportacion informe = ImportarDatosAntiguos(mdb, g.RutaPrograma, *g.Conexion);
+        Mensajes::actual().mostrar(informe.texto(), QStringLiteral("Importar datos"),
+                                   Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar);
+    });
 }
 
 void Menu::abrirFormulario(const QString& nombre, const std::function<void()>& despues) {

@@ -42,6 +42,9 @@ public:
     void Leer_registro();
     void Leer_DatosSecion();
     void Form_Activate();
+    // On the first activation, when the data folder holds the old program's ENVIOQVR.MDB and its
+    // import was never offered: asks, and imports it when the user agrees.
+    void OfrecerImportacion();
     // Opens a registered modal form, then runs what follows it and the activation.
     void abrirFormulario(const QString& nombre, const std::function<void()>& despues = {});
 
@@ -99,4 +102,5 @@ private:
     QTimer* reloj_ = nullptr;
     bool mostrado_ = false;
     bool baseAvisada_ = false; // the database failure of this start has been reported
+    bool importacionOfrecida_ = false;
 };

@@ -224,3 +224,29 @@ TEST_F(ProgramaDePrueba, BaseQueNoSePuedeCrearSeInformaUnaVezConDondeBuscaLosDat
     EXPECT_TRUE(g.mostrados[0].texto.contains(dir.path())) << g.mostrados[0].texto.toStdString();
     EXPECT_FALSE(Global().Conexion);
 }
+
+TEST_F(ProgramaDePrueba, ElArchivoDelProgramaAnteriorSeOfreceUnaVez) {
+    // An ENVIOQVR.MDB in the data folder (here one that is not a database): asked once at the
+    // first activation; "Sí" imports it, and a file it cannot read is reported with nothing
+    // written. The question never comes back.
+    QFile mdb(dir.filePath("envioqvr.mdb"));
+    ASSERT_TRUE(mdb.open(QIODevice::WriteOnly));
+    mdb.write("esto no es una base de datos de Access");
+    mdb.close();
+    {
+        MensajesGrabadora g;
+        g.respuestas = {Mensajes::Si};
+        Menu m;
+        m.Form_Activate();
+        m.Form_Activate();
+        ASSERT_EQ(g.mostrados.size(), 2);
+        EXPECT_EQ(g.mostrados[0].titulo, "Importar datos");
+        EXPECT_TRUE(g.mostrados[0].texto.contains("envioqvr.mdb"));
+        EXPECT_TRUE(g.mostrados[1].texto.contains("Importar")); // the procedure report
+        EXPECT_FALSE(Global().ListaCriadores->buscar("Nombre", "Ana"));
+    }
+    MensajesGrabadora g;
+    Menu otra;
+    otra.Form_Activate();
+    EXPECT_TRUE(g.mostrados.isEmpty());
+}
