@@ -1,5 +1,7 @@
 #include "perfilini.h"
+#include "sinescritura.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -62,13 +64,13 @@ TEST(PerfilIni, EscribirCambiaSoloSuClaveYEsAtomico) {
 TEST(PerfilIni, FalloAlEscribirDejaElArchivoComoEstaba) {
     QTemporaryDir dir;
     const QString ini = escribirBytes(dir, "[DATOS]\r\nA=1\r\n");
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool escrito = PerfilIni::escribir(ini, "DATOS", "A", "2");
-    QFile::setPermissions(dir.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (escrito)
-        GTEST_SKIP() << "running as a user that ignores folder permissions";
+    SinEscritura carpeta(dir.path().toStdString());
+    if (!carpeta.activo())
+        GTEST_SKIP() << carpeta.motivo();
+    EXPECT_FALSE(PerfilIni::escribir(ini, "DATOS", "A", "2"));
+    carpeta.deshacer();
     EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "A"), "1");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"ENVIOQVR.INI"});
 }
 
 TEST(PerfilIni, EnterosComoElLectorDePerfiles) {
