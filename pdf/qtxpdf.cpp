@@ -9,11 +9,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <system_error>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -269,6 +266,9 @@ void qtxPDF::EstablecerAvisos(Aviso aviso) {
 }
 void qtxPDF::EstablecerConfirmacion(Aviso aviso) {
     m_confirmacion = std::move(aviso);
+}
+void qtxPDF::EstablecerVisor(Visor visor) {
+    m_visor = std::move(visor);
 }
 
 void qtxPDF::avisar(const std::string& tema, const std::string& texto) {
@@ -1465,27 +1465,8 @@ void qtxPDF::PDFEndDoc() {
         else
             std::fprintf(stderr, "%s: PDF file generated.\n", titulo.c_str());
     }
-    if (m_ver)
-        abrirLector();
-}
-
-void qtxPDF::abrirLector() {
-    // The reader program is looked for below the program folder, depth first.
-    std::error_code ec;
-    const auto opciones = std::filesystem::directory_options::skip_permission_denied;
-    for (std::filesystem::recursive_directory_iterator it(carpetaPrograma(), opciones, ec), fin;
-         !ec && it != fin; it.increment(ec)) {
-        const std::string ruta = it->path().string();
-        if (ruta.find("AcroRd32.exe") == std::string::npos)
-            continue;
-        // Started with an argument list, never through a shell.
-        std::string fichero = normalizarRuta(m_nombreFichero);
-        char* args[] = {const_cast<char*>(ruta.c_str()), const_cast<char*>(fichero.c_str()),
-                        nullptr};
-        pid_t pid = 0;
-        posix_spawn(&pid, ruta.c_str(), nullptr, nullptr, args, environ);
-        return;
-    }
+    if (m_ver && m_visor)
+        m_visor(normalizarRuta(m_nombreFichero));
 }
 
 // ---------------------------------------------------------------------------------------------

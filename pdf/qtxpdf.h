@@ -27,6 +27,8 @@ class qtxPDF {
 public:
     // (title, text) of a message for the user.
     using Aviso = std::function<void(const std::string& titulo, const std::string& texto)>;
+    // Shows a finished document (its path) to the user.
+    using Visor = std::function<void(const std::string& ruta)>;
 
     qtxPDF();
     ~qtxPDF();
@@ -37,6 +39,9 @@ public:
     void EstablecerAvisos(Aviso aviso);
     // Where the "PDF file generated." confirmation goes (a plain message); default: standard error.
     void EstablecerConfirmacion(Aviso aviso);
+    // What PDFView(true) hands the finished file to; the program passes its PDF reader. The
+    // writer itself never starts a program: without a viewer nothing is opened.
+    void EstablecerVisor(Visor visor);
 
     // --- Document -------------------------------------------------------------------------------
     void PDFInit();
@@ -213,9 +218,9 @@ private:
     void enlaceBytes(double x, double y, const std::string& texto, const std::string& enlace);
     bool leerJpeg(const std::string& nombre, Imagen& img);
     bool nombreImagenValido(const std::string& nombre);
-    void abrirLector();
 
     Aviso m_aviso, m_confirmacion;
+    Visor m_visor;
 
     // Document information.
     std::string m_titulo, m_autor, m_asunto, m_claves, m_creador, m_productor;

@@ -142,28 +142,42 @@ QStringList PerfilIni::claves(const QString& archivo, const QString& seccion) {
     return r;
 }
 
-bool PerfilIni::escribir(const QString& archivo, const QString& seccion, const QString& clave,
-                         const QString& valor) {
-    QStringList l = lineasDe(archivo);
+namespace {
+// Sets (or adds) the key in the lines of a file; adds the section when missing.
+void ponerClave(QStringList& l, const QString& seccion, const QString& clave,
+                const QString& valor) {
     const QString nueva = clave + QLatin1Char('=') + valor;
     auto [ini, fin] = rangoSeccion(l, seccion);
     if (ini < 0) {
         if (!l.isEmpty() && !l.back().trimmed().isEmpty())
             l << QString();
         l << QLatin1Char('[') + seccion + QLatin1Char(']') << nueva;
-        return guardar(archivo, l);
+        return;
     }
     Clave c;
     for (int i = ini + 1; i < fin; ++i)
         if (claveDe(l[i], c) && igual(c.nombre, clave)) {
             l[i] = nueva;
-            return guardar(archivo, l);
+            return;
         }
     // After the section's last key, before the blank lines that separate it from the next one.
     int pos = fin;
     while (pos > ini + 1 && l[pos - 1].trimmed().isEmpty())
         --pos;
     l.insert(pos, nueva);
+}
+} // namespace
+
+bool PerfilIni::escribir(const QString& archivo, const QString& seccion, const QString& clave,
+                         const QString& valor) {
+    return escribirVarias(archivo, seccion, {{clave, valor}});
+}
+
+bool PerfilIni::escribirVarias(const QString& archivo, const QString& seccion,
+                               const QList<QPair<QString, QString>>& valores) {
+    QStringList l = lineasDe(archivo);
+    for (const auto& [clave, valor] : valores)
+        ponerClave(l, seccion, clave, valor);
     return guardar(archivo, l);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +26,10 @@ QStringList claves(const QString& archivo, const QString& seccion);
 // file could not be written, leaving the old file as it was.
 bool escribir(const QString& archivo, const QString& seccion, const QString& clave,
               const QString& valor);
+// Writes several keys of one section in one replacement of the file: afterwards it holds all of
+// them or, when it could not be written (or the program stopped half way), none.
+bool escribirVarias(const QString& archivo, const QString& seccion,
+                    const QList<QPair<QString, QString>>& valores);
 bool borrarClave(const QString& archivo, const QString& seccion, const QString& clave);
 bool borrarSeccion(const QString& archivo, const QString& seccion);
 

@@ -91,7 +91,8 @@ bool CreaCertificado(const HojaCertificado& h, const QString& ruta, const QStrin
             pdf->PDFOrientation(1);
             pdf->PDFSetUnit(0);
             pdf->PDFUseOutlines(false);
-            // The writer's own viewer search finds nothing here; the caller opens the file.
+            // No viewer is handed to the writer, so it opens nothing: the caller gives the file
+            // to the PDF reader once the whole certificate is written.
             pdf->PDFView(true);
             pdf->PDFBeginDoc();
             empezado = true;

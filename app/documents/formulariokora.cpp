@@ -102,9 +102,8 @@ bool FormularioKora::grabar(const QString& procedimiento, const std::function<vo
 bool FormularioKora::grabarIni(const QString& procedimiento,
                                const QList<QPair<QString, QString>>& valores) {
     const QString ini = ArchivoIni();
-    bool todo = true;
-    for (const auto& [clave, valor] : valores)
-        todo = PerfilIni::escribir(ini, QStringLiteral("DATOS"), clave, valor) && todo;
+    // All the form's keys in one replacement of the file, never some old and some new.
+    const bool todo = PerfilIni::escribirVarias(ini, QStringLiteral("DATOS"), valores);
     if (!todo)
         InformeError(NumError::PermisoDenegado,
                      QStringLiteral("No se han grabado los datos. ") +

@@ -30,7 +30,8 @@ protected:
     // Runs one write (a row, or the settings file); when it fails the user is told once, in
     // Spanish, that nothing was saved, and false is returned so the form keeps what was typed.
     bool grabar(const QString& procedimiento, const std::function<void()>& escritura);
-    // The same for the settings file: every key is written, and one failure is reported once.
+    // The same for the settings file: the keys are written all together in one replacement of the
+    // file (all or none), and a failure is reported once.
     bool grabarIni(const QString& procedimiento, const QList<QPair<QString, QString>>& valores);
     // Called when a field gets the focus from another control of the form (not when the window
     // itself comes back to the front).

@@ -36,6 +36,16 @@ int enteroDe(const QVariant& v) {
     return static_cast<int>(std::lround(d));
 }
 
+// The whole part of the number a text starts with, held within the range of int.
+int enteroTruncado(const QString& texto) {
+    const double d = std::trunc(ValorNumero(texto));
+    if (d >= std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (d <= std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(d);
+}
+
 bool esS(const QSqlQuery& q, const char* campo) {
     return textoDe(q, campo).compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
 }
@@ -93,7 +103,7 @@ std::optional<PosicionObjeto> AlmacenEtiquetas::objetoDeFila(const QSqlQuery& q)
     o.ancho = NumeroDe(q.value(QStringLiteral("Anchocampo")));
     o.alto = NumeroDe(q.value(QStringLiteral("Altocampo")));
     o.vincular = textoDe(q, "Vincular");
-    const int alineacion = static_cast<int>(ValorNumero(textoDe(q, "Alineacion")));
+    const int alineacion = enteroTruncado(textoDe(q, "Alineacion"));
     switch (o.tipo) {
     case ObjCampo:
     case ObjTexto:
@@ -115,10 +125,10 @@ std::optional<PosicionObjeto> AlmacenEtiquetas::objetoDeFila(const QSqlQuery& q)
     case ObjLinea:
     case ObjCuadro: {
         o.anchoPluma = enteroDe(q.value(QStringLiteral("Tamanoletra")));
-        const int estilo = static_cast<int>(ValorNumero(textoDe(q, "Letranegrita")));
+        const int estilo = enteroTruncado(textoDe(q, "Letranegrita"));
         o.estiloPluma = estilo >= 1 && estilo <= 5 ? estilo - 1 : 0;
         if (o.tipo == ObjCuadro) {
-            const int forma = static_cast<int>(ValorNumero(textoDe(q, "Letraitalica")));
+            const int forma = enteroTruncado(textoDe(q, "Letraitalica"));
             o.forma = forma >= 0 && forma <= 3 ? forma : FormaRectangulo;
         }
         break;

@@ -140,6 +140,11 @@ void Conexion::abrir(const QString& archivo, const QString& esquema) {
     try {
         // Reading the catalogue is what tells a database from any other file.
         ejecutar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        // Write-ahead log: with another copy of the program on the same file, reading never
+        // waits for its writes (nor its writes for our reading), and what is read is always a
+        // whole transaction. A file system without shared memory keeps the rollback journal, and
+        // so does a file another copy holds in the old mode at this moment: that is no failure.
+        QSqlQuery(QStringLiteral("PRAGMA journal_mode = WAL"), bd_);
         if (!existe) {
             empezarTransaccion();
             for (const QString& s : sentencias(esquema))
@@ -181,8 +186,11 @@ QSqlQuery Conexion::ejecutar(const QString& sql, const QVariantList& valores) co
 }
 
 void Conexion::empezarTransaccion() {
-    if (!bd_.transaction())
-        throw errorDe(bd_.lastError(), archivo_);
+    // The write lock is taken at the start, waiting for it as long as the busy timeout allows.
+    // A plain BEGIN would take it only at the first change, after the transaction has read;
+    // another copy of the program writing then makes that change fail at once with "database
+    // is locked" (SQLite cannot wait there without risking a deadlock).
+    ejecutar(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 void Conexion::confirmar() {

@@ -28,6 +28,8 @@ public:
     // Runs one statement with its values bound in order; raises ErrorQVR on failure.
     QSqlQuery ejecutar(const QString& sql, const QVariantList& valores = {}) const;
 
+    // A write transaction: it waits for other connections' writes (busy timeout), never fails
+    // half way because another copy of the program wrote meanwhile.
     void empezarTransaccion();
     void confirmar();
     void deshacer();

@@ -7,10 +7,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QSaveFile>
+#include <QThread>
+#include <cerrno>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace RegistroAlmacen {
 namespace {
@@ -175,13 +179,46 @@ Nodo* buscar(Nodo& arbol, const QStringList& ruta) {
     return n;
 }
 
+// The lock that makes one process at a time change the store: an advisory lock (flock) on a file
+// of the folder. The kernel lets it go when its process ends in any way, even killed half way,
+// so a crashed copy never leaves the store locked. Waits up to ten seconds for another process.
+class CerrojoCarpeta {
+public:
+    CerrojoCarpeta() {
+        const QByteArray ruta =
+            QFile::encodeName(Rutas::unir(carpeta(), QStringLiteral(".bloqueo")));
+        fd_ = ::open(ruta.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0)
+            return;
+        for (int i = 0; i < 1000; ++i) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                tomado_ = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return;
+            QThread::msleep(10);
+        }
+    }
+    ~CerrojoCarpeta() {
+        if (fd_ >= 0)
+            ::close(fd_); // releases the lock
+    }
+    CerrojoCarpeta(const CerrojoCarpeta&) = delete;
+    CerrojoCarpeta& operator=(const CerrojoCarpeta&) = delete;
+    bool tomado() const { return tomado_; }
+
+private:
+    int fd_ = -1;
+    bool tomado_ = false;
+};
+
 // Runs a change of one root's tree under the lock file; the tree is written back only when the
 // change says it changed something.
 template <typename F> long cambiar(Hkey raiz, F cambio) {
     std::lock_guard g(cerrojo);
-    QLockFile bloqueo(Rutas::unir(carpeta(), QStringLiteral(".bloqueo")));
-    bloqueo.setStaleLockTime(30000);
-    if (!bloqueo.tryLock(10000))
+    const CerrojoCarpeta bloqueo;
+    if (!bloqueo.tomado())
         return AccesoDenegado;
     Nodo arbol;
     long r = cargar(raiz, &arbol);

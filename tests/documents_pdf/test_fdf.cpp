@@ -3,6 +3,7 @@
 
 #include "errorqvr.h"
 #include "fdfdocumento.h"
+#include "sinescritura.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QUtil.hh>
-#include <unistd.h>
 
 namespace {
 
@@ -195,20 +195,20 @@ TEST(FdfDocumento, ArchivosCortadosOMalFormados) {
 }
 
 TEST(FdfDocumento, CarpetaSinPermisoDaError70) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes everywhere";
     QTemporaryDir dir;
     QDir(dir.path()).mkdir("ro");
-    QFile::setPermissions(dir.filePath("ro"), QFile::ReadOwner | QFile::ExeOwner);
+    SinEscritura ro(dir.filePath("ro").toStdString());
+    if (!ro.activo())
+        GTEST_SKIP() << ro.motivo();
     FdfDocumento fdf;
     try {
         fdf.guardar(dir.filePath("ro/a.fdf"));
-        FAIL() << "sin error";
+        ADD_FAILURE() << "sin error";
     } catch (const ErrorQVR& e) {
         EXPECT_EQ(e.numero, NumError::PermisoDenegado);
     }
-    QFile::setPermissions(dir.filePath("ro"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ro.deshacer();
+    EXPECT_TRUE(QDir(dir.filePath("ro")).isEmpty());
 }
 
 } // namespace

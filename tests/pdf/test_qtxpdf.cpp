@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 #include "ayudas.h"
 
@@ -653,30 +655,69 @@ TEST_F(DocumentoPdf, MetricasFueraDeRangoSeRechazan) {
     }
 }
 
-TEST(VerPdf, ArrancaElLectorEncontradoBajoLaCarpetaDelPrograma) {
+// The finished file goes to the viewer the program gives, once, and only when asked for and
+// written whole.
+TEST(VerPdf, ElDocumentoTerminadoVaAlVisorDado) {
+    QTemporaryDir dir;
+    const std::string base = dir.path().toStdString();
+    struct Caso {
+        bool ver;
+        std::string fichero;
+        std::vector<std::string> esperados;
+    };
+    const bool hayFull = std::filesystem::exists("/dev/full");
+    std::vector<Caso> casos = {{true, base + "/doc.pdf", {base + "/doc.pdf"}},
+                               {false, base + "/otro.pdf", {}}};
+    if (hayFull)
+        casos.push_back({true, "/dev/full", {}});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fichero);
+        std::vector<std::string> mostrados;
+        Escritor e;
+        e.pdf.EstablecerVisor([&](const std::string& ruta) { mostrados.push_back(ruta); });
+        e.pdf.PDFView(c.ver);
+        e.pdf.PDFFileName(c.fichero);
+        e.pdf.PDFBeginDoc();
+        try {
+            e.pdf.PDFEndDoc();
+        } catch (const std::system_error&) {
+        }
+        EXPECT_EQ(mostrados, c.esperados);
+    }
+}
+
+// Without a viewer the writer starts nothing, not even a reader program lying below the
+// program folder. Run in a child process, which has no other children to confuse the count.
+TEST(VerPdf, SinVisorNoSeArrancaNingunPrograma) {
     QTemporaryDir programa;
     const std::string base = programa.path().toStdString();
     std::filesystem::create_directories(base + "/Lector/bin");
     const std::string lector = base + "/Lector/bin/AcroRd32.exe";
-    ayudas::escribir(lector, "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/abierto.txt\"\n");
+    ayudas::escribir(lector, "#!/bin/sh\nexit 0\n");
     std::filesystem::permissions(lector, std::filesystem::perms::owner_all);
-    const QByteArray antes = qgetenv("ENVIOQVR_RUTA");
-    qputenv("ENVIOQVR_RUTA", programa.path().toUtf8());
-    {
-        Escritor e;
-        e.pdf.PDFView(true);
-        e.pdf.PDFFileName(base + "/doc.pdf");
-        e.pdf.PDFBeginDoc();
-        e.pdf.PDFEndDoc();
+    std::fflush(nullptr);
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        ::setenv("ENVIOQVR_RUTA", base.c_str(), 1);
+        {
+            qtxPDF pdf;
+            pdf.PDFLoadAfm(ayudas::carpetaFuentes());
+            pdf.PDFView(true);
+            pdf.PDFFileName(base + "/doc.pdf");
+            pdf.PDFBeginDoc();
+            pdf.PDFEndDoc();
+        }
+        // No child of this process exists, running or ended.
+        int estado = 0;
+        const bool ninguno = ::waitpid(-1, &estado, WNOHANG) == -1 && errno == ECHILD;
+        ::_exit(ninguno ? 0 : 3);
     }
-    if (antes.isNull())
-        qunsetenv("ENVIOQVR_RUTA");
-    else
-        qputenv("ENVIOQVR_RUTA", antes);
-    const std::string abierto = base + "/Lector/bin/abierto.txt";
-    for (int i = 0; i < 100 && ayudas::leer(abierto).empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(ayudas::leer(abierto), base + "/doc.pdf");
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 0) << "the writer started a program";
+    EXPECT_TRUE(std::filesystem::exists(base + "/doc.pdf"));
 }
 
 } // namespace

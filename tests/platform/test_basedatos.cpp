@@ -2,6 +2,7 @@
 #include "conexion.h"
 #include "errorqvr.h"
 #include "lista.h"
+#include "sinescritura.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -108,10 +109,17 @@ TEST(Conexion, FallosDeApertura) {
         Conexion d;
         d.abrir(soloLectura, QString::fromLatin1(Esquema));
     }
-    QFile::setPermissions(soloLectura, QFileDevice::ReadOwner);
-    if (QFileInfo(soloLectura).isWritable())
-        GTEST_SKIP() << "running as a user that ignores file permissions";
+    QFile antes(soloLectura);
+    ASSERT_TRUE(antes.open(QIODevice::ReadOnly));
+    const QByteArray contenido = antes.readAll();
+    antes.close();
+    SinEscritura bloqueo(soloLectura.toStdString());
+    if (!bloqueo.activo())
+        GTEST_SKIP() << bloqueo.motivo();
     EXPECT_EQ(numeroDe([&] { c.abrir(soloLectura); }), 3051);
+    bloqueo.deshacer();
+    ASSERT_TRUE(antes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(antes.readAll(), contenido);
 }
 
 TEST(Lista, BuscarAnadirReescribirYBorrarConApostrofes) {

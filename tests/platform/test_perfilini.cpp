@@ -1,5 +1,7 @@
 #include "perfilini.h"
+#include "sinescritura.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -59,16 +61,38 @@ TEST(PerfilIni, EscribirCambiaSoloSuClaveYEsAtomico) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"ENVIOQVR.INI"});
 }
 
+// Several keys in one replacement: new ones added after the section's keys, existing ones
+// changed in place, a missing section created; and a failure writes none of them.
+TEST(PerfilIni, VariasClavesDeUnaVez) {
+    QTemporaryDir dir;
+    const QString ini = escribirBytes(dir, "[DATOS]\r\nA=1\r\nB=2\r\n\r\n[OTRA]\r\nA=9\r\n");
+    ASSERT_TRUE(PerfilIni::escribirVarias(ini, "datos", {{"b", "dos"}, {"C", "3"}, {"a", "uno"}}));
+    ASSERT_TRUE(PerfilIni::escribirVarias(ini, "NUEVA", {{"X", "x"}, {"Y", "y"}}));
+    EXPECT_EQ(PerfilIni::claves(ini, "DATOS"), (QStringList{"a", "b", "C"}));
+    EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "A"), "uno");
+    EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "B"), "dos");
+    EXPECT_EQ(PerfilIni::leer(ini, "OTRA", "A"), "9");
+    EXPECT_EQ(PerfilIni::claves(ini, "NUEVA"), (QStringList{"X", "Y"}));
+
+    SinEscritura carpeta(dir.path().toStdString());
+    if (!carpeta.activo())
+        GTEST_SKIP() << carpeta.motivo();
+    EXPECT_FALSE(PerfilIni::escribirVarias(ini, "DATOS", {{"A", "1"}, {"D", "4"}}));
+    carpeta.deshacer();
+    EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "A"), "uno");
+    EXPECT_EQ(PerfilIni::claves(ini, "DATOS"), (QStringList{"a", "b", "C"}));
+}
+
 TEST(PerfilIni, FalloAlEscribirDejaElArchivoComoEstaba) {
     QTemporaryDir dir;
     const QString ini = escribirBytes(dir, "[DATOS]\r\nA=1\r\n");
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool escrito = PerfilIni::escribir(ini, "DATOS", "A", "2");
-    QFile::setPermissions(dir.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (escrito)
-        GTEST_SKIP() << "running as a user that ignores folder permissions";
+    SinEscritura carpeta(dir.path().toStdString());
+    if (!carpeta.activo())
+        GTEST_SKIP() << carpeta.motivo();
+    EXPECT_FALSE(PerfilIni::escribir(ini, "DATOS", "A", "2"));
+    carpeta.deshacer();
     EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "A"), "1");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"ENVIOQVR.INI"});
 }
 
 TEST(PerfilIni, EnterosComoElLectorDePerfiles) {

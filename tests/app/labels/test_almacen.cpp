@@ -191,6 +191,29 @@ TEST(AlmacenEtiquetas, RegistrosAntiguosYValoresSinSentido) {
     EXPECT_EQ(Filas(bd.conexion, "V")[0], "1 B Ncriador 130 62");
 }
 
+// Whole numbers stored as long texts (a hand-edited or damaged file) are read within range, as
+// the largest or smallest value, instead of overflowing the conversion.
+TEST(AlmacenEtiquetas, EnterosEnormesSeQuedanEnSuRango) {
+    BaseDePrueba bd;
+    AlmacenEtiquetas a(bd.conexion);
+    bd.conexion.ejecutar("INSERT INTO CABECERAETIQUETAS (Codigo) VALUES ('E')");
+    bd.conexion.ejecutar(
+        "INSERT INTO DETALLEETIQUETAS (Codigo, Linea, Tipo, Nombrecampo, Tipoletra, Tamanoletra, "
+        "Letranegrita, Letraitalica, Alineacion) VALUES "
+        "('E', 1, 'O', '', NULL, 1, '99999999999', '-99999999999', ''), "
+        "('E', 2, 'O', '', NULL, 1, '3', '-99999999999', ''), "
+        "('E', 3, 'V', 'x', 'Arial', 10, NULL, NULL, '99999999999'), "
+        "('E', 4, 'B', 'x', NULL, NULL, NULL, NULL, '-99999999999')");
+    const QList<PosicionObjeto> v = a.leerObjetos("E");
+    ASSERT_EQ(v.size(), 4);
+    EXPECT_EQ(v[0].estiloPluma, 0);
+    EXPECT_EQ(v[0].forma, FormaRectangulo);
+    EXPECT_EQ(v[1].estiloPluma, 2);
+    EXPECT_EQ(v[1].forma, FormaRectangulo);
+    EXPECT_EQ(v[2].alineacion, 2);
+    EXPECT_EQ(v[3].alineacion, 0);
+}
+
 TEST(AlmacenEtiquetas, UnFalloAMitadDejaElFormatoAnterior) {
     BaseDePrueba bd;
     AlmacenEtiquetas a(bd.conexion);

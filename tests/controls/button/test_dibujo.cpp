@@ -112,12 +112,33 @@ TEST(DibujoBotones, BarraDegradadaDelPanel) {
     EXPECT_EQ(QColor(im.pixel(200, 5)), QColor(255, 0, 0));
 }
 
-// Every look of every container paints without failing (bars on each side, rotated captions).
+namespace {
+int cuenta(const QImage& im, QColor c) {
+    int n = 0;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x)
+            n += QColor(im.pixel(x, y)) == c;
+    return n;
+}
+
+// A variant painted whole: no pixel keeps the fill the image had before, and each colour asked
+// for (the yellow picture, the red caption) shows somewhere.
+::testing::AssertionResult pintadaEntera(const QImage& im, std::initializer_list<QColor> colores) {
+    if (const int sinPintar = cuenta(im, Qt::magenta))
+        return ::testing::AssertionFailure() << sinPintar << " pixels left unpainted";
+    for (const QColor& c : colores)
+        if (cuenta(im, c) == 0)
+            return ::testing::AssertionFailure() << "no pixel of " << c.name().toStdString();
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
 TEST(DibujoBotones, TodasLasVariantesSePintan) {
     QPixmap icono(16, 16);
     icono.fill(Qt::yellow);
     PanelKora p;
     p.resize(180, 120);
+    p.setProperty("ForeColor", Rojo);
     p.setCaption(QStringLiteral("&Uno\r\nDos tres cuatro cinco"));
     p.setMultilinea(true);
     p.setPictures(icono);
@@ -133,20 +154,23 @@ TEST(DibujoBotones, TodasLasVariantesSePintan) {
                     p.setPosPicture(pos % 9);
                     p.setBevelExterno(pos % 3);
                     p.setOutline(al);
-                    pintar(p);
+                    EXPECT_TRUE(pintadaEntera(pintar(p), {Qt::yellow, Qt::red}))
+                        << similForm << barra << al << pos;
                 }
     FrameKora f;
     f.resize(150, 90);
+    f.setForeColor(Rojo);
     f.setCaption(QStringLiteral("Grupo"));
     for (int al = 0; al < 12; ++al)
         for (int pos = 0; pos < 4; ++pos) {
             f.setAlineacionTexto(al);
             f.setPosicionTexto(pos);
             f.setFont3D(pos % 3);
-            pintar(f);
+            EXPECT_TRUE(pintadaEntera(pintar(f), {Qt::red})) << al << pos;
         }
     PanelKoraRora r;
     r.resize(200, 200);
+    r.setProperty("ForeColor", Rojo);
     r.setCaption(QStringLiteral("Kora &Pyme"));
     r.setCaption2(QStringLiteral("2010"));
     r.setCaption3(QStringLiteral("Abajo"));
@@ -158,10 +182,11 @@ TEST(DibujoBotones, TodasLasVariantesSePintan) {
             r.setPosCaption(pos);
             r.setBevelExterno(pos);
             r.setBevelInterno(2 - pos);
-            pintar(r);
+            EXPECT_TRUE(pintadaEntera(pintar(r), {Qt::yellow})) << barra << pos;
         }
     BotonKora b;
     b.resize(90, 60);
+    b.setForeColor(Rojo);
     b.setPicture(icono);
     b.setMultilinea(true);
     b.setCaption(QStringLiteral("Un texto &largo de botón"));
@@ -170,17 +195,18 @@ TEST(DibujoBotones, TodasLasVariantesSePintan) {
             b.setPosicionTexto(t);
             b.setPosicionPicture(pic);
             b.setFont3D(pic % 3);
-            pintar(b);
+            EXPECT_TRUE(pintadaEntera(pintar(b), {Qt::yellow, Qt::red})) << t << pic;
         }
     OptionKORA o;
     o.resize(100, 30);
+    o.setProperty("ForeColor", Rojo);
+    o.setProperty("Caption", QStringLiteral("Opción"));
     for (int h = 0; h < 3; ++h)
         for (int vAl = 0; vAl < 3; ++vAl) {
             o.setHAlign(h);
             o.setVAlign(vAl);
             o.setAlineacionMarca(vAl % 2);
             o.setValue(h == 1);
-            pintar(o);
+            EXPECT_TRUE(pintadaEntera(pintar(o), {Qt::red})) << h << vAl;
         }
-    SUCCEED();
 }

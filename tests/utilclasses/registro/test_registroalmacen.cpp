@@ -1,4 +1,5 @@
 #include "registro/registroalmacen.h"
+#include "sinescritura.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,6 +77,35 @@ TEST_F(Almacen, UnreadableStoreFileIsReportedAndNeverOverwritten) {
     EXPECT_EQ(f.readAll(), QByteArray("{ roto"));
 }
 
+TEST_F(Almacen, StoreThatCannotBeWrittenRefusesTheChangeAndStaysIntact) {
+    RA::Hkey h = 0;
+    ASSERT_EQ(RA::crear(RA::CurrentUser, "Datos", &h), RA::Exito);
+    ASSERT_EQ(RA::escribirValor(h, "A", RA::RegSz, QByteArray("1", 2)), RA::Exito);
+    QFile f(RA::carpeta() + "/HKEY_CURRENT_USER.json");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    {
+        SinEscritura carpeta(RA::carpeta().toStdString());
+        if (!carpeta.activo()) {
+            RA::cerrar(h);
+            GTEST_SKIP() << carpeta.motivo();
+        }
+        EXPECT_EQ(RA::escribirValor(h, "A", RA::RegSz, QByteArray("2", 2)), RA::AccesoDenegado);
+        EXPECT_EQ(RA::escribirValor(h, "B", RA::RegSz, QByteArray("3", 2)), RA::AccesoDenegado);
+    }
+    RA::cerrar(h);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    ASSERT_EQ(RA::abrir(RA::CurrentUser, "Datos", RA::AccesoConsulta, &h), RA::Exito);
+    QByteArray datos;
+    quint32 tipo = 0;
+    EXPECT_EQ(RA::leerValor(h, "A", &tipo, &datos), RA::Exito);
+    EXPECT_EQ(datos, QByteArray("1", 2));
+    EXPECT_EQ(RA::leerValor(h, "B", &tipo, &datos), RA::NoEncontrado);
+    RA::cerrar(h);
+}
+
 // Two processes adding values to the same key at once: the lock file keeps every write.
 TEST_F(Almacen, TwoProcessesWritingAtOnceLoseNothing) {
     const QString yo = QCoreApplication::applicationFilePath();
@@ -106,7 +136,7 @@ TEST_F(Almacen, TwoProcessesWritingAtOnceLoseNothing) {
 TEST(Escritor, EscribeCuarentaValores) {
     const QByteArray quien = qgetenv("KORA_ESCRITOR_REGISTRO");
     if (quien.isEmpty())
-        GTEST_SKIP();
+        GTEST_SKIP() << "only run as a child of TwoProcessesWritingAtOnceLoseNothing";
     for (int i = 0; i < 40; ++i) {
         RA::Hkey h = 0;
         ASSERT_EQ(RA::crear(RA::CurrentUser, "Carrera", &h), RA::Exito);
