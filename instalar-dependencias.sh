@@ -10,8 +10,11 @@ paquetes=(
   libqpdf-dev qpdf libzint-dev zbar-tools poppler-utils fonts-urw-base35
   libsqlite3-dev libx11-dev xvfb xauth xdg-utils libhpdf-dev libmuparser-dev
   glabels-data libcups2-dev cups printer-driver-cups-pdf time
-  dpkg-dev file lintian fonts-dejavu-core mdbtools-dev npm
+  dpkg-dev file lintian fonts-dejavu-core mdbtools-dev
 )
+# npm fetches a small Access file for the import tests; a machine whose Node.js brings its own npm
+# (Debian's npm would conflict with it) keeps that one.
+command -v npm >/dev/null 2>&1 || paquetes+=(npm)
 faltan=()
 for p in "${paquetes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$p")
