@@ -24,3 +24,16 @@ void BaseDatosPrograma::abrir(Conexion& conexion, const QString& rutaPrograma,
     }
     conexion.abrir(archivo, esquema);
 }
+
+QString BaseDatosPrograma::abrirSinVentana(Conexion& conexion) {
+    Rutas::PrepararRutaPrograma();
+    const QString ruta = Rutas::RutaPrograma().trimmed();
+    try {
+        abrir(conexion, ruta, QStringLiteral("ENVIOQVR.sqlite"));
+    } catch (const ErrorQVR& e) {
+        throw ErrorQVR(
+            e.numero,
+            QString::fromUtf8("no se puede abrir la base de datos: %1").arg(e.descripcion));
+    }
+    return ruta;
+}

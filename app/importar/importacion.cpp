@@ -348,19 +348,12 @@ int EjecutarImportacion(const QString& origen) {
         std::fprintf(stderr, "EnvioQVR: %s\n", texto.toLocal8Bit().constData());
         return codigo;
     };
+    Conexion conexion;
+    QString ruta;
     try {
-        Rutas::PrepararRutaPrograma();
+        ruta = BaseDatosPrograma::abrirSinVentana(conexion);
     } catch (const ErrorQVR& e) {
         return fallo(SalidaImportacion::BaseDatos, e.descripcion);
-    }
-    const QString ruta = Rutas::RutaPrograma().trimmed();
-    Conexion conexion;
-    try {
-        BaseDatosPrograma::abrir(conexion, ruta, QStringLiteral("ENVIOQVR.sqlite"));
-    } catch (const ErrorQVR& e) {
-        return fallo(
-            SalidaImportacion::BaseDatos,
-            QString::fromUtf8("no se puede abrir la base de datos: %1").arg(e.descripcion));
     }
     try {
         const InformeImportacion informe = ImportarDatosAntiguos(origen, ruta, conexion);

@@ -131,19 +131,12 @@ int EjecutarEtiquetas(const QStringList& argumentos) {
     }
 
     // An installed copy fills the user's data folder on its first start.
+    Conexion conexion;
+    QString ruta;
     try {
-        Rutas::PrepararRutaPrograma();
+        ruta = BaseDatosPrograma::abrirSinVentana(conexion);
     } catch (const ErrorQVR& e) {
         return fallo(SalidaEtiquetas::BaseDatos, e.descripcion);
-    }
-    const QString ruta = Rutas::RutaPrograma().trimmed();
-    Conexion conexion;
-    try {
-        BaseDatosPrograma::abrir(conexion, ruta, QStringLiteral("ENVIOQVR.sqlite"));
-    } catch (const ErrorQVR& e) {
-        return fallo(
-            SalidaEtiquetas::BaseDatos,
-            QString::fromUtf8("no se puede abrir la base de datos: %1").arg(e.descripcion));
     }
 
     if (!o.impresora.isEmpty() && !QPrinterInfo::availablePrinterNames().contains(o.impresora))

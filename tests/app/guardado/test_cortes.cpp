@@ -266,7 +266,8 @@ TEST_P(Cortes, CadaCorteDejaLoViejoOLoNuevoEntero) {
         env.insert("KORA_CONFIG_DIR", dir.path());
         hijo.setProcessEnvironment(env);
         hijo.start(QCoreApplication::applicationFilePath(),
-                   {QStringLiteral("--gtest_filter=Guardador.*")});
+                   {QStringLiteral("--gtest_filter=Guardador.*"),
+                    QStringLiteral("--gtest_also_run_disabled_tests")});
         ASSERT_TRUE(hijo.waitForStarted());
         // The child says when it starts saving; the kill comes a random time later.
         while (!hijo.readAllStandardOutput().contains("guardando") &&
@@ -299,8 +300,9 @@ INSTANTIATE_TEST_SUITE_P(Guardados, Cortes, ::testing::ValuesIn([] {
                          }()),
                          [](const auto& info) { return std::string(info.param->nombre); });
 
-// Run as a child by the test above: saves the two versions in turn until it is killed.
-TEST(Guardador, GuardaHastaQueLoMaten) {
+// Only run as a child by the test above (disabled in a normal run): saves the two versions in turn
+// until it is killed.
+TEST(Guardador, DISABLED_GuardaHastaQueLoMaten) {
     const Clase* clase = ClasePorNombre(qEnvironmentVariable("KORA_GUARDADO"));
     if (!clase)
         GTEST_SKIP() << "only run as a child of Cortes";

@@ -87,7 +87,8 @@ TEST(DosProgramas, EscribenALaVezSinPerderNadaNiVerFormatosAMedias) {
         proc->setProcessEnvironment(env);
         proc->setProcessChannelMode(QProcess::MergedChannels);
         proc->start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=EscritorConcurrente.*")});
+                    {QStringLiteral("--gtest_filter=EscritorConcurrente.*"),
+                     QStringLiteral("--gtest_also_run_disabled_tests")});
         ASSERT_TRUE(proc->waitForStarted());
         procesos.push_back(std::move(proc));
     }
@@ -138,9 +139,9 @@ TEST(DosProgramas, EscribenALaVezSinPerderNadaNiVerFormatosAMedias) {
     }
 }
 
-// Run as a child by the test above: one copy of the program adding breeders one by one, as the
-// breeder form does, and saving its format after each.
-TEST(EscritorConcurrente, AnadeCriadoresYGrabaSuFormato) {
+// Only run as a child by the test above (disabled in a normal run): one copy of the program adding
+// breeders one by one, as the breeder form does, and saving its format after each.
+TEST(EscritorConcurrente, DISABLED_AnadeCriadoresYGrabaSuFormato) {
     const QString archivo = qEnvironmentVariable("KORA_ESCRITOR_BD");
     if (archivo.isEmpty())
         GTEST_SKIP() << "only run as a child of DosProgramas";
