@@ -30,7 +30,9 @@ public:
     // Shows a finished document (its path) to the user.
     using Visor = std::function<void(const std::string& ruta)>;
 
-    qtxPDF();
+    // The program folder is the caller's (the writer never looks it up): PDFInit, also run here,
+    // takes its AFM files. Without one, the current folder.
+    explicit qtxPDF(std::string carpetaPrograma = ".");
     ~qtxPDF();
     qtxPDF(const qtxPDF&) = delete;
     qtxPDF& operator=(const qtxPDF&) = delete;
@@ -219,6 +221,21 @@ private:
     bool leerJpeg(const std::string& nombre, Imagen& img);
     bool nombreImagenValido(const std::string& nombre);
 
+    // The objects written by PDFEndDoc, in the file's order; each returns its object number
+    // where later objects refer to it.
+    std::vector<int> escribirFuentes(); // the font objects, by AFM list entry
+    int escribirArbolPaginas(int paginas);
+    void escribirRecursos(int arbol, const std::vector<int>& objFuente);
+    void escribirImagenes();
+    void escribirPaginas(int arbol, int paginas);
+    int escribirEsquema(int arbol); // the outline's root, 0 without bookmarks
+    int escribirCatalogo(int arbol, int raizEsquema);
+    void escribirReferencias(int catalogo); // cross-reference table, trailer, end of file
+    void terminarFichero(); // closes the file; then the failure, confirmation or viewer
+    int objetoPagina(int arbol, int pagina) const;
+    std::string anotaciones(int pagina) const; // the page's "/Annots [...]", empty without links
+    int enlazarMarcadores(); // parents and siblings of the bookmarks; the last top-level one
+
     Aviso m_aviso, m_confirmacion;
     Visor m_visor;
 
@@ -258,6 +275,7 @@ private:
     int m_preferencias = 0;
     bool m_preferenciasFijadas = false;
 
+    const std::string m_carpetaPrograma;
     std::string m_carpetaAfm;
     std::vector<std::string> m_fuentesAfm;
     std::unordered_map<std::string, Metricas> m_cacheMetricas;

@@ -4,6 +4,7 @@
 #include "errorqvr.h"
 #include "mensajes.h"
 #include "qtxpdf.h"
+#include "rutas.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -75,7 +76,8 @@ QString RutaCertificado(const QString& archivo) {
 bool CreaCertificado(const HojaCertificado& h, const QString& ruta, const QString& carpetaFuentes,
                      const QString& modulo) {
     const QString crea = QStringLiteral("Crea_Pdf");
-    auto pdf = std::make_unique<qtxPDF>();
+    // The writer looks nothing up itself: it is given the program folder.
+    auto pdf = std::make_unique<qtxPDF>(utf8(Rutas::RutaPrograma()));
     pdf->EstablecerAvisos([](const std::string& titulo, const std::string& texto) {
         Mensajes::actual().mostrar(QString::fromStdString(texto), QString::fromStdString(titulo),
                                    Mensajes::Icono::Critico, Mensajes::Botones::Aceptar);

@@ -699,9 +699,8 @@ TEST(VerPdf, SinVisorNoSeArrancaNingunPrograma) {
     const pid_t hijo = ::fork();
     ASSERT_GE(hijo, 0);
     if (hijo == 0) {
-        ::setenv("ENVIOQVR_RUTA", base.c_str(), 1);
         {
-            qtxPDF pdf;
+            qtxPDF pdf(base); // the program folder holds the reader program
             pdf.PDFLoadAfm(ayudas::carpetaFuentes());
             pdf.PDFView(true);
             pdf.PDFFileName(base + "/doc.pdf");
