@@ -31,6 +31,17 @@ protected:
         std::string motivo;
         EXPECT_TRUE(ayudas::xrefCorrecta(ayudas::leer(pdf), motivo)) << motivo;
     }
+
+    // Writes the file `nombre` with `dibujar` between the start and the end of the document, and
+    // returns its bytes.
+    std::string documento(qtxPDF& pdf, const char* nombre,
+                          const std::function<void(qtxPDF&)>& dibujar) const {
+        pdf.PDFFileName(ruta(nombre));
+        pdf.PDFBeginDoc();
+        dibujar(pdf);
+        pdf.PDFEndDoc();
+        return ayudas::leer(ruta(nombre));
+    }
 };
 
 TEST_F(DocumentoPdf, UnaPaginaConDosFuentesTieneLosObjetosEnSuOrden) {
@@ -156,12 +167,10 @@ TEST_F(DocumentoPdf, NombresDeFuentePorFamiliaYEstilo) {
                           {4, 0, "ZapfDingbats"},      {9, 0, "Times-Roman"}};
     for (const auto& c : casos) {
         Escritor e;
-        e.pdf.PDFFileName(ruta("f.pdf"));
-        e.pdf.PDFBeginDoc();
-        e.pdf.PDFSetFont(c.fuente, 11, c.estilo);
-        e.pdf.PDFTextOut("x", 10, 10);
-        e.pdf.PDFEndDoc();
-        const std::string b = ayudas::leer(ruta("f.pdf"));
+        const std::string b = documento(e.pdf, "f.pdf", [&](qtxPDF& p) {
+            p.PDFSetFont(c.fuente, 11, c.estilo);
+            p.PDFTextOut("x", 10, 10);
+        });
         // The resource named in the text is the font object of that base font.
         const auto tf = b.find(" 11.00 Tf");
         ASSERT_NE(tf, std::string::npos);
@@ -174,36 +183,99 @@ TEST_F(DocumentoPdf, NombresDeFuentePorFamiliaYEstilo) {
 
 TEST_F(DocumentoPdf, TextoEscapadoYPosicion) {
     Escritor e;
-    e.pdf.PDFFileName(ruta("t.pdf"));
-    e.pdf.PDFBeginDoc();
-    e.pdf.PDFSetFont(0, 10, 0);
-    e.pdf.PDFSetLeftMargin(5);
-    e.pdf.PDFTextOut("a\\b(c)", 20, 30);
-    e.pdf.PDFEndDoc();
-    const std::string b = ayudas::leer(ruta("t.pdf"));
+    const std::string b = documento(e.pdf, "t.pdf", [](qtxPDF& p) {
+        p.PDFSetFont(0, 10, 0);
+        p.PDFSetLeftMargin(5);
+        p.PDFTextOut("a\\b(c)", 20, 30);
+    });
     EXPECT_THAT(b, HasSubstr("q 0 g \r\n%DEBUT_TEXT/%\r\nBT\r\n25.00 811.89 Td\r\n/F5 10.00 Tf\r\n"
                              "(a\\\\b\\(c\\)) Tj\r\nET\r\nQ\r\n%FIN_TEXT/%\r\n"));
-    // The next default position follows the text: its width on x, its size on y.
-    const double ancho = e.pdf.PDFGetStringWidth("a\\b(c)", "Helvetica", 10);
-    EXPECT_EQ(e.pdf.PDFGetX(), static_cast<int>(std::nearbyint(20 + ancho)));
+    // The next default position follows the text: its width on x, its size on y. The widths of
+    // the Helvetica metric file, a 556 \\ 278 b 556 ( 333 c 500 ) 333, add up to 2556 units: 25.56
+    // points at size 10, so x is 20 + 25.56, rounded.
+    EXPECT_EQ(e.pdf.PDFGetX(), 46);
     EXPECT_EQ(e.pdf.PDFGetY(), 40);
     comprobarFichero(ruta("t.pdf"));
+    // The reader measures the same width on the page: the text starts at 20 + the margin of 5.
+    const auto caja =
+        ayudas::ejecutar("pdftotext", {"-bbox", QString::fromStdString(ruta("t.pdf")), "-"});
+    EXPECT_THAT(caja.texto, HasSubstr("xMin=\"25.000000\" yMin=")) << caja.texto;
+    EXPECT_THAT(caja.texto, HasSubstr("xMax=\"50.560000\"")) << caja.texto;
 }
 
-TEST_F(DocumentoPdf, SubrayadoDespuesDelTexto) {
-    Escritor e;
-    e.pdf.PDFFileName(ruta("s.pdf"));
-    e.pdf.PDFBeginDoc();
-    e.pdf.PDFSetFont(0, 10, 3);
-    e.pdf.PDFTextOut("ab", 100, 100);
-    e.pdf.PDFTextOut("cd", 100, 120);
-    e.pdf.PDFEndDoc();
-    const std::string b = ayudas::leer(ruta("s.pdf"));
-    // Width of "ab" at 10 points is 11.12; thickness -0.002 of it; only the first text.
-    EXPECT_THAT(b, HasSubstr("(ab) Tj\r\nET\r\n101.00 "));
-    EXPECT_THAT(b, HasSubstr(" 11.12 -0.02 re f\r\nQ\r\n"));
-    EXPECT_EQ(contar(b, " re f\r\n"), 1);
-    comprobarFichero(ruta("s.pdf"));
+// Drawing calls and the operators they must leave in the page content, each case in a file of its
+// own that also passes the file checks.
+TEST_F(DocumentoPdf, OperadoresDeTextosYCeldas) {
+    struct Caso {
+        const char* nombre;
+        int unidad; // 0 points, 2 centimetres
+        std::function<void(qtxPDF&)> dibujar;
+        std::vector<std::string> contiene;
+        std::vector<std::pair<std::string, int>> veces; // a text and how often it appears
+    };
+    const Caso casos[] = {
+        // Underline after the text: the width of "ab" at 10 points is 11.12, the thickness
+        // -0.002 of it; only the first text is underlined.
+        {"subrayado.pdf",
+         0,
+         [](qtxPDF& p) {
+             p.PDFSetFont(0, 10, 3);
+             p.PDFTextOut("ab", 100, 100);
+             p.PDFTextOut("cd", 100, 120);
+         },
+         {"(ab) Tj\r\nET\r\n101.00 ", " 11.12 -0.02 re f\r\nQ\r\n"},
+         {{" re f\r\n", 1}}},
+        // Rotation applies to the next text only.
+        {"rotacion.pdf",
+         0,
+         [](qtxPDF& p) {
+             p.PDFSetFont(0, 10, 0);
+             p.PDFSetRotation(90);
+             p.PDFTextOut("girado", 100, 100);
+             p.PDFTextOut("recto", 100, 200);
+         },
+         {"BT\r\n0.00000 1.00000 -1.00000 0.00000 100.00 741.89 Tm\r\n",
+          "BT\r\n101.00 641.89 Td\r\n"},
+         {}},
+        // A cell over several lines: T on the first line only, B on the last only, L and R on
+        // every line.
+        {"varias.pdf",
+         0,
+         [](qtxPDF& p) {
+             p.PDFSetFont(0, 12, 0);
+             p.PDFSetBorder("LTB");
+             p.PDFCell("aaaaa aaaaa aaaaa", 100, 100, 100, 20);
+         },
+         {"100.00 741.89 m 100.00 721.89 l S\r100.00 741.89 m 200.00 741.89 l S \r\r\n",
+          "100.00 721.89 m 100.00 701.89 l S\r100.00 701.89 m 200.00 701.89 l S \r\r\n"},
+         {{"m 200.00 721.89 l S", 0}}},
+        // The cell's box and lines start at its x in every unit: the cell margin (points) is
+        // never taken from a position in user units (it put them 3 cm to the left at the
+        // centimetre unit). 2 cm = 56.69 points; the page is 841.89 high. No box and no line
+        // starts 3 cm left of the cell.
+        {"cm.pdf",
+         2,
+         [](qtxPDF& p) {
+             p.PDFSetFont(0, 10, 0);
+             p.PDFSetBorder(1);
+             p.PDFCell("Celda", 2, 2, 5, 1);
+             p.PDFSetBorder("LT");
+             p.PDFCell("aaaaa aaaaa aaaaa aaaaa aaaaa", 2, 4, 3, 1);
+         },
+         {"56.69 785.20 141.73 -28.35 re S", "56.69 728.50 m 56.69 700.16 l S"},
+         {{"\n-28.35 ", 0}, {"\r-28.35 ", 0}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Escritor e;
+        e.pdf.PDFSetUnit(c.unidad);
+        const std::string b = documento(e.pdf, c.nombre, c.dibujar);
+        for (const std::string& t : c.contiene)
+            EXPECT_THAT(b, HasSubstr(t));
+        for (const auto& [t, n] : c.veces)
+            EXPECT_EQ(contar(b, t), n) << t;
+        comprobarFichero(ruta(c.nombre));
+    }
 }
 
 TEST_F(DocumentoPdf, ColoresPorNumeroTextoOTrio) {
@@ -352,14 +424,12 @@ TEST_F(DocumentoPdf, VariasPaginasConTamanosDistintos) {
 
 TEST_F(DocumentoPdf, CeldaPartePorElUltimoBlancoOPorElCaracter) {
     Escritor e;
-    e.pdf.PDFFileName(ruta("c.pdf"));
-    e.pdf.PDFBeginDoc();
-    e.pdf.PDFSetFont(0, 12, 0);
-    // Width 100, cell margin 3: a line ends when its rounded width passes (100-6)*10/12.
-    e.pdf.PDFCell("aaaaa aaaaa aaaaa", 100, 100, 100, 20);
-    e.pdf.PDFCell("aaaaaaaaaaaaaaa", 100, 200, 100, 20);
-    e.pdf.PDFEndDoc();
-    const std::string b = ayudas::leer(ruta("c.pdf"));
+    const std::string b = documento(e.pdf, "c.pdf", [](qtxPDF& p) {
+        p.PDFSetFont(0, 12, 0);
+        // Width 100, cell margin 3: a line ends when its rounded width passes (100-6)*10/12.
+        p.PDFCell("aaaaa aaaaa aaaaa", 100, 100, 100, 20);
+        p.PDFCell("aaaaaaaaaaaaaaa", 100, 200, 100, 20);
+    });
     EXPECT_THAT(b, HasSubstr("(aaaaa aaaaa) Tj"));
     EXPECT_THAT(b, HasSubstr("(aaaaa) Tj"));
     EXPECT_THAT(b, HasSubstr("(aaaaaaaaaaa) Tj"));
@@ -374,41 +444,21 @@ TEST_F(DocumentoPdf, CeldaPartePorElUltimoBlancoOPorElCaracter) {
     comprobarFichero(ruta("c.pdf"));
 }
 
-// Over several lines: T on the first line only, B on the last only, L and R on every line.
-TEST_F(DocumentoPdf, CeldaDeVariasLineasReparteLosBordes) {
-    Escritor e;
-    e.pdf.PDFFileName(ruta("vl.pdf"));
-    e.pdf.PDFBeginDoc();
-    e.pdf.PDFSetFont(0, 12, 0);
-    e.pdf.PDFSetBorder("LTB");
-    e.pdf.PDFCell("aaaaa aaaaa aaaaa", 100, 100, 100, 20);
-    e.pdf.PDFEndDoc();
-    const std::string b = ayudas::leer(ruta("vl.pdf"));
-    EXPECT_THAT(b, HasSubstr("100.00 741.89 m 100.00 721.89 l S\r100.00 741.89 m 200.00 741.89 "
-                             "l S \r\r\n"));
-    EXPECT_THAT(b, HasSubstr("100.00 721.89 m 100.00 701.89 l S\r100.00 701.89 m 200.00 701.89 "
-                             "l S \r\r\n"));
-    EXPECT_EQ(contar(b, "m 200.00 721.89 l S"), 0);
-    comprobarFichero(ruta("vl.pdf"));
-}
-
 TEST_F(DocumentoPdf, CeldaConBordesAlineacionYRelleno) {
     Escritor e;
-    e.pdf.PDFFileName(ruta("b.pdf"));
-    e.pdf.PDFBeginDoc();
-    e.pdf.PDFSetFont(0, 10, 0);
-    e.pdf.PDFSetBorder(1);
-    e.pdf.PDFSetAlignement(2);
-    e.pdf.PDFCell("Derecha", 50, 50, 200, 20);
-    // After a cell the border is "0" again.
-    e.pdf.PDFSetAlignement(0);
-    e.pdf.PDFCell("Centro", 50, 100, 200, 20);
-    e.pdf.PDFSetBorder("LB");
-    e.pdf.PDFSetFill(true);
-    e.pdf.PDFSetAlignement(3);
-    e.pdf.PDFCell("dos palabras", 50, 150, 200, 20);
-    e.pdf.PDFEndDoc();
-    const std::string b = ayudas::leer(ruta("b.pdf"));
+    const std::string b = documento(e.pdf, "b.pdf", [](qtxPDF& p) {
+        p.PDFSetFont(0, 10, 0);
+        p.PDFSetBorder(1);
+        p.PDFSetAlignement(2);
+        p.PDFCell("Derecha", 50, 50, 200, 20);
+        // After a cell the border is "0" again.
+        p.PDFSetAlignement(0);
+        p.PDFCell("Centro", 50, 100, 200, 20);
+        p.PDFSetBorder("LB");
+        p.PDFSetFill(true);
+        p.PDFSetAlignement(3);
+        p.PDFCell("dos palabras", 50, 150, 200, 20);
+    });
     EXPECT_THAT(b, HasSubstr("50.00 791.89 200.00 -20.00 re S\r\r\n"));
     EXPECT_EQ(contar(b, " re S\r"), 1);
     EXPECT_THAT(b, HasSubstr("50.00 691.89 200.00 -20.00 re f\r50.00 691.89 m 50.00 671.89 l S\r"
@@ -426,14 +476,11 @@ TEST_F(DocumentoPdf, CeldaConBordesAlineacionYRelleno) {
 
 TEST_F(DocumentoPdf, AjustesDelVisor) {
     Escritor e;
-    e.pdf.PDFFileName(ruta("v.pdf"));
     e.pdf.PDFSetZoomMode(150);
     e.pdf.PDFSetLayoutMode(2);
     e.pdf.PDFUseThumbs(true);
     e.pdf.PDFSetViewerPreferences(62);
-    e.pdf.PDFBeginDoc();
-    e.pdf.PDFEndDoc();
-    const std::string b = ayudas::leer(ruta("v.pdf"));
+    const std::string b = documento(e.pdf, "v.pdf", [](qtxPDF&) {});
     EXPECT_THAT(b, HasSubstr("/OpenAction ["));
     EXPECT_THAT(b, HasSubstr(" 0 R /XYZ null null 1.50]\r\n/PageLayout /TwoColumnLeft\r\n"
                              "/PageMode /UseThumbs\r\n/ViewerPreferences<<\r\n/HideMenubar true\r\n"
@@ -494,48 +541,9 @@ TEST_F(DocumentoPdf, FuenteFueraDeLaListaPosicionEnMilimetrosYUnSoloPageMode) {
     comprobarFichero(ruta("mm.pdf"));
 }
 
-TEST_F(DocumentoPdf, RotacionSoloParaElTextoSiguiente) {
-    Escritor e;
-    e.pdf.PDFFileName(ruta("r.pdf"));
-    e.pdf.PDFBeginDoc();
-    e.pdf.PDFSetFont(0, 10, 0);
-    e.pdf.PDFSetRotation(90);
-    e.pdf.PDFTextOut("girado", 100, 100);
-    e.pdf.PDFTextOut("recto", 100, 200);
-    e.pdf.PDFEndDoc();
-    const std::string b = ayudas::leer(ruta("r.pdf"));
-    EXPECT_THAT(b, HasSubstr("BT\r\n0.00000 1.00000 -1.00000 0.00000 100.00 741.89 Tm\r\n"));
-    EXPECT_THAT(b, HasSubstr("BT\r\n101.00 641.89 Td\r\n"));
-    comprobarFichero(ruta("r.pdf"));
-}
-
 } // namespace
 
 namespace {
-
-// With view on, the reader program found below the program folder is started with the file name
-// as its one argument (an argument list, no shell).
-// The cell's box and lines start at its x in every unit: the cell margin (points) is never
-// taken from a position in user units (it put them 3 cm to the left at the centimetre unit).
-TEST_F(DocumentoPdf, CeldaEnCentimetrosEmpiezaEnSuX) {
-    Escritor e;
-    e.pdf.PDFSetUnit(2); // centimetres
-    e.pdf.PDFFileName(ruta("cm.pdf"));
-    e.pdf.PDFBeginDoc();
-    e.pdf.PDFSetFont(0, 10, 0);
-    e.pdf.PDFSetBorder(1);
-    e.pdf.PDFCell("Celda", 2, 2, 5, 1);
-    e.pdf.PDFSetBorder("LT");
-    e.pdf.PDFCell("aaaaa aaaaa aaaaa aaaaa aaaaa", 2, 4, 3, 1);
-    e.pdf.PDFEndDoc();
-    const std::string b = ayudas::leer(ruta("cm.pdf"));
-    // 2 cm = 56.69 points; the page is 841.89 high.
-    EXPECT_THAT(b, HasSubstr("56.69 785.20 141.73 -28.35 re S"));
-    EXPECT_THAT(b, HasSubstr("56.69 728.50 m 56.69 700.16 l S"));
-    EXPECT_EQ(contar(b, "\n-28.35 "), 0) << "no box starts 3 cm left of the cell";
-    EXPECT_EQ(contar(b, "\r-28.35 "), 0) << "no line starts 3 cm left of the cell";
-    comprobarFichero(ruta("cm.pdf"));
-}
 
 // ISO A5 is 148 x 210 mm.
 TEST_F(DocumentoPdf, FormatoA5) {
