@@ -1,6 +1,7 @@
 #include "clasegrid.h"
 
 #include "bascfggrid.h"
+#include "columnasgrid.h"
 #include "companeros.h"
 #include "components/flexgrid.h"
 #include "components/tambor.h"
@@ -40,11 +41,10 @@ int codigoCaja(int digito) {
     return digito == 1 ? 2 : digito == 2 ? 1 : 0;
 }
 
-QVector<int> enteros(const QString& texto, int ancho) {
-    QVector<int> r;
-    for (int i = 0; i + ancho <= texto.size(); i += ancho)
-        r << texto.mid(i, ancho).trimmed().toInt();
-    return r;
+// The display and edit mask of a number column with its decimals.
+QString mascaraNumero(int decimales) {
+    return decimales > 0 ? QStringLiteral("#,###.") + QString(decimales, '0')
+                         : QStringLiteral("#,###");
 }
 
 QString trimDerecha(const QString& s) {
@@ -166,6 +166,10 @@ QList<ClaseGrid::Caja> ClaseGrid::cajas() const {
     return r;
 }
 
+ColumnasGrid::Textos ClaseGrid::textos() const {
+    return {titulos_, numCar_, alinear_, alinearCab_, tipoCampo_, decimales_};
+}
+
 void ClaseGrid::Config_Grid() {
     if (!tabla_)
         return;
@@ -181,81 +185,8 @@ void ClaseGrid::Config_Grid() {
     }
 
     // 3. The record manager's fields describe the columns.
-    if (formato_ == BusquedaConTambor) {
-        C::escribir(flechas_, "Width", anchoScroll_);
-        tipoCampo_.clear();
-        alinearCab_.clear();
-        alinear_.clear();
-        decimales_.clear();
-        numCar_.clear();
-        const QStringList campos = camposTambor_.split(QLatin1Char('|'), Qt::SkipEmptyParts);
-        for (QString e : campos) {
-            const bool sinDecimales = e.contains(QLatin1Char('N'), Qt::CaseInsensitive);
-            if (sinDecimales)
-                e = e.left(2);
-            const int n = e.trimmed().toInt();
-            int tipo = 0, tam = 0, dec = 0;
-            if (datosT_) {
-                datosT_->setFieldIndex(n);
-                tipo = datosT_->FieldType();
-                tam = datosT_->FieldSize();
-                dec = datosT_->FieldDec();
-            }
-            const QString ancho =
-                QStringLiteral("%1").arg(std::clamp(tam, 0, 999), 3, 10, QLatin1Char('0'));
-            switch (tipo) {
-            case 0:
-            case 10:
-            case 11:
-            case 12:
-            case 13:
-                tipoCampo_ += QLatin1Char('A');
-                alinearCab_ += QLatin1Char('0');
-                alinear_ += QLatin1Char('0');
-                decimales_ += QLatin1String("00");
-                numCar_ += ancho;
-                break;
-            case 3:
-            case 244:
-                tipoCampo_ += QLatin1Char('F');
-                alinearCab_ += QLatin1Char('2');
-                alinear_ += QLatin1Char('2');
-                decimales_ += QLatin1String("00");
-                numCar_ += QLatin1String("008");
-                break;
-            case 1:
-            case 2:
-            case 5:
-            case 6:
-            case 8:
-            case 9:
-            case 14:
-            case 15:
-            case 17:
-            case 18:
-            case 232:
-                tipoCampo_ += QLatin1Char('N');
-                alinearCab_ += QLatin1Char('2');
-                alinear_ += QLatin1Char('1');
-                decimales_ += sinDecimales ? QStringLiteral("00")
-                                           : QStringLiteral("%1").arg(std::clamp(dec, 0, 99), 2, 10,
-                                                                      QLatin1Char('0'));
-                numCar_ += ancho;
-                break;
-            default:
-                // A type the list cannot show: a column of texts as they come, so that the
-                // columns after it keep their own descriptions.
-                tipoCampo_ += QLatin1Char(' ');
-                alinearCab_ += QLatin1Char('0');
-                alinear_ += QLatin1Char('0');
-                decimales_ += QLatin1String("00");
-                numCar_ += ancho;
-                break;
-            }
-        }
-        numCol_ = int(campos.size()) + 1;
-        colInvisible_ = 1;
-    }
+    if (formato_ == BusquedaConTambor)
+        describirDesdeTambor();
 
     // 4, 5. Fixed column, counts.
     const int fijas = columnaFija_ != SinColumna ? 1 : 0;
@@ -267,7 +198,83 @@ void ClaseGrid::Config_Grid() {
     g.setRows(numLineas_);
     g.setFixedCols(fijas);
 
-    // 6. Settings.
+    // 6, 7. Settings, height and scroll bars.
+    ajustarRejilla(g, captura);
+
+    // 8, 12. The description texts.
+    columnas_ = ColumnasGrid::Leer(textos(), captura);
+
+    // 9, 10. Fixed column and titles.
+    ponerCabecera(g, fijas);
+
+    // 11. Width of a character: the capitals of the grid's font, in bold.
+    QFont fuente = g.font();
+    fuente.setBold(true);
+    anchoCar_ =
+        QFontMetricsF(fuente).horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNÑOPQRSTUVWXYZ")) *
+        C::TwipsPorPixel / 27.0;
+
+    // 13. Columns.
+    const QList<Caja> lista = cajas();
+    const int visibles = ponerColumnas(g, fijas, captura, lista);
+
+    // 14. Entry lists fit their columns.
+    if (captura) {
+        const int borde = g.Appearance() == 0 ? 15 : g.Appearance() == 2 ? 30 : 60;
+        g.setWidth(visibles + borde + ((g.ScrollBars() & 2) ? anchoScroll_ : 0));
+    }
+
+    // 15.
+    g.setRow(g.FixedRows() < g.Rows() ? g.FixedRows() : 0);
+
+    // 16. Boxes, the label under the grid and the button under the fixed column.
+    if (!sinVincular_ && captura)
+        ponerCajasYCompaneros(g, fijas, lista);
+
+    // 17. The line scroll bar of an entry list.
+    if (captura) {
+        C::escribir(flechas_, "Min", 1);
+        C::escribir(flechas_, "Max", 1);
+        const int alto =
+            formato_ == CapturaEnGrid ? g.Height() : g.RowPos(g.Rows() - 1) + g.RowHeightMin() + 50;
+        C::mover(flechas_, g.Left() + g.Width(), g.Top(), C::leerEntero(flechas_, "Width"), alto);
+        C::escribir(flechas_, "Value", 1);
+    }
+
+    // 18. Data types of the other lists.
+    if (!captura)
+        ponerTiposDeDatos(g, fijas);
+
+    // 19, 20.
+    if (formato_ == BusquedaConTambor)
+        ConfiguraBarrasScroll();
+    pintarColumnaFija(g.FixedRows());
+}
+
+void ClaseGrid::describirDesdeTambor() {
+    C::escribir(flechas_, "Width", anchoScroll_);
+    ColumnasGrid::Textos t;
+    const QList<ColumnasGrid::Campo> campos = ColumnasGrid::CamposTambor(camposTambor_);
+    for (const ColumnasGrid::Campo& c : campos) {
+        int tipo = 0, tam = 0, dec = 0;
+        if (datosT_) {
+            datosT_->setFieldIndex(c.numero);
+            tipo = datosT_->FieldType();
+            tam = datosT_->FieldSize();
+            dec = datosT_->FieldDec();
+        }
+        ColumnasGrid::AnadirCampoTambor(t, tipo, tam, dec, c.sinDecimales);
+    }
+    tipoCampo_ = t.tipoCampo;
+    alinearCab_ = t.alinearCab;
+    alinear_ = t.alinear;
+    decimales_ = t.decimales;
+    numCar_ = t.numCar;
+    numCol_ = int(campos.size()) + 1;
+    colInvisible_ = 1;
+}
+
+void ClaseGrid::ajustarRejilla(FlexGrid& g, bool captura) {
     g.Clear();
     g.setAllowSelection(false);
     g.setHighLight(formato_ == CapturaEnGrid ? 0 : 1);
@@ -291,7 +298,6 @@ void ClaseGrid::Config_Grid() {
     g.setRowHeight(0, AltoTitulo);
     g.setPicturesOver(true);
 
-    // 7. Height and scroll bars.
     const int cabecera = g.RowHeight(0);
     const int min = g.RowHeightMin();
     switch (formato_) {
@@ -315,18 +321,9 @@ void ClaseGrid::Config_Grid() {
     if (formato_ == BusquedaConTambor)
         C::mover(flechas_, g.Left() + g.Width(), g.Top(), C::leerEntero(flechas_, "Width"),
                  g.Height());
+}
 
-    // 8, 12. The description texts.
-    tituloCol_ = titulos_.split(QLatin1Char('|'));
-    anchos_ = enteros(numCar_, captura ? 2 : 3);
-    alin_ = enteros(alinear_, 1);
-    alinCab_ = enteros(alinearCab_, 1);
-    tipos_.clear();
-    for (QChar ch : tipoCampo_)
-        tipos_ << QString(ch).trimmed().toUpper();
-    decs_ = enteros(decimales_, 2);
-
-    // 9, 10. Fixed column and titles.
+void ClaseGrid::ponerCabecera(FlexGrid& g, int fijas) {
     if (fijas) {
         g.setColAlignment(0, alineaNumero_);
         g.setFixedAlignment(0, alineaNumero_);
@@ -338,108 +335,72 @@ void ClaseGrid::Config_Grid() {
             g.setCell(FlexGrid::CeldaTinta, 0, c, color(tintaCabecera_));
             g.setCell(FlexGrid::CeldaNegrita, 0, c, true);
         }
+}
 
-    // 11. Width of a character: the capitals of the grid's font, in bold.
-    QFont fuente = g.font();
-    fuente.setBold(true);
-    anchoCar_ =
-        QFontMetricsF(fuente).horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNÑOPQRSTUVWXYZ")) *
-        C::TwipsPorPixel / 27.0;
-
-    // 13. Columns.
+int ClaseGrid::ponerColumnas(FlexGrid& g, int fijas, bool captura, const QList<Caja>& lista) {
     int visibles = 0;
     if (fijas) {
         g.setColWidth(0, anchoFija_);
         visibles += anchoFija_;
     }
-    const QList<Caja> lista = cajas();
     for (int d = 0; d < datos_; ++d) {
         const int c = d + fijas;
-        const QString titulo = trimDerecha(tituloCol_.value(d));
+        const QString titulo = trimDerecha(columnas_.titulos.value(d));
         g.setTextMatrix(0, c, titulo);
-        int ancho = qRound(anchoCar_ * std::max(anchos_.value(d), int(titulo.size())));
+        int ancho = qRound(anchoCar_ * std::max(columnas_.anchos.value(d), int(titulo.size())));
         if (captura && d < lista.size() && lista[d].caja &&
             C::leer(lista[d].caja, "BotonBusqueda").toBool())
             ancho += C::TwipsPorPixel * (C::leerEntero(lista[d].caja, "BotonWidth") +
                                          C::leerEntero(lista[d].caja, "BotonSeparacion"));
         g.setColWidth(c, ancho);
-        g.setColAlignment(c, codigoGrid(alin_.value(d)));
-        g.setFixedAlignment(c, codigoGrid(alinCab_.value(d)));
+        g.setColAlignment(c, codigoGrid(columnas_.alineacion.value(d)));
+        g.setFixedAlignment(c, codigoGrid(columnas_.alineacionCab.value(d)));
         const bool oculta = d >= datos_ - colInvisible_;
         g.setColHidden(c, oculta);
         if (!oculta)
             visibles += ancho;
     }
+    return visibles;
+}
 
-    // 14. Entry lists fit their columns.
-    if (captura) {
-        const int borde = g.Appearance() == 0 ? 15 : g.Appearance() == 2 ? 30 : 60;
-        g.setWidth(visibles + borde + ((g.ScrollBars() & 2) ? anchoScroll_ : 0));
-    }
-
-    // 15.
-    g.setRow(g.FixedRows() < g.Rows() ? g.FixedRows() : 0);
-
-    // 16. Boxes, the label under the grid and the button under the fixed column.
-    if (!sinVincular_ && captura) {
-        C::mover(labelCont_, g.Left() + g.ColPos(fijas), g.Top() + g.Height());
-        int ultimaVisible = -1;
-        for (const Caja& c : lista)
-            ultimaVisible = c.columna;
-        for (const Caja& c : lista) {
-            if (tipoDe(c.dato) == QLatin1String("N")) {
-                const int dec = decs_.value(c.dato);
-                const QString mascara = dec > 0 ? QStringLiteral("#,###.") + QString(dec, '0')
-                                                : QStringLiteral("#,###");
-                g.setColEditMask(c.columna, mascara);
-                g.setColFormat(c.columna, mascara);
-            }
-            ponerCaja(c, ultimaVisible);
+void ClaseGrid::ponerCajasYCompaneros(FlexGrid& g, int fijas, const QList<Caja>& lista) {
+    C::mover(labelCont_, g.Left() + g.ColPos(fijas), g.Top() + g.Height());
+    int ultimaVisible = -1;
+    for (const Caja& c : lista)
+        ultimaVisible = c.columna;
+    for (const Caja& c : lista) {
+        if (tipoDe(c.dato) == QLatin1String("N")) {
+            const QString mascara = mascaraNumero(columnas_.decimales.value(c.dato));
+            g.setColEditMask(c.columna, mascara);
+            g.setColFormat(c.columna, mascara);
         }
-        if (fijas && formato_ != CapturaEnGrid) {
-            C::mover(boton_, g.Left() + g.ColPos(0),
-                     g.Top() + g.RowPos(g.Rows() - 1) + g.RowHeightMin() + 15, g.Width(), 300);
-            C::orden(boton_, 1);
-        } else {
-            C::escribir(boton_, "Left", -10000);
-        }
-        C::escribir(labelCont_, "Width", g.Width() - (fijas ? g.ColWidth(0) : 0));
-        C::escribir(labelCont_, "Outline", 0);
+        ponerCaja(c, ultimaVisible);
     }
-
-    // 17. The line scroll bar of an entry list.
-    if (captura) {
-        C::escribir(flechas_, "Min", 1);
-        C::escribir(flechas_, "Max", 1);
-        const int alto =
-            formato_ == CapturaEnGrid ? g.Height() : g.RowPos(g.Rows() - 1) + g.RowHeightMin() + 50;
-        C::mover(flechas_, g.Left() + g.Width(), g.Top(), C::leerEntero(flechas_, "Width"), alto);
-        C::escribir(flechas_, "Value", 1);
+    if (fijas && formato_ != CapturaEnGrid) {
+        C::mover(boton_, g.Left() + g.ColPos(0),
+                 g.Top() + g.RowPos(g.Rows() - 1) + g.RowHeightMin() + 15, g.Width(), 300);
+        C::orden(boton_, 1);
+    } else {
+        C::escribir(boton_, "Left", -10000);
     }
+    C::escribir(labelCont_, "Width", g.Width() - (fijas ? g.ColWidth(0) : 0));
+    C::escribir(labelCont_, "Outline", 0);
+}
 
-    // 18. Data types of the other lists.
-    if (!captura) {
-        for (int d = 0; d < datos_; ++d) {
-            const int c = d + fijas;
-            g.setColDataType(c, 8);
-            g.setColFormat(c, QString());
-            if (d >= datosVisibles())
-                continue;
-            if (tipoDe(d) == QLatin1String("F")) {
-                g.setColDataType(c, 7);
-            } else if (tipoDe(d) == QLatin1String("N")) {
-                const int dec = decs_.value(d);
-                g.setColFormat(c, dec > 0 ? QStringLiteral("#,###.") + QString(dec, '0')
-                                          : QStringLiteral("#,###"));
-                g.setColDataType(c, 5);
-            }
+void ClaseGrid::ponerTiposDeDatos(FlexGrid& g, int fijas) {
+    for (int d = 0; d < datos_; ++d) {
+        const int c = d + fijas;
+        g.setColDataType(c, 8);
+        g.setColFormat(c, QString());
+        if (d >= datosVisibles())
+            continue;
+        if (tipoDe(d) == QLatin1String("F")) {
+            g.setColDataType(c, 7);
+        } else if (tipoDe(d) == QLatin1String("N")) {
+            g.setColFormat(c, mascaraNumero(columnas_.decimales.value(d)));
+            g.setColDataType(c, 5);
         }
     }
-
-    // 19, 20.
-    if (formato_ == BusquedaConTambor)
-        ConfiguraBarrasScroll();
-    pintarColumnaFija(g.FixedRows());
 }
 
 void ClaseGrid::ponerCaja(const Caja& c, int ultimaVisible) {
@@ -448,8 +409,8 @@ void ClaseGrid::ponerCaja(const Caja& c, int ultimaVisible) {
     FlexGrid& g = *tabla_;
     QObject* b = c.caja;
     const QString tipo = tipoDe(c.dato);
-    const int dec = decs_.value(c.dato);
-    const int ancho = anchos_.value(c.dato);
+    const int dec = columnas_.decimales.value(c.dato);
+    const int ancho = columnas_.anchos.value(c.dato);
     if (formato_ == CapturaEnGrid) {
         const int resta = (c.columna == ultimaVisible && g.Appearance() == 0) ? 30 : 15;
         C::mover(b, g.Left() + g.ColPos(c.columna), g.Top() + g.RowPos(g.FixedRows()),
@@ -487,7 +448,7 @@ void ClaseGrid::ponerCaja(const Caja& c, int ultimaVisible) {
             C::escribir(b, "EfectoBorde", 1);
         }
     }
-    C::escribir(b, "Alineacion", codigoCaja(alin_.value(c.dato)));
+    C::escribir(b, "Alineacion", codigoCaja(columnas_.alineacion.value(c.dato)));
 }
 
 void ClaseGrid::moverCajas() {
@@ -498,12 +459,16 @@ void ClaseGrid::moverCajas() {
     for (const Caja& c : cajas()) {
         if (!c.caja)
             continue;
-        if (tipoDe(c.dato) == QLatin1String("C"))
-            C::escribir(c.caja, "Value", false);
-        else
-            C::escribir(c.caja, "Text", QString());
+        vaciarCaja(c);
         C::mover(c.caja, g.Left() + g.ColPos(c.columna), g.Top() + g.RowPos(fila));
     }
+}
+
+void ClaseGrid::vaciarCaja(const Caja& c) const {
+    if (tipoDe(c.dato) == QLatin1String("C"))
+        C::escribir(c.caja, "Value", false);
+    else
+        C::escribir(c.caja, "Text", QString());
 }
 
 void ClaseGrid::numerar(int fila) {
@@ -657,14 +622,9 @@ void ClaseGrid::Carga_Box() {
 void ClaseGrid::Borra_Box() {
     if (sinVincular_)
         return;
-    for (const Caja& c : cajas()) {
-        if (!c.caja)
-            continue;
-        if (tipoDe(c.dato) == QLatin1String("C"))
-            C::escribir(c.caja, "Value", false);
-        else
-            C::escribir(c.caja, "Text", QString());
-    }
+    for (const Caja& c : cajas())
+        if (c.caja)
+            vaciarCaja(c);
 }
 
 void ClaseGrid::Borra_Grid() {
@@ -1008,6 +968,24 @@ void ClaseGrid::LeerTamborScroll() {
     leyendo_ = false;
 }
 
+void ClaseGrid::irAlExtremoDelTambor(bool ultimo) {
+    if (ultimo)
+        vizov_->GetLast();
+    else
+        vizov_->GetFirst();
+    if (!rangoActivo())
+        return;
+    // With a range on: the last (first) record of the keys' segments inside it.
+    auto* k = qobject_cast<ClsIndices*>(ClavesBusca());
+    for (int i = 0; i <= k->NumeroSegmentos(); ++i)
+        vizov_->setFieldValue(k->NombreCampo(i), ultimo ? k->ValorMaximo(i) : k->ValorMinimo(i));
+    vizov_->setFieldValue(campoControl_, ultimo ? limiteSuperior_ : limiteInferior_);
+    if (ultimo)
+        vizov_->GetLessOrEqual();
+    else
+        vizov_->GetGreaterOrEqual();
+}
+
 void ClaseGrid::GridKeyDown(int& KeyCode) {
     if (!tabla_)
         return;
@@ -1032,28 +1010,12 @@ void ClaseGrid::GridKeyDown(int& KeyCode) {
         }
         break;
     case 35:
-        if (vizov_) {
-            vizov_->GetLast();
-            if (rango()) {
-                auto* k = qobject_cast<ClsIndices*>(ClavesBusca());
-                for (int i = 0; i <= k->NumeroSegmentos(); ++i)
-                    vizov_->setFieldValue(k->NombreCampo(i), k->ValorMaximo(i));
-                vizov_->setFieldValue(campoControl_, limiteSuperior_);
-                vizov_->GetLessOrEqual();
-            }
-        }
+        if (vizov_)
+            irAlExtremoDelTambor(true);
         break;
     case 36:
-        if (vizov_) {
-            vizov_->GetFirst();
-            if (rango()) {
-                auto* k = qobject_cast<ClsIndices*>(ClavesBusca());
-                for (int i = 0; i <= k->NumeroSegmentos(); ++i)
-                    vizov_->setFieldValue(k->NombreCampo(i), k->ValorMinimo(i));
-                vizov_->setFieldValue(campoControl_, limiteInferior_);
-                vizov_->GetGreaterOrEqual();
-            }
-        }
+        if (vizov_)
+            irAlExtremoDelTambor(false);
         break;
     case 37:
         if (g.ScrollBars() == 3 && g.LeftCol() > 0)

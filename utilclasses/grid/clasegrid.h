@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include "columnasgrid.h"
+
 class ClsIndices;
 class FlexGrid;
 class Tambor;
@@ -168,10 +170,11 @@ private:
     int fijasC() const;
     int filasFijas() const;
     int datosVisibles() const { return datos_ - colInvisible_; }
-    QString tipoDe(int dato) const { return dato < tipos_.size() ? tipos_[dato] : QString(); }
+    QString tipoDe(int dato) const { return columnas_.tipos.value(dato); }
     bool muestraCero(int dato) const;
     void ponerCaja(const Caja& c, int ultimaVisible);
     void moverCajas();
+    void vaciarCaja(const Caja& c) const; // empty text, or unticked for a check box
     void pintarColumnaFija(int fila);
     void numerar(int fila);
     void beep() const;
@@ -180,6 +183,16 @@ private:
     static int comparar(const QVariant& a, const QString& b);
     double posicionDeLinea(int fila) const;
     void refrescarDesdeTambor();
+    // End (ultimo) or Home over the record manager, kept inside the range when one is set.
+    void irAlExtremoDelTambor(bool ultimo);
+    // Config_Grid's steps: the description read from the texts, then applied to the grid.
+    ColumnasGrid::Textos textos() const;
+    void describirDesdeTambor();
+    void ajustarRejilla(FlexGrid& g, bool captura);
+    void ponerCabecera(FlexGrid& g, int fijas);
+    int ponerColumnas(FlexGrid& g, int fijas, bool captura, const QList<Caja>& lista);
+    void ponerCajasYCompaneros(FlexGrid& g, int fijas, const QList<Caja>& lista);
+    void ponerTiposDeDatos(FlexGrid& g, int fijas);
 
     QPointer<FlexGrid> tabla_;
     QPointer<QObject> flechas_, boton_, labelCont_, forma_;
@@ -204,8 +217,7 @@ private:
            fondoCaptura_ = 0xFFC0C0, tintaCaptura_ = 0;
 
     // Built by Config_Grid.
-    QStringList tituloCol_, tipos_;
-    QVector<int> anchos_, alin_, alinCab_, decs_;
+    ColumnasGrid::Columnas columnas_;
     int datos_ = 0;          // data columns, hidden ones included
     int lineasVisibles_ = 0; // data lines shown
     double anchoCar_ = 0;
