@@ -17,8 +17,6 @@ namespace Diseno {
 double Round(double mm);
 // A read-out number: "###0.0" in the user's number format.
 QString Lectura(double valor);
-// Twips per millimetre in the label tools.
-constexpr double TwipsPorMm = 56.7;
 // The top-left corners of the eight handles P(0)..P(7) of a handle size around a rectangle, just
 // outside it; and of handles 3 and 4 of a line, centred on its end points.
 std::array<QPointF, 8> EsquinasPivotes(const QRectF& r, QSizeF pivote);

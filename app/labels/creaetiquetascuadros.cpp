@@ -12,6 +12,7 @@
 #include "hojascomerciales.h"
 #include "imagenetiqueta.h"
 #include "insertaimagen.h"
+#include "medidas.h"
 #include "mensajes.h"
 #include "menu.h"
 #include "paginas.h"
@@ -99,7 +100,7 @@ void HojaDiseno::paintEvent(QPaintEvent*) {
         return;
     QSizeF hoja = pagina_.isValid() && !pagina_.isEmpty()
                       ? pagina_
-                      : QSizeF(200 / 56.7 * 25.4, 200 / 56.7 * 25.4);
+                      : QSizeF(200 / Medidas::TwipsPorMm * 25.4, 200 / Medidas::TwipsPorMm * 25.4);
     // The page fills the frame by its longer side, centred.
     const double escala =
         std::min((width() - 4) / (hoja.width() + 1), (height() - 4) / (hoja.height() + 1));
@@ -1212,7 +1213,7 @@ void CreaEtiquetasCuadros::dobleClicControl(ControlWidget* c) {
 // ---- LienzoDiseno ----
 
 QSizeF CreaEtiquetasCuadros::tamanoPivote() const {
-    return QSizeF(90 / Diseno::TwipsPorMm, 90 / Diseno::TwipsPorMm);
+    return QSizeF(90 / Medidas::TwipsPorMm, 90 / Medidas::TwipsPorMm);
 }
 
 void CreaEtiquetasCuadros::colocarPivote(int i, QPointF esquina, bool opaco) {

@@ -16,6 +16,7 @@
 #include "grid/clasegrid.h"
 #include "hojaetiquetas.h"
 #include "imprimir.h"
+#include "medidas.h"
 #include "mensajes.h"
 #include "menu.h"
 #include "modeloimpresion.h"
@@ -56,7 +57,7 @@ constexpr qint64 AmarilloClaro = 0xC0FFFF; // plain variables
 constexpr qint64 RojoClaro = 0xC0C0FF;     // bar codes that take a variable
 // Screen pixels of a length in millimetres (56.7 twips per millimetre, 15 twips per pixel).
 int pixelesDeMm(double mm) {
-    return std::max(0, static_cast<int>(mm * 56.7 / FlexGrid::TwipsPorPixel + 0.5));
+    return std::max(0, static_cast<int>(mm * Medidas::TwipsPorMm / Medidas::TwipsPorPixel + 0.5));
 }
 
 void informar(const QString& texto, Mensajes::Icono icono = Mensajes::Icono::Informacion) {

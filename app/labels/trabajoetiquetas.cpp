@@ -3,6 +3,7 @@
 #include "almacenetiquetas.h"
 #include "conexion.h"
 #include "errorqvr.h"
+#include "medidas.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -14,12 +15,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
-
-namespace {
-// Twips per millimetre as the old label tools used them, and per inch.
-constexpr double TwipsPorMm = 56.7;
-constexpr double TwipsPorPulgada = 1440;
-} // namespace
 
 TrabajoEtiquetas::TrabajoEtiquetas(Conexion& conexion, const QString& carpetaImagenes,
                                    const PedidoEtiquetas& pedido)
@@ -193,7 +188,7 @@ ResultadoTirada TrabajoEtiquetas::imprimir(QPrinter& impresora,
 }
 
 QSize TrabajoEtiquetas::TwipsPersonalizado(const FormatoEtiqueta& f) {
-    const double factor = f.enMilimetros() ? TwipsPorMm : TwipsPorPulgada;
+    const double factor = f.enMilimetros() ? Medidas::TwipsPorMm : Medidas::TwipsPorPulgada;
     auto twips = [factor](double v) {
         const double t = v * factor + 10;
         return std::isfinite(t) && t > 10 && t < 1e7 ? static_cast<int>(std::lround(t)) : 0;

@@ -13,6 +13,7 @@
 #include "impresionetiquetas.h"
 #include "impresora.h"
 #include "lista.h"
+#include "medidas.h"
 #include "mensajes.h"
 #include "paginas.h"
 #include "panel/panelkora.h"
@@ -75,8 +76,7 @@ Menu::~Menu() {
 }
 
 int Menu::pixeles(int twips) const {
-    const double dpi = logicalDpiY() > 0 ? logicalDpiY() : 96.0;
-    return qRound(twips * dpi / 1440.0);
+    return Medidas::PixelesDeTwips(twips, logicalDpiY());
 }
 
 void Menu::construir() {

@@ -1,6 +1,7 @@
 #include "flexgrid.h"
 
 #include "grid/bascfggrid.h"
+#include "medidas.h"
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>
@@ -430,9 +431,35 @@ KORA_COLOR(ForeColorSel, tintaSel_)
 KORA_COLOR(GridColor, colorRejilla_)
 #undef KORA_COLOR
 
+int FlexGrid::Left() const {
+    return x() * Medidas::TwipsPorPixel;
+}
+void FlexGrid::setLeft(int t) {
+    move(t / Medidas::TwipsPorPixel, y());
+}
+int FlexGrid::Top() const {
+    return y() * Medidas::TwipsPorPixel;
+}
+void FlexGrid::setTop(int t) {
+    move(x(), t / Medidas::TwipsPorPixel);
+}
+int FlexGrid::Width() const {
+    return width() * Medidas::TwipsPorPixel;
+}
+void FlexGrid::setWidth(int t) {
+    resize(t / Medidas::TwipsPorPixel, height());
+}
+int FlexGrid::Height() const {
+    return height() * Medidas::TwipsPorPixel;
+}
+void FlexGrid::setHeight(int t) {
+    resize(width(), t / Medidas::TwipsPorPixel);
+}
+
 void FlexGrid::Move(int l, int t, int w, int h) {
-    setGeometry(l / TwipsPorPixel, t / TwipsPorPixel, w < 0 ? width() : w / TwipsPorPixel,
-                h < 0 ? height() : h / TwipsPorPixel);
+    setGeometry(l / Medidas::TwipsPorPixel, t / Medidas::TwipsPorPixel,
+                w < 0 ? width() : w / Medidas::TwipsPorPixel,
+                h < 0 ? height() : h / Medidas::TwipsPorPixel);
 }
 
 QString FlexGrid::TextMatrix(int r, int c) const {
@@ -480,11 +507,11 @@ void FlexGrid::setRowHeight(int r, int t) {
 }
 
 int FlexGrid::anchoPx(int c) const {
-    return ColHidden(c) ? 0 : ColWidth(c) / TwipsPorPixel;
+    return ColHidden(c) ? 0 : ColWidth(c) / Medidas::TwipsPorPixel;
 }
 
 int FlexGrid::altoPx(int r) const {
-    return RowHidden(r) ? 0 : RowHeight(r) / TwipsPorPixel;
+    return RowHidden(r) ? 0 : RowHeight(r) / Medidas::TwipsPorPixel;
 }
 
 int FlexGrid::ColPos(int c) const {
@@ -767,17 +794,18 @@ void FlexGrid::sincronizar() {
         for (int c = 0; c < fijasC_; ++c)
             ancho += anchoPx(c);
         v->setFixedWidth(ancho);
-        v->setDefaultSectionSize(std::max(1, std::max(altoMin_, AltoPorDefecto) / TwipsPorPixel));
+        v->setDefaultSectionSize(
+            std::max(1, std::max(altoMin_, AltoPorDefecto) / Medidas::TwipsPorPixel));
         for (int c = fijasC_; c < cols_; ++c) {
             vista_->setColumnHidden(c - fijasC_, ColHidden(c));
-            vista_->setColumnWidth(c - fijasC_, ColWidth(c) / TwipsPorPixel);
+            vista_->setColumnWidth(c - fijasC_, ColWidth(c) / Medidas::TwipsPorPixel);
         }
         for (int r = fijasF_; r < Rows(); ++r) {
             const Fila& f = filas_[size_t(r)];
             if (f.oculta || vista_->isRowHidden(r - fijasF_))
                 vista_->setRowHidden(r - fijasF_, f.oculta);
             if (f.alto >= 0)
-                vista_->setRowHeight(r - fijasF_, RowHeight(r) / TwipsPorPixel);
+                vista_->setRowHeight(r - fijasF_, RowHeight(r) / Medidas::TwipsPorPixel);
         }
         h->setStretchLastSection(extenderUltima_);
         vista_->setVerticalScrollBarPolicy(barras_ & 2 ? Qt::ScrollBarAsNeeded
@@ -845,8 +873,8 @@ bool FlexGrid::eventFilter(QObject* objeto, QEvent* evento) {
         const int boton = m->button() == Qt::LeftButton    ? 1
                           : m->button() == Qt::RightButton ? 2
                                                            : 4;
-        emit MouseUp(boton, mayusculas(m->modifiers()), p.x() * double(TwipsPorPixel),
-                     p.y() * double(TwipsPorPixel));
+        emit MouseUp(boton, mayusculas(m->modifiers()), p.x() * double(Medidas::TwipsPorPixel),
+                     p.y() * double(Medidas::TwipsPorPixel));
         return false;
     }
     if (evento->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(objeto)) {

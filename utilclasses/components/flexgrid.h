@@ -58,8 +58,6 @@ class FlexGrid : public QWidget {
     Q_PROPERTY(int Width READ Width WRITE setWidth)
     Q_PROPERTY(int Height READ Height WRITE setHeight)
 public:
-    static constexpr int TwipsPorPixel = 15;
-
     // Cell property numbers of Cell().
     enum PropiedadCelda {
         CeldaTexto = 0,
@@ -139,14 +137,14 @@ public:
     void setGridColorFixed(qint64 c) { colorRejillaFija_ = c; }
 
     // Placement in twips, in the parent's coordinates.
-    int Left() const { return x() * TwipsPorPixel; }
-    void setLeft(int t) { move(t / TwipsPorPixel, y()); }
-    int Top() const { return y() * TwipsPorPixel; }
-    void setTop(int t) { move(x(), t / TwipsPorPixel); }
-    int Width() const { return width() * TwipsPorPixel; }
-    void setWidth(int t) { resize(t / TwipsPorPixel, height()); }
-    int Height() const { return height() * TwipsPorPixel; }
-    void setHeight(int t) { resize(width(), t / TwipsPorPixel); }
+    int Left() const;
+    void setLeft(int t);
+    int Top() const;
+    void setTop(int t);
+    int Width() const;
+    void setWidth(int t);
+    int Height() const;
+    void setHeight(int t);
     // Moves and sizes in twips; a negative width or height keeps it.
     Q_INVOKABLE void Move(int Left, int Top, int Width = -1, int Height = -1);
 

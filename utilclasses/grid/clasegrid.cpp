@@ -7,6 +7,7 @@
 #include "components/tambor.h"
 #include "errorqvr.h"
 #include "indices/clsindices.h"
+#include "medidas.h"
 #include "mensajes.h"
 #include "module/exportaciones.h"
 #include "module/registroclases.h"
@@ -74,7 +75,7 @@ ClaseGrid::ClaseGrid(QObject* parent) : QObject(parent) {
     ServidorKCC::sumarObjeto();
     if (QApplication::style())
         anchoScroll_ =
-            QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) * C::TwipsPorPixel;
+            QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) * Medidas::TwipsPorPixel;
 }
 
 ClaseGrid::~ClaseGrid() {
@@ -212,7 +213,7 @@ void ClaseGrid::Config_Grid() {
     fuente.setBold(true);
     anchoCar_ =
         QFontMetricsF(fuente).horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNÑOPQRSTUVWXYZ")) *
-        C::TwipsPorPixel / 27.0;
+        Medidas::TwipsPorPixel / 27.0;
 
     // 13. Columns.
     const QList<Caja> lista = cajas();
@@ -350,8 +351,8 @@ int ClaseGrid::ponerColumnas(FlexGrid& g, int fijas, bool captura, const QList<C
         int ancho = qRound(anchoCar_ * std::max(columnas_.anchos.value(d), int(titulo.size())));
         if (captura && d < lista.size() && lista[d].caja &&
             C::leer(lista[d].caja, "BotonBusqueda").toBool())
-            ancho += C::TwipsPorPixel * (C::leerEntero(lista[d].caja, "BotonWidth") +
-                                         C::leerEntero(lista[d].caja, "BotonSeparacion"));
+            ancho += Medidas::TwipsPorPixel * (C::leerEntero(lista[d].caja, "BotonWidth") +
+                                               C::leerEntero(lista[d].caja, "BotonSeparacion"));
         g.setColWidth(c, ancho);
         g.setColAlignment(c, codigoGrid(columnas_.alineacion.value(d)));
         g.setFixedAlignment(c, codigoGrid(columnas_.alineacionCab.value(d)));

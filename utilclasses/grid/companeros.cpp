@@ -1,5 +1,7 @@
 #include "companeros.h"
 
+#include "medidas.h"
+
 #include <QAbstractSlider>
 #include <QFrame>
 #include <QMetaMethod>
@@ -24,15 +26,15 @@ QVariant leer(const QObject* o, const char* nombre) {
         return o->property(nombre);
     if (const auto* w = qobject_cast<const QWidget*>(o)) {
         if (es(nombre, "Left"))
-            return w->x() * TwipsPorPixel;
+            return w->x() * Medidas::TwipsPorPixel;
         if (es(nombre, "Top"))
-            return w->y() * TwipsPorPixel;
+            return w->y() * Medidas::TwipsPorPixel;
         if (es(nombre, "Width"))
-            return w->width() * TwipsPorPixel;
+            return w->width() * Medidas::TwipsPorPixel;
         if (es(nombre, "Height"))
-            return w->height() * TwipsPorPixel;
+            return w->height() * Medidas::TwipsPorPixel;
         if (es(nombre, "ScaleWidth"))
-            return w->contentsRect().width() * TwipsPorPixel;
+            return w->contentsRect().width() * Medidas::TwipsPorPixel;
     }
     if (const auto* s = qobject_cast<const QAbstractSlider*>(o)) {
         if (es(nombre, "Value"))
@@ -57,7 +59,7 @@ void escribir(QObject* o, const char* nombre, const QVariant& valor) {
         return;
     }
     if (auto* w = qobject_cast<QWidget*>(o)) {
-        const int px = valor.toInt() / TwipsPorPixel;
+        const int px = valor.toInt() / Medidas::TwipsPorPixel;
         if (es(nombre, "Left"))
             return w->move(px, w->y());
         if (es(nombre, "Top"))
@@ -90,9 +92,9 @@ void mover(QObject* o, int izquierda, int arriba, int ancho, int alto) {
         return;
     }
     if (auto* w = qobject_cast<QWidget*>(o)) {
-        w->setGeometry(izquierda / TwipsPorPixel, arriba / TwipsPorPixel,
-                       ancho < 0 ? w->width() : ancho / TwipsPorPixel,
-                       alto < 0 ? w->height() : alto / TwipsPorPixel);
+        w->setGeometry(izquierda / Medidas::TwipsPorPixel, arriba / Medidas::TwipsPorPixel,
+                       ancho < 0 ? w->width() : ancho / Medidas::TwipsPorPixel,
+                       alto < 0 ? w->height() : alto / Medidas::TwipsPorPixel);
         return;
     }
     escribir(o, "Left", izquierda);

@@ -9,8 +9,6 @@
 // bar, BorderStyle of a frame; anything else becomes a dynamic property (Tag, for one).
 namespace Companeros {
 
-constexpr int TwipsPorPixel = 15;
-
 QVariant leer(const QObject* o, const char* nombre);
 int leerEntero(const QObject* o, const char* nombre);
 void escribir(QObject* o, const char* nombre, const QVariant& valor);
