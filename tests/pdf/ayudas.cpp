@@ -119,4 +119,24 @@ Escritor::Escritor() {
     pdf.PDFSetUnit(0);
 }
 
+std::string FicheroPdf::ruta(const std::string& nombre) const {
+    return dir.filePath(QString::fromStdString(nombre)).toStdString();
+}
+
+void FicheroPdf::comprobarFichero(const std::string& pdf) {
+    const auto r = qpdfCheck(pdf);
+    EXPECT_EQ(r.codigo, 0) << r.texto;
+    std::string motivo;
+    EXPECT_TRUE(xrefCorrecta(leer(pdf), motivo)) << motivo;
+}
+
+std::string FicheroPdf::documento(qtxPDF& pdf, const std::string& nombre,
+                                  const std::function<void(qtxPDF&)>& dibujar) const {
+    pdf.PDFFileName(ruta(nombre));
+    pdf.PDFBeginDoc();
+    dibujar(pdf);
+    pdf.PDFEndDoc();
+    return leer(ruta(nombre));
+}
+
 } // namespace ayudas

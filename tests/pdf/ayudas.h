@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +47,19 @@ struct Escritor {
     qtxPDF pdf;
     std::vector<std::pair<std::string, std::string>> avisos;
     Escritor();
+};
+
+// A test with a temporary folder for the files it writes.
+class FicheroPdf : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::string ruta(const std::string& nombre) const;
+    // Every file written passes qpdf --check and has a sound cross-reference table.
+    static void comprobarFichero(const std::string& pdf);
+    // Writes the file `nombre` with `dibujar` between the start and the end of the document, and
+    // returns its bytes.
+    std::string documento(qtxPDF& pdf, const std::string& nombre,
+                          const std::function<void(qtxPDF&)>& dibujar) const;
 };
 
 } // namespace ayudas

@@ -14,26 +14,15 @@ using ::testing::Not;
 
 namespace {
 
-class GraficosPdf : public ::testing::Test {
+class GraficosPdf : public ayudas::FicheroPdf {
 protected:
-    QTemporaryDir dir;
-    std::string ruta(const std::string& nombre) const {
-        return dir.filePath(QString::fromStdString(nombre)).toStdString();
-    }
-    static void comprobarFichero(const std::string& pdf) {
-        const auto r = ayudas::qpdfCheck(pdf);
-        EXPECT_EQ(r.codigo, 0) << r.texto;
-        std::string motivo;
-        EXPECT_TRUE(ayudas::xrefCorrecta(ayudas::leer(pdf), motivo)) << motivo;
-    }
-    // A document of one page drawn by f.
-    template <typename F> std::string documento(Escritor& e, const std::string& nombre, F&& f) {
-        e.pdf.PDFFileName(ruta(nombre));
-        e.pdf.PDFBeginDoc();
-        e.pdf.PDFSetFont(0, 10, 0);
-        f(e.pdf);
-        e.pdf.PDFEndDoc();
-        return ayudas::leer(ruta(nombre));
+    // A document of one page drawn by f, in Helvetica 10.
+    std::string documento(Escritor& e, const std::string& nombre,
+                          const std::function<void(qtxPDF&)>& f) const {
+        return FicheroPdf::documento(e.pdf, nombre, [&](qtxPDF& p) {
+            p.PDFSetFont(0, 10, 0);
+            f(p);
+        });
     }
 };
 

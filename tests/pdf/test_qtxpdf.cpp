@@ -19,30 +19,7 @@ using ::testing::Not;
 
 namespace {
 
-class DocumentoPdf : public ::testing::Test {
-protected:
-    QTemporaryDir dir;
-    std::string ruta(const char* nombre) const { return dir.filePath(nombre).toStdString(); }
-
-    // Every file written passes qpdf --check and has a sound cross-reference table.
-    static void comprobarFichero(const std::string& pdf) {
-        const auto r = ayudas::qpdfCheck(pdf);
-        EXPECT_EQ(r.codigo, 0) << r.texto;
-        std::string motivo;
-        EXPECT_TRUE(ayudas::xrefCorrecta(ayudas::leer(pdf), motivo)) << motivo;
-    }
-
-    // Writes the file `nombre` with `dibujar` between the start and the end of the document, and
-    // returns its bytes.
-    std::string documento(qtxPDF& pdf, const char* nombre,
-                          const std::function<void(qtxPDF&)>& dibujar) const {
-        pdf.PDFFileName(ruta(nombre));
-        pdf.PDFBeginDoc();
-        dibujar(pdf);
-        pdf.PDFEndDoc();
-        return ayudas::leer(ruta(nombre));
-    }
-};
+class DocumentoPdf : public ayudas::FicheroPdf {};
 
 TEST_F(DocumentoPdf, UnaPaginaConDosFuentesTieneLosObjetosEnSuOrden) {
     const std::string fuentes = ruta("fuentes");
