@@ -73,6 +73,24 @@ TEST_F(DocumentoPdf, UnaPaginaConDosFuentesTieneLosObjetosEnSuOrden) {
     comprobarFichero(ruta("uno.pdf"));
 }
 
+// The program folder comes from the caller: the writer scans its AFM files on creation and
+// looks nothing up itself (not the environment's program folder either).
+TEST_F(DocumentoPdf, LaCarpetaDelProgramaLaDaQuienLlama) {
+    const std::string programa = ruta("programa");
+    std::filesystem::create_directory(programa);
+    std::filesystem::copy_file(ayudas::carpetaFuentes() + "/Courier.afm",
+                               programa + "/Courier.afm");
+    ::setenv("ENVIOQVR_RUTA", ayudas::carpetaFuentes().c_str(), 1);
+    qtxPDF pdf(programa);
+    ::unsetenv("ENVIOQVR_RUTA");
+    EXPECT_DOUBLE_EQ(pdf.PDFGetStringWidth("a", "Courier", 1000), 600);
+    EXPECT_THROW(pdf.PDFGetStringWidth("a", "Helvetica", 1000), std::system_error);
+    const std::string b = documento(pdf, "programa.pdf", [](qtxPDF&) {});
+    EXPECT_EQ(contar(b, "/BaseFont /"), 1);
+    EXPECT_THAT(b, HasSubstr("/BaseFont /Courier\r\n"));
+    comprobarFichero(ruta("programa.pdf"));
+}
+
 TEST_F(DocumentoPdf, AcentosYEuroSalenComoWindows1252) {
     Escritor e;
     e.pdf.PDFTitle("Documento de Cesión (copia)");
