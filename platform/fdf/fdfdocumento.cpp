@@ -81,13 +81,16 @@ struct Objeto {
     Tipo tipo = Nulo;
     QByteArray texto; // name (without '/'), string bytes, number text
     std::vector<Objeto> elementos;
-    std::vector<std::pair<QByteArray, Objeto>> claves;
+    // A dictionary's keys and their values, in the file's order (two lists: a pair holding the
+    // type being defined is not allowed by the standard library).
+    std::vector<QByteArray> claves;
+    std::vector<Objeto> valores;
     int referencia = 0;
 
     const Objeto* clave(const char* nombre) const {
-        for (const auto& [k, v] : claves)
-            if (k == nombre)
-                return &v;
+        for (std::size_t i = 0; i < claves.size(); ++i)
+            if (claves[i] == nombre)
+                return &valores[i];
         return nullptr;
     }
 };
@@ -216,7 +219,8 @@ private:
                 ++p_;
                 QByteArray k = nombre();
                 Objeto v = objeto();
-                o.claves.emplace_back(std::move(k), std::move(v));
+                o.claves.push_back(std::move(k));
+                o.valores.push_back(std::move(v));
             }
         } else if (c == '<') {
             ++p_;
