@@ -60,6 +60,11 @@ bool ModeloHora::esHoraValida(const QString& t) const {
     const Partes p = partir(t);
     if (p.campos > (conSegundos() ? 3 : 2))
         return false;
+    // Two characters per field, fill characters included: a longer one ("0_0") would widen the
+    // editing mask and move its separators.
+    for (const QString& campo : {p.hora, p.minuto, p.segundo})
+        if (campo.size() > 2)
+            return false;
     const QString campos[3] = {completar(p.hora), completar(p.minuto),
                                conSegundos() ? completar(p.segundo) : QStringLiteral("00")};
     for (const QString& c : campos)
