@@ -94,6 +94,9 @@ void numero(Lector& l) {
     m.prepararEdicion(s & 4);
     const auto reglas = [&] {
         const QString& d = m.digitos();
+        if (traza)
+            std::fprintf(stderr, "  [%s] sel %d-%d\n", qPrintable(d), m.sel.SelInicio,
+                         m.sel.SelFin);
         seleccionValida(m.sel, d.size());
         comprobar(m.esNumeroValido(d));
         const QString cuerpo = d.startsWith(u'-') ? d.mid(1) : d;
@@ -105,7 +108,10 @@ void numero(Lector& l) {
         m.lleno();
     };
     while (l.quedan()) {
-        switch (l.byte() % 10) {
+        const int accion = l.byte() % 10;
+        if (traza)
+            std::fprintf(stderr, "accion %d\n", accion);
+        switch (accion) {
         case 0:
         case 1:
         case 2:

@@ -273,7 +273,9 @@ bool ModeloNumero::pegar(const QString& portapapeles) {
 }
 
 bool ModeloNumero::borrarSeleccion() {
-    if (readOnly || !sel.haySeleccion())
+    // The same rule as Delete on the selection: cutting the separator joins the decimals to the
+    // integers, refused when they would not fit.
+    if (readOnly || !sel.haySeleccion() || !probar(Suprimir))
         return false;
     borrarRango(sel.SelInicio, sel.SelFin);
     return true;

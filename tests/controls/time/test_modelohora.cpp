@@ -58,6 +58,9 @@ TEST(ModeloHora, ComprobacionDeHoras) {
         {2, "0_0", false},
         {0, "1_2:00:00", false},
         {1, "12:_5_", false},
+        {0, "___:__:__", false},
+        {2, ":_-::", false},
+        {2, "__:__:__-X", false},
     };
     for (const Caso& c : casos) {
         const ModeloHora m = conFormato(c.formato);
