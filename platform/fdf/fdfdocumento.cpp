@@ -446,9 +446,17 @@ bool FdfDocumento::aPdfDoc(const QString& texto, QByteArray& salida) {
     return true;
 }
 
+// PDFDocEncoding bytes that a reader would not take for UTF-16: a text starting with "þÿ" has
+// the bytes of the byte-order mark and must travel as UTF-16 to read back as it was.
+namespace {
+bool aPdfDocLegible(const QString& texto, QByteArray& salida) {
+    return FdfDocumento::aPdfDoc(texto, salida) && !salida.startsWith("\xFE\xFF");
+}
+} // namespace
+
 QByteArray FdfDocumento::cadenaPdf(const QString& texto) {
     QByteArray doc;
-    if (aPdfDoc(texto, doc))
+    if (aPdfDocLegible(texto, doc))
         return literal(doc);
     QByteArray hex = "<FEFF";
     for (QChar c : texto) {
@@ -518,7 +526,7 @@ QByteArray FdfDocumento::bytes() const {
     s += "]\n";
     if (!archivo_.isEmpty()) {
         QByteArray doc;
-        if (aPdfDoc(archivo_, doc)) {
+        if (aPdfDocLegible(archivo_, doc)) {
             s += "/F " + literal(doc) + "\n";
         } else {
             // A name outside PDFDocEncoding: the file system's bytes plus the Unicode name.
