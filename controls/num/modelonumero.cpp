@@ -180,8 +180,13 @@ bool ModeloNumero::probar(int c) const {
     const int pResto = posSeparador(resto);
     const int digitosResto = static_cast<int>(resto.size()) - (negResto ? 1 : 0);
 
-    if (c == u'-')
-        return hay ? a == 0 : (n == 0 || (caret == 0 && !neg));
+    if (c == u'-') {
+        // Over a selection from the start; when the separator goes with it, the digits left
+        // become integer digits and must fit.
+        if (hay)
+            return a == 0 && (p < a || p >= b || digitosResto <= numEnteros_);
+        return n == 0 || (caret == 0 && !neg);
+    }
 
     if (c >= u'0' && c <= u'9') {
         if (caret == 0 && negResto)
@@ -273,7 +278,9 @@ bool ModeloNumero::pegar(const QString& portapapeles) {
 }
 
 bool ModeloNumero::borrarSeleccion() {
-    if (readOnly || !sel.haySeleccion())
+    // The same rule as Delete on the selection: cutting the separator joins the decimals to the
+    // integers, refused when they would not fit.
+    if (readOnly || !sel.haySeleccion() || !probar(Suprimir))
         return false;
     borrarRango(sel.SelInicio, sel.SelFin);
     return true;

@@ -55,15 +55,13 @@ bool ModeloHora::esVacia(const QString& t) const {
 }
 
 bool ModeloHora::esHoraValida(const QString& t) const {
-    if (t.isEmpty() || esVacia(t))
+    if (t.isEmpty())
         return true;
     const Partes p = partir(t);
-    if (p.campos > (conSegundos() ? 3 : 2))
-        return false;
-    const QString campos[3] = {completar(p.hora), completar(p.minuto),
-                               conSegundos() ? completar(p.segundo) : QStringLiteral("00")};
-    for (const QString& c : campos)
-        if (c.size() < 1 || c.size() > 2 || !std::all_of(c.begin(), c.end(), esDigito))
+    // Blank or not, two characters per field (fill characters included) and a real marker: a
+    // longer field ("0_0", "___") or another marker ("-:") would break the editing mask.
+    for (const QString& campo : {p.hora, p.minuto, p.segundo})
+        if (campo.size() > 2)
             return false;
     if (conMarca()) {
         const QString marca =
@@ -71,6 +69,15 @@ bool ModeloHora::esHoraValida(const QString& t) const {
         if (marca.size() != 1 || !esMarca(marca.at(0)))
             return false;
     }
+    if (esVacia(t))
+        return true;
+    if (p.campos > (conSegundos() ? 3 : 2))
+        return false;
+    const QString campos[3] = {completar(p.hora), completar(p.minuto),
+                               conSegundos() ? completar(p.segundo) : QStringLiteral("00")};
+    for (const QString& c : campos)
+        if (c.size() < 1 || c.size() > 2 || !std::all_of(c.begin(), c.end(), esDigito))
+            return false;
     return campos[0].toInt() <= 23 && campos[1].toInt() <= 59 && campos[2].toInt() <= 59;
 }
 

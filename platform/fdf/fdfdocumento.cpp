@@ -81,13 +81,16 @@ struct Objeto {
     Tipo tipo = Nulo;
     QByteArray texto; // name (without '/'), string bytes, number text
     std::vector<Objeto> elementos;
-    std::vector<std::pair<QByteArray, Objeto>> claves;
+    // A dictionary's keys and their values, in the file's order (two lists: a pair holding the
+    // type being defined is not allowed by the standard library).
+    std::vector<QByteArray> claves;
+    std::vector<Objeto> valores;
     int referencia = 0;
 
     const Objeto* clave(const char* nombre) const {
-        for (const auto& [k, v] : claves)
-            if (k == nombre)
-                return &v;
+        for (std::size_t i = 0; i < claves.size(); ++i)
+            if (claves[i] == nombre)
+                return &valores[i];
         return nullptr;
     }
 };
@@ -216,7 +219,8 @@ private:
                 ++p_;
                 QByteArray k = nombre();
                 Objeto v = objeto();
-                o.claves.emplace_back(std::move(k), std::move(v));
+                o.claves.push_back(std::move(k));
+                o.valores.push_back(std::move(v));
             }
         } else if (c == '<') {
             ++p_;
@@ -442,9 +446,17 @@ bool FdfDocumento::aPdfDoc(const QString& texto, QByteArray& salida) {
     return true;
 }
 
+// PDFDocEncoding bytes that a reader would not take for UTF-16: a text starting with "þÿ" has
+// the bytes of the byte-order mark and must travel as UTF-16 to read back as it was.
+namespace {
+bool aPdfDocLegible(const QString& texto, QByteArray& salida) {
+    return FdfDocumento::aPdfDoc(texto, salida) && !salida.startsWith("\xFE\xFF");
+}
+} // namespace
+
 QByteArray FdfDocumento::cadenaPdf(const QString& texto) {
     QByteArray doc;
-    if (aPdfDoc(texto, doc))
+    if (aPdfDocLegible(texto, doc))
         return literal(doc);
     QByteArray hex = "<FEFF";
     for (QChar c : texto) {
@@ -514,7 +526,7 @@ QByteArray FdfDocumento::bytes() const {
     s += "]\n";
     if (!archivo_.isEmpty()) {
         QByteArray doc;
-        if (aPdfDoc(archivo_, doc)) {
+        if (aPdfDocLegible(archivo_, doc)) {
             s += "/F " + literal(doc) + "\n";
         } else {
             // A name outside PDFDocEncoding: the file system's bytes plus the Unicode name.

@@ -90,6 +90,25 @@ TEST(FdfDocumento, UnArchivoFueraDePdfDocSeEscribeComoEspecificacionUnicode) {
     EXPECT_EQ(FdfDocumento::leer(dir.filePath("a.fdf")).archivo(), texto("/datos/Ω/Mascota.PDF"));
 }
 
+// A text that starts with "þÿ" has the bytes of UTF-16's byte-order mark in PDFDocEncoding: it is
+// written as UTF-16, or every reader would take the rest for UTF-16 (found by the FDF fuzz target).
+TEST(FdfDocumento, UnTextoQueEmpiezaComoLaMarcaUtf16SeEscribeEnUtf16) {
+    FdfDocumento fdf;
+    fdf.ponerCampo(texto("Marca"), texto("þÿA"));
+    fdf.ponerArchivo(texto("þÿ.pdf"));
+    const QByteArray bytes = fdf.bytes();
+    QPDFObjectHandle dic = objetoSegunQpdf(bytes).getKey("/FDF");
+    EXPECT_EQ(
+        QString::fromStdString(dic.getKey("/Fields").getArrayItem(0).getKey("/V").getUTF8Value()),
+        texto("þÿA"));
+    QPDFObjectHandle f = dic.getKey("/F");
+    ASSERT_TRUE(f.isDictionary());
+    EXPECT_EQ(QString::fromStdString(f.getKey("/UF").getUTF8Value()), texto("þÿ.pdf"));
+    const FdfDocumento leido = FdfDocumento::desdeBytes(bytes);
+    EXPECT_EQ(leido.valor(texto("Marca")), texto("þÿA"));
+    EXPECT_EQ(leido.archivo(), texto("þÿ.pdf"));
+}
+
 TEST(FdfDocumento, UnCampoPuestoDosVecesGuardaSuSitioYElUltimoValor) {
     FdfDocumento fdf;
     fdf.ponerCampo("A", "1");

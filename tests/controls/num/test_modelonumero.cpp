@@ -123,6 +123,32 @@ TEST(ModeloNumero, RetrocesoYSuprimirAlrededorDelSeparador) {
     EXPECT_FALSE(lleno.probar(ModeloNumero::Retroceso)) << "nothing before the start";
 }
 
+// Cutting the selection follows the rule of Delete: a cut separator may not leave more integer
+// digits than NumEnteros.
+TEST(ModeloNumero, CortarElSeparadorRespetaLosEnteros) {
+    ModeloNumero m = campo(3, 11, ",00090");
+    m.sel.seleccionar(0, 2);
+    EXPECT_FALSE(m.probar(ModeloNumero::Suprimir));
+    EXPECT_FALSE(m.borrarSeleccion());
+    EXPECT_EQ(m.digitos(), ",00090");
+    ModeloNumero cabe = campo(5, 2, "12,34");
+    cabe.sel.seleccionar(2, 3);
+    ASSERT_TRUE(cabe.borrarSeleccion());
+    EXPECT_EQ(cabe.digitos(), "1234");
+}
+
+// The sign typed over a selection that takes the separator: the digits left must fit NumEnteros.
+TEST(ModeloNumero, SignoSobreElSeparadorRespetaLosEnteros) {
+    ModeloNumero m = campo(3, 8, "792,00000000");
+    m.sel.seleccionar(0, 5);
+    EXPECT_FALSE(m.editar(u'-'));
+    EXPECT_EQ(m.digitos(), "792,00000000");
+    ModeloNumero cabe = campo(5, 2, "12,34");
+    cabe.sel.seleccionar(0, 3);
+    ASSERT_TRUE(cabe.editar(u'-'));
+    EXPECT_EQ(cabe.digitos(), "-34");
+}
+
 TEST(ModeloNumero, SoloLecturaNoCambiaNada) {
     ModeloNumero m = campo(5, 2, "12");
     m.readOnly = true;

@@ -169,6 +169,34 @@ TEST_F(PanelKoraPrueba, DestruirConLaAnimacionEnMarchaTerminaElHilo) {
     SUCCEED();
 }
 
+// Many starts and stops, the interval changed while the worker runs, steps taken in between:
+// the ThreadSanitizer build runs this test to see the worker and the panel's thread share
+// nothing unguarded. After every stop no further step comes.
+TEST_F(PanelKoraPrueba, LaAnimacionArrancaYSeParaMuchasVeces) {
+    QWidget ventana;
+    auto* p = new PanelKora(&ventana);
+    p->setPictures(imagen(10));
+    p->setPictures(imagen(20));
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    int pasos = 0;
+    for (int i = 0; i < 40; ++i) {
+        p->setTimerTiempo(PanelKora::TimerTiempoMinimo + i % 3);
+        p->setTimerActivo(true);
+        ASSERT_TRUE(p->animacionEnMarcha());
+        const int antes = p->PicturesActualPic();
+        esperar([&] { return p->PicturesActualPic() != antes; }, 2000);
+        pasos += p->PicturesActualPic() != antes;
+        p->setTimerTiempo(PanelKora::TimerTiempoMinimo + 5);
+        p->setTimerActivo(false);
+        EXPECT_FALSE(p->animacionEnMarcha());
+        const int parada = p->PicturesActualPic();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(p->PicturesActualPic(), parada) << i;
+    }
+    EXPECT_GT(pasos, 0);
+}
+
 TEST_F(PanelKoraPrueba, CerrarSoltadoFueraDaClickPeroNoOnExit) {
     QWidget ventana;
     ventana.resize(300, 200);

@@ -36,12 +36,31 @@ TEST(ModeloHora, ComprobacionDeHoras) {
         bool valida;
     };
     const Caso casos[] = {
-        {0, "23:59:59", true},   {0, "24:00:00", false},    {0, "12:60:00", false},
-        {0, "12:00:60", false},  {0, "__:__:__", true},     {0, "", true},
-        {0, "5_:3_:__", true},   {0, "12:00:00:00", false}, {1, "12:00:00", false},
-        {1, "7:5", true},        {0, "1a:00:00", false},    {0, "123:00:00", false},
-        {2, "05:30:00-P", true}, {2, "05:30:00-p", true},   {2, "05:30:00-X", false},
-        {2, "05:30:00-_", true}, {3, "17:30-A", true},      {2, "9_:00:00-A", true},
+        {0, "23:59:59", true},
+        {0, "24:00:00", false},
+        {0, "12:60:00", false},
+        {0, "12:00:60", false},
+        {0, "__:__:__", true},
+        {0, "", true},
+        {0, "5_:3_:__", true},
+        {0, "12:00:00:00", false},
+        {1, "12:00:00", false},
+        {1, "7:5", true},
+        {0, "1a:00:00", false},
+        {0, "123:00:00", false},
+        {2, "05:30:00-P", true},
+        {2, "05:30:00-p", true},
+        {2, "05:30:00-X", false},
+        {2, "05:30:00-_", true},
+        {3, "17:30-A", true},
+        {2, "9_:00:00-A", true},
+        // A field wider than two characters, fill characters included.
+        {2, "0_0", false},
+        {0, "1_2:00:00", false},
+        {1, "12:_5_", false},
+        {0, "___:__:__", false},
+        {2, ":_-::", false},
+        {2, "__:__:__-X", false},
     };
     for (const Caso& c : casos) {
         const ModeloHora m = conFormato(c.formato);
@@ -55,6 +74,14 @@ TEST(ModeloHora, TextoInvalidoSeIgnora) {
     EXPECT_EQ(m.textoPropiedad(), "10:20:30");
     ASSERT_TRUE(m.setTexto("7:5:3"));
     EXPECT_EQ(m.textoPropiedad(), "07:05:03");
+}
+
+// A refused text leaves the editing mask as it was: same length, separators in place.
+TEST(ModeloHora, CampoAnchoNoDeformaLaMascara) {
+    ModeloHora m = conFormato(ModeloHora::HH_MM_SS_24H);
+    EXPECT_FALSE(m.setTexto("0_0"));
+    m.entrar(false);
+    EXPECT_EQ(m.edicion(), "__:__:__-A");
 }
 
 TEST(ModeloHora, VisualizacionDoceHoras) {
