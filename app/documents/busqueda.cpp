@@ -5,14 +5,6 @@
 
 #include <QSqlRecord>
 
-namespace {
-QString identificador(const QString& nombre) {
-    QString n = nombre;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
-} // namespace
-
 ConfigBusqueda ConfiguracionBusqueda(const QString& tabla) {
     ConfigBusqueda c;
     c.tabla = tabla.trimmed().toUpper();
@@ -52,16 +44,18 @@ ConsultaBusqueda::ConsultaBusqueda(Conexion& conexion, const ConfigBusqueda& con
                        QStringLiteral("No existe el campo '%1'").arg(campo));
     QStringList columnas;
     for (int i = 0; i < config.NumCol; ++i)
-        columnas << identificador(config.campo(i));
+        columnas << conexion.identificador(config.campo(i));
     columnas_ = config.NumCol;
     QString sql = QStringLiteral("SELECT %1 FROM %2")
-                      .arg(columnas.join(QLatin1Char(',')), identificador(config.tabla));
+                      .arg(columnas.join(QLatin1Char(',')), conexion.identificador(config.tabla));
     QVariantList valores;
     if (!texto.isEmpty()) {
-        sql += QStringLiteral(" WHERE EMPIEZA_POR(%1, ?)").arg(identificador(campo));
+        sql += QStringLiteral(" WHERE EMPIEZA_POR(%1, ?)").arg(conexion.identificador(campo));
         valores << texto;
     }
-    sql += QStringLiteral(" ORDER BY %1").arg(identificador(campo));
+    // The order is the Spanish one on both engines; on a server the key index serves both the
+    // prefix and the order, so the first lines come without reading the rest.
+    sql += QStringLiteral(" ORDER BY %1").arg(conexion.ordenEspanol(conexion.identificador(campo)));
     consulta_ = conexion.ejecutar(sql, valores);
 }
 

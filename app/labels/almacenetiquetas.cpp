@@ -199,7 +199,8 @@ void AlmacenEtiquetas::grabar(const FormatoEtiqueta& f, const QList<PosicionObje
                                    "Papel = ?, AltoHoja = ?, AnchoPapel = ?, UMedida = ?, "
                                    "Orientacion = ?, Ncolumnas = ?, NFilas = ?, AnchoEtiqueta = ?, "
                                    "SepHorizontal = ?, AltoEtiqueta = ?, SeparaVertical = ?, "
-                                   "MargenIzda = ?, MargenSup = ? WHERE Codigo = ?"),
+                                   "MargenIzda = ?, MargenSup = ?, "
+                                   "VersionFila = COALESCE(VersionFila, 0) + 1 WHERE Codigo = ?"),
                     valores);
             else
                 conexion_.ejecutar(
@@ -278,12 +279,5 @@ QList<QPair<QString, int>> AlmacenEtiquetas::camposTabla(const QString& tabla) c
     // The table name cannot be a bound value; only the one table a format may name is asked.
     if (tabla.compare(Etiquetas::TablaCriadores, Qt::CaseInsensitive) != 0)
         return r;
-    QSqlQuery q = conexion_.ejecutar(QStringLiteral("PRAGMA table_info(CRIADORES)"));
-    static const QRegularExpression tamano(QStringLiteral("\\((\\d+)\\)"));
-    while (q.next()) {
-        const QString nombre = q.value(QStringLiteral("name")).toString();
-        const auto m = tamano.match(q.value(QStringLiteral("type")).toString());
-        r << qMakePair(nombre, m.hasMatch() ? m.captured(1).toInt() : 0);
-    }
-    return r;
+    return conexion_.camposTabla(Etiquetas::TablaCriadores);
 }
