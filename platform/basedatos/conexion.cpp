@@ -392,7 +392,7 @@ ErrorQVR Conexion::error(const QSqlError& e) const {
     int n = NumError::ParametrosInsuficientes;
     if (estado.startsWith(QLatin1String("22")) || estado.startsWith(QLatin1String("23")))
         n = NumError::ConversionTipos;
-    else if (estado == QLatin1String("42501"))
+    else if (estado == QLatin1String("42501") || estado == QLatin1String("25006"))
         n = NumError::PermisoDenegado;
     else if (estado == QLatin1String("40001") || estado == QLatin1String("40P01") ||
              estado == QLatin1String("55P03"))
