@@ -144,21 +144,29 @@ bool ModeloFicha::grabar(const QStringList& valores) {
             consultado_ = valores.value(0);
             return true;
         }
-        // Another workstation added it meanwhile: its values are not gone over unasked.
-        if (!preguntar(textoModificado()))
+        // Another workstation added it meanwhile: its values are not gone over unasked (and a
+        // further save asks again).
+        if (!preguntar(textoModificado())) {
+            version_ = -1;
             return false;
+        }
     }
     int filas = 0;
     reescribir(valores, true, &filas);
     if (filas == 0) {
         // Not the row the lookup read: changed or deleted at another workstation since.
         const qint64 id = rowid_;
+        const qint64 leida = version_;
         const QString nombre = consultado_;
         const bool existe = leerFila(QStringLiteral("rowid = ?"), {id});
         consultado_ = nombre;
         if (existe) {
-            if (!preguntar(textoModificado()))
+            // Declined: the model still stands on the version it read, so a further save asks
+            // again rather than going over the other change unnoticed.
+            if (!preguntar(textoModificado())) {
+                version_ = leida;
                 return false;
+            }
             reescribir(valores, false, &filas);
         } else {
             if (!preguntar(textoBorrado()))

@@ -447,3 +447,37 @@ TEST_P(Formularios, TabYEnterRecorrenLosFormulariosEnElOrdenDeLectura) {
     cesion.Alf[0]->setFocus();
     EXPECT_EQ(recorrido(4, Qt::Key_Tab), (QStringList{"Alf_1", "Alf_2", "Alf_3", "Graba"}));
 }
+
+TEST_P(Formularios, OtroPuestoGraboAntesYLaPreguntaNoPierdeLoEscrito) {
+    criador("Ana", "Cuenca");
+    Datos_Criador f(true);
+    activar(f);
+    QTest::mouseClick(f.Alf[0], Qt::LeftButton);
+    QTest::keyClicks(f.Alf[0], "ana");
+    QTest::keyClick(f.Alf[0], Qt::Key_Tab);
+    ASSERT_EQ(f.Alf[3]->Text(), "Cuenca");
+    {
+        // Another workstation saves the same breeder meanwhile.
+        Conexion otro;
+        base.abrir(otro);
+        Lista l(otro, "SELECT * FROM CRIADORES ORDER BY Nombre");
+        l.abrir();
+        ASSERT_TRUE(l.buscar("Nombre", "Ana"));
+        l.asignar("Localidad", "Soria");
+        l.actualizar();
+    }
+    f.Alf[3]->setText("Toledo");
+    MensajesGrabadora g;
+    g.respuestas = {Mensajes::No};
+    QTest::mouseClick(f.Graba, Qt::LeftButton);
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_EQ(g.mostrados[0].texto,
+              QString::fromUtf8("El registro ha sido modificado en otro puesto. ¿Sobrescribir?"));
+    EXPECT_EQ(nombres("CRIADORES"), QStringList{"Ana|Soria"});
+    EXPECT_EQ(f.Alf[0]->Text(), "Ana"); // what was typed stays in the form
+    EXPECT_EQ(f.Alf[3]->Text(), "Toledo");
+    g.respuestas = {Mensajes::Si};
+    QTest::mouseClick(f.Graba, Qt::LeftButton);
+    EXPECT_EQ(g.mostrados.size(), 2);
+    EXPECT_EQ(nombres("CRIADORES"), QStringList{"Ana|Toledo"});
+}
