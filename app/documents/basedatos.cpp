@@ -35,13 +35,19 @@ BaseDatosPrograma::Eleccion BaseDatosPrograma::leerEleccion(const QString& archi
                                          "de %2 no es válido: use SQLite o PostgreSQL")
                            .arg(motor, archivoIni));
     e.motor = Conexion::Motor::PostgreSQL;
-    e.servidor.servidor = PerfilIni::leer(archivoIni, Seccion, QStringLiteral("Servidor"),
-                                          QStringLiteral("localhost"));
-    e.servidor.puerto = PerfilIni::leerEntero(archivoIni, Seccion, QStringLiteral("Puerto"), 5432);
-    e.servidor.base =
-        PerfilIni::leer(archivoIni, Seccion, QStringLiteral("Base"), QStringLiteral("envioqvr"));
-    e.servidor.usuario = PerfilIni::leer(archivoIni, Seccion, QStringLiteral("Usuario"));
+    e.servidor = leerServidor(archivoIni);
     return e;
+}
+
+Conexion::Servidor BaseDatosPrograma::leerServidor(const QString& archivoIni) {
+    Conexion::Servidor s;
+    s.servidor = PerfilIni::leer(archivoIni, Seccion, QStringLiteral("Servidor"),
+                                 QStringLiteral("localhost"));
+    s.puerto = PerfilIni::leerEntero(archivoIni, Seccion, QStringLiteral("Puerto"), 5432);
+    s.base =
+        PerfilIni::leer(archivoIni, Seccion, QStringLiteral("Base"), QStringLiteral("envioqvr"));
+    s.usuario = PerfilIni::leer(archivoIni, Seccion, QStringLiteral("Usuario"));
+    return s;
 }
 
 void BaseDatosPrograma::abrir(Conexion& conexion, const QString& rutaPrograma,

@@ -20,6 +20,8 @@ struct Eleccion {
     Conexion::Servidor servidor;
 };
 Eleccion leerEleccion(const QString& archivoIni);
+// The server keys of [BASEDATOS] whatever Motor says (for copying a file to the server).
+Conexion::Servidor leerServidor(const QString& archivoIni);
 
 // Opens (or creates) the database the settings file of the program folder chooses; raises
 // ErrorQVR with the system's numbers.

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # A private PostgreSQL 15 for the tests: a fresh cluster in a temporary folder, listening only on
-# a Unix socket in that folder and on 127.0.0.1 at a free port, run as an unprivileged user when
-# started as root.
+# a Unix socket in that folder (no TCP port, so it never meets another server), run as an
+# unprivileged user when started as root.
 #
 #   servidor-pruebas.sh start   prints the folder and writes <folder>/entorno (the KORA_PG_*
 #                               settings the tests read, as shell "export" lines)
 #   servidor-pruebas.sh stop DIR  stops that server and removes its folder
 #
-# Roles: "kora" (superuser, trusted on the socket and on 127.0.0.1) and "kora_clave", which must
-# give a password over TCP (its password is "secreto") for the tests of a missing password.
+# Roles: "kora" (superuser, trusted) and "kora_clave", which must give a password (its password is
+# "secreto"), for the tests of a missing password.
 set -euo pipefail
 BIN=${KORA_PG_BIN:-/usr/lib/postgresql/15/bin}
 
@@ -21,16 +21,6 @@ como() {
   fi
 }
 
-puerto_libre() {
-  python3 - <<'PY'
-import socket
-s = socket.socket()
-s.bind(("127.0.0.1", 0))
-print(s.getsockname()[1])
-s.close()
-PY
-}
-
 case "${1:-}" in
 start)
   [ -x "$BIN/initdb" ] || { echo "no está PostgreSQL 15 ($BIN/initdb)" >&2; exit 1; }
@@ -39,9 +29,9 @@ start)
   [ "$(id -u)" -eq 0 ] && chown nobody:nogroup "$dir"
   como "$BIN/initdb" -D "$dir/datos" -U kora -A trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 ||
     { cat "$dir/initdb.log" >&2; exit 1; }
-  puerto=$(puerto_libre)
+  puerto=5432
   {
-    echo "listen_addresses = '127.0.0.1'"
+    echo "listen_addresses = ''"
     echo "port = $puerto"
     echo "unix_socket_directories = '$dir'"
     echo "fsync = off"
@@ -50,9 +40,8 @@ start)
     echo "max_connections = 60"
   } | como tee -a "$dir/datos/postgresql.conf" >/dev/null
   {
+    echo "local all kora_clave scram-sha-256"
     echo "local all all trust"
-    echo "host all kora_clave 127.0.0.1/32 scram-sha-256"
-    echo "host all all 127.0.0.1/32 trust"
   } | como tee "$dir/datos/pg_hba.conf" >/dev/null
   como "$BIN/pg_ctl" -D "$dir/datos" -l "$dir/servidor.log" -w -t 60 start >/dev/null ||
     { cat "$dir/servidor.log" >&2; exit 1; }
