@@ -124,6 +124,9 @@ bool esPerdidaDeConexion(const QSqlError& e) {
            estado == QLatin1String("57P02") || estado == QLatin1String("57P03");
 }
 
+// Whether the loss of the server has been reported since a connection last opened.
+QAtomicInt perdidaAvisada;
+
 QString textoPerdida() {
     return QString::fromUtf8("Se ha perdido la conexión con el servidor de base de datos. Lo "
                              "escrito en la ventana se conserva y no se ha grabado; la conexión "
@@ -287,6 +290,7 @@ void Conexion::abrirServidor(const Servidor& servidor, const QString& esquema) {
         cerrar();
         throw e;
     }
+    perdidaAvisada.storeRelaxed(0);
     try {
         ejecutar(QStringLiteral("SET client_min_messages = warning"));
         if (!tieneEsquema()) {
@@ -342,6 +346,10 @@ void Conexion::completarEsquema(const QString& esquema) {
     }
 }
 
+bool Conexion::avisarPerdida() {
+    return perdidaAvisada.testAndSetRelaxed(0, 1);
+}
+
 bool Conexion::tieneEsquema() const {
     if (!esServidor()) {
         QSqlQuery q = ejecutar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -386,7 +394,7 @@ ErrorQVR Conexion::error(const QSqlError& e) const {
         perdida_ = true;
         qWarning("EnvioQVR: servidor de base de datos %s: %s", qUtf8Printable(archivo_),
                  qUtf8Printable(e.text()));
-        return ErrorQVR(NumError::NoSePuedeAbrir, textoPerdida());
+        return ErrorQVR(NumError::ConexionPerdida, textoPerdida());
     }
     const QString estado = e.nativeErrorCode();
     int n = NumError::ParametrosInsuficientes;
@@ -479,12 +487,14 @@ void Conexion::cerrar() {
 }
 
 bool Conexion::estaAbierta() const {
-    return bd_.isValid() && bd_.isOpen();
+    // A lost server leaves the connection open for the program: its calls fail with the loss
+    // (reported once) until the next opening, rather than as a connection never made.
+    return perdida_ || (bd_.isValid() && bd_.isOpen());
 }
 
 QSqlQuery Conexion::ejecutar(const QString& sql, const QVariantList& valores) const {
     if (perdida_)
-        throw ErrorQVR(NumError::NoSePuedeAbrir, textoPerdida());
+        throw ErrorQVR(NumError::ConexionPerdida, textoPerdida());
     if (!estaAbierta())
         throw ErrorQVR(NumError::VariableObjetoNoEstablecida);
     QSqlQuery q(bd_);
@@ -516,7 +526,7 @@ void Conexion::empezarTransaccion() {
 
 void Conexion::confirmar() {
     if (perdida_)
-        throw ErrorQVR(NumError::NoSePuedeAbrir, textoPerdida());
+        throw ErrorQVR(NumError::ConexionPerdida, textoPerdida());
     if (!bd_.commit())
         throw error(bd_.lastError());
 }

@@ -46,9 +46,13 @@ public:
     QString archivo() const { return archivo_; }
     Motor motor() const { return motor_; }
     bool esServidor() const { return motor_ == Motor::PostgreSQL; }
-    // True after the server was lost (connection cut, server restarted); the connection is then
-    // closed and every call fails at once until it is opened again.
+    // True after the server was lost (connection cut, server restarted): every call then fails at
+    // once with ConexionPerdida (3151) until the connection is opened again; nothing of an open
+    // transaction was kept by the server.
     bool perdida() const { return perdida_; }
+    // The loss is reported once: true for the first report after a loss, false for the ones that
+    // follow until a connection opens again.
+    static bool avisarPerdida();
 
     // A table or field name quoted for this engine (a server keeps unquoted names in lower case).
     QString identificador(const QString& nombre) const;
