@@ -56,21 +56,41 @@ ConsultaBusqueda::ConsultaBusqueda(Conexion& conexion, const ConfigBusqueda& con
     // The order is the Spanish one on both engines; on a server the key index serves both the
     // prefix and the order, so the first lines come without reading the rest.
     sql += QStringLiteral(" ORDER BY %1").arg(conexion.ordenEspanol(conexion.identificador(campo)));
+    if (conexion.esServidor()) {
+        servidor_ = &conexion;
+        sql_ = sql + QStringLiteral(" LIMIT ? OFFSET ?");
+        valores_ = valores;
+        return;
+    }
     consulta_ = conexion.ejecutar(sql, valores);
+}
+
+QStringList ConsultaBusqueda::fila(const QSqlQuery& q) const {
+    QStringList r;
+    for (int i = 0; i < columnas_; ++i)
+        r << q.value(i).toString().trimmed();
+    return r;
 }
 
 QList<QStringList> ConsultaBusqueda::siguientes(int n) {
     QList<QStringList> filas;
+    if (servidor_) {
+        if (terminada_ || n <= 0)
+            return filas;
+        QSqlQuery q = servidor_->ejecutar(sql_, valores_ + QVariantList{n, leidas_});
+        while (q.next())
+            filas << fila(q);
+        leidas_ += static_cast<int>(filas.size());
+        terminada_ = filas.size() < n;
+        return filas;
+    }
     while (!terminada_ && filas.size() < n) {
         if (!consulta_.next()) {
             terminada_ = true;
             consulta_.finish();
             break;
         }
-        QStringList fila;
-        for (int i = 0; i < columnas_; ++i)
-            fila << consulta_.value(i).toString().trimmed();
-        filas << fila;
+        filas << fila(consulta_);
     }
     return filas;
 }
