@@ -100,4 +100,5 @@ private:
     Servidor servidor_;
     mutable bool perdida_ = false;
     QHash<QString, QString> declarados_; // lower case -> as declared
+    QHash<QString, int> tamanos_;        // "tabla.campo" in lower case -> declared text size
 };
