@@ -1,5 +1,6 @@
 #include "almacenetiquetas.h"
 #include "herramientas.h"
+#include "mensajes.h"
 #include "motores.h"
 
 #include <QSqlQuery>
@@ -274,4 +275,50 @@ TEST_P(Almacen, CamposDeLaTablaConSuTamano) {
     const QString largo(300, QChar(0x00F1));
     a.grabar(Cabecera("L"), {Obj(ObjImagen, largo, 0, 0, 1, 1)});
     EXPECT_EQ(a.leerObjetos("L")[0].nombre, largo);
+}
+
+TEST_P(Almacen, DosPuestosNoSePisanLosFormatos) {
+    Conexion otra;
+    base.abrir(otra);
+    AlmacenEtiquetas a(conexion), b(otra);
+    a.grabar(Cabecera("F"), Todos());
+    ASSERT_TRUE(a.leerCabecera("F"));
+    ASSERT_TRUE(b.leerCabecera("F"));
+    FormatoEtiqueta deA = Cabecera("F"), deB = Cabecera("F");
+    deA.Descripcion = "De A";
+    deB.Descripcion = "De B";
+    MensajesGrabadora g;
+    EXPECT_TRUE(a.grabar(deA, Todos()));
+    EXPECT_TRUE(g.mostrados.isEmpty());
+    g.respuestas = {Mensajes::No};
+    EXPECT_FALSE(b.grabar(deB, {}));
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_EQ(g.mostrados[0].texto,
+              QString::fromUtf8("El registro ha sido modificado en otro puesto. ¿Sobrescribir?"));
+    EXPECT_EQ(a.leerCabecera("F")->Descripcion, "De A");
+    EXPECT_EQ(a.leerObjetos("F").size(), Todos().size()); // nothing of B's save went in
+    g.respuestas = {Mensajes::Si};
+    EXPECT_TRUE(b.grabar(deB, {}));
+    EXPECT_EQ(a.leerCabecera("F")->Descripcion, "De B");
+    EXPECT_TRUE(a.leerObjetos("F").isEmpty());
+
+    // Both add the same new code: one format, the second asked before going over the first.
+    EXPECT_FALSE(a.existe("N"));
+    EXPECT_FALSE(b.existe("N"));
+    EXPECT_TRUE(a.grabar(Cabecera("N"), Todos()));
+    g.respuestas = {Mensajes::No};
+    EXPECT_FALSE(b.grabar(Cabecera("N"), {}));
+    EXPECT_EQ(g.mostrados.size(), 3);
+    QSqlQuery q = conexion.ejecutar("SELECT count(*) FROM CABECERAETIQUETAS WHERE Codigo = 'N'");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+
+    // Deleted at one workstation while the other holds it.
+    ASSERT_TRUE(b.leerCabecera("N"));
+    a.borrar("N");
+    g.respuestas = {Mensajes::No};
+    EXPECT_FALSE(b.grabar(Cabecera("N"), {}));
+    EXPECT_EQ(g.mostrados.last().texto,
+              QString::fromUtf8("El registro ha sido borrado en otro puesto. ¿Grabarlo de nuevo?"));
+    EXPECT_FALSE(a.existe("N"));
 }
