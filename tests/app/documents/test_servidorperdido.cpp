@@ -21,8 +21,9 @@ namespace {
 // What a restart of the server or a cut network does to the program's session.
 void cortar(const Conexion::Servidor& s) {
     ASSERT_TRUE(BaseDeMotor::administrar(
-        QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = "
-                       "'%1' AND pid <> pg_backend_pid()")
+        QStringLiteral(
+            "SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = "
+            "'%1' AND pid <> pg_backend_pid()")
             .arg(s.base)));
 }
 int filas(const BaseDeMotor& base) {
