@@ -254,12 +254,15 @@ void Conexion::leerNombres(const QString& esquema) {
     static const QRegularExpression campo(QStringLiteral(R"(^\s*(\w+))"));
     declarados_.clear();
     tamanos_.clear();
+    primeraTabla_.clear();
     declarados_.insert(CampoVersion.toLower(), CampoVersion);
     for (const QString& s : sentencias(esquema)) {
         const auto t = tabla.match(s);
         if (!t.hasMatch())
             continue;
         declarados_.insert(t.captured(1).toLower(), t.captured(1));
+        if (primeraTabla_.isEmpty())
+            primeraTabla_ = t.captured(1);
         static const QRegularExpression tamano(QStringLiteral(R"(\(\s*(\d+)\s*\))"));
         for (const QString& linea : s.mid(t.capturedEnd()).split(QLatin1Char(','))) {
             const auto c = campo.match(linea);
@@ -367,8 +370,12 @@ bool Conexion::tieneEsquema() const {
         QSqlQuery q = ejecutar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         return q.next() && q.value(0).toInt() > 0;
     }
+    // The description's first table tells the program's database (a shared server may hold
+    // other tables too); without a description, any table does.
     QSqlQuery q = ejecutar(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE "
-                                          "table_schema = current_schema()"));
+                                          "table_schema = current_schema() AND (table_name = ? "
+                                          "OR ? = '')"),
+                           {primeraTabla_.toLower(), primeraTabla_});
     return q.next() && q.value(0).toInt() > 0;
 }
 

@@ -101,4 +101,5 @@ private:
     mutable bool perdida_ = false;
     QHash<QString, QString> declarados_; // lower case -> as declared
     QHash<QString, int> tamanos_;        // "tabla.campo" in lower case -> declared text size
+    QString primeraTabla_;               // the description's first table
 };
