@@ -4,13 +4,14 @@
 set -euo pipefail
 paquetes=(
   build-essential cmake ninja-build pkg-config clang-format
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev qt6-translations-l10n
   qt6-image-formats-plugins libqt6svg6 imagemagick zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libqpdf-dev qpdf libzint-dev zbar-tools poppler-utils fonts-urw-base35
   libsqlite3-dev libx11-dev xvfb xauth xdg-utils libhpdf-dev libmuparser-dev
   glabels-data libcups2-dev cups printer-driver-cups-pdf time
   dpkg-dev file lintian fonts-dejavu-core mdbtools-dev
+  postgresql-15 postgresql-client-15
 )
 # npm fetches a small Access file for the import tests; a machine whose Node.js brings its own npm
 # (Debian's npm would conflict with it) keeps that one.

@@ -8,6 +8,16 @@ cd "$(dirname "$0")"
 ./instalar-dependencias.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j2
+# A private PostgreSQL 15 for the database tests of both engines; where it cannot start, those
+# cases are skipped with the reason.
+pg_dir=""
+if pg_dir=$(tests/pg/servidor-pruebas.sh start 2>build/servidor-pruebas.log); then
+  trap 'tests/pg/servidor-pruebas.sh stop "$pg_dir"' EXIT
+  # shellcheck disable=SC1091
+  . "$pg_dir/entorno"
+else
+  echo "Sin servidor PostgreSQL de pruebas: $(cat build/servidor-pruebas.log)" >&2
+fi
 (cd build && ctest --output-on-failure -j2)
 if [ "${KORA_SIN_SANEAMIENTO:-}" != "1" ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORA_SANEAMIENTO=ON >/dev/null

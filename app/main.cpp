@@ -1,3 +1,4 @@
+#include "copiabase.h"
 #include "creaetiquetascuadros.h"
 #include "importacion.h"
 #include "lineacomandos.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
             return 0;
         case OrdenLinea::Accion::Importar:
             return EjecutarImportacion(orden.ruta);
+        case OrdenLinea::Accion::CopiarBase:
+            return EjecutarCopiaBase(orden.sobrescribir);
         case OrdenLinea::Accion::Ayuda:
             std::fputs(TextoAyuda().toLocal8Bit().constData(), stdout);
             return 0;

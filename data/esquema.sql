@@ -1,6 +1,9 @@
--- Schema of the program's database (ENVIOQVR.sqlite), laid when the file is missing.
--- Every text compares and sorts with the Spanish collation ESPANOL that the program registers on
--- its connection (case ignored, accents break ties, ñ after n).
+-- Schema of the program's database, laid when it is missing: the one description for both
+-- engines (the file ENVIOQVR.sqlite and a PostgreSQL server, where the connection adds each table's
+-- rowid and the search indexes). Every text compares and sorts with the Spanish collation ESPANOL
+-- (case ignored, accents break ties, ñ after n): registered on a file's connection, an ICU
+-- collation on a server. VersionFila counts the rewrites of a row, so that a workstation never
+-- saves over another's change unnoticed.
 
 CREATE TABLE CRIADORES (
   Nombre     VARCHAR(50) COLLATE ESPANOL,
@@ -11,7 +14,8 @@ CREATE TABLE CRIADORES (
   Dni        VARCHAR(15) COLLATE ESPANOL,
   Telefono   VARCHAR(20) COLLATE ESPANOL,
   Ncriador   VARCHAR(20) COLLATE ESPANOL,
-  Cpostal    VARCHAR(10) COLLATE ESPANOL
+  Cpostal    VARCHAR(10) COLLATE ESPANOL,
+  VersionFila INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX CRIADORES_Nombre ON CRIADORES (Nombre);
 
@@ -24,19 +28,20 @@ CREATE TABLE CABECERAETIQUETAS (
   Codigo         VARCHAR(20) COLLATE ESPANOL,
   Descripcion    VARCHAR(50) COLLATE ESPANOL,
   Nombretabla    VARCHAR(50) COLLATE ESPANOL,
-  Papel          DOUBLE,
-  AltoHoja       DOUBLE,
-  AnchoPapel     DOUBLE,
+  Papel          DOUBLE PRECISION,
+  AltoHoja       DOUBLE PRECISION,
+  AnchoPapel     DOUBLE PRECISION,
   UMedida        VARCHAR(1),
   Orientacion    VARCHAR(1),
-  Ncolumnas      DOUBLE,
-  NFilas         DOUBLE,
-  AnchoEtiqueta  DOUBLE,
-  SepHorizontal  DOUBLE,
-  AltoEtiqueta   DOUBLE,
-  SeparaVertical DOUBLE,
-  MargenIzda     DOUBLE,
-  MargenSup      DOUBLE
+  Ncolumnas      DOUBLE PRECISION,
+  NFilas         DOUBLE PRECISION,
+  AnchoEtiqueta  DOUBLE PRECISION,
+  SepHorizontal  DOUBLE PRECISION,
+  AltoEtiqueta   DOUBLE PRECISION,
+  SeparaVertical DOUBLE PRECISION,
+  MargenIzda     DOUBLE PRECISION,
+  MargenSup      DOUBLE PRECISION,
+  VersionFila    INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX CABECERAETIQUETAS_Codigo ON CABECERAETIQUETAS (Codigo);
 
@@ -45,17 +50,17 @@ CREATE TABLE DETALLEETIQUETAS (
   Linea          INTEGER,
   Tipo           VARCHAR(1),
   Nombrecampo    VARCHAR(255) COLLATE ESPANOL,
-  PosicionX      DOUBLE,
-  PosicionY      DOUBLE,
+  PosicionX      DOUBLE PRECISION,
+  PosicionY      DOUBLE PRECISION,
   Multilinea     VARCHAR(1),
   Tipoletra      VARCHAR(50),
-  Tamanoletra    DOUBLE,
+  Tamanoletra    DOUBLE PRECISION,
   Letranegrita   VARCHAR(1),
   Letraitalica   VARCHAR(1),
   Letrasubrayada VARCHAR(1),
   Ean            VARCHAR(3),
-  Anchocampo     DOUBLE,
-  Altocampo      DOUBLE,
+  Anchocampo     DOUBLE PRECISION,
+  Altocampo      DOUBLE PRECISION,
   Vincular       VARCHAR(50),
   Alineacion     VARCHAR(1)
 );

@@ -31,6 +31,7 @@ const std::map<int, const char*>& tabla() {
         {3044, "No es una ruta de acceso válida"},
         {3051, "No se puede abrir el archivo de base de datos"},
         {3061, "Pocos parámetros"},
+        {3151, "Error de conexión con el servidor de base de datos"},
         {3261, "La base de datos está bloqueada por otro usuario"},
         {3343, "Formato de base de datos no reconocido"},
         {3356, "La base de datos está abierta en modo exclusivo por otro usuario"},

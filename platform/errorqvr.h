@@ -51,6 +51,7 @@ constexpr int ParametrosInsuficientes = 3061;
 constexpr int BaseBloqueada = 3261;
 constexpr int FormatoNoReconocido = 3343;
 constexpr int BaseEnUso = 3356;
+constexpr int ConexionPerdida = 3151; // the database server was lost
 constexpr int ConversionTipos = 3421;
 constexpr int ErrorSistema = 50003;
 } // namespace NumError

@@ -5,14 +5,6 @@
 
 #include <QSqlRecord>
 
-namespace {
-QString identificador(const QString& nombre) {
-    QString n = nombre;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
-} // namespace
-
 ConfigBusqueda ConfiguracionBusqueda(const QString& tabla) {
     ConfigBusqueda c;
     c.tabla = tabla.trimmed().toUpper();
@@ -52,31 +44,53 @@ ConsultaBusqueda::ConsultaBusqueda(Conexion& conexion, const ConfigBusqueda& con
                        QStringLiteral("No existe el campo '%1'").arg(campo));
     QStringList columnas;
     for (int i = 0; i < config.NumCol; ++i)
-        columnas << identificador(config.campo(i));
+        columnas << conexion.identificador(config.campo(i));
     columnas_ = config.NumCol;
     QString sql = QStringLiteral("SELECT %1 FROM %2")
-                      .arg(columnas.join(QLatin1Char(',')), identificador(config.tabla));
+                      .arg(columnas.join(QLatin1Char(',')), conexion.identificador(config.tabla));
     QVariantList valores;
     if (!texto.isEmpty()) {
-        sql += QStringLiteral(" WHERE EMPIEZA_POR(%1, ?)").arg(identificador(campo));
+        sql += QStringLiteral(" WHERE EMPIEZA_POR(%1, ?)").arg(conexion.identificador(campo));
         valores << texto;
     }
-    sql += QStringLiteral(" ORDER BY %1").arg(identificador(campo));
+    // The order is the Spanish one on both engines; on a server the key index serves both the
+    // prefix and the order, so the first lines come without reading the rest.
+    sql += QStringLiteral(" ORDER BY %1").arg(conexion.ordenEspanol(conexion.identificador(campo)));
+    if (conexion.esServidor()) {
+        servidor_ = &conexion;
+        sql_ = sql + QStringLiteral(" LIMIT ? OFFSET ?");
+        valores_ = valores;
+        return;
+    }
     consulta_ = conexion.ejecutar(sql, valores);
+}
+
+QStringList ConsultaBusqueda::fila(const QSqlQuery& q) const {
+    QStringList r;
+    for (int i = 0; i < columnas_; ++i)
+        r << q.value(i).toString().trimmed();
+    return r;
 }
 
 QList<QStringList> ConsultaBusqueda::siguientes(int n) {
     QList<QStringList> filas;
+    if (servidor_) {
+        if (terminada_ || n <= 0)
+            return filas;
+        QSqlQuery q = servidor_->ejecutar(sql_, valores_ + QVariantList{n, leidas_});
+        while (q.next())
+            filas << fila(q);
+        leidas_ += static_cast<int>(filas.size());
+        terminada_ = filas.size() < n;
+        return filas;
+    }
     while (!terminada_ && filas.size() < n) {
         if (!consulta_.next()) {
             terminada_ = true;
             consulta_.finish();
             break;
         }
-        QStringList fila;
-        for (int i = 0; i < columnas_; ++i)
-            fila << consulta_.value(i).toString().trimmed();
-        filas << fila;
+        filas << fila(consulta_);
     }
     return filas;
 }

@@ -36,7 +36,15 @@ public:
     bool terminada() const { return terminada_; }
 
 private:
+    QStringList fila(const QSqlQuery& q) const;
+
     QSqlQuery consulta_;
     int columnas_ = 0;
     bool terminada_ = false;
+    // On a server each batch is a query of its own (LIMIT/OFFSET over the key index): the driver
+    // would otherwise receive the whole list before the first line.
+    Conexion* servidor_ = nullptr;
+    QString sql_;
+    QVariantList valores_;
+    int leidas_ = 0;
 };

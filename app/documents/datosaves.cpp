@@ -5,15 +5,13 @@
 #include "errores.h"
 #include "errorqvr.h"
 #include "estado.h"
-#include "lista.h"
 #include "mensajes.h"
+#include "modeloficha.h"
 #include "paginas.h"
 #include "text/textkora.h"
 
 #include "button/botonkora.h"
 #include <QTimer>
-
-namespace {} // namespace
 
 Datos_Aves::Datos_Aves(QWidget* padre)
     : FormularioKora(QStringLiteral("Datos_Aves"), QStringLiteral("Datos Aves"), padre) {
@@ -25,11 +23,11 @@ Datos_Aves::Datos_Aves(QWidget* padre)
     ConBotonBusqueda(Alf[0]);
     connect(Alf[0], &TextKora::ButtonClick, this, &Datos_Aves::BuscarAve);
     SinMensaje([this] {
-        if (!Global().Conexion)
+        if (!Global().Conexion || !Global().Conexion->estaAbierta())
             throw ErrorQVR(NumError::VariableObjetoNoEstablecida);
-        lista_ = std::make_unique<Lista>(*Global().Conexion,
-                                         QStringLiteral("SELECT * FROM AVES ORDER BY Nombre"));
-        lista_->abrir();
+        ficha_ =
+            std::make_unique<ModeloFicha>(*Global().Conexion, QStringLiteral("AVES"),
+                                          QStringList{QStringLiteral("Nombre")}, windowTitle());
     });
 }
 
@@ -53,22 +51,22 @@ void Datos_Aves::focoCambia(QWidget* desde, QWidget* hacia) {
 
 bool Datos_Aves::situar() {
     bool hallado = false;
-    SinMensaje([&] { hallado = lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text()); });
+    ficha_->olvidar();
+    SinMensaje([&] { hallado = ficha_->buscar(Alf[0]->Text()); });
     Alf[0]->setProperty("Tag", hallado ? QStringLiteral("SI") : QStringLiteral("NO"));
-    consultado_ = Alf[0]->Text();
+    leido_ = true;
     return hallado;
 }
 
 void Datos_Aves::Leer_Ave() {
-    if (!lista_ || !lista_->estaAbierta())
+    if (!ficha_)
         return;
     if (situar())
-        SinMensaje([&] { Alf[0]->setText(lista_->texto(QStringLiteral("Nombre"))); });
-    consultado_ = Alf[0]->Text();
+        Alf[0]->setText(ficha_->valores().value(0).toString().trimmed());
 }
 
 void Datos_Aves::Graba_Click() {
-    if (!lista_)
+    if (!ficha_)
         return;
     // The save goes to the bird whose name is in the box: without a lookup, or with a name changed
     // since the last one, it is looked up first (see the recipients form).
@@ -76,40 +74,36 @@ void Datos_Aves::Graba_Click() {
         Alf[0]->setFocus();
         return;
     }
-    if (Alf[0]->property("Tag").toString().isEmpty() || Alf[0]->Text() != consultado_)
+    if (Alf[0]->property("Tag").toString().isEmpty() || !leido_ ||
+        Alf[0]->Text() != ficha_->consultado())
         situar();
-    const bool grabado = grabar(QStringLiteral("Graba_Click"), [&] {
-        try {
-            if (Alf[0]->property("Tag").toString() == QStringLiteral("NO"))
-                lista_->anadir();
-            lista_->asignar(QStringLiteral("Nombre"), Alf[0]->Text());
-            lista_->actualizar();
-        } catch (...) {
-            lista_->cancelar();
-            throw;
-        }
-        Alf[0]->setProperty("Tag", QStringLiteral("SI"));
-        consultado_ = Alf[0]->Text();
+    bool guardado = false;
+    const bool sinFallo = grabar(QStringLiteral("Graba_Click"), [&] {
+        guardado = ficha_->grabar({Alf[0]->Text()});
+        if (guardado)
+            Alf[0]->setProperty("Tag", QStringLiteral("SI"));
     });
     // Entering the name field empties it: only once the bird is stored.
-    if (grabado)
+    if (sinFallo && guardado)
         Alf[0]->setFocus();
 }
 
 void Datos_Aves::Borra_Click() {
-    if (lista_ && Alf[0]->property("Tag").toString() == QStringLiteral("SI") && confirmaBaja() &&
-        !lista_->vacia())
+    if (ficha_ && Alf[0]->property("Tag").toString() == QStringLiteral("SI") && confirmaBaja())
         grabar(QStringLiteral("Borra_Click"), [&] {
-            if (lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text(), true)) {
-                lista_->borrar();
+            if (!ficha_->hallado() || Alf[0]->Text() != ficha_->consultado())
+                ficha_->buscar(Alf[0]->Text());
+            if (ficha_->borrar())
                 Alf[0]->setProperty("Tag", QString());
-            }
         });
     Alf[0]->setFocus();
 }
 
 void Datos_Aves::BuscarAve() {
-    if (!lista_ || lista_->vacia()) {
+    bool vacia = true;
+    if (ficha_)
+        SinMensaje([&] { vacia = ficha_->vacia(); });
+    if (vacia) {
         Mensajes::actual().mostrar(QStringLiteral("No existe ninguna Ave"),
                                    QStringLiteral("Destinatario"), Mensajes::Icono::Informacion,
                                    Mensajes::Botones::Aceptar);

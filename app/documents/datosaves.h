@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class Lista;
+class ModeloFicha;
 
 // The birds form: rows of AVES, one name each.
 class Datos_Aves : public FormularioKora {
@@ -26,9 +26,9 @@ protected:
     void focoCambia(QWidget* desde, QWidget* hacia) override;
 
 private:
-    // Finds the name typed in the list and sets the Tag ("SI" found, "NO" not).
+    // Looks the name typed up and sets the Tag ("SI" found, "NO" not).
     bool situar();
 
-    std::unique_ptr<Lista> lista_;
-    QString consultado_; // the name the Tag belongs to
+    std::unique_ptr<ModeloFicha> ficha_;
+    bool leido_ = false; // the Tag belongs to the name the model looked up
 };

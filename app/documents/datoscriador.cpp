@@ -6,8 +6,8 @@
 #include "errores.h"
 #include "errorqvr.h"
 #include "estado.h"
-#include "lista.h"
 #include "mensajes.h"
+#include "modeloficha.h"
 #include "paginas.h"
 #include "perfilini.h"
 #include "text/textkora.h"
@@ -60,11 +60,13 @@ Datos_Criador::Datos_Criador(bool destinatario, QWidget* padre)
         ConBotonBusqueda(Alf[0]);
         connect(Alf[0], &TextKora::ButtonClick, this, &Datos_Criador::BuscarDestinatario);
         SinMensaje([this] {
-            if (!Global().Conexion)
+            if (!Global().Conexion || !Global().Conexion->estaAbierta())
                 throw ErrorQVR(NumError::VariableObjetoNoEstablecida);
-            lista_ = std::make_unique<Lista>(
-                *Global().Conexion, QStringLiteral("SELECT * FROM CRIADORES ORDER BY Nombre"));
-            lista_->abrir();
+            QStringList columnas;
+            for (const char* c : ColumnaDe)
+                columnas << QLatin1String(c);
+            ficha_ = std::make_unique<ModeloFicha>(*Global().Conexion, QStringLiteral("CRIADORES"),
+                                                   columnas, windowTitle());
         });
     } else {
         const QString ini = ArchivoIni();
@@ -94,26 +96,26 @@ void Datos_Criador::focoCambia(QWidget* desde, QWidget* hacia) {
 
 bool Datos_Criador::situar() {
     bool hallado = false;
-    SinMensaje([&] { hallado = lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text()); });
+    ficha_->olvidar();
+    SinMensaje([&] { hallado = ficha_->buscar(Alf[0]->Text()); });
     Alf[0]->setProperty("Tag", hallado ? QStringLiteral("SI") : QStringLiteral("NO"));
-    consultado_ = Alf[0]->Text();
+    leido_ = true;
     return hallado;
 }
 
 void Datos_Criador::Leer_Criador() {
-    if (!lista_ || !lista_->estaAbierta())
+    if (!ficha_)
         return;
     if (!situar())
         return;
-    for (int i : OrdenTabla)
-        SinMensaje([&] {
-            const QVariant v = lista_->valor(QLatin1String(ColumnaDe[i]));
-            // A missing postcode or breeder number leaves what the field holds.
-            if (v.isNull() && (i == 7 || i == 8))
-                return;
-            Alf[i]->setText(v.isNull() ? QString() : v.toString().trimmed());
-        });
-    consultado_ = Alf[0]->Text();
+    const QVariantList& fila = ficha_->valores();
+    for (int i : OrdenTabla) {
+        const QVariant v = fila.value(i);
+        // A missing postcode or breeder number leaves what the field holds.
+        if (v.isNull() && (i == 7 || i == 8))
+            continue;
+        Alf[i]->setText(v.isNull() ? QString() : v.toString().trimmed());
+    }
 }
 
 void Datos_Criador::Graba_Click() {
@@ -126,49 +128,44 @@ void Datos_Criador::Graba_Click() {
             accept();
         return;
     }
-    if (!lista_)
+    if (!ficha_)
         return;
     // A save goes to the record whose name is in the box. Without a lookup, or with a name changed
-    // since the last one, the list may stand on another breeder: the typed name is looked up
+    // since the last one, the model may stand on another breeder: the typed name is looked up
     // first (keeping what was typed in the other fields), so it is either rewritten or added.
     if (Alf[0]->Text().isEmpty()) {
         Alf[0]->setFocus();
         return;
     }
-    if (Alf[0]->property("Tag").toString().isEmpty() || Alf[0]->Text() != consultado_)
+    if (Alf[0]->property("Tag").toString().isEmpty() || !leido_ ||
+        Alf[0]->Text() != ficha_->consultado())
         situar();
-    const bool grabado = grabar(QStringLiteral("Graba_Click"), [&] {
-        try {
-            if (Alf[0]->property("Tag").toString() == QStringLiteral("NO"))
-                lista_->anadir();
-            for (int i : OrdenTabla)
-                SinMensaje([&] { lista_->asignar(QLatin1String(ColumnaDe[i]), Alf[i]->Text()); });
-            lista_->actualizar();
-        } catch (...) {
-            lista_->cancelar();
-            throw;
-        }
+    bool guardado = false;
+    const bool sinFallo = grabar(QStringLiteral("Graba_Click"), [&] {
+        QStringList valores;
+        for (int i = 0; i < Alf.size(); ++i)
+            valores << Alf[i]->Text();
+        guardado = ficha_->grabar(valores);
         // Once stored, the name is a stored record.
-        Alf[0]->setProperty("Tag", QStringLiteral("SI"));
-        consultado_ = Alf[0]->Text();
+        if (guardado)
+            Alf[0]->setProperty("Tag", QStringLiteral("SI"));
     });
     // Entering the name field empties the form: only once the record is stored.
-    if (grabado)
+    if (sinFallo && guardado)
         Alf[0]->setFocus();
 }
 
 void Datos_Criador::Borra_Click() {
-    if (!lista_ || Alf[0]->property("Tag").toString() != QStringLiteral("SI")) {
+    if (!ficha_ || Alf[0]->property("Tag").toString() != QStringLiteral("SI")) {
         Alf[0]->setFocus();
         return;
     }
     bool borrado = false;
-    if (confirmaBaja() && !lista_->vacia())
+    if (confirmaBaja())
         grabar(QStringLiteral("Borra_Click"), [&] {
-            if (lista_->buscar(QStringLiteral("Nombre"), Alf[0]->Text(), true)) {
-                lista_->borrar();
-                borrado = true;
-            }
+            if (!ficha_->hallado() || Alf[0]->Text() != ficha_->consultado())
+                ficha_->buscar(Alf[0]->Text());
+            borrado = ficha_->borrar();
         });
     if (borrado) {
         Alf[0]->setProperty("Tag", QString());
@@ -179,7 +176,10 @@ void Datos_Criador::Borra_Click() {
 }
 
 void Datos_Criador::BuscarDestinatario() {
-    if (!lista_ || lista_->vacia()) {
+    bool vacia = true;
+    if (ficha_)
+        SinMensaje([&] { vacia = ficha_->vacia(); });
+    if (vacia) {
         Mensajes::actual().mostrar(QStringLiteral("No existe ningun Destinatario"),
                                    QStringLiteral("Destinatario"), Mensajes::Icono::Informacion,
                                    Mensajes::Botones::Aceptar);

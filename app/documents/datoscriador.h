@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class Lista;
+class ModeloFicha;
 
 // The sender form (its nine values kept in ENVIOQVR.INI) and the recipients form (rows of
 // CRIADORES): the same nine fields.
@@ -28,10 +28,10 @@ protected:
     void focoCambia(QWidget* desde, QWidget* hacia) override;
 
 private:
-    // Finds the name typed in the list and sets the Tag ("SI" found, "NO" not), copying nothing.
+    // Looks the name typed up and sets the Tag ("SI" found, "NO" not), copying nothing.
     bool situar();
 
     bool destinatario_;
-    QString consultado_; // the name the Tag belongs to
-    std::unique_ptr<Lista> lista_;
+    std::unique_ptr<ModeloFicha> ficha_; // recipients only
+    bool leido_ = false;                 // the Tag belongs to the name the model looked up
 };

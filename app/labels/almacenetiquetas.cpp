@@ -2,6 +2,7 @@
 
 #include "comunes.h"
 #include "conexion.h"
+#include "mensajes.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -157,18 +158,31 @@ QList<FormatoEtiqueta> AlmacenEtiquetas::listar() const {
 }
 
 std::optional<FormatoEtiqueta> AlmacenEtiquetas::leerCabecera(const QString& codigo) const {
-    QSqlQuery q = conexion_.ejecutar(
-        QStringLiteral("SELECT %1 FROM CABECERAETIQUETAS WHERE Codigo = ?").arg(ColumnasCabecera),
-        {codigo});
-    if (!q.next())
+    QSqlQuery q =
+        conexion_.ejecutar(QStringLiteral("SELECT %1, COALESCE(VersionFila, 0) AS VersionFila FROM "
+                                          "CABECERAETIQUETAS WHERE Codigo = ?")
+                               .arg(ColumnasCabecera),
+                           {codigo});
+    if (!q.next()) {
+        versiones_.insert(codigo.toLower(), SinFormato);
         return std::nullopt;
+    }
+    versiones_.insert(codigo.toLower(), q.value(QStringLiteral("VersionFila")).toLongLong());
     return cabeceraDeFila(q);
 }
 
 bool AlmacenEtiquetas::existe(const QString& codigo) const {
+    const qint64 v = versionGuardada(codigo);
+    if (v < 0)
+        versiones_.insert(codigo.toLower(), SinFormato);
+    return v >= 0;
+}
+
+qint64 AlmacenEtiquetas::versionGuardada(const QString& codigo) const {
     QSqlQuery q = conexion_.ejecutar(
-        QStringLiteral("SELECT count(*) FROM CABECERAETIQUETAS WHERE Codigo = ?"), {codigo});
-    return q.next() && q.value(0).toInt() > 0;
+        QStringLiteral("SELECT COALESCE(VersionFila, 0) FROM CABECERAETIQUETAS WHERE Codigo = ?"),
+        {codigo});
+    return q.next() ? q.value(0).toLongLong() : SinFormato;
 }
 
 QList<PosicionObjeto> AlmacenEtiquetas::leerObjetos(const QString& codigo) const {
@@ -184,22 +198,49 @@ QList<PosicionObjeto> AlmacenEtiquetas::leerObjetos(const QString& codigo) const
     return r;
 }
 
-void AlmacenEtiquetas::grabar(const FormatoEtiqueta& f, const QList<PosicionObjeto>& objetos) {
+bool AlmacenEtiquetas::grabar(const FormatoEtiqueta& f, const QList<PosicionObjeto>& objetos) {
     paso(ProcCabecera, [&] { conexion_.empezarTransaccion(); });
+    qint64 ahora = SinFormato;
     try {
+        paso(ProcCabecera, [&] {
+            // Another workstation saving formats waits here, so the version read below stays
+            // true until this save ends (a file's write lock does the same).
+            if (conexion_.esServidor())
+                conexion_.ejecutar(
+                    QStringLiteral("LOCK TABLE CABECERAETIQUETAS IN SHARE ROW EXCLUSIVE MODE"));
+            ahora = versionGuardada(f.Codigo);
+        });
+        // What this store last read of the format, when it read it: a save never goes silently
+        // over another workstation's change (or brings back a format it deleted).
+        const auto leida = versiones_.constFind(f.Codigo.toLower());
+        if (leida != versiones_.constEnd() && *leida != ahora) {
+            const QString pregunta =
+                ahora == SinFormato
+                    ? QString::fromUtf8(
+                          "El registro ha sido borrado en otro puesto. ¿Grabarlo de nuevo?")
+                    : QString::fromUtf8(
+                          "El registro ha sido modificado en otro puesto. ¿Sobrescribir?");
+            if (Mensajes::actual().mostrar(pregunta, QString::fromUtf8("Diseño de etiquetas"),
+                                           Mensajes::Icono::Pregunta,
+                                           Mensajes::Botones::SiNo) != Mensajes::Si) {
+                conexion_.deshacer();
+                return false;
+            }
+        }
         paso(ProcCabecera, [&] {
             const QVariantList valores{
                 f.Descripcion,    f.Nombretabla,   f.Papel,         f.AltoHoja,
                 f.AnchoPapel,     f.UMedida,       f.Orientacion,   f.Ncolumnas,
                 f.NFilas,         f.AnchoEtiqueta, f.SepHorizontal, f.AltoEtiqueta,
                 f.SeparaVertical, f.MargenIzda,    f.MargenSup,     f.Codigo};
-            if (existe(f.Codigo))
+            if (ahora != SinFormato)
                 conexion_.ejecutar(
                     QStringLiteral("UPDATE CABECERAETIQUETAS SET Descripcion = ?, Nombretabla = ?, "
                                    "Papel = ?, AltoHoja = ?, AnchoPapel = ?, UMedida = ?, "
                                    "Orientacion = ?, Ncolumnas = ?, NFilas = ?, AnchoEtiqueta = ?, "
                                    "SepHorizontal = ?, AltoEtiqueta = ?, SeparaVertical = ?, "
-                                   "MargenIzda = ?, MargenSup = ? WHERE Codigo = ?"),
+                                   "MargenIzda = ?, MargenSup = ?, "
+                                   "VersionFila = COALESCE(VersionFila, 0) + 1 WHERE Codigo = ?"),
                     valores);
             else
                 conexion_.ejecutar(
@@ -257,6 +298,8 @@ void AlmacenEtiquetas::grabar(const FormatoEtiqueta& f, const QList<PosicionObje
         conexion_.deshacer();
         throw;
     }
+    versiones_.insert(f.Codigo.toLower(), ahora == SinFormato ? 0 : ahora + 1);
+    return true;
 }
 
 void AlmacenEtiquetas::borrar(const QString& codigo) {
@@ -278,12 +321,5 @@ QList<QPair<QString, int>> AlmacenEtiquetas::camposTabla(const QString& tabla) c
     // The table name cannot be a bound value; only the one table a format may name is asked.
     if (tabla.compare(Etiquetas::TablaCriadores, Qt::CaseInsensitive) != 0)
         return r;
-    QSqlQuery q = conexion_.ejecutar(QStringLiteral("PRAGMA table_info(CRIADORES)"));
-    static const QRegularExpression tamano(QStringLiteral("\\((\\d+)\\)"));
-    while (q.next()) {
-        const QString nombre = q.value(QStringLiteral("name")).toString();
-        const auto m = tamano.match(q.value(QStringLiteral("type")).toString());
-        r << qMakePair(nombre, m.hasMatch() ? m.captured(1).toInt() : 0);
-    }
-    return r;
+    return conexion_.camposTabla(Etiquetas::TablaCriadores);
 }

@@ -2,6 +2,7 @@
 
 #include "formatoetiqueta.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -27,7 +28,10 @@ public:
     // list order (deleted ones skipped), positions rounded to 3 decimals, sizes to 2, pen widths
     // to whole numbers, and every older row of the format beyond n removed. On failure nothing
     // changes and an ErrorQVR is raised whose procedure() says which step failed.
-    void grabar(const FormatoEtiqueta& formato, const QList<PosicionObjeto>& objetos);
+    // A format this store has read (or found missing) and another workstation has since saved or
+    // deleted is not gone over unasked: the user is asked (Mensajes) and false is returned,
+    // nothing written, when the answer is no.
+    bool grabar(const FormatoEtiqueta& formato, const QList<PosicionObjeto>& objetos);
     // Removes a format and its objects, in one transaction.
     void borrar(const QString& codigo);
     bool existe(const QString& codigo) const;
@@ -48,7 +52,12 @@ public:
     static std::optional<PosicionObjeto> objetoDeFila(const QSqlQuery& q);
 
 private:
+    static constexpr qint64 SinFormato = -1;
+    qint64 versionGuardada(const QString& codigo) const;
+
     Conexion& conexion_;
+    // The row version of each format as this store last read it (SinFormato: found missing).
+    mutable QHash<QString, qint64> versiones_;
 };
 
 #include "errorqvr.h"

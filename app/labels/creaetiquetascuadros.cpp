@@ -897,7 +897,9 @@ void CreaEtiquetasCuadros::Grabar() {
     if (etiquetaCodigo().isEmpty() || Codigo->Text().trimmed().isEmpty() || !almacen_)
         return;
     try {
-        almacen_->grabar(formatoActual(), modelo_.objetosParaGrabar());
+        // Declined over another workstation's change: the design stays as it is on the canvas.
+        if (!almacen_->grabar(formatoActual(), modelo_.objetosParaGrabar()))
+            return;
     } catch (const AlmacenEtiquetas::FalloGrabacion& e) {
         InformeError(e, Modulo, e.procedimiento);
         return;

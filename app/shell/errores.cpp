@@ -1,5 +1,7 @@
 #include "errores.h"
 
+#include "conexion.h"
+
 #include "errorqvr.h"
 #include "mensajes.h"
 
@@ -90,6 +92,9 @@ int controlErrores(int numero, const QString& descripcion, const QString& modulo
                    const QString& control, const QString& procedimiento, bool reintento) {
     if (modulo == QStringLiteral("Menu") && procedimiento == QStringLiteral("btnSalir_Click"))
         return -1;
+    // A lost database server is reported once, not at every step that meets it.
+    if (numero == NumError::ConexionPerdida && !Conexion::avisarPerdida())
+        return 0;
     try {
         const Eleccion e = elegir(numero, descripcion, modulo, control, procedimiento);
         Mensajes::actual().mostrar(e.texto, e.titulo, Mensajes::Icono::Critico,
@@ -128,6 +133,8 @@ QString TextoInformeError(int numero, const QString& descripcion, const QString&
 
 void InformeError(int numero, const QString& descripcion, const QString& modulo,
                   const QString& procedimiento, int linea) {
+    if (numero == NumError::ConexionPerdida && !Conexion::avisarPerdida())
+        return;
     Mensajes::actual().mostrar(TextoInformeError(numero, descripcion, modulo, procedimiento, linea),
                                QStringLiteral("Control Errores"), Mensajes::Icono::Critico,
                                Mensajes::Botones::Aceptar);

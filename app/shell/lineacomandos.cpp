@@ -60,6 +60,22 @@ OrdenLinea AnalizarLineaComandos(const QStringList& argumentos) {
             orden.ruta = argumentos[++i];
             continue;
         }
+        if (a == QStringLiteral("--copiar-base")) {
+            if (i + 1 >= argumentos.size() ||
+                argumentos[i + 1].compare(QLatin1String("postgresql"), Qt::CaseInsensitive) != 0) {
+                orden.accion = OrdenLinea::Accion::Error;
+                orden.mensaje =
+                    QString::fromUtf8("Después de --copiar-base va el destino: postgresql");
+                return orden;
+            }
+            ++i;
+            orden.accion = OrdenLinea::Accion::CopiarBase;
+            continue;
+        }
+        if (a == QStringLiteral("--sobrescribir")) {
+            orden.sobrescribir = true;
+            continue;
+        }
         if (esOpcionQtConValor(a) && i + 1 < argumentos.size()) {
             ++i;
             continue;
@@ -69,6 +85,10 @@ OrdenLinea AnalizarLineaComandos(const QStringList& argumentos) {
                             ? QString::fromUtf8("Opción desconocida: %1").arg(a)
                             : QString::fromUtf8("Argumento no esperado: %1").arg(a);
         return orden;
+    }
+    if (orden.sobrescribir && orden.accion != OrdenLinea::Accion::CopiarBase) {
+        orden.accion = OrdenLinea::Accion::Error;
+        orden.mensaje = QString::fromUtf8("--sobrescribir solo vale con --copiar-base");
     }
     return orden;
 }
@@ -97,6 +117,12 @@ QString TextoAyuda() {
                "                     archivo o su carpeta), los valores de su ENVIOQVR.INI\n"
                "                     y las imágenes de su carpeta Imagenes; lo repetido no\n"
                "                     se duplica y el archivo antiguo no se modifica\n"
+               "  --copiar-base postgresql [--sobrescribir]\n"
+               "                     copia todas las tablas de ENVIOQVR.sqlite al servidor\n"
+               "                     PostgreSQL de la sección [BASEDATOS] de ENVIOQVR.INI,\n"
+               "                     en una sola transacción, y dice cuántas filas copia; si\n"
+               "                     la base del servidor ya tiene datos no copia nada, salvo\n"
+               "                     con --sobrescribir, que los reemplaza\n"
                "\n"
                "Carpeta de datos:\n"
                "  El programa busca ENVIOQVR.INI, la base de datos ENVIOQVR.sqlite y las\n"
@@ -106,6 +132,12 @@ QString TextoAyuda() {
                "  (~/.local/share/envioqvr) y la llena la primera vez desde\n"
                "  /usr/share/envioqvr.\n"
                "  Carpeta de datos ahora: %1\n"
+               "\n"
+               "Varios puestos:\n"
+               "  En ENVIOQVR.INI, la sección [BASEDATOS] elige la base: Motor=SQLite (el\n"
+               "  archivo, por defecto) o Motor=PostgreSQL con Servidor, Puerto, Base y\n"
+               "  Usuario. La contraseña no se escribe allí: se toma de ~/.pgpass (o del\n"
+               "  archivo que indique PGPASSFILE) o de la variable PGPASSWORD.\n"
                "\n"
                "Variables de entorno:\n"
                "  ENVIOQVR_RUTA      usa esta carpeta de datos en lugar de la del programa\n")

@@ -2,7 +2,8 @@
 // real form, with the events run and the list painted after each key, and a pause between keys in
 // which the rest of a long list loads in the background. Prints the median and the worst time
 // from a key to the painted list, and the longest background batch (a key typed during it waits
-// that long). It never fails on time.
+// that long), for the SQLite file and then for a PostgreSQL server (a private one started for the
+// run with tests/pg/servidor-pruebas.sh). It never fails on time.
 #include "buscar.h"
 #include "components/flexgrid.h"
 #include "conexion.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -21,28 +23,11 @@
 #include <algorithm>
 #include <cstdio>
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QString esquema = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                     : QCoreApplication::applicationDirPath() + "/esquema.sql";
-    QFile f(esquema);
-    if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "no encuentro el esquema: %s\n", qPrintable(esquema));
-        return 1;
-    }
-    QTemporaryDir dir;
-    Global().Conexion = std::make_unique<Conexion>();
-    Conexion& c = *Global().Conexion;
-    c.abrir(dir.filePath("ENVIOQVR.sqlite"), QString::fromUtf8(f.readAll()));
-    const int total = 100000;
-    const char* nombres[] = {"Ana", "Carlos", "Carmen", "Diego", "Elena", "Ñuño", "Pedro", "Zoe"};
-    c.empezarTransaccion();
-    for (int i = 0; i < total; ++i)
-        c.ejecutar("INSERT INTO CRIADORES (Nombre, Localidad) VALUES (?, 'X')",
-                   {QStringLiteral("%1 %2").arg(QString::fromUtf8(nombres[i % 8])).arg(i)});
-    c.confirmar();
+namespace {
+const int Total = 100000;
+const char* const Nombres[] = {"Ana", "Carlos", "Carmen", "Diego", "Elena", "Ñuño", "Pedro", "Zoe"};
 
+void medir(const char* motor) {
     Global().TablaBusqueda = "CRIADORES";
     Buscar b;
     b.show();
@@ -85,14 +70,88 @@ int main(int argc, char** argv) {
             }
         }
     // What the last name left on screen, to see the keys really went into the form.
-    std::printf("busqueda: tras escribir \"%s\": %d lineas, la primera \"%s\"\n",
+    std::printf("busqueda %s: tras escribir \"%s\": %d lineas, la primera \"%s\"\n", motor,
                 qUtf8Printable(b.txtTexto->Text()), b.lineasCargadas(),
                 qUtf8Printable(b.VSFlexGrid1->TextMatrix(1, 0)));
     std::sort(ms.begin(), ms.end());
-    std::printf("busqueda: %d criadores, %lld pulsaciones: mediana %.2f ms, peor %.2f ms (de la "
+    std::printf("busqueda %s: %d criadores, %lld pulsaciones: mediana %.2f ms, peor %.2f ms (de la "
                 "tecla a la lista pintada); tanda de fondo mas larga %.2f ms\n",
-                total, static_cast<long long>(ms.size()), ms[ms.size() / 2], ms.back(),
+                motor, Total, static_cast<long long>(ms.size()), ms[ms.size() / 2], ms.back(),
                 tandaMaxima);
+}
+
+// Starts the private server; its folder, or "" when it cannot start.
+QString arrancarServidor() {
+    QProcess p;
+    p.start(QStringLiteral(KORA_SERVIDOR_PRUEBAS), {QStringLiteral("start")});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "busqueda PostgreSQL: el servidor no arranca: %s\n",
+                     p.readAllStandardError().constData());
+        return {};
+    }
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString archivoEsquema = argc > 1
+                                       ? QString::fromLocal8Bit(argv[1])
+                                       : QCoreApplication::applicationDirPath() + "/esquema.sql";
+    QFile f(archivoEsquema);
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "no encuentro el esquema: %s\n", qPrintable(archivoEsquema));
+        return 1;
+    }
+    const QString esquema = QString::fromUtf8(f.readAll());
+    {
+        QTemporaryDir dir;
+        Global().Conexion = std::make_unique<Conexion>();
+        Conexion& c = *Global().Conexion;
+        c.abrir(dir.filePath("ENVIOQVR.sqlite"), esquema);
+        c.empezarTransaccion();
+        for (int i = 0; i < Total; ++i)
+            c.ejecutar("INSERT INTO CRIADORES (Nombre, Localidad) VALUES (?, 'X')",
+                       {QStringLiteral("%1 %2").arg(QString::fromUtf8(Nombres[i % 8])).arg(i)});
+        c.confirmar();
+        medir("SQLite");
+        Global().cerrarBaseDatos();
+    }
+    const QString servidor = arrancarServidor();
+    if (servidor.isEmpty())
+        return 0;
+    try {
+        Conexion::Servidor s;
+        s.servidor = servidor;
+        s.puerto = 5432;
+        s.base = QStringLiteral("envioqvr");
+        s.usuario = QStringLiteral("kora");
+        Global().Conexion = std::make_unique<Conexion>();
+        Conexion& c = *Global().Conexion;
+        c.abrirServidor(s, esquema);
+        QStringList nombres;
+        for (const char* n : Nombres)
+            nombres << QLatin1Char('\'') + QString::fromUtf8(n) + QLatin1Char('\'');
+        c.ejecutar(QStringLiteral("INSERT INTO CRIADORES (Nombre, Localidad) SELECT (ARRAY[%1])"
+                                  "[i %% 8 + 1] || ' ' || i, 'X' FROM generate_series(0, %2) i")
+                       .arg(nombres.join(QLatin1Char(',')))
+                       .arg(Total - 1)
+                       .replace(QStringLiteral("%%"), QStringLiteral("%")));
+        c.ejecutar(QStringLiteral("ANALYZE CRIADORES"));
+        // The plan of a search, to see the key index serve it.
+        QSqlQuery plan =
+            c.ejecutar(QStringLiteral("EXPLAIN SELECT \"nombre\" FROM \"criadores\" WHERE "
+                                      "EMPIEZA_POR(\"nombre\", 'carmen 1') ORDER BY %1")
+                           .arg(c.ordenEspanol(QStringLiteral("\"nombre\""))));
+        while (plan.next())
+            std::printf("busqueda PostgreSQL: plan: %s\n",
+                        qUtf8Printable(plan.value(0).toString()));
+        medir("PostgreSQL");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "busqueda PostgreSQL: %s\n", e.what());
+    }
     Global().cerrarBaseDatos();
+    QProcess::execute(QStringLiteral(KORA_SERVIDOR_PRUEBAS), {QStringLiteral("stop"), servidor});
     return 0;
 }

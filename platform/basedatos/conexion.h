@@ -1,29 +1,74 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 
 class QSqlQuery;
 
-// The one connection to the program's database (an SQLite file). Opening it registers the Spanish
-// collation ESPANOL and the function EMPIEZA_POR(text, prefix) (a literal prefix, case and accents
-// ignored, for search lists), and checks that the file really is a database; every failure is
-// raised as an ErrorQVR with the system's numbers (3024 missing, 3051 cannot open, 3343 not a
+// The one connection to the program's database: an SQLite file (the default) or, for several
+// workstations, a PostgreSQL server. Opening a file registers the Spanish collation ESPANOL and the
+// function EMPIEZA_POR(text, prefix) (a literal prefix, case and accents ignored, for search
+// lists), and checks that the file really is a database; on a server the same names exist as an
+// ICU Spanish collation and SQL functions laid with the schema. Every failure is raised as an
+// ErrorQVR with the system's numbers (3024 missing, 3051 cannot open or connection lost, 3343 not a
 // database, 3261/3356 locked).
 class Conexion {
 public:
+    enum class Motor { SQLite, PostgreSQL };
+
+    // Where the server is. The password is never kept here: libpq takes it from ~/.pgpass (or the
+    // file PGPASSFILE names) or from PGPASSWORD.
+    struct Servidor {
+        QString servidor; // host name, address, or the folder of a Unix socket
+        int puerto = 5432;
+        QString base;
+        QString usuario;
+    };
+
     Conexion();
     ~Conexion();
     Conexion(const Conexion&) = delete;
     Conexion& operator=(const Conexion&) = delete;
 
     // Opens an existing file. When the file is missing and esquema is not empty, the file is
-    // created and the schema (SQL statements separated by ';') run on it in one transaction.
+    // created and the schema (SQL statements separated by ';') run on it in one transaction; an
+    // existing file gets the row-version fields the schema declares and it lacks.
     void abrir(const QString& archivo, const QString& esquema = {});
+    // Connects to a server. When its database has no tables yet, the schema (the same description
+    // the file uses) is laid in one transaction, rendered for the server.
+    void abrirServidor(const Servidor& servidor, const QString& esquema);
     void cerrar();
     bool estaAbierta() const;
     QString archivo() const { return archivo_; }
+    Motor motor() const { return motor_; }
+    bool esServidor() const { return motor_ == Motor::PostgreSQL; }
+    // True after the server was lost (connection cut, server restarted): every call then fails at
+    // once with ConexionPerdida (3151) until the connection is opened again; nothing of an open
+    // transaction was kept by the server.
+    bool perdida() const { return perdida_; }
+    // The loss is reported once: true for the first report after a loss, false for the ones that
+    // follow until a connection opens again.
+    static bool avisarPerdida();
+
+    // A table or field name quoted for this engine (a server keeps unquoted names in lower case).
+    QString identificador(const QString& nombre) const;
+    // The name as the schema declares it ("Nombre" for the server's "nombre").
+    QString nombreDeclarado(const QString& nombre) const;
+    // The ORDER BY text that sorts a text field with the Spanish rules of ColacionEspanola.
+    QString ordenEspanol(const QString& campo) const;
+    // Runs an INSERT and returns the new row's rowid.
+    qint64 insertar(const QString& sql, const QVariantList& valores = {}) const;
+    // The fields of a table with their declared text sizes (0 when none), in table order, without
+    // the engine's own bookkeeping fields (rowid, VersionFila).
+    QList<QPair<QString, int>> camposTabla(const QString& tabla) const;
+    // Whether the table has the row-version field VersionFila.
+    bool tieneVersion(const QString& tabla) const;
+    // Whether the server's database already has the program's tables.
+    bool tieneEsquema() const;
 
     // Runs one statement with its values bound in order; raises ErrorQVR on failure.
     QSqlQuery ejecutar(const QString& sql, const QVariantList& valores = {}) const;
@@ -39,8 +84,22 @@ public:
     // The error of a failed SQLite operation, in the system's numbers.
     static class ErrorQVR errorDe(const class QSqlError& e, const QString& archivo = {});
 
+    // The field of every table that counts the rewrites of a row (lost-update protection).
+    static inline const QString CampoVersion = QStringLiteral("VersionFila");
+
 private:
+    class ErrorQVR error(const class QSqlError& e) const;
+    class ErrorQVR errorServidor(const class QSqlError& e) const;
+    void leerNombres(const QString& esquema);
+    void completarEsquema(const QString& esquema);
+
     QString nombre_;
     QString archivo_;
     QSqlDatabase bd_;
+    Motor motor_ = Motor::SQLite;
+    Servidor servidor_;
+    mutable bool perdida_ = false;
+    QHash<QString, QString> declarados_; // lower case -> as declared
+    QHash<QString, int> tamanos_;        // "tabla.campo" in lower case -> declared text size
+    QString primeraTabla_;               // the description's first table
 };

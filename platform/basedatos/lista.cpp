@@ -8,14 +8,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-namespace {
-QString comillas(const QString& nombre) {
-    QString n = nombre;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
-} // namespace
-
 Lista::Lista(Conexion& conexion, const QString& sql, Modo modo)
     : conexion_(conexion), sql_(sql), modo_(modo) {
     static const QRegularExpression re(QStringLiteral(R"(^\s*SELECT\s+\*\s+FROM\s+(\w+))"),
@@ -31,7 +23,8 @@ void Lista::abrir() {
         throw ErrorQVR(NumError::ParametrosInsuficientes);
     if (modo_ == Modo::PorDemanda) {
         // Only the field names: the text is checked and no row is read.
-        leer(QStringLiteral("SELECT rowid AS kora_rowid_, * FROM %1 LIMIT 0").arg(comillas(tabla_)),
+        leer(QStringLiteral("SELECT rowid AS kora_rowid_, * FROM %1 LIMIT 0")
+                 .arg(conexion_.identificador(tabla_)),
              {});
     } else {
         // The rowid travels with each row so that rewriting and deleting hit exactly that row.
@@ -51,13 +44,27 @@ void Lista::leer(const QString& sql, const QVariantList& valores) {
     campos_.clear();
     filas_.clear();
     rowids_.clear();
-    for (int i = 1; i < r.count(); ++i)
-        campos_ << r.fieldName(i);
+    // The engine's bookkeeping (a server's rowid field, the row version) is not a field of the
+    // list: the version is kept beside the row, as the rowid is.
+    QList<int> columnas;
+    int version = -1;
+    for (int i = 1; i < r.count(); ++i) {
+        const QString nombre = conexion_.nombreDeclarado(r.fieldName(i));
+        if (nombre.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (nombre.compare(Conexion::CampoVersion, Qt::CaseInsensitive) == 0) {
+            version = i;
+            continue;
+        }
+        campos_ << nombre;
+        columnas << i;
+    }
+    conVersion_ = version >= 0;
     while (q.next()) {
         rowids_ << q.value(0).toLongLong();
         QVariantList fila;
         fila.reserve(campos_.size());
-        for (int i = 1; i < r.count(); ++i)
+        for (int i : columnas)
             fila << q.value(i);
         filas_ << fila;
     }
@@ -65,7 +72,9 @@ void Lista::leer(const QString& sql, const QVariantList& valores) {
 
 bool Lista::vacia() const {
     if (modo_ == Modo::PorDemanda && abierta_)
-        return !conexion_.ejecutar(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(comillas(tabla_)))
+        return !conexion_
+                    .ejecutar(QStringLiteral("SELECT 1 FROM %1 LIMIT 1")
+                                  .arg(conexion_.identificador(tabla_)))
                     .next();
     return filas_.isEmpty();
 }
@@ -117,7 +126,8 @@ bool Lista::buscar(const QString& campo, const QString& valor, bool desdeActual)
                                               : QStringLiteral("rowid");
         leer(QStringLiteral("SELECT rowid AS kora_rowid_, * FROM %1 WHERE %2 = ? ORDER BY %3 "
                             "LIMIT 1")
-                 .arg(comillas(tabla_), comillas(campos_[c]), porOrden),
+                 .arg(conexion_.identificador(tabla_), conexion_.identificador(campos_[c]),
+                      porOrden),
              {valor});
         pos_ = 0;
         return !filas_.isEmpty();
@@ -176,19 +186,19 @@ void Lista::actualizar() {
     QVariantList valores;
     for (int i = 0; i < campos_.size(); ++i)
         if (i < cambiados_.size() && cambiados_[i]) {
-            nombres << comillas(campos_[i]);
+            nombres << conexion_.identificador(campos_[i]);
             valores << pendiente_[i];
         }
     if (anadiendo_) {
         QString sql;
         if (nombres.isEmpty())
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(comillas(tabla_));
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES")
+                      .arg(conexion_.identificador(tabla_));
         else
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(comillas(tabla_), nombres.join(QLatin1Char(',')),
+                      .arg(conexion_.identificador(tabla_), nombres.join(QLatin1Char(',')),
                            QStringList(nombres.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-        QSqlQuery q = conexion_.ejecutar(sql, valores);
-        rowids_ << q.lastInsertId().toLongLong();
+        rowids_ << conexion_.insertar(sql, valores);
         filas_ << pendiente_;
         pos_ = static_cast<int>(filas_.size()) - 1;
     } else if (!nombres.isEmpty()) {
@@ -197,10 +207,16 @@ void Lista::actualizar() {
         QStringList asignaciones;
         for (const QString& n : nombres)
             asignaciones << n + QStringLiteral("=?");
+        // Every rewrite counts in the row version, so another workstation's form holding the row
+        // notices it before saving over it.
+        if (conVersion_)
+            asignaciones << QStringLiteral("%1=COALESCE(%1,0)+1")
+                                .arg(conexion_.identificador(Conexion::CampoVersion));
         valores << rowids_[pos_];
-        conexion_.ejecutar(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
-                               .arg(comillas(tabla_), asignaciones.join(QLatin1Char(','))),
-                           valores);
+        conexion_.ejecutar(
+            QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
+                .arg(conexion_.identificador(tabla_), asignaciones.join(QLatin1Char(','))),
+            valores);
         filas_[pos_] = pendiente_;
     }
     cancelar();
@@ -215,8 +231,9 @@ void Lista::cancelar() {
 void Lista::borrar() {
     if (bof() || eof())
         throw ErrorQVR(3021, QStringLiteral("No hay un registro activo"));
-    conexion_.ejecutar(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(comillas(tabla_)),
-                       {rowids_[pos_]});
+    conexion_.ejecutar(
+        QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(conexion_.identificador(tabla_)),
+        {rowids_[pos_]});
     filas_.removeAt(pos_);
     rowids_.removeAt(pos_);
 }

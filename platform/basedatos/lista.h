@@ -71,6 +71,7 @@ private:
     QStringList campos_;
     QList<QVariantList> filas_;
     QList<qint64> rowids_;
+    bool conVersion_ = false;
     int pos_ = -1;
     bool anadiendo_ = false;
     QVariantList pendiente_;

@@ -178,3 +178,40 @@ TEST(Lista, DosConElMismoNombreGanaElPrimeroEnOrden) {
     ASSERT_TRUE(l.buscar("Nombre", "Luis", true));
     EXPECT_EQ(l.texto("Localidad"), "Avila");
 }
+
+TEST(Conexion, UnArchivoAnteriorRecibeLaVersionDeFilaAlAbrirse) {
+    // A file laid by an earlier version of the program has no row versions; opening it with this
+    // version's schema adds them (every row at 0) and keeps its rows.
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath("ENVIOQVR.sqlite");
+    {
+        Conexion c;
+        c.abrir(archivo, QString::fromLatin1(Esquema));
+        c.ejecutar("INSERT INTO CRIADORES (Nombre) VALUES ('Ana')");
+        EXPECT_FALSE(c.tieneVersion("CRIADORES"));
+    }
+    const QString nuevo = QString::fromLatin1(
+        "CREATE TABLE CRIADORES (Nombre VARCHAR(50) COLLATE ESPANOL, Localidad VARCHAR(50), "
+        "Cpostal VARCHAR(10), VersionFila INTEGER NOT NULL DEFAULT 0);"
+        "CREATE TABLE AVES (Nombre VARCHAR(50) COLLATE ESPANOL)");
+    Conexion c;
+    c.abrir(archivo, nuevo);
+    EXPECT_TRUE(c.tieneVersion("CRIADORES"));
+    EXPECT_FALSE(c.tieneVersion("AVES"));
+    QSqlQuery q = c.ejecutar("SELECT Nombre, VersionFila FROM CRIADORES");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "Ana");
+    EXPECT_EQ(q.value(1).toInt(), 0);
+    // The bookkeeping field is not one of the table's fields for the forms and the designer.
+    Lista l(c, "SELECT * FROM CRIADORES");
+    l.abrir();
+    EXPECT_EQ(l.campos(), (QStringList{"Nombre", "Localidad", "Cpostal"}));
+    EXPECT_EQ(c.camposTabla("CRIADORES").size(), 3);
+    // Rewriting through a list counts in the version.
+    ASSERT_TRUE(l.buscar("Nombre", "ana"));
+    l.asignar("Localidad", "Cuenca");
+    l.actualizar();
+    q = c.ejecutar("SELECT VersionFila FROM CRIADORES");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+}

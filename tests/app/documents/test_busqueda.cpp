@@ -2,17 +2,17 @@
 #include "conexion.h"
 #include "errorqvr.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include "motores.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-class BaseDeBusqueda : public ::testing::Test {
+// Runs on both engines: the search list must answer the same on a file and on a server.
+class BaseDeBusqueda : public ::testing::TestWithParam<MotorPrueba> {
 protected:
     void SetUp() override {
-        QFile f(qEnvironmentVariable("KORA_DATA") + "/esquema.sql");
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        c.abrir(dir.filePath("b.sqlite"), QString::fromUtf8(f.readAll()));
+        KORA_EXIGIR_MOTOR(base);
+        base.abrir(c);
         for (const char* n : {"Canario", "cardenal", "Agapornis", "Calopsita", "Diamante", "Ca'n",
                               "Ca%ro", "Cañón", "Cóndor"})
             c.ejecutar("INSERT INTO AVES (Nombre) VALUES (?)", {QString::fromUtf8(n)});
@@ -31,12 +31,14 @@ protected:
         EXPECT_TRUE(q.terminada());
         return r;
     }
-    QTemporaryDir dir;
+    BaseDeMotor base{GetParam()};
     Conexion c;
 };
 } // namespace
 
-TEST_F(BaseDeBusqueda, PrefijoEnEspanolOrdenadoPorElCampo) {
+KORA_AMBOS_MOTORES(BaseDeBusqueda);
+
+TEST_P(BaseDeBusqueda, PrefijoEnEspanolOrdenadoPorElCampo) {
     EXPECT_EQ(primeraColumna("AVES", 0, "Ca"),
               (QStringList{"Ca%ro", "Ca'n", "Calopsita", "Canario", QString::fromUtf8("Cañón"),
                            "cardenal"}));
@@ -44,13 +46,13 @@ TEST_F(BaseDeBusqueda, PrefijoEnEspanolOrdenadoPorElCampo) {
     EXPECT_EQ(primeraColumna("AVES", 0, "CÓ"), QStringList{QString::fromUtf8("Cóndor")});
 }
 
-TEST_F(BaseDeBusqueda, ApostrofeYPorcientoSeBuscanTalCual) {
+TEST_P(BaseDeBusqueda, ApostrofeYPorcientoSeBuscanTalCual) {
     EXPECT_EQ(primeraColumna("AVES", 0, "Ca'"), QStringList{"Ca'n"});
     EXPECT_EQ(primeraColumna("AVES", 0, "Ca%"), QStringList{"Ca%ro"});
     EXPECT_EQ(primeraColumna("AVES", 0, "x' OR '1'='1"), QStringList{});
 }
 
-TEST_F(BaseDeBusqueda, FormatosFiltranPorDescripcionYDevuelvenElCodigo) {
+TEST_P(BaseDeBusqueda, FormatosFiltranPorDescripcionYDevuelvenElCodigo) {
     // Option 1 filters and orders on Descripcion; the first column is still the Codigo.
     EXPECT_EQ(primeraColumna("CABECERAETIQUETAS", 1, "Sob"), (QStringList{"A2", "B1"}));
     EXPECT_EQ(primeraColumna("CABECERAETIQUETAS", 0, ""), (QStringList{"A2", "B1", "C3"}));
@@ -59,13 +61,13 @@ TEST_F(BaseDeBusqueda, FormatosFiltranPorDescripcionYDevuelvenElCodigo) {
     EXPECT_EQ(cfg.NumCol, 2);
 }
 
-TEST_F(BaseDeBusqueda, TablasYCamposQueNoSonDeLaLista) {
+TEST_P(BaseDeBusqueda, TablasYCamposQueNoSonDeLaLista) {
     EXPECT_THROW(ConfiguracionBusqueda("CRIADORES; DROP TABLE AVES"), ErrorQVR);
     const ConfigBusqueda cfg = ConfiguracionBusqueda("AVES");
     EXPECT_THROW(ConsultaBusqueda(c, cfg, "Nombre) --", ""), ErrorQVR);
 }
 
-TEST_F(BaseDeBusqueda, LeePorTandas) {
+TEST_P(BaseDeBusqueda, LeePorTandas) {
     const ConfigBusqueda cfg = ConfiguracionBusqueda("AVES");
     ConsultaBusqueda q(c, cfg, "Nombre", "");
     EXPECT_EQ(q.siguientes(4).size(), 4);
@@ -75,7 +77,7 @@ TEST_F(BaseDeBusqueda, LeePorTandas) {
     EXPECT_TRUE(q.terminada());
 }
 
-TEST_F(BaseDeBusqueda, PrefijoSinTildesNiMayusculasEncuentraLosNombresAcentuados) {
+TEST_P(BaseDeBusqueda, PrefijoSinTildesNiMayusculasEncuentraLosNombresAcentuados) {
     c.ejecutar("INSERT INTO CRIADORES (Nombre) VALUES (?)", {QString::fromUtf8("María Núñez")});
     c.ejecutar("INSERT INTO CRIADORES (Nombre) VALUES (?)", {QString::fromUtf8("Mario Ruiz")});
     const struct {

@@ -9,6 +9,7 @@
 #include "formulariokora.h"
 #include "lista.h"
 #include "mensajes.h"
+#include "motores.h"
 #include "perfilini.h"
 #include "text/textkora.h"
 
@@ -24,15 +25,16 @@
 
 namespace {
 
-class Formularios : public ::testing::Test {
+// The record forms on both engines: what they read and write must be the same on a file and on
+// a server.
+class Formularios : public ::testing::TestWithParam<MotorPrueba> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        KORA_EXIGIR_MOTOR(base);
         Global().RutaPrograma = dir.path();
-        QFile f(qEnvironmentVariable("KORA_DATA") + "/esquema.sql");
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         Global().Conexion = std::make_unique<Conexion>();
-        Global().Conexion->abrir(dir.filePath("ENVIOQVR.sqlite"), QString::fromUtf8(f.readAll()));
+        base.abrir(*Global().Conexion);
     }
     void TearDown() override {
         Buscar::sustituto = nullptr;
@@ -58,11 +60,14 @@ protected:
         QApplication::processEvents();
     }
     QTemporaryDir dir;
+    BaseDeMotor base{GetParam()};
 };
 
 } // namespace
 
-TEST_F(Formularios, DestinatarioNuevoSeAnadeYElExistenteSeReescribe) {
+KORA_AMBOS_MOTORES(Formularios);
+
+TEST_P(Formularios, DestinatarioNuevoSeAnadeYElExistenteSeReescribe) {
     criador("Ana O'Hara", "Cuenca");
     MensajesGrabadora g;
     Datos_Criador f(true);
@@ -94,7 +99,7 @@ TEST_F(Formularios, DestinatarioNuevoSeAnadeYElExistenteSeReescribe) {
     EXPECT_TRUE(g.mostrados.isEmpty());
 }
 
-TEST_F(Formularios, GrabarSinConsultaNoPisaOtroRegistro) {
+TEST_P(Formularios, GrabarSinConsultaNoPisaOtroRegistro) {
     criador("Primero", "Avila");
     Datos_Criador f(true);
     activar(f);
@@ -103,7 +108,7 @@ TEST_F(Formularios, GrabarSinConsultaNoPisaOtroRegistro) {
     EXPECT_EQ(nombres("CRIADORES"), (QStringList{"Nuevo|", "Primero|Avila"}));
 }
 
-TEST_F(Formularios, BorrarPideConfirmacionSoloTrasUnaConsulta) {
+TEST_P(Formularios, BorrarPideConfirmacionSoloTrasUnaConsulta) {
     criador("Ana", "Cuenca");
     MensajesGrabadora g;
     Datos_Criador f(true);
@@ -131,7 +136,7 @@ TEST_F(Formularios, BorrarPideConfirmacionSoloTrasUnaConsulta) {
     EXPECT_EQ(QApplication::focusWidget(), f.Alf[0]);
 }
 
-TEST_F(Formularios, BuscarDestinatarioConListaVaciaYConResultado) {
+TEST_P(Formularios, BuscarDestinatarioConListaVaciaYConResultado) {
     MensajesGrabadora g;
     {
         Datos_Criador f(true);
@@ -153,7 +158,7 @@ TEST_F(Formularios, BuscarDestinatarioConListaVaciaYConResultado) {
     EXPECT_EQ(QApplication::focusWidget(), f.Alf[1]);
 }
 
-TEST_F(Formularios, RemitenteLeeYGrabaElIni) {
+TEST_P(Formularios, RemitenteLeeYGrabaElIni) {
     const QString ini = dir.filePath("ENVIOQVR.INI");
     PerfilIni::escribir(ini, "DATOS", "NombreCriador", "Juan");
     PerfilIni::escribir(ini, "DATOS", "Cpostal", "16001");
@@ -169,7 +174,7 @@ TEST_F(Formularios, RemitenteLeeYGrabaElIni) {
                            "Provincia", "Dni", "Telefono", "NumeroCriador"}));
 }
 
-TEST_F(Formularios, AvesAnadeYBusca) {
+TEST_P(Formularios, AvesAnadeYBusca) {
     MensajesGrabadora g;
     Datos_Aves f;
     activar(f);
@@ -184,7 +189,7 @@ TEST_F(Formularios, AvesAnadeYBusca) {
     EXPECT_EQ(nombres("AVES"), QStringList{"Canario|"});
 }
 
-TEST_F(Formularios, LogotipoCanceladoOQueNoEsJpg) {
+TEST_P(Formularios, LogotipoCanceladoOQueNoEsJpg) {
     MensajesGrabadora g;
     QString devolver;
     const auto antes = CambiarProveedorDialogos({[&](const QString&, const QString&, const QString&,
@@ -203,7 +208,7 @@ TEST_F(Formularios, LogotipoCanceladoOQueNoEsJpg) {
     EXPECT_EQ(Global().DialogoCancelado, "");
 }
 
-TEST_F(Formularios, BuscarListaFiltraYDevuelveLaPrimeraColumna) {
+TEST_P(Formularios, BuscarListaFiltraYDevuelveLaPrimeraColumna) {
     for (const char* n : {"Canario", "Agapornis", "Calopsita", "Diamante"})
         Global().Conexion->ejecutar("INSERT INTO AVES (Nombre) VALUES (?)", {QString(n)});
     Global().TablaBusqueda = "AVES";
@@ -244,7 +249,7 @@ TEST_F(Formularios, BuscarListaFiltraYDevuelveLaPrimeraColumna) {
     EXPECT_EQ(Global().ResultadoBusqueda, "");
 }
 
-TEST_F(Formularios, BuscarEnUnaListaLargaNoEsperaATodaLaTabla) {
+TEST_P(Formularios, BuscarEnUnaListaLargaNoEsperaATodaLaTabla) {
     Global().Conexion->empezarTransaccion();
     for (int i = 0; i < 5000; ++i)
         criador(QStringLiteral("Criador %1").arg(i, 5, 10, QLatin1Char('0')), "X");
@@ -260,11 +265,14 @@ TEST_F(Formularios, BuscarEnUnaListaLargaNoEsperaATodaLaTabla) {
     EXPECT_EQ(b.lineasCargadas(), 5000);
 }
 
-TEST_F(Formularios, GrabarEnUnaBaseQueNoSePuedeEscribirSeInformaYConservaLoEscrito) {
+TEST_P(Formularios, GrabarEnUnaBaseQueNoSePuedeEscribirSeInformaYConservaLoEscrito) {
     criador("Ana", "Cuenca");
     Datos_Criador f(true);
     activar(f);
-    Global().Conexion->ejecutar("PRAGMA query_only = ON"); // the database refuses every write
+    // The database refuses every write.
+    const bool servidor = GetParam() == MotorPrueba::PostgreSQL;
+    Global().Conexion->ejecutar(servidor ? "SET default_transaction_read_only = on"
+                                         : "PRAGMA query_only = ON");
     QTest::mouseClick(f.Alf[0], Qt::LeftButton);
     QTest::keyClicks(f.Alf[0], "Luis");
     QTest::keyClick(f.Alf[0], Qt::Key_Tab);
@@ -284,14 +292,15 @@ TEST_F(Formularios, GrabarEnUnaBaseQueNoSePuedeEscribirSeInformaYConservaLoEscri
         EXPECT_EQ(nombres("CRIADORES"), QStringList{"Ana|Cuenca"});
     }
     // Once the database takes writes again, the same click stores what was kept.
-    Global().Conexion->ejecutar("PRAGMA query_only = OFF");
+    Global().Conexion->ejecutar(servidor ? "SET default_transaction_read_only = off"
+                                         : "PRAGMA query_only = OFF");
     MensajesGrabadora g;
     QTest::mouseClick(f.Graba, Qt::LeftButton);
     EXPECT_TRUE(g.mostrados.isEmpty());
     EXPECT_EQ(nombres("CRIADORES"), (QStringList{"Ana|Cuenca", "Luis|Teruel"}));
 }
 
-TEST_F(Formularios, RemitenteQueNoSePuedeGrabarSeInformaYElFormularioSigue) {
+TEST_P(Formularios, RemitenteQueNoSePuedeGrabarSeInformaYElFormularioSigue) {
     // Whoever runs the tests, a folder in the settings file's place cannot be written.
     ASSERT_TRUE(QDir(dir.path()).mkdir("ENVIOQVR.INI"));
     MensajesGrabadora g;
@@ -305,7 +314,7 @@ TEST_F(Formularios, RemitenteQueNoSePuedeGrabarSeInformaYElFormularioSigue) {
     EXPECT_EQ(f.Alf[0]->Text(), "Juan");
 }
 
-TEST_F(Formularios, GrabarTrasCambiarElNombreNoReescribeElRegistroConsultado) {
+TEST_P(Formularios, GrabarTrasCambiarElNombreNoReescribeElRegistroConsultado) {
     criador("Ana", "Cuenca");
     MensajesGrabadora g;
     Datos_Criador f(true);
@@ -334,7 +343,7 @@ TEST_F(Formularios, GrabarTrasCambiarElNombreNoReescribeElRegistroConsultado) {
     EXPECT_TRUE(g.mostrados.isEmpty());
 }
 
-TEST_F(Formularios, ValoresLargosDelIniNoSeCortanNiAlMostrarNiAlGrabar) {
+TEST_P(Formularios, ValoresLargosDelIniNoSeCortanNiAlMostrarNiAlGrabar) {
     // The settings reader yields up to 126 characters: every field on the way holds them.
     const QString ini = dir.filePath("ENVIOQVR.INI");
     const QString largo = QString(120, 'd') + QString::fromUtf8("ñandú");
@@ -348,7 +357,7 @@ TEST_F(Formularios, ValoresLargosDelIniNoSeCortanNiAlMostrarNiAlGrabar) {
     EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "Numero"), QString(126, '7'));
 }
 
-TEST_F(Formularios, LaListaDeBuscarSeManejaConElTeclado) {
+TEST_P(Formularios, LaListaDeBuscarSeManejaConElTeclado) {
     for (int i = 0; i < 40; ++i)
         Global().Conexion->ejecutar("INSERT INTO AVES (Nombre) VALUES (?)",
                                     {QStringLiteral("Ave %1").arg(i, 2, 10, QLatin1Char('0'))});
@@ -390,7 +399,7 @@ TEST_F(Formularios, LaListaDeBuscarSeManejaConElTeclado) {
     EXPECT_EQ(Global().ResultadoBusqueda, "");
 }
 
-TEST_F(Formularios, VentanasFijasSinMaximizarConLupaYCtrlA) {
+TEST_P(Formularios, VentanasFijasSinMaximizarConLupaYCtrlA) {
     Datos_Criador remitente(false), destinatario(true);
     Datos_Aves aves;
     Datos_Cesion cesion;
@@ -416,7 +425,7 @@ TEST_F(Formularios, VentanasFijasSinMaximizarConLupaYCtrlA) {
     EXPECT_EQ(remitente.Alf[1]->Text(), "Real");
 }
 
-TEST_F(Formularios, TabYEnterRecorrenLosFormulariosEnElOrdenDeLectura) {
+TEST_P(Formularios, TabYEnterRecorrenLosFormulariosEnElOrdenDeLectura) {
     auto recorrido = [](int n, Qt::Key tecla) {
         QStringList r;
         for (int i = 0; i < n; ++i) {
@@ -437,4 +446,38 @@ TEST_F(Formularios, TabYEnterRecorrenLosFormulariosEnElOrdenDeLectura) {
     activar(cesion);
     cesion.Alf[0]->setFocus();
     EXPECT_EQ(recorrido(4, Qt::Key_Tab), (QStringList{"Alf_1", "Alf_2", "Alf_3", "Graba"}));
+}
+
+TEST_P(Formularios, OtroPuestoGraboAntesYLaPreguntaNoPierdeLoEscrito) {
+    criador("Ana", "Cuenca");
+    Datos_Criador f(true);
+    activar(f);
+    QTest::mouseClick(f.Alf[0], Qt::LeftButton);
+    QTest::keyClicks(f.Alf[0], "ana");
+    QTest::keyClick(f.Alf[0], Qt::Key_Tab);
+    ASSERT_EQ(f.Alf[3]->Text(), "Cuenca");
+    {
+        // Another workstation saves the same breeder meanwhile.
+        Conexion otro;
+        base.abrir(otro);
+        Lista l(otro, "SELECT * FROM CRIADORES ORDER BY Nombre");
+        l.abrir();
+        ASSERT_TRUE(l.buscar("Nombre", "Ana"));
+        l.asignar("Localidad", "Soria");
+        l.actualizar();
+    }
+    f.Alf[3]->setText("Toledo");
+    MensajesGrabadora g;
+    g.respuestas = {Mensajes::No};
+    QTest::mouseClick(f.Graba, Qt::LeftButton);
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_EQ(g.mostrados[0].texto,
+              QString::fromUtf8("El registro ha sido modificado en otro puesto. ¿Sobrescribir?"));
+    EXPECT_EQ(nombres("CRIADORES"), QStringList{"Ana|Soria"});
+    EXPECT_EQ(f.Alf[0]->Text(), "Ana"); // what was typed stays in the form
+    EXPECT_EQ(f.Alf[3]->Text(), "Toledo");
+    g.respuestas = {Mensajes::Si};
+    QTest::mouseClick(f.Graba, Qt::LeftButton);
+    EXPECT_EQ(g.mostrados.size(), 2);
+    EXPECT_EQ(nombres("CRIADORES"), QStringList{"Ana|Toledo"});
 }

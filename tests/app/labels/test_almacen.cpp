@@ -1,5 +1,7 @@
 #include "almacenetiquetas.h"
 #include "herramientas.h"
+#include "mensajes.h"
+#include "motores.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -73,11 +75,24 @@ QStringList Filas(Conexion& c, const QString& codigo) {
     return r;
 }
 
+// The format storage on both engines: a format saved on a file or on a server reads back the same.
+class Almacen : public ::testing::TestWithParam<MotorPrueba> {
+protected:
+    void SetUp() override {
+        KORA_EXIGIR_MOTOR(base);
+        base.abrir(conexion);
+    }
+    bool servidor() const { return GetParam() == MotorPrueba::PostgreSQL; }
+    BaseDeMotor base{GetParam()};
+    Conexion conexion;
+};
+
 } // namespace
 
-TEST(AlmacenEtiquetas, UnFormatoDeCadaClaseVuelveIgual) {
-    BaseDePrueba bd;
-    AlmacenEtiquetas a(bd.conexion);
+KORA_AMBOS_MOTORES(Almacen);
+
+TEST_P(Almacen, UnFormatoDeCadaClaseVuelveIgual) {
+    AlmacenEtiquetas a(conexion);
     const QString codigo = "O'Brien 1"; // an apostrophe in the key
     a.grabar(Cabecera(codigo), Todos());
     const auto leida = a.leerCabecera(codigo);
@@ -90,47 +105,45 @@ TEST(AlmacenEtiquetas, UnFormatoDeCadaClaseVuelveIgual) {
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(objetos[i], esperados[i]) << i;
     // A line (10,5)-(40,5) keeps its second end point: Anchocampo is 40, not 30.
-    EXPECT_EQ(Filas(bd.conexion, codigo)[3], "4 L   40");
-    EXPECT_EQ(Filas(bd.conexion, codigo)[6], "7 B Ncriador 182 62");
+    EXPECT_EQ(Filas(conexion, codigo)[3], "4 L   40");
+    EXPECT_EQ(Filas(conexion, codigo)[6], "7 B Ncriador 182 62");
     // Saving the same again changes nothing.
     a.grabar(*leida, objetos);
     EXPECT_EQ(a.leerObjetos(codigo), objetos);
     EXPECT_EQ(a.listar().size(), 1);
 }
 
-TEST(AlmacenEtiquetas, RenumeraYBorraLasFilasSobrantes) {
-    BaseDePrueba bd;
-    AlmacenEtiquetas a(bd.conexion);
+TEST_P(Almacen, RenumeraYBorraLasFilasSobrantes) {
+    AlmacenEtiquetas a(conexion);
     QList<PosicionObjeto> v = Todos();
     a.grabar(Cabecera("A"), v);
     // An older, longer version left a row beyond a gap: it must go too.
-    bd.conexion.ejecutar("INSERT INTO DETALLEETIQUETAS (Codigo, Linea, Tipo, Nombrecampo) "
-                         "VALUES ('A', 12, 'T', 'perdido')");
+    conexion.ejecutar("INSERT INTO DETALLEETIQUETAS (Codigo, Linea, Tipo, Nombrecampo) "
+                      "VALUES ('A', 12, 'T', 'perdido')");
     v[1].tipo = ObjBorrado;
     v[4].tipo = ObjBorrado;
     a.grabar(Cabecera("A"), v);
-    EXPECT_EQ(Filas(bd.conexion, "A"),
+    EXPECT_EQ(Filas(conexion, "A"),
               (QStringList{"1 C Nombre  60", "2 V Anilla  25", "3 L   40",
                            "4 I logo jaula ñ.png  15", "5 B Ncriador 182 62"}));
     // Only deleted objects: the header stays, every row goes.
     for (auto& o : v)
         o.tipo = ObjBorrado;
     a.grabar(Cabecera("A"), v);
-    EXPECT_TRUE(Filas(bd.conexion, "A").isEmpty());
+    EXPECT_TRUE(Filas(conexion, "A").isEmpty());
     EXPECT_TRUE(a.existe("A"));
     a.borrar("A");
     EXPECT_FALSE(a.existe("A"));
 }
 
-TEST(AlmacenEtiquetas, RedondeaAlGrabar) {
-    BaseDePrueba bd;
-    AlmacenEtiquetas a(bd.conexion);
+TEST_P(Almacen, RedondeaAlGrabar) {
+    AlmacenEtiquetas a(conexion);
     PosicionObjeto o = Obj(ObjCuadro, "", 1.23456, 2.0005, 10.005, 3.333);
     o.anchoPluma = 3;
     a.grabar(Cabecera("R"), {o});
-    QSqlQuery q = bd.conexion.ejecutar("SELECT PosicionX, PosicionY, Anchocampo, Altocampo, "
-                                       "Tamanoletra, Letranegrita, Letraitalica, Multilinea, Ean, "
-                                       "Alineacion FROM DETALLEETIQUETAS");
+    QSqlQuery q = conexion.ejecutar("SELECT PosicionX, PosicionY, Anchocampo, Altocampo, "
+                                    "Tamanoletra, Letranegrita, Letraitalica, Multilinea, Ean, "
+                                    "Alineacion FROM DETALLEETIQUETAS");
     ASSERT_TRUE(q.next());
     EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 1.235);
     EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 2.001);
@@ -144,10 +157,12 @@ TEST(AlmacenEtiquetas, RedondeaAlGrabar) {
     EXPECT_EQ(q.value(9).toString(), "");
 }
 
-TEST(AlmacenEtiquetas, RegistrosAntiguosYValoresSinSentido) {
-    BaseDePrueba bd;
-    AlmacenEtiquetas a(bd.conexion);
-    bd.conexion.ejecutar(
+TEST_P(Almacen, RegistrosAntiguosYValoresSinSentido) {
+    if (servidor())
+        GTEST_SKIP()
+            << "un servidor no guarda textos en campos de número: solo un archivo los tiene";
+    AlmacenEtiquetas a(conexion);
+    conexion.ejecutar(
         "INSERT INTO CABECERAETIQUETAS (Codigo, Papel, Ncolumnas, AnchoEtiqueta, AltoEtiqueta) "
         "VALUES ('V', 'nueve', NULL, '70,5', -3)");
     const char* filas[] = {
@@ -160,12 +175,11 @@ TEST(AlmacenEtiquetas, RegistrosAntiguosYValoresSinSentido) {
         "(5, 'B', 'x', '1', 0, 0, 10, 10, NULL, NULL, NULL, '9')",
     };
     for (const char* f : filas)
-        bd.conexion.ejecutar(
-            QStringLiteral("INSERT INTO DETALLEETIQUETAS (Linea, Tipo, Nombrecampo, "
-                           "Ean, PosicionX, PosicionY, Anchocampo, Altocampo, "
-                           "Tamanoletra, Letranegrita, Letraitalica, Alineacion, "
-                           "Codigo) VALUES %1")
-                .arg(QString::fromLatin1(f).chopped(1) + ", 'V')"));
+        conexion.ejecutar(QStringLiteral("INSERT INTO DETALLEETIQUETAS (Linea, Tipo, Nombrecampo, "
+                                         "Ean, PosicionX, PosicionY, Anchocampo, Altocampo, "
+                                         "Tamanoletra, Letranegrita, Letraitalica, Alineacion, "
+                                         "Codigo) VALUES %1")
+                              .arg(QString::fromLatin1(f).chopped(1) + ", 'V')"));
     const auto cab = a.leerCabecera("V");
     ASSERT_TRUE(cab);
     EXPECT_EQ(cab->Papel, 0);
@@ -188,16 +202,18 @@ TEST(AlmacenEtiquetas, RegistrosAntiguosYValoresSinSentido) {
     EXPECT_EQ(v[3].alineacion, 2);
     // Saved again, the old bar code is written as format 13, source 0.
     a.grabar(*cab, v);
-    EXPECT_EQ(Filas(bd.conexion, "V")[0], "1 B Ncriador 130 62");
+    EXPECT_EQ(Filas(conexion, "V")[0], "1 B Ncriador 130 62");
 }
 
 // Whole numbers stored as long texts (a hand-edited or damaged file) are read within range, as
 // the largest or smallest value, instead of overflowing the conversion.
-TEST(AlmacenEtiquetas, EnterosEnormesSeQuedanEnSuRango) {
-    BaseDePrueba bd;
-    AlmacenEtiquetas a(bd.conexion);
-    bd.conexion.ejecutar("INSERT INTO CABECERAETIQUETAS (Codigo) VALUES ('E')");
-    bd.conexion.ejecutar(
+TEST_P(Almacen, EnterosEnormesSeQuedanEnSuRango) {
+    if (servidor())
+        GTEST_SKIP()
+            << "un servidor no guarda textos en campos de número: solo un archivo los tiene";
+    AlmacenEtiquetas a(conexion);
+    conexion.ejecutar("INSERT INTO CABECERAETIQUETAS (Codigo) VALUES ('E')");
+    conexion.ejecutar(
         "INSERT INTO DETALLEETIQUETAS (Codigo, Linea, Tipo, Nombrecampo, Tipoletra, Tamanoletra, "
         "Letranegrita, Letraitalica, Alineacion) VALUES "
         "('E', 1, 'O', '', NULL, 1, '99999999999', '-99999999999', ''), "
@@ -214,14 +230,21 @@ TEST(AlmacenEtiquetas, EnterosEnormesSeQuedanEnSuRango) {
     EXPECT_EQ(v[3].alineacion, 0);
 }
 
-TEST(AlmacenEtiquetas, UnFalloAMitadDejaElFormatoAnterior) {
-    BaseDePrueba bd;
-    AlmacenEtiquetas a(bd.conexion);
+TEST_P(Almacen, UnFalloAMitadDejaElFormatoAnterior) {
+    AlmacenEtiquetas a(conexion);
     a.grabar(Cabecera("F"), Todos());
-    const QStringList antes = Filas(bd.conexion, "F");
+    const QStringList antes = Filas(conexion, "F");
     // The database refuses the third object row of the next save.
-    bd.conexion.ejecutar("CREATE TRIGGER falla BEFORE INSERT ON DETALLEETIQUETAS "
-                         "WHEN NEW.Linea = 3 BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    if (servidor()) {
+        conexion.ejecutar("CREATE FUNCTION falla() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                          "IF NEW.Linea = 3 THEN RAISE EXCEPTION 'disco lleno'; END IF; RETURN "
+                          "NEW; END $$");
+        conexion.ejecutar("CREATE TRIGGER falla BEFORE INSERT ON DETALLEETIQUETAS FOR EACH ROW "
+                          "EXECUTE FUNCTION falla()");
+    } else {
+        conexion.ejecutar("CREATE TRIGGER falla BEFORE INSERT ON DETALLEETIQUETAS "
+                          "WHEN NEW.Linea = 3 BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    }
     FormatoEtiqueta otra = Cabecera("F");
     otra.Descripcion = "Cambiada";
     QList<PosicionObjeto> menos = Todos();
@@ -232,17 +255,16 @@ TEST(AlmacenEtiquetas, UnFalloAMitadDejaElFormatoAnterior) {
     } catch (const AlmacenEtiquetas::FalloGrabacion& e) {
         EXPECT_EQ(e.procedimiento, "GrabaDetalle");
     }
-    EXPECT_EQ(Filas(bd.conexion, "F"), antes);
+    EXPECT_EQ(Filas(conexion, "F"), antes);
     EXPECT_EQ(a.leerCabecera("F")->Descripcion, "Sobres de anillas");
     // The connection is usable afterwards.
-    bd.conexion.ejecutar("DROP TRIGGER falla");
+    conexion.ejecutar(servidor() ? "DROP TRIGGER falla ON DETALLEETIQUETAS" : "DROP TRIGGER falla");
     a.grabar(otra, menos);
     EXPECT_EQ(a.leerCabecera("F")->Descripcion, "Cambiada");
 }
 
-TEST(AlmacenEtiquetas, CamposDeLaTablaConSuTamano) {
-    BaseDePrueba bd;
-    AlmacenEtiquetas a(bd.conexion);
+TEST_P(Almacen, CamposDeLaTablaConSuTamano) {
+    AlmacenEtiquetas a(conexion);
     const auto campos = a.camposTabla("CRIADORES");
     ASSERT_EQ(campos.size(), 9);
     EXPECT_EQ(campos[0], qMakePair(QString("Nombre"), 50));
@@ -253,4 +275,50 @@ TEST(AlmacenEtiquetas, CamposDeLaTablaConSuTamano) {
     const QString largo(300, QChar(0x00F1));
     a.grabar(Cabecera("L"), {Obj(ObjImagen, largo, 0, 0, 1, 1)});
     EXPECT_EQ(a.leerObjetos("L")[0].nombre, largo);
+}
+
+TEST_P(Almacen, DosPuestosNoSePisanLosFormatos) {
+    Conexion otra;
+    base.abrir(otra);
+    AlmacenEtiquetas a(conexion), b(otra);
+    a.grabar(Cabecera("F"), Todos());
+    ASSERT_TRUE(a.leerCabecera("F"));
+    ASSERT_TRUE(b.leerCabecera("F"));
+    FormatoEtiqueta deA = Cabecera("F"), deB = Cabecera("F");
+    deA.Descripcion = "De A";
+    deB.Descripcion = "De B";
+    MensajesGrabadora g;
+    EXPECT_TRUE(a.grabar(deA, Todos()));
+    EXPECT_TRUE(g.mostrados.isEmpty());
+    g.respuestas = {Mensajes::No};
+    EXPECT_FALSE(b.grabar(deB, {}));
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_EQ(g.mostrados[0].texto,
+              QString::fromUtf8("El registro ha sido modificado en otro puesto. ¿Sobrescribir?"));
+    EXPECT_EQ(a.leerCabecera("F")->Descripcion, "De A");
+    EXPECT_EQ(a.leerObjetos("F").size(), Todos().size()); // nothing of B's save went in
+    g.respuestas = {Mensajes::Si};
+    EXPECT_TRUE(b.grabar(deB, {}));
+    EXPECT_EQ(a.leerCabecera("F")->Descripcion, "De B");
+    EXPECT_TRUE(a.leerObjetos("F").isEmpty());
+
+    // Both add the same new code: one format, the second asked before going over the first.
+    EXPECT_FALSE(a.existe("N"));
+    EXPECT_FALSE(b.existe("N"));
+    EXPECT_TRUE(a.grabar(Cabecera("N"), Todos()));
+    g.respuestas = {Mensajes::No};
+    EXPECT_FALSE(b.grabar(Cabecera("N"), {}));
+    EXPECT_EQ(g.mostrados.size(), 3);
+    QSqlQuery q = conexion.ejecutar("SELECT count(*) FROM CABECERAETIQUETAS WHERE Codigo = 'N'");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+
+    // Deleted at one workstation while the other holds it.
+    ASSERT_TRUE(b.leerCabecera("N"));
+    a.borrar("N");
+    g.respuestas = {Mensajes::No};
+    EXPECT_FALSE(b.grabar(Cabecera("N"), {}));
+    EXPECT_EQ(g.mostrados.last().texto,
+              QString::fromUtf8("El registro ha sido borrado en otro puesto. ¿Grabarlo de nuevo?"));
+    EXPECT_FALSE(a.existe("N"));
 }

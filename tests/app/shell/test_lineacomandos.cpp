@@ -1,4 +1,5 @@
 #include "lineacomandos.h"
+#include "motores.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,11 @@ TEST(LineaComandos, CadaArgumentoDiceQueHacer) {
         {{"--desconocida"}, A::Error, false},
         {{"documento.pdf"}, A::Error, false},
         {{"--medir-arranque", "--help"}, A::Ayuda, true},
+        {{"--copiar-base", "postgresql"}, A::CopiarBase, false},
+        {{"--copiar-base", "PostgreSQL", "--sobrescribir"}, A::CopiarBase, false},
+        {{"--copiar-base"}, A::Error, false},
+        {{"--copiar-base", "mysql"}, A::Error, false},
+        {{"--sobrescribir"}, A::Error, false},
     };
     for (const auto& c : casos) {
         const OrdenLinea o = AnalizarLineaComandos(c.argumentos);
@@ -41,9 +47,13 @@ TEST(LineaComandos, CadaArgumentoDiceQueHacer) {
               A::Etiquetas);
     EXPECT_EQ(AnalizarLineaComandos({"--etiquetas", "E1", "--help"}).accion, A::Ayuda);
     EXPECT_EQ(AnalizarLineaComandos({"--disenar"}).formato, "");
+    EXPECT_FALSE(AnalizarLineaComandos({"--copiar-base", "postgresql"}).sobrescribir);
+    EXPECT_TRUE(
+        AnalizarLineaComandos({"--sobrescribir", "--copiar-base", "postgresql"}).sobrescribir);
     const QString ayuda = TextoAyuda();
     for (const char* parte : {"--help", "--version", "--disenar", "--etiquetas", "--pdf",
-                              "ENVIOQVR_RUTA", "ENVIOQVR.INI"})
+                              "ENVIOQVR_RUTA", "ENVIOQVR.INI", "--copiar-base", "--sobrescribir",
+                              "[BASEDATOS]", "PGPASSWORD", ".pgpass"})
         EXPECT_TRUE(ayuda.contains(parte)) << parte;
 }
 
@@ -143,4 +153,63 @@ TEST(LineaComandos, UnaCopiaInstaladaGuardaSusArchivosEnLaCarpetaDelUsuario) {
         << r.error.toStdString();
     QFile::setPermissions(tmp.filePath("usr/bin"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(LineaComandos, CopiarBaseLlevaElArchivoAlServidorUnaVez) {
+    BaseDeMotor servidor(MotorPrueba::PostgreSQL);
+    KORA_EXIGIR_MOTOR(servidor);
+    QTemporaryDir datos;
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("KORA_DATA") + "/esquema.sql",
+                            datos.filePath("esquema.sql")));
+    {
+        Conexion c;
+        c.abrir(datos.filePath("ENVIOQVR.sqlite"), EsquemaPrograma());
+        for (const char* n : {"Ana O'Hara", "Luis", "Ñuño"})
+            c.ejecutar("INSERT INTO CRIADORES (Nombre, Localidad) VALUES (?, 'X')",
+                       {QString::fromUtf8(n)});
+        c.ejecutar("INSERT INTO AVES (Nombre) VALUES ('Canario')");
+        c.ejecutar("INSERT INTO CABECERAETIQUETAS (Codigo, Papel) VALUES ('E1', '')");
+        c.ejecutar("INSERT INTO DETALLEETIQUETAS (Codigo, Linea, Tipo) VALUES ('E1', 1, 'C')");
+    }
+    const Conexion::Servidor s = servidor.servidor();
+    QFile ini(datos.filePath("ENVIOQVR.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[BASEDATOS]\nMotor=PostgreSQL\nServidor=%1\nPuerto=%2\nBase=%3\n"
+                             "Usuario=%4\n")
+                  .arg(s.servidor)
+                  .arg(s.puerto)
+                  .arg(s.base, s.usuario)
+                  .toUtf8());
+    ini.close();
+    auto copiar = [&](const QStringList& mas) {
+        QProcess p;
+        auto entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert("ENVIOQVR_RUTA", datos.path());
+        entorno.remove("DISPLAY");
+        p.setProcessEnvironment(entorno);
+        p.start(qEnvironmentVariable("KORA_BIN") + "/EnvioQVR",
+                QStringList{"--copiar-base", "postgresql"} + mas);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return Resultado{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()) +
+                                           QString::fromUtf8(p.readAllStandardError())};
+    };
+    Resultado r = copiar({});
+    EXPECT_EQ(r.codigo, 0) << r.error.toStdString();
+    for (const char* linea : {"CRIADORES: 3 filas", "AVES: 1 filas", "CABECERAETIQUETAS: 1 filas",
+                              "DETALLEETIQUETAS: 1 filas"})
+        EXPECT_TRUE(r.error.contains(linea)) << linea << "\n" << r.error.toStdString();
+    // A second copy finds the server's database holding data: refused, nothing written.
+    r = copiar({});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(r.error.contains("ya tiene datos")) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains("--sobrescribir")) << r.error.toStdString();
+    r = copiar({"--sobrescribir"});
+    EXPECT_EQ(r.codigo, 0) << r.error.toStdString();
+    Conexion c;
+    servidor.abrir(c);
+    QSqlQuery q = c.ejecutar("SELECT Nombre FROM CRIADORES ORDER BY Nombre");
+    QStringList nombres;
+    while (q.next())
+        nombres << q.value(0).toString();
+    EXPECT_EQ(nombres, (QStringList{"Ana O'Hara", "Luis", QString::fromUtf8("Ñuño")}));
 }

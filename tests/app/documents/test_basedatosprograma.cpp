@@ -1,0 +1,121 @@
+// Choosing the database in the settings file, and two copies of the program on one server.
+#include "basedatos.h"
+#include "conexion.h"
+#include "errorqvr.h"
+#include "lista.h"
+#include "motores.h"
+#include "perfilini.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+void escribirIni(const QString& ini, const Conexion::Servidor& s, const QString& usuario) {
+    PerfilIni::escribirVarias(ini, "BASEDATOS",
+                              {{"Motor", "PostgreSQL"},
+                               {"Servidor", s.servidor},
+                               {"Puerto", QString::number(s.puerto)},
+                               {"Base", s.base},
+                               {"Usuario", usuario}});
+}
+
+// A program folder with the schema beside it.
+struct Carpeta {
+    QTemporaryDir dir;
+    Carpeta() {
+        QFile::copy(qEnvironmentVariable("KORA_DATA") + "/esquema.sql",
+                    dir.filePath("esquema.sql"));
+    }
+    QString ini() const { return dir.filePath("ENVIOQVR.INI"); }
+};
+} // namespace
+
+TEST(BaseDatosPrograma, LaSeccionBaseDatosEligeElMotor) {
+    Carpeta p;
+    using M = Conexion::Motor;
+    EXPECT_EQ(BaseDatosPrograma::leerEleccion(p.ini()).motor, M::SQLite); // no file at all
+    PerfilIni::escribir(p.ini(), "BASEDATOS", "Motor", "sqlite");
+    EXPECT_EQ(BaseDatosPrograma::leerEleccion(p.ini()).motor, M::SQLite);
+    PerfilIni::escribirVarias(p.ini(), "BASEDATOS",
+                              {{"Motor", "PostgreSQL"}, {"Servidor", "srv"}, {"Usuario", "ana"}});
+    const auto e = BaseDatosPrograma::leerEleccion(p.ini());
+    EXPECT_EQ(e.motor, M::PostgreSQL);
+    EXPECT_EQ(e.servidor.servidor, "srv");
+    EXPECT_EQ(e.servidor.puerto, 5432);
+    EXPECT_EQ(e.servidor.base, "envioqvr");
+    EXPECT_EQ(e.servidor.usuario, "ana");
+    PerfilIni::escribir(p.ini(), "BASEDATOS", "Motor", "Oracle");
+    try {
+        BaseDatosPrograma::leerEleccion(p.ini());
+        ADD_FAILURE() << "un motor desconocido no se rechaza";
+    } catch (const ErrorQVR& e) {
+        EXPECT_EQ(e.numero, NumError::ValorPropiedadNoValido);
+        EXPECT_TRUE(e.descripcion.contains("Oracle"));
+    }
+    // Without the section the program's file is used, as always.
+    PerfilIni::borrarSeccion(p.ini(), "BASEDATOS");
+    Conexion c;
+    BaseDatosPrograma::abrir(c, p.dir.path(), "ENVIOQVR.sqlite");
+    EXPECT_FALSE(c.esServidor());
+    EXPECT_TRUE(QFile::exists(p.dir.filePath("ENVIOQVR.sqlite")));
+}
+
+TEST(BaseDatosPrograma, SinContrasenaLoDiceEnEspanolYConPgpassEntra) {
+    BaseDeMotor base(MotorPrueba::PostgreSQL);
+    KORA_EXIGIR_MOTOR(base);
+    Carpeta p;
+    escribirIni(p.ini(), base.servidor(), "kora_clave");
+    EXPECT_FALSE(PerfilIni::claves(p.ini(), "BASEDATOS").contains("Clave"));
+    const QByteArray antes = qgetenv("PGPASSWORD");
+    qunsetenv("PGPASSWORD");
+    qputenv("PGPASSFILE", p.dir.filePath("no-existe").toUtf8());
+    Conexion c;
+    try {
+        BaseDatosPrograma::abrir(c, p.dir.path(), "ENVIOQVR.sqlite");
+        ADD_FAILURE() << "entra sin contraseña";
+    } catch (const ErrorQVR& e) {
+        EXPECT_EQ(e.numero, NumError::NoSePuedeAbrir);
+        EXPECT_TRUE(e.descripcion.contains(QString::fromUtf8("contraseña"))) << e.what();
+        EXPECT_TRUE(e.descripcion.contains(".pgpass")) << e.what();
+        EXPECT_TRUE(e.descripcion.contains("PGPASSWORD")) << e.what();
+        EXPECT_FALSE(e.descripcion.contains("fe_sendauth")) << e.what();
+    }
+    // The password file libpq reads by itself (the settings file never holds it).
+    const Conexion::Servidor s = base.servidor();
+    QFile pgpass(p.dir.filePath("pgpass"));
+    ASSERT_TRUE(pgpass.open(QIODevice::WriteOnly));
+    pgpass.write(QStringLiteral("*:*:%1:kora_clave:secreto\n").arg(s.base).toUtf8());
+    pgpass.close();
+    pgpass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    qputenv("PGPASSFILE", pgpass.fileName().toUtf8());
+    BaseDeMotor::administrar(QStringLiteral("ALTER DATABASE %1 OWNER TO kora_clave").arg(s.base));
+    EXPECT_NO_THROW(BaseDatosPrograma::abrir(c, p.dir.path(), "ENVIOQVR.sqlite"));
+    EXPECT_TRUE(c.esServidor());
+    c.cerrar();
+    qunsetenv("PGPASSFILE");
+    if (!antes.isNull())
+        qputenv("PGPASSWORD", antes);
+}
+
+TEST(BaseDatosPrograma, DosProgramasEnUnServidorVenLosCriadoresDelOtro) {
+    BaseDeMotor base(MotorPrueba::PostgreSQL);
+    KORA_EXIGIR_MOTOR(base);
+    Carpeta uno, dos;
+    escribirIni(uno.ini(), base.servidor(), base.servidor().usuario);
+    escribirIni(dos.ini(), base.servidor(), base.servidor().usuario);
+    Conexion a, b;
+    BaseDatosPrograma::abrir(a, uno.dir.path(), "ENVIOQVR.sqlite"); // lays the schema
+    BaseDatosPrograma::abrir(b, dos.dir.path(), "ENVIOQVR.sqlite"); // finds it laid
+    a.ejecutar("INSERT INTO CRIADORES (Nombre) VALUES (?)", {"Ana"});
+    Lista l(b, "SELECT * FROM CRIADORES ORDER BY Nombre", Lista::Modo::PorDemanda);
+    l.abrir();
+    ASSERT_TRUE(l.buscar("Nombre", "ANA"));
+    EXPECT_EQ(l.texto("Nombre"), "Ana");
+    EXPECT_FALSE(QFile::exists(uno.dir.filePath("ENVIOQVR.sqlite")));
+    // The fields keep the names the schema gives them.
+    EXPECT_TRUE(l.campos().contains("Ncriador"));
+    EXPECT_FALSE(l.campos().contains("rowid"));
+    EXPECT_FALSE(l.campos().contains("VersionFila"));
+}
