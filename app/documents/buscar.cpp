@@ -36,7 +36,7 @@ void central(const ErrorQVR& e, const QString& control, const QString& procedimi
 }
 } // namespace
 
-std::function<QString(const QString&)> Buscar::sustituto;
+Gancho<QString(const QString&)> Buscar::sustituto;
 
 QString Buscar::mostrar(QWidget* padre, const QString& tabla) {
     Global().TablaBusqueda = tabla;

@@ -207,7 +207,7 @@ const QString Destinatario = QStringLiteral("Destinatario");
 
 } // namespace
 
-std::function<void(const QString&)> AbrirEnLector = abrirPorDefecto();
+Gancho<void(const QString&)> AbrirEnLector(abrirPorDefecto());
 
 QWidget* Rotulo(const QString& texto, QWidget* padre) {
     auto* p = new PanelKora(padre);

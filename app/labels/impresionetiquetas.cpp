@@ -69,8 +69,8 @@ void vistaPrevia(int paginas, QSizeF paginaMm, const PintarPaginaEtiquetas& pint
 }
 } // namespace
 
-std::function<void(int, QSizeF, const PintarPaginaEtiquetas&)>
-    ImpresionEtiquetas::mostrarVistaPrevia = vistaPrevia;
+Gancho<void(int, QSizeF, const PintarPaginaEtiquetas&)>
+    ImpresionEtiquetas::mostrarVistaPrevia(vistaPrevia);
 
 void ImpresionEtiquetas::Registrar() {
     Menu::registrarFormulario(QStringLiteral("ImpresionEtiquetas"), [](Menu* m) {
@@ -335,7 +335,7 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
             QTimer::singleShot(0, this, [this, fila] { moverValor(fila + 1); });
     });
 
-    dialogoAnterior_ = CambiarDialogoImpresora([this] {
+    dialogo_.emplace(FormularioImpresora, [this] {
         Imprimir d(*impresora_, this);
         d.exec();
     });
@@ -343,7 +343,7 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
 }
 
 ImpresionEtiquetas::~ImpresionEtiquetas() {
-    CambiarDialogoImpresora(dialogoAnterior_);
+    dialogo_.reset();
 }
 
 QPrinter& ImpresionEtiquetas::impresora() {

@@ -3,6 +3,7 @@
 #include "vistapreviaetiquetas.h"
 
 #include "formatoetiqueta.h"
+#include "gancho.h"
 #include "trabajoetiquetas.h"
 
 #include <QDialog>
@@ -81,7 +82,7 @@ public:
     void Calibrar_Click();
 
     // What shows a preview of a run's pages, each painted when it is seen (tests replace it).
-    static std::function<void(int paginas, QSizeF paginaMm, const PintarPaginaEtiquetas& pintar)>
+    static Gancho<void(int paginas, QSizeF paginaMm, const PintarPaginaEtiquetas& pintar)>
         mostrarVistaPrevia;
 
 protected:
@@ -120,5 +121,5 @@ private:
     int numValores_ = 0;
     bool centrado_ = false;
     bool cargando_ = false;
-    std::function<void()> dialogoAnterior_;
+    std::optional<Gancho<void()>::Sustitucion> dialogo_; // this form as the printer dialog
 };

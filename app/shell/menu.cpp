@@ -53,7 +53,7 @@ int altoPantallaReal() {
 }
 } // namespace
 
-std::function<int()> Menu::altoPantalla = altoPantallaReal;
+Gancho<int()> Menu::altoPantalla(altoPantallaReal);
 
 QMap<QString, Menu::Formulario>& Menu::formularios() {
     static QMap<QString, Formulario> m;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gancho.h"
+
 #include <QImage>
 #include <QList>
 #include <QMap>
@@ -36,7 +38,7 @@ public:
     static void registrarFormulario(const QString& nombre, Formulario abrir);
 
     // The screen height in pixels the activation checks; tests replace it.
-    static std::function<int()> altoPantalla;
+    static Gancho<int()> altoPantalla;
 
     void ConfiguraPantalla();
     void Leer_registro();

@@ -61,7 +61,7 @@ Cifras medir(const QString& carpeta, int vueltas) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Menu::altoPantalla = [] { return 1024; };
+    const auto alto = Menu::altoPantalla.sustituir([] { return 1024; });
     MensajesGrabadora sinCajas; // a benchmark shows no boxes
     const QString esquema = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                      : QCoreApplication::applicationDirPath() + "/esquema.sql";

@@ -34,10 +34,7 @@ protected:
         Global().Conexion = std::make_unique<Conexion>();
         Global().Conexion->abrir(dir.filePath("ENVIOQVR.sqlite"), QString::fromUtf8(f.readAll()));
     }
-    void TearDown() override {
-        Buscar::sustituto = nullptr;
-        Global().cerrarBaseDatos();
-    }
+    void TearDown() override { Global().cerrarBaseDatos(); }
     void criador(const QString& nombre, const QString& localidad) {
         Global().Conexion->ejecutar("INSERT INTO CRIADORES (Nombre, Localidad) VALUES (?, ?)",
                                     {nombre, localidad});
@@ -143,10 +140,10 @@ TEST_F(Formularios, BuscarDestinatarioConListaVaciaYConResultado) {
     criador("Berta", "Soria");
     Datos_Criador f(true);
     activar(f);
-    Buscar::sustituto = [](const QString& tabla) {
+    const auto busqueda = Buscar::sustituto.sustituir([](const QString& tabla) {
         EXPECT_EQ(tabla, "CRIADORES");
         return QStringLiteral("Berta");
-    };
+    });
     f.Alf[0]->setFocus();
     f.BuscarDestinatario();
     EXPECT_EQ(f.Alf[3]->Text(), "Soria");
@@ -187,15 +184,17 @@ TEST_F(Formularios, AvesAnadeYBusca) {
 TEST_F(Formularios, LogotipoCanceladoOQueNoEsJpg) {
     MensajesGrabadora g;
     QString devolver;
-    const auto antes = CambiarProveedorDialogos({[&](const QString&, const QString&, const QString&,
-                                                     const QString&, bool) { return devolver; }});
     Datos_Cesion f;
-    f.ElegirLogotipo();
-    devolver = "/tmp/logo.png";
-    f.ElegirLogotipo();
-    devolver = "/tmp/logo.JPG";
-    f.ElegirLogotipo();
-    CambiarProveedorDialogos(antes);
+    {
+        const auto dialogos =
+            ProveedorDialogos.sustituir([&](const QString&, const QString&, const QString&,
+                                            const QString&, bool) { return devolver; });
+        f.ElegirLogotipo();
+        devolver = "/tmp/logo.png";
+        f.ElegirLogotipo();
+        devolver = "/tmp/logo.JPG";
+        f.ElegirLogotipo();
+    }
     ASSERT_EQ(g.mostrados.size(), 2);
     EXPECT_EQ(g.mostrados[0].texto, "No seleccionado Foto");
     EXPECT_EQ(g.mostrados[1].texto, "El Logotipo tiene que ser jpg");

@@ -60,16 +60,8 @@ protected:
         copiarCarpeta(bin + "/PdfOriginales", dir.filePath("PdfOriginales"));
         qputenv("ENVIOQVR_RUTA", dir.path().toUtf8());
         qputenv("TEMP", dir.path().toUtf8());
-        Menu::altoPantalla = [] { return 1024; };
-        abrirAntes = AbrirEnLector;
-        AbrirEnLector = [this](const QString& d) { abiertos << d; };
-        dialogosAntes =
-            CambiarProveedorDialogos({[this](const QString&, const QString&, const QString&,
-                                             const QString&, bool) { return respuestaDialogo; }});
     }
     void TearDown() override {
-        AbrirEnLector = abrirAntes;
-        CambiarProveedorDialogos(dialogosAntes);
         Global().cerrarBaseDatos();
         qunsetenv("ENVIOQVR_RUTA");
         qunsetenv("TEMP");
@@ -84,8 +76,12 @@ protected:
     QTemporaryDir dir;
     QStringList abiertos;
     QString respuestaDialogo;
-    std::function<void(const QString&)> abrirAntes;
-    ProveedorDialogos dialogosAntes;
+    Gancho<int()>::Sustitucion altoPantalla{Menu::altoPantalla, [] { return 1024; }};
+    Gancho<void(const QString&)>::Sustitucion lector{AbrirEnLector,
+                                                     [this](const QString& d) { abiertos << d; }};
+    decltype(ProveedorDialogos)::Sustitucion dialogos{
+        ProveedorDialogos, [this](const QString&, const QString&, const QString&, const QString&,
+                                  bool) { return respuestaDialogo; }};
 };
 
 } // namespace

@@ -309,16 +309,17 @@ TEST(Cups, LaColaDeCupsPdfRecibeLaTiradaDelFormulario) {
         f.NumEtiquetas->setValue(10);
         QString puerto;
         // The printer dialog as the user answers it: the queue chosen, "&Aceptar".
-        const auto antes = CambiarDialogoImpresora([&] {
-            Imprimir d(f.impresora(), &f);
-            const auto filas = d.Lista->findItems(CupsPropio::Cola, Qt::MatchExactly);
-            ASSERT_EQ(filas.size(), 1);
-            d.Lista->setCurrentItem(filas.first());
-            puerto = d.Puerto->text();
-            d.Aceptar->DoClick();
-        });
-        f.Impresora_Click();
-        CambiarDialogoImpresora(antes);
+        {
+            const auto impresora = FormularioImpresora.sustituir([&] {
+                Imprimir d(f.impresora(), &f);
+                const auto filas = d.Lista->findItems(CupsPropio::Cola, Qt::MatchExactly);
+                ASSERT_EQ(filas.size(), 1);
+                d.Lista->setCurrentItem(filas.first());
+                puerto = d.Puerto->text();
+                d.Aceptar->DoClick();
+            });
+            f.Impresora_Click();
+        }
         TrabajoEtiquetas propia(*Global().Conexion, dir.path(), f.pedido());
         ASSERT_TRUE(propia.escribirPdf(propio).bien());
         EXPECT_EQ(puerto,

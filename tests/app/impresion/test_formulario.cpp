@@ -216,12 +216,10 @@ TEST_F(Formulario, SelectivoPdfCriadorBorradoYContinuarHoja) {
     AnadirCriadores(*Global().Conexion, {"Carmen", "Ana", "Bea", "Dora"});
     MensajesGrabadora mensajes;
     const QString pdf = dir.filePath("salida.pdf");
-    const auto dialogos =
-        CambiarProveedorDialogos({[&](const QString&, const QString&, const QString&,
-                                      const QString&, bool) { return pdf; }});
+    const auto dialogos = ProveedorDialogos.sustituir(
+        [&](const QString&, const QString&, const QString&, const QString&, bool) { return pdf; });
     QStringList abiertos;
-    const auto lector = AbrirEnLector;
-    AbrirEnLector = [&](const QString& d) { abiertos << d; };
+    const auto lector = AbrirEnLector.sustituir([&](const QString& d) { abiertos << d; });
     {
         ImpresionEtiquetas f;
         activar(f);
@@ -272,8 +270,6 @@ TEST_F(Formulario, SelectivoPdfCriadorBorradoYContinuarHoja) {
         EXPECT_TRUE(f.ContinuarHoja->isEnabled());
         EXPECT_EQ(f.pedido().columnaInicio, 1);
     }
-    AbrirEnLector = lector;
-    CambiarProveedorDialogos(dialogos);
 }
 
 TEST_F(Formulario, NumeroDeEtiquetasYPestanas) {
@@ -322,7 +318,7 @@ TEST_F(Formulario, ImpresoraCanceladaOAusente) {
     MensajesGrabadora mensajes;
     ImpresionEtiquetas f;
     int dialogos = 0;
-    const auto antes = CambiarDialogoImpresora([&] {
+    const auto impresora = FormularioImpresora.sustituir([&] {
         ++dialogos;
         Global().DialogoCancelado = "SI";
     });
@@ -337,7 +333,6 @@ TEST_F(Formulario, ImpresoraCanceladaOAusente) {
         EXPECT_TRUE(mensajes.mostrados.isEmpty());
         EXPECT_FALSE(f.ContinuarHoja->isEnabled()); // nothing printed
     }
-    CambiarDialogoImpresora(antes);
 }
 
 TEST_F(Formulario, VistaPreviaConElMismoPintor) {
@@ -347,23 +342,22 @@ TEST_F(Formulario, VistaPreviaConElMismoPintor) {
         nombres << QStringLiteral("Cria%1").arg(i, 2, 10, QLatin1Char('0'));
     AnadirCriadores(*Global().Conexion, nombres);
     const QString pdf = dir.filePath("previa.pdf");
-    const auto antes = ImpresionEtiquetas::mostrarVistaPrevia;
     // The preview's pages, written where a test can read them.
-    ImpresionEtiquetas::mostrarVistaPrevia = [&](int paginas, QSizeF paginaMm,
-                                                 const PintarPaginaEtiquetas& pintar) {
-        EXPECT_NEAR(paginaMm.width(), 210, 0.5);
-        EXPECT_NEAR(paginaMm.height(), 297, 0.5);
-        QPdfWriter w(pdf);
-        w.setPageLayout(QPageLayout(QPageSize(paginaMm, QPageSize::Millimeter),
-                                    QPageLayout::Portrait, QMarginsF()));
-        QPainter p(&w);
-        for (int i = 0; i < paginas; ++i) {
-            if (i > 0)
-                w.newPage();
-            PintorEnMilimetros(p);
-            pintar(p, i);
-        }
-    };
+    const auto previa = ImpresionEtiquetas::mostrarVistaPrevia.sustituir(
+        [&](int paginas, QSizeF paginaMm, const PintarPaginaEtiquetas& pintar) {
+            EXPECT_NEAR(paginaMm.width(), 210, 0.5);
+            EXPECT_NEAR(paginaMm.height(), 297, 0.5);
+            QPdfWriter w(pdf);
+            w.setPageLayout(QPageLayout(QPageSize(paginaMm, QPageSize::Millimeter),
+                                        QPageLayout::Portrait, QMarginsF()));
+            QPainter p(&w);
+            for (int i = 0; i < paginas; ++i) {
+                if (i > 0)
+                    w.newPage();
+                PintorEnMilimetros(p);
+                pintar(p, i);
+            }
+        });
     {
         MensajesGrabadora mensajes;
         ImpresionEtiquetas f;
@@ -371,7 +365,6 @@ TEST_F(Formulario, VistaPreviaConElMismoPintor) {
         f.VistaPrevia->DoClick();
         EXPECT_TRUE(mensajes.mostrados.isEmpty());
     }
-    ImpresionEtiquetas::mostrarVistaPrevia = antes;
     ASSERT_EQ(PaginasPdf(pdf), 2);
     const TextoPdf t = LeerTextoPdf(pdf);
     EXPECT_EQ(t.buscar("Cria29").value(0).pagina, 1);
@@ -385,12 +378,10 @@ TEST_F(Formulario, CancelarUnaTiradaLargaNoDejaFichero) {
         nombres << QStringLiteral("Cria%1").arg(i, 2, 10, QLatin1Char('0'));
     AnadirCriadores(*Global().Conexion, nombres);
     const QString pdf = dir.filePath("largo.pdf");
-    const auto dialogos =
-        CambiarProveedorDialogos({[&](const QString&, const QString&, const QString&,
-                                      const QString&, bool) { return pdf; }});
+    const auto dialogos = ProveedorDialogos.sustituir(
+        [&](const QString&, const QString&, const QString&, const QString&, bool) { return pdf; });
     QStringList abiertos;
-    const auto lector = AbrirEnLector;
-    AbrirEnLector = [&](const QString& d) { abiertos << d; };
+    const auto lector = AbrirEnLector.sustituir([&](const QString& d) { abiertos << d; });
     MensajesGrabadora mensajes;
     {
         ImpresionEtiquetas f;
@@ -416,8 +407,6 @@ TEST_F(Formulario, CancelarUnaTiradaLargaNoDejaFichero) {
     }
     EXPECT_TRUE(mensajes.mostrados.isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList({"*.pdf*", "*largo*"}, QDir::Files), QStringList());
-    AbrirEnLector = lector;
-    CambiarProveedorDialogos(dialogos);
 }
 
 TEST_F(Formulario, SinFormatosNoHayNadaQueImprimir) {
@@ -438,8 +427,7 @@ TEST_F(Formulario, ElBotonDelMenuAbreElFormulario) {
     Global().cerrarBaseDatos();
     qputenv("ENVIOQVR_RUTA", dir.path().toUtf8());
     qputenv("TEMP", dir.path().toUtf8());
-    const auto alto = Menu::altoPantalla;
-    Menu::altoPantalla = [] { return 1024; };
+    const auto alto = Menu::altoPantalla.sustituir([] { return 1024; });
     MensajesGrabadora mensajes;
     {
         Menu menu;
@@ -456,7 +444,6 @@ TEST_F(Formulario, ElBotonDelMenuAbreElFormulario) {
         EXPECT_EQ(visto, "M1");
     }
     EXPECT_TRUE(mensajes.mostrados.isEmpty());
-    Menu::altoPantalla = alto;
     qunsetenv("ENVIOQVR_RUTA");
     qunsetenv("TEMP");
 }

@@ -7,9 +7,7 @@
 namespace {
 struct FinGrabado {
     int veces = 0;
-    std::function<void()> antes;
-    FinGrabado() : antes(CambiarFinPrograma([this] { ++veces; })) {}
-    ~FinGrabado() { CambiarFinPrograma(antes); }
+    Gancho<void()>::Sustitucion fin{FinPrograma, [this] { ++veces; }};
 };
 } // namespace
 

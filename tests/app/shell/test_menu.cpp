@@ -34,11 +34,8 @@ protected:
                                 dir.filePath("esquema.sql")));
         qputenv("ENVIOQVR_RUTA", dir.path().toUtf8());
         qputenv("TEMP", dir.path().toUtf8());
-        Menu::altoPantalla = [this] { return alto; };
-        finAnterior = CambiarFinPrograma([this] { ++fines; });
     }
     void TearDown() override {
-        CambiarFinPrograma(finAnterior);
         Global().cerrarBaseDatos();
         qunsetenv("ENVIOQVR_RUTA");
         qunsetenv("TEMP");
@@ -48,7 +45,8 @@ protected:
     QTemporaryDir dir;
     int alto = 1024;
     int fines = 0;
-    std::function<void()> finAnterior;
+    Gancho<int()>::Sustitucion altoPantalla{Menu::altoPantalla, [this] { return alto; }};
+    Gancho<void()>::Sustitucion fin{FinPrograma, [this] { ++fines; }};
 };
 
 } // namespace
