@@ -1,3 +1,4 @@
+#include "composicion.h"
 #include "creaetiquetascuadros.h"
 #include "importacion.h"
 #include "lineacomandos.h"
@@ -48,9 +49,12 @@ int main(int argc, char** argv) {
     if (traduccionQt.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&traduccionQt);
+    ComponerPrograma();
     Menu menu;
-    if (orden.disenar)
-        return AbrirDisenador(menu, orden.formato);
+    if (orden.disenar) {
+        menu.Form_Activate();
+        return AbrirDisenador(&menu, orden.formato);
+    }
     if (medir)
         QObject::connect(&menu, &Menu::activado, &app, [] {
             const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(

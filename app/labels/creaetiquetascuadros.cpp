@@ -13,7 +13,6 @@
 #include "imagenetiqueta.h"
 #include "insertaimagen.h"
 #include "mensajes.h"
-#include "menu.h"
 #include "paginas.h"
 #include "propiedadesetiqueta.h"
 
@@ -1401,16 +1400,8 @@ void CreaEtiquetasCuadros::showEvent(QShowEvent* e) {
     }
 }
 
-void RegistrarFormulariosEtiquetas() {
-    Menu::registrarFormulario(QStringLiteral("CreaEtiquetasCuadros"), [](Menu* m) {
-        CreaEtiquetasCuadros f(m);
-        f.exec();
-    });
-}
-
-int AbrirDisenador(Menu& menu, const QString& codigo) {
-    menu.Form_Activate();
-    CreaEtiquetasCuadros f(&menu);
+int AbrirDisenador(QWidget* ventana, const QString& codigo) {
+    CreaEtiquetasCuadros f(ventana);
     if (!codigo.trimmed().isEmpty())
         QTimer::singleShot(0, &f, [&f, codigo] {
             if (!f.abrirFormato(codigo.trimmed()))

@@ -17,7 +17,6 @@
 #include "hojaetiquetas.h"
 #include "imprimir.h"
 #include "mensajes.h"
-#include "menu.h"
 #include "modeloimpresion.h"
 #include "num/numkora.h"
 #include "paginas.h"
@@ -71,13 +70,6 @@ void vistaPrevia(int paginas, QSizeF paginaMm, const PintarPaginaEtiquetas& pint
 
 Gancho<void(int, QSizeF, const PintarPaginaEtiquetas&)>
     ImpresionEtiquetas::mostrarVistaPrevia(vistaPrevia);
-
-void ImpresionEtiquetas::Registrar() {
-    Menu::registrarFormulario(QStringLiteral("ImpresionEtiquetas"), [](Menu* m) {
-        ImpresionEtiquetas f(m);
-        f.exec();
-    });
-}
 
 ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     setObjectName(Modulo);

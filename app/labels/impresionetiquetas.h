@@ -38,9 +38,6 @@ public:
     explicit ImpresionEtiquetas(QWidget* padre = nullptr);
     ~ImpresionEtiquetas() override;
 
-    // Registers the form with the main window's button "Impresión de Etiquetas".
-    static void Registrar();
-
     FlexGrid* Formatos = nullptr;
     HojaEtiquetas* Hoja = nullptr;
     NumKora* NumEtiquetas = nullptr;

@@ -2,6 +2,7 @@
 // the window to its activation done (connection and lists opened) and the window painted, and
 // the activation alone, which runs again each time a record form closes. Prints the figures; it
 // never fails on time.
+#include "composicion.h"
 #include "conexion.h"
 #include "errores.h"
 #include "estado.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const auto alto = Menu::altoPantalla.sustituir([] { return 1024; });
+    ComponerPrograma();
     MensajesGrabadora sinCajas; // a benchmark shows no boxes
     const QString esquema = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                      : QCoreApplication::applicationDirPath() + "/esquema.sql";

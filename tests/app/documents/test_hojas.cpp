@@ -1,6 +1,7 @@
 #include "buscar.h"
 #include "button/botonkora.h"
 #include "button/optionkora.h"
+#include "composicion.h"
 #include "comunes.h"
 #include "conexion.h"
 #include "date/datekora.h"
@@ -53,6 +54,7 @@ void copiarCarpeta(const QString& desde, const QString& hacia) {
 class Hojas : public ::testing::Test {
 protected:
     void SetUp() override {
+        ComponerPrograma();
         const QString bin = qEnvironmentVariable("KORA_BIN");
         ASSERT_TRUE(QFile::copy(qEnvironmentVariable("KORA_DATA") + "/esquema.sql",
                                 dir.filePath("esquema.sql")));

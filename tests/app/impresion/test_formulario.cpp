@@ -3,6 +3,7 @@
 #include "almacenetiquetas.h"
 #include "button/botonkora.h"
 #include "components/flexgrid.h"
+#include "composicion.h"
 #include "comunes.h"
 #include "conexion.h"
 #include "estado.h"
@@ -429,6 +430,7 @@ TEST_F(Formulario, ElBotonDelMenuAbreElFormulario) {
     qputenv("TEMP", dir.path().toUtf8());
     const auto alto = Menu::altoPantalla.sustituir([] { return 1024; });
     MensajesGrabadora mensajes;
+    ComponerPrograma();
     {
         Menu menu;
         activar(menu);

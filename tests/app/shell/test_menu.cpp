@@ -1,3 +1,4 @@
+#include "composicion.h"
 #include "conexion.h"
 
 #include "button/botonkora.h"
@@ -29,6 +30,7 @@ namespace {
 class ProgramaDePrueba : public ::testing::Test {
 protected:
     void SetUp() override {
+        ComponerPrograma();
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QFile::copy(qEnvironmentVariable("KORA_DATA") + "/esquema.sql",
                                 dir.filePath("esquema.sql")));

@@ -4,13 +4,10 @@
 #include "button/botonkora.h"
 #include "comunes.h"
 #include "conexion.h"
-#include "creaetiquetascuadros.h"
 #include "errores.h"
 #include "errorqvr.h"
 #include "estado.h"
-#include "formularios.h"
 #include "importacion.h"
-#include "impresionetiquetas.h"
 #include "impresora.h"
 #include "lista.h"
 #include "mensajes.h"
@@ -193,9 +190,6 @@ void Menu::construir() {
     connect(BotonKora3[1], &BotonKora::Click, this, [this] {
         abrirFormulario(QStringLiteral("ImpresionEtiquetas"), [this] { Focoeti->setFocus(); });
     });
-    RegistrarFormulariosDocumentos();
-    RegistrarFormulariosEtiquetas();
-    ImpresionEtiquetas::Registrar();
     const QList<QPair<BotonKora*, const char*>> porFormulario = {
         {Graba, "Datos_Criador"},
         {Grabaplantilla, "Datos_Criador1"},

@@ -1,11 +1,13 @@
-#include "formularios.h"
+#include "composicion.h"
 
+#include "creaetiquetascuadros.h"
 #include "datosaves.h"
 #include "datoscesion.h"
 #include "datoscriador.h"
+#include "impresionetiquetas.h"
 #include "menu.h"
 
-void RegistrarFormulariosDocumentos() {
+void ComponerPrograma() {
     Menu::registrarFormulario(QStringLiteral("Datos_Criador"), [](Menu* m) {
         Datos_Criador f(false, m);
         f.exec();
@@ -20,6 +22,14 @@ void RegistrarFormulariosDocumentos() {
     });
     Menu::registrarFormulario(QStringLiteral("Datos_Cesion"), [](Menu* m) {
         Datos_Cesion f(m);
+        f.exec();
+    });
+    Menu::registrarFormulario(QStringLiteral("CreaEtiquetasCuadros"), [](Menu* m) {
+        CreaEtiquetasCuadros f(m);
+        f.exec();
+    });
+    Menu::registrarFormulario(QStringLiteral("ImpresionEtiquetas"), [](Menu* m) {
+        ImpresionEtiquetas f(m);
         f.exec();
     });
 }
