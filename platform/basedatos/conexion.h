@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exportaplataforma.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -11,7 +13,7 @@ class QSqlQuery;
 // ignored, for search lists), and checks that the file really is a database; every failure is
 // raised as an ErrorQVR with the system's numbers (3024 missing, 3051 cannot open, 3343 not a
 // database, 3261/3356 locked).
-class Conexion {
+class PLATAFORMA_EXPORT Conexion {
 public:
     Conexion();
     ~Conexion();
