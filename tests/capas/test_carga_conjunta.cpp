@@ -3,8 +3,7 @@
 // second's), each handle's functions must answer for their own library only: its own classes, its
 // own registry keys naming its own file, its own live objects. Each load order runs in a child
 // process of its own, since a library cannot be unloaded reliably.
-#include "registro/registroalmacen.h"
-#include "texto1252.h"
+#include "clasesregistro.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,8 +12,6 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <memory>
-
-namespace RA = RegistroAlmacen;
 
 namespace {
 
@@ -41,29 +38,6 @@ Biblioteca Controles{"libKORA_OCX.so", "TEXTKORA.TextKoraCtrl.1", "TextKora",
                      "KoraCClasesDLL.ClaseGrid"};
 Biblioteca Clases{"libKoraCClasesDLL.so", "KoraCClasesDLL.ClaseGrid", "ClaseGrid",
                   "TEXTKORA.TextKoraCtrl.1"};
-
-QString leerTexto(const QString& clave, const QString& nombre = {}) {
-    RA::Hkey h = 0;
-    if (RA::abrir(RA::ClassesRoot, clave, RA::AccesoConsulta, &h) != RA::Exito)
-        return QStringLiteral("<sin clave>");
-    std::uint32_t tipo = 0;
-    QByteArray datos;
-    const long r = RA::leerValor(h, nombre, &tipo, &datos);
-    RA::cerrar(h);
-    if (r != RA::Exito)
-        return QStringLiteral("<sin valor>");
-    if (datos.endsWith('\0'))
-        datos.chop(1);
-    return Texto1252::decodificar(datos);
-}
-
-bool existe(const QString& clave) {
-    RA::Hkey h = 0;
-    if (RA::abrir(RA::ClassesRoot, clave, RA::AccesoConsulta, &h) != RA::Exito)
-        return false;
-    RA::cerrar(h);
-    return true;
-}
 
 // The file the class key of a ProgID names as its server.
 QString servidorDe(const char* progId) {
