@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -50,11 +49,26 @@ std::vector<std::string> archivosDelArbol() {
     return r;
 }
 
+// The name of a quoted #include line ("" for any other line). Read by hand: std::regex trips
+// GCC's uninitialised-use warning in the sanitizer build.
+std::string incluido(const std::string& linea) {
+    std::size_t i = linea.find_first_not_of(" \t");
+    if (i == std::string::npos || linea[i] != '#')
+        return {};
+    i = linea.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || linea.compare(i, 7, "include") != 0)
+        return {};
+    i = linea.find_first_not_of(" \t", i + 7);
+    if (i == std::string::npos || linea[i] != '"')
+        return {};
+    const std::size_t fin = linea.find('"', i + 1);
+    return fin == std::string::npos ? std::string() : linea.substr(i + 1, fin - i - 1);
+}
+
 // The quoted includes of one layer that are not found where the layer may look, with the files of
 // the tree they name.
 std::vector<std::string> flechasHaciaArriba(const Capa& capa) {
     static const std::vector<std::string> arbol = archivosDelArbol();
-    static const std::regex incluye(R"(^\s*#\s*include\s*"([^"]+)\")");
     std::vector<std::string> flechas;
     for (const auto& e : fs::recursive_directory_iterator(fuente() / capa.carpeta)) {
         if (!e.is_regular_file() || !esFuente(e.path()))
@@ -62,10 +76,9 @@ std::vector<std::string> flechasHaciaArriba(const Capa& capa) {
         std::ifstream in(e.path());
         std::string linea;
         while (std::getline(in, linea)) {
-            std::smatch m;
-            if (!std::regex_search(linea, m, incluye))
+            const std::string nombre = incluido(linea);
+            if (nombre.empty())
                 continue;
-            const std::string nombre = m[1];
             bool hallado = fs::exists(e.path().parent_path() / nombre);
             for (const char* d : capa.incluibles) {
                 // Found in the folder, or named with the folder's own name ("shell/errores.h").
