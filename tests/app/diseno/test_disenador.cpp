@@ -2,6 +2,7 @@
 #include "conexion.h"
 #include "controlesdiseno.h"
 #include "creaetiquetascuadros.h"
+#include "esquemaprueba.h"
 #include "estado.h"
 #include "geometriaetiquetas.h"
 #include "hojascomerciales.h"
@@ -33,10 +34,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         Global().RutaPrograma = dir.path();
-        QFile f(qEnvironmentVariable("KORA_DATA") + "/esquema.sql");
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         Global().Conexion = std::make_unique<Conexion>();
-        Global().Conexion->abrir(dir.filePath("ENVIOQVR.sqlite"), QString::fromUtf8(f.readAll()));
+        Global().Conexion->abrir(dir.filePath("ENVIOQVR.sqlite"), EsquemaPrograma());
         almacen = std::make_unique<AlmacenEtiquetas>(*Global().Conexion);
     }
     void TearDown() override {

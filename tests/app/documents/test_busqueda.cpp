@@ -1,6 +1,7 @@
 #include "busqueda.h"
 #include "conexion.h"
 #include "errorqvr.h"
+#include "esquemaprueba.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,9 +11,7 @@ namespace {
 class BaseDeBusqueda : public ::testing::Test {
 protected:
     void SetUp() override {
-        QFile f(qEnvironmentVariable("KORA_DATA") + "/esquema.sql");
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        c.abrir(dir.filePath("b.sqlite"), QString::fromUtf8(f.readAll()));
+        c.abrir(dir.filePath("b.sqlite"), EsquemaPrograma());
         for (const char* n : {"Canario", "cardenal", "Agapornis", "Calopsita", "Diamante", "Ca'n",
                               "Ca%ro", "Cañón", "Cóndor"})
             c.ejecutar("INSERT INTO AVES (Nombre) VALUES (?)", {QString::fromUtf8(n)});

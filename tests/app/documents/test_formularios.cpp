@@ -5,6 +5,7 @@
 #include "datosaves.h"
 #include "datoscesion.h"
 #include "datoscriador.h"
+#include "esquemaprueba.h"
 #include "estado.h"
 #include "formulariokora.h"
 #include "lista.h"
@@ -29,10 +30,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         Global().RutaPrograma = dir.path();
-        QFile f(qEnvironmentVariable("KORA_DATA") + "/esquema.sql");
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         Global().Conexion = std::make_unique<Conexion>();
-        Global().Conexion->abrir(dir.filePath("ENVIOQVR.sqlite"), QString::fromUtf8(f.readAll()));
+        Global().Conexion->abrir(dir.filePath("ENVIOQVR.sqlite"), EsquemaPrograma());
     }
     void TearDown() override { Global().cerrarBaseDatos(); }
     void criador(const QString& nombre, const QString& localidad) {

@@ -6,6 +6,7 @@
 #include "composicion.h"
 #include "comunes.h"
 #include "conexion.h"
+#include "esquemaprueba.h"
 #include "estado.h"
 #include "hojaetiquetas.h"
 #include "impresionetiquetas.h"
@@ -48,10 +49,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         Global().RutaPrograma = dir.path();
-        QFile f(qEnvironmentVariable("KORA_DATA") + "/esquema.sql");
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         Global().Conexion = std::make_unique<Conexion>();
-        Global().Conexion->abrir(dir.filePath("ENVIOQVR.sqlite"), QString::fromUtf8(f.readAll()));
+        Global().Conexion->abrir(dir.filePath("ENVIOQVR.sqlite"), EsquemaPrograma());
         ModeloImpresion::OlvidarHojas();
     }
     void TearDown() override { Global().cerrarBaseDatos(); }
