@@ -1,9 +1,9 @@
-#include "composicion.h"
-#include "creaetiquetascuadros.h"
-#include "importacion.h"
-#include "lineacomandos.h"
-#include "lineaetiquetas.h"
-#include "menu.h"
+#include "importar/importacion.h"
+#include "labels/creaetiquetascuadros.h"
+#include "labels/lineaetiquetas.h"
+#include "principal/composicion.h"
+#include "principal/lineacomandos.h"
+#include "principal/menu.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

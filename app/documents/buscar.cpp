@@ -1,18 +1,18 @@
-#include "buscar.h"
+#include "documents/buscar.h"
 
 #include "components/flexgrid.h"
-#include "comunes.h"
 #include "conexion.h"
-#include "errores.h"
 #include "errorqvr.h"
-#include "estado.h"
 #include "grid/clasegrid.h"
+#include "shell/comunes.h"
+#include "shell/errores.h"
+#include "shell/estado.h"
 #include "text/textkora.h"
 
 #include "button/botonkora.h"
 #include "button/optionkora.h"
+#include "documents/paginas.h"
 #include "frame/framekora.h"
-#include "paginas.h"
 #include "panel/panelkora.h"
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "busqueda.h"
-#include "gancho.h"
+#include "documents/busqueda.h"
+#include "shell/gancho.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,9 +1,9 @@
-#include "certificado.h"
+#include "documents/certificado.h"
 
-#include "errores.h"
 #include "errorqvr.h"
 #include "mensajes.h"
 #include "qtxpdf.h"
+#include "shell/errores.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
-#include "datosaves.h"
+#include "documents/datosaves.h"
 
-#include "buscar.h"
 #include "conexion.h"
-#include "errores.h"
+#include "documents/buscar.h"
+#include "documents/paginas.h"
 #include "errorqvr.h"
-#include "estado.h"
 #include "lista.h"
 #include "mensajes.h"
-#include "paginas.h"
+#include "shell/errores.h"
+#include "shell/estado.h"
 #include "text/textkora.h"
 
 #include "button/botonkora.h"

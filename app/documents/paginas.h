@@ -1,8 +1,8 @@
 #pragma once
 
-#include "certificado.h"
-#include "fdfhojas.h"
-#include "gancho.h"
+#include "documents/certificado.h"
+#include "documents/fdfhojas.h"
+#include "shell/gancho.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "almacenetiquetas.h"
+#include "labels/almacenetiquetas.h"
 
-#include "comunes.h"
 #include "conexion.h"
+#include "shell/comunes.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "almacenetiquetas.h"
-#include "modelodiseno.h"
-#include "papeles.h"
+#include "labels/almacenetiquetas.h"
+#include "labels/modelodiseno.h"
+#include "labels/papeles.h"
 
 #include <QDialog>
 #include <QList>

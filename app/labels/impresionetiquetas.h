@@ -1,10 +1,10 @@
 #pragma once
 
-#include "vistapreviaetiquetas.h"
+#include "labels/vistapreviaetiquetas.h"
 
-#include "formatoetiqueta.h"
-#include "gancho.h"
-#include "trabajoetiquetas.h"
+#include "labels/formatoetiqueta.h"
+#include "labels/trabajoetiquetas.h"
+#include "shell/gancho.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,11 +1,11 @@
-#include "composicion.h"
+#include "principal/composicion.h"
 
-#include "creaetiquetascuadros.h"
-#include "datosaves.h"
-#include "datoscesion.h"
-#include "datoscriador.h"
-#include "impresionetiquetas.h"
-#include "menu.h"
+#include "documents/datosaves.h"
+#include "documents/datoscesion.h"
+#include "documents/datoscriador.h"
+#include "labels/creaetiquetascuadros.h"
+#include "labels/impresionetiquetas.h"
+#include "principal/menu.h"
 
 void ComponerPrograma() {
     Menu::registrarFormulario(QStringLiteral("Datos_Criador"), [](Menu* m) {

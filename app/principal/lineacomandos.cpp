@@ -1,6 +1,6 @@
-#include "lineacomandos.h"
+#include "principal/lineacomandos.h"
 
-#include "lineaetiquetas.h"
+#include "labels/lineaetiquetas.h"
 #include "rutas.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "comunes.h"
+#include "shell/comunes.h"
 
 #include "asociacion.h"
-#include "estado.h"
 #include "perfilini.h"
+#include "shell/estado.h"
 #include "texto1252.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gancho.h"
+#include "shell/gancho.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,12 +2,12 @@
 // the window to its activation done (connection and lists opened) and the window painted, and
 // the activation alone, which runs again each time a record form closes. Prints the figures; it
 // never fails on time.
-#include "composicion.h"
 #include "conexion.h"
-#include "errores.h"
-#include "estado.h"
 #include "mensajes.h"
-#include "menu.h"
+#include "principal/composicion.h"
+#include "principal/menu.h"
+#include "shell/errores.h"
+#include "shell/estado.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,10 +3,10 @@
 // which the rest of a long list loads in the background. Prints the median and the worst time
 // from a key to the painted list, and the longest background batch (a key typed during it waits
 // that long). It never fails on time.
-#include "buscar.h"
 #include "components/flexgrid.h"
 #include "conexion.h"
-#include "estado.h"
+#include "documents/buscar.h"
+#include "shell/estado.h"
 #include "text/textkora.h"
 
 #include <QAbstractItemView>

@@ -1,10 +1,10 @@
 // The Debian package: built from this build tree, unpacked with dpkg -x into a throw-away root,
 // checked with lintian, and its program run from there as an installed copy.
 
-#include "almacenetiquetas.h"
-#include "basedatos.h"
 #include "conexion.h"
+#include "documents/basedatos.h"
 #include "herramientas.h"
+#include "labels/almacenetiquetas.h"
 #include "utilidades.h"
 
 #include <QDir>

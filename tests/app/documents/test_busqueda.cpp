@@ -1,5 +1,5 @@
-#include "busqueda.h"
 #include "conexion.h"
+#include "documents/busqueda.h"
 #include "errorqvr.h"
 #include "esquemaprueba.h"
 

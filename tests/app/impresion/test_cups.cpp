@@ -3,22 +3,22 @@
 // with pdfinfo and pdftotext. Where the daemon cannot be started the test says why and is
 // skipped, never passed. The daemon is stopped at the end.
 
-#include "almacenetiquetas.h"
 #include "button/botonkora.h"
-#include "comunes.h"
 #include "conexion.h"
-#include "estado.h"
 #include "herramientas.h"
-#include "hojaetiquetas.h"
-#include "impresionetiquetas.h"
 #include "impresora.h"
-#include "imprimir.h"
+#include "labels/almacenetiquetas.h"
+#include "labels/hojaetiquetas.h"
+#include "labels/impresionetiquetas.h"
+#include "labels/imprimir.h"
+#include "labels/trabajoetiquetas.h"
 #include "mensajes.h"
 #include "num/numkora.h"
-#include "trabajoetiquetas.h"
+#include "shell/comunes.h"
+#include "shell/estado.h"
 #include "utilidades.h"
 
-#include "calibracion.h"
+#include "labels/calibracion.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,25 +1,25 @@
 // The form "Impresión de Etiquetas" driven headless, with real key and mouse events.
 
-#include "almacenetiquetas.h"
 #include "button/botonkora.h"
 #include "components/flexgrid.h"
-#include "composicion.h"
-#include "comunes.h"
 #include "conexion.h"
+#include "documents/paginas.h"
 #include "esquemaprueba.h"
-#include "estado.h"
-#include "hojaetiquetas.h"
-#include "impresionetiquetas.h"
-#include "imprimir.h"
+#include "labels/almacenetiquetas.h"
+#include "labels/hojaetiquetas.h"
+#include "labels/impresionetiquetas.h"
+#include "labels/imprimir.h"
+#include "labels/modeloimpresion.h"
 #include "mensajes.h"
-#include "menu.h"
-#include "modeloimpresion.h"
 #include "num/numkora.h"
-#include "paginas.h"
+#include "principal/composicion.h"
+#include "principal/menu.h"
+#include "shell/comunes.h"
+#include "shell/estado.h"
 #include "utilidades.h"
 
 #include "button/optionkora.h"
-#include "vistapreviaetiquetas.h"
+#include "labels/vistapreviaetiquetas.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "almacenetiquetas.h"
 #include "herramientas.h"
+#include "labels/almacenetiquetas.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "lineacomandos.h"
+#include "principal/lineacomandos.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
-#include "composicion.h"
 #include "conexion.h"
+#include "principal/composicion.h"
 
 #include "button/botonkora.h"
-#include "errores.h"
-#include "estado.h"
 #include "lista.h"
 #include "mensajes.h"
-#include "menu.h"
 #include "perfilini.h"
+#include "principal/menu.h"
+#include "shell/errores.h"
+#include "shell/estado.h"
 #include "text/textkora.h"
 #include <QSqlQuery>
 

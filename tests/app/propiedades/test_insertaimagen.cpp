@@ -1,10 +1,10 @@
 #include "button/botonkora.h"
-#include "comunes.h"
-#include "estado.h"
 #include "herramientas.h"
-#include "imagenetiqueta.h"
-#include "insertaimagen.h"
+#include "labels/imagenetiqueta.h"
+#include "labels/insertaimagen.h"
 #include "mensajes.h"
+#include "shell/comunes.h"
+#include "shell/estado.h"
 #include "text/textkora.h"
 
 #include <QDir>

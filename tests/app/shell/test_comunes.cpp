@@ -1,5 +1,5 @@
-#include "comunes.h"
-#include "estado.h"
+#include "shell/comunes.h"
+#include "shell/estado.h"
 
 #include <QApplication>
 #include <QDir>

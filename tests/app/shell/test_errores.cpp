@@ -1,6 +1,6 @@
-#include "errores.h"
 #include "errorqvr.h"
 #include "mensajes.h"
+#include "shell/errores.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "gancho.h"
+#include "shell/gancho.h"
 
 #include <QString>
 #include <gtest/gtest.h>
