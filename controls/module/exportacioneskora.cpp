@@ -8,7 +8,6 @@
 #include <QWidget>
 
 namespace {
-namespace RA = RegistroAlmacen;
 namespace SP = ServidorEnProceso;
 
 // The registry store below HKEY_CLASSES_ROOT.
@@ -20,17 +19,7 @@ public:
 
     bool borrarArbol(const QString& clave) override { return SP::borrarArbol(clave); }
 
-    bool borrarSiVacia(const QString& clave) override {
-        RA::Hkey h = 0;
-        const long r = RA::abrir(RA::ClassesRoot, clave, RA::AccesoTotal, &h);
-        if (r == RA::NoEncontrado)
-            return true;
-        if (r != RA::Exito)
-            return false;
-        const bool vacia = SP::subclaves(h).isEmpty();
-        RA::cerrar(h);
-        return !vacia || RA::borrarClave(RA::ClassesRoot, clave) == RA::Exito;
-    }
+    bool borrarSiVacia(const QString& clave) override { return SP::borrarSiVacia(clave); }
 };
 
 // Any address inside this library, to ask the dynamic linker for its file. A function of our own

@@ -31,27 +31,40 @@ bool ServidorEnProceso::escribirTexto(const QString& clave, const QString& nombr
     return bien;
 }
 
-bool ServidorEnProceso::borrarArbol(const QString& clave) {
+namespace {
+// The names of the subkeys of a key of HKEY_CLASSES_ROOT: false when the key cannot be opened,
+// with *existe false when it is missing.
+bool subclaves(const QString& clave, bool* existe, QStringList* hijas) {
     RA::Hkey h = 0;
     const long r = RA::abrir(RA::ClassesRoot, clave, RA::AccesoTotal, &h);
-    if (r == RA::NoEncontrado)
-        return true;
+    *existe = r != RA::NoEncontrado;
     if (r != RA::Exito)
         return false;
-    const QStringList hijas = subclaves(h);
+    QString hija;
+    for (int i = 0; RA::enumerarClave(h, i, &hija) == RA::Exito; ++i)
+        *hijas << hija;
     RA::cerrar(h);
+    return true;
+}
+} // namespace
+
+bool ServidorEnProceso::borrarArbol(const QString& clave) {
+    bool existe = false;
+    QStringList hijas;
+    if (!subclaves(clave, &existe, &hijas))
+        return !existe;
     for (const QString& n : hijas)
         if (!borrarArbol(clave + QLatin1Char('\\') + n))
             return false;
     return RA::borrarClave(RA::ClassesRoot, clave) == RA::Exito;
 }
 
-QStringList ServidorEnProceso::subclaves(RA::Hkey h) {
+bool ServidorEnProceso::borrarSiVacia(const QString& clave) {
+    bool existe = false;
     QStringList hijas;
-    QString hija;
-    for (int i = 0; RA::enumerarClave(h, i, &hija) == RA::Exito; ++i)
-        hijas << hija;
-    return hijas;
+    if (!subclaves(clave, &existe, &hijas))
+        return !existe;
+    return !hijas.isEmpty() || RA::borrarClave(RA::ClassesRoot, clave) == RA::Exito;
 }
 
 QString ServidorEnProceso::archivoQueContiene(const void* direccion) {

@@ -26,8 +26,9 @@ int obtenerClase(const char* progId, const QMetaObject** fabrica,
 bool escribirTexto(const QString& clave, const QString& nombre, const QString& valor);
 // Deletes a key of HKEY_CLASSES_ROOT with everything below it; a missing key is no failure.
 bool borrarArbol(const QString& clave);
-// The names of the subkeys of an open key.
-QStringList subclaves(RegistroAlmacen::Hkey h);
+// Deletes a key of HKEY_CLASSES_ROOT only when it has no subkeys left; a missing key is no
+// failure.
+bool borrarSiVacia(const QString& clave);
 
 // The file of the shared object that holds `direccion` ("" when unknown). A library passes a
 // function of its own, not one of its exports, which another library of the process may define.
