@@ -1,5 +1,6 @@
 #include "button/botonkora.h"
 #include "button/optionkora.h"
+#include "carpetaprograma.h"
 #include "conexion.h"
 #include "date/datekora.h"
 #include "documents/buscar.h"
@@ -13,7 +14,6 @@
 #include "mensajes.h"
 #include "panel/panelkora.h"
 #include "perfilini.h"
-#include "principal/composicion.h"
 #include "principal/menu.h"
 #include "shell/comunes.h"
 #include "shell/errores.h"
@@ -54,19 +54,9 @@ void copiarCarpeta(const QString& desde, const QString& hacia) {
 class Hojas : public ::testing::Test {
 protected:
     void SetUp() override {
-        ComponerPrograma();
         const QString bin = qEnvironmentVariable("KORA_BIN");
-        ASSERT_TRUE(QFile::copy(qEnvironmentVariable("KORA_DATA") + "/esquema.sql",
-                                dir.filePath("esquema.sql")));
         copiarCarpeta(bin + "/Fonts", dir.filePath("Fonts"));
         copiarCarpeta(bin + "/PdfOriginales", dir.filePath("PdfOriginales"));
-        qputenv("ENVIOQVR_RUTA", dir.path().toUtf8());
-        qputenv("TEMP", dir.path().toUtf8());
-    }
-    void TearDown() override {
-        Global().cerrarBaseDatos();
-        qunsetenv("ENVIOQVR_RUTA");
-        qunsetenv("TEMP");
     }
     void criador(const QStringList& v) {
         Global().Conexion->ejecutar(
@@ -76,6 +66,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    CarpetaPrograma programa{dir.path()};
     QStringList abiertos;
     QString respuestaDialogo;
     Gancho<int()>::Sustitucion altoPantalla{Menu::altoPantalla, [] { return 1024; }};

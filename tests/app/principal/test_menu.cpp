@@ -1,5 +1,5 @@
+#include "carpetaprograma.h"
 #include "conexion.h"
-#include "principal/composicion.h"
 
 #include "button/botonkora.h"
 #include "lista.h"
@@ -29,22 +29,11 @@ namespace {
 // A program folder of its own: the schema beside an INI, and the program pointed at it.
 class ProgramaDePrueba : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ComponerPrograma();
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(QFile::copy(qEnvironmentVariable("KORA_DATA") + "/esquema.sql",
-                                dir.filePath("esquema.sql")));
-        qputenv("ENVIOQVR_RUTA", dir.path().toUtf8());
-        qputenv("TEMP", dir.path().toUtf8());
-    }
-    void TearDown() override {
-        Global().cerrarBaseDatos();
-        qunsetenv("ENVIOQVR_RUTA");
-        qunsetenv("TEMP");
-    }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     QString ini() const { return dir.filePath("ENVIOQVR.INI"); }
 
     QTemporaryDir dir;
+    CarpetaPrograma programa{dir.path()};
     int alto = 1024;
     int fines = 0;
     Gancho<int()>::Sustitucion altoPantalla{Menu::altoPantalla, [this] { return alto; }};
