@@ -1,9 +1,10 @@
-#include "copiabase.h"
-#include "creaetiquetascuadros.h"
-#include "importacion.h"
-#include "lineacomandos.h"
-#include "lineaetiquetas.h"
-#include "menu.h"
+#include "documents/copiabase.h"
+#include "importar/importacion.h"
+#include "labels/creaetiquetascuadros.h"
+#include "labels/lineaetiquetas.h"
+#include "principal/composicion.h"
+#include "principal/lineacomandos.h"
+#include "principal/menu.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -51,9 +52,12 @@ int main(int argc, char** argv) {
     if (traduccionQt.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&traduccionQt);
+    ComponerPrograma();
     Menu menu;
-    if (orden.disenar)
-        return AbrirDisenador(menu, orden.formato);
+    if (orden.disenar) {
+        menu.Form_Activate();
+        return AbrirDisenador(&menu, orden.formato);
+    }
     if (medir)
         QObject::connect(&menu, &Menu::activado, &app, [] {
             const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "exportaplataforma.h"
+
 #include <QString>
 #include <QStringList>
 
 // File-type associations of the desktop (the shared MIME database and xdg-mime).
-namespace Asociacion {
+namespace PLATAFORMA_EXPORT Asociacion {
 // Full path of the program the desktop opens this file with, by the file's extension; empty when
 // none is associated or the desktop has no xdg-mime.
 QString programaPara(const QString& archivo);

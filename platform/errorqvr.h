@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exportaplataforma.h"
+
 #include <QFileDevice>
 #include <QString>
 #include <exception>
@@ -8,7 +10,7 @@
 // The one error type the layers raise. It carries the system's own error numbers (53 file not
 // found, 70 permission denied, 3051 cannot open the database ...) so that the reports show what
 // users and the help texts know.
-class ErrorQVR : public std::exception {
+class PLATAFORMA_EXPORT ErrorQVR : public std::exception {
 public:
     ErrorQVR(int numero, QString descripcion);
     explicit ErrorQVR(int numero); // with the standard description of the number

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "exportaplataforma.h"
+
 #include <QStringList>
 
 // The printers the system knows (CUPS through Qt).
-namespace Impresora {
+namespace PLATAFORMA_EXPORT Impresora {
 // Device names in the order the system lists them.
 QStringList nombres();
 QString porDefecto();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exportaplataforma.h"
+
 #include <QList>
 #include <QString>
 
@@ -7,7 +9,7 @@ class QWidget;
 
 // Every message box of the program and of the libraries goes through this interface. The Qt
 // implementation shows a QMessageBox; tests install a recorder with scripted answers.
-class Mensajes {
+class PLATAFORMA_EXPORT Mensajes {
 public:
     enum class Icono { Ninguno, Critico, Pregunta, Exclamacion, Informacion };
     enum class Botones {
@@ -44,7 +46,7 @@ public:
 };
 
 // Shows QMessageBoxes, parented to the active window.
-class MensajesQt : public Mensajes {
+class PLATAFORMA_EXPORT MensajesQt : public Mensajes {
 public:
     using Mensajes::mostrar;
     Respuesta mostrar(const QString& texto, const QString& titulo, Icono icono, Botones botones,
@@ -53,7 +55,7 @@ public:
 
 // Records every message and answers from a script (Aceptar, or the first button, when the script
 // is empty). Installs itself for its lifetime.
-class MensajesGrabadora : public Mensajes {
+class PLATAFORMA_EXPORT MensajesGrabadora : public Mensajes {
 public:
     struct Mensaje {
         QString texto;

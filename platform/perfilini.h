@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exportaplataforma.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -9,7 +11,7 @@
 // blanks around keys and values are dropped, a value between double quotes loses them, and a
 // missing file, section or key reads as the default. Files are read as UTF-8, or as
 // Windows-1252 when they are not valid UTF-8; they are written in UTF-8, atomically.
-namespace PerfilIni {
+namespace PLATAFORMA_EXPORT PerfilIni {
 
 // The settings reader's buffer holds 126 characters: a longer value comes back cut.
 constexpr int LargoMaximo = 126;

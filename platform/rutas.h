@@ -1,8 +1,10 @@
 #pragma once
 
+#include "exportaplataforma.h"
+
 #include <QString>
 
-namespace Rutas {
+namespace PLATAFORMA_EXPORT Rutas {
 // The program folder, blanks trimmed, without a trailing separator: $ENVIOQVR_RUTA when set;
 // else the executable's folder when it can serve as one (EsCarpetaPrograma), as in a build tree;
 // else, for an installed copy, the user's data folder (CarpetaDatosUsuario).

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "exportaplataforma.h"
+
 // The lock keys' lights, as the desktop's keyboard shows them (false where it cannot be asked).
-namespace Teclado {
+namespace PLATAFORMA_EXPORT Teclado {
 bool bloqMayusculas();
 bool bloqNumerico();
 } // namespace Teclado

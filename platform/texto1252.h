@@ -1,10 +1,12 @@
 #pragma once
 
+#include "exportaplataforma.h"
+
 #include <QByteArray>
 #include <QString>
 
 // Windows-1252, the code page of files brought from the old program and of the PDF fonts.
-namespace Texto1252 {
+namespace PLATAFORMA_EXPORT Texto1252 {
 QString decodificar(const QByteArray& bytes);
 // Characters without a Windows-1252 code become '?'.
 QByteArray codificar(const QString& texto);

@@ -1,4 +1,4 @@
-#include "basedatos.h"
+#include "documents/basedatos.h"
 
 #include "conexion.h"
 #include "errorqvr.h"

@@ -1,18 +1,18 @@
-#include "buscar.h"
+#include "documents/buscar.h"
 
 #include "components/flexgrid.h"
-#include "comunes.h"
 #include "conexion.h"
-#include "errores.h"
 #include "errorqvr.h"
-#include "estado.h"
 #include "grid/clasegrid.h"
+#include "shell/comunes.h"
+#include "shell/errores.h"
+#include "shell/estado.h"
 #include "text/textkora.h"
 
 #include "button/botonkora.h"
 #include "button/optionkora.h"
+#include "documents/paginas.h"
 #include "frame/framekora.h"
-#include "paginas.h"
 #include "panel/panelkora.h"
 #include <QApplication>
 
@@ -36,7 +36,7 @@ void central(const ErrorQVR& e, const QString& control, const QString& procedimi
 }
 } // namespace
 
-std::function<QString(const QString&)> Buscar::sustituto;
+Gancho<QString(const QString&)> Buscar::sustituto;
 
 QString Buscar::mostrar(QWidget* padre, const QString& tabla) {
     Global().TablaBusqueda = tabla;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "busqueda.h"
+#include "documents/busqueda.h"
+#include "shell/gancho.h"
 
 #include <QDialog>
 #include <QList>
@@ -27,7 +28,7 @@ public:
     // Sets TablaBusqueda, shows the form modally and returns ResultadoBusqueda ("" when nothing
     // was chosen). Tests may replace what it does with a scripted answer.
     static QString mostrar(QWidget* padre, const QString& tabla);
-    static std::function<QString(const QString& tabla)> sustituto;
+    static Gancho<QString(const QString& tabla)> sustituto;
 
     QList<OptionKORA*> Opt;
     FrameKora* Marco = nullptr;

@@ -1,4 +1,4 @@
-#include "busqueda.h"
+#include "documents/busqueda.h"
 
 #include "conexion.h"
 #include "errorqvr.h"

@@ -1,10 +1,10 @@
-#include "certificado.h"
+#include "documents/certificado.h"
 
-#include "errores.h"
 #include "errorqvr.h"
 #include "mensajes.h"
 #include "qtxpdf.h"
 #include "rutas.h"
+#include "shell/errores.h"
 
 #include <QDir>
 #include <QFileInfo>

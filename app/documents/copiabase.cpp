@@ -1,7 +1,7 @@
-#include "copiabase.h"
+#include "documents/copiabase.h"
 
-#include "basedatos.h"
 #include "conexion.h"
+#include "documents/basedatos.h"
 #include "errorqvr.h"
 #include "rutas.h"
 

@@ -1,10 +1,10 @@
-#include "datoscesion.h"
+#include "documents/datoscesion.h"
 
-#include "comunes.h"
-#include "estado.h"
+#include "documents/paginas.h"
 #include "mensajes.h"
-#include "paginas.h"
 #include "perfilini.h"
+#include "shell/comunes.h"
+#include "shell/estado.h"
 #include "text/textkora.h"
 
 #include "button/botonkora.h"

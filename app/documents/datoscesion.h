@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formulariokora.h"
+#include "documents/formulariokora.h"
 
 // The certificate texts form: the statement, the birth and attached texts and the logo path,
 // kept in ENVIOQVR.INI.

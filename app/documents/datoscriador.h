@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formulariokora.h"
+#include "documents/formulariokora.h"
 
 #include <memory>
 

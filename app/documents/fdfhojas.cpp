@@ -1,4 +1,4 @@
-#include "fdfhojas.h"
+#include "documents/fdfhojas.h"
 
 #include "errorqvr.h"
 #include "rutas.h"

@@ -1,13 +1,13 @@
-#include "formulariokora.h"
+#include "documents/formulariokora.h"
 
 #include "button/botonkora.h"
-#include "comunes.h"
-#include "errores.h"
+#include "documents/paginas.h"
 #include "errorqvr.h"
-#include "estado.h"
 #include "mensajes.h"
-#include "paginas.h"
 #include "perfilini.h"
+#include "shell/comunes.h"
+#include "shell/errores.h"
+#include "shell/estado.h"
 #include "text/textkora.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "modeloficha.h"
+#include "documents/modeloficha.h"
 
 #include "conexion.h"
 #include "errorqvr.h"

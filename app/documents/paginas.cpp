@@ -1,18 +1,18 @@
-#include "paginas.h"
+#include "documents/paginas.h"
 
-#include "buscar.h"
 #include "button/botonkora.h"
 #include "button/optionkora.h"
-#include "comunes.h"
 #include "date/datekora.h"
-#include "errores.h"
+#include "documents/buscar.h"
 #include "errorqvr.h"
-#include "estado.h"
 #include "lectorpdf.h"
 #include "lista.h"
 #include "mensajes.h"
 #include "panel/panelkora.h"
 #include "rutas.h"
+#include "shell/comunes.h"
+#include "shell/errores.h"
+#include "shell/estado.h"
 #include "text/textkora.h"
 
 #include <QApplication>
@@ -207,7 +207,7 @@ const QString Destinatario = QStringLiteral("Destinatario");
 
 } // namespace
 
-std::function<void(const QString&)> AbrirEnLector = abrirPorDefecto();
+Gancho<void(const QString&)> AbrirEnLector(abrirPorDefecto());
 
 QWidget* Rotulo(const QString& texto, QWidget* padre) {
     auto* p = new PanelKora(padre);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "certificado.h"
-#include "fdfhojas.h"
+#include "documents/certificado.h"
+#include "documents/fdfhojas.h"
+#include "shell/gancho.h"
 
 #include <QList>
 #include <QWidget>
@@ -105,4 +106,4 @@ void Crea_Pdf(const PaginaMascotas& mascotas, const PaginaCesion& cesion,
 
 // Hands a written document to the PDF reader (ComandoLector, else the desktop's viewer).
 // Tests replace it to see what would be opened.
-extern std::function<void(const QString& documento)> AbrirEnLector;
+extern Gancho<void(const QString& documento)> AbrirEnLector;

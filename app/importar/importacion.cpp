@@ -1,7 +1,7 @@
-#include "importacion.h"
+#include "importar/importacion.h"
 
-#include "basedatos.h"
 #include "conexion.h"
+#include "documents/basedatos.h"
 #include "errorqvr.h"
 #include "lectorjet.h"
 #include "perfilini.h"

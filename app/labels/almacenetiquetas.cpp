@@ -1,8 +1,8 @@
-#include "almacenetiquetas.h"
+#include "labels/almacenetiquetas.h"
 
-#include "comunes.h"
 #include "conexion.h"
 #include "mensajes.h"
+#include "shell/comunes.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

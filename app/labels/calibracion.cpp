@@ -1,7 +1,7 @@
-#include "calibracion.h"
+#include "labels/calibracion.h"
 
-#include "estado.h"
 #include "perfilini.h"
+#include "shell/estado.h"
 
 #include <QFont>
 #include <QLocale>

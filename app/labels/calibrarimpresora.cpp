@@ -1,4 +1,4 @@
-#include "calibrarimpresora.h"
+#include "labels/calibrarimpresora.h"
 
 #include "mensajes.h"
 

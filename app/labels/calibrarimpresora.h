@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calibracion.h"
+#include "labels/calibracion.h"
 
 #include <QDialog>
 #include <functional>

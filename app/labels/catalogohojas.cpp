@@ -1,6 +1,6 @@
-#include "catalogohojas.h"
+#include "labels/catalogohojas.h"
 
-#include "papeles.h"
+#include "labels/papeles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "clsobjetiqueta.h"
+#include "labels/clsobjetiqueta.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formatoetiqueta.h"
+#include "labels/formatoetiqueta.h"
 
 #include <QFont>
 #include <QLineF>

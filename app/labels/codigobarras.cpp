@@ -1,4 +1,4 @@
-#include "codigobarras.h"
+#include "labels/codigobarras.h"
 
 #include <QFont>
 #include <QFontMetricsF>

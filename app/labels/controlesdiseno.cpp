@@ -1,10 +1,10 @@
-#include "controlesdiseno.h"
+#include "labels/controlesdiseno.h"
 
-#include "creaetiquetascuadros.h"
-#include "dibujoetiqueta.h"
 #include "errorqvr.h"
-#include "imagenetiqueta.h"
-#include "modelodiseno.h"
+#include "labels/creaetiquetascuadros.h"
+#include "labels/dibujoetiqueta.h"
+#include "labels/imagenetiqueta.h"
+#include "labels/modelodiseno.h"
 
 #include <QDir>
 #include <QFileInfo>

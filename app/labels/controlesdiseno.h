@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clsobjetiqueta.h"
-#include "codigobarras.h"
+#include "labels/clsobjetiqueta.h"
+#include "labels/codigobarras.h"
 
 #include <QImage>
 #include <QLineEdit>

@@ -1,22 +1,21 @@
-#include "creaetiquetascuadros.h"
+#include "labels/creaetiquetascuadros.h"
 
-#include "buscar.h"
-#include "comunes.h"
 #include "conexion.h"
-#include "controlesdiseno.h"
-#include "errores.h"
+#include "documents/buscar.h"
+#include "documents/formulariokora.h"
+#include "documents/paginas.h"
 #include "errorqvr.h"
-#include "estado.h"
-#include "formulariokora.h"
-#include "geometriaetiquetas.h"
-#include "hojascomerciales.h"
-#include "imagenetiqueta.h"
-#include "insertaimagen.h"
+#include "labels/controlesdiseno.h"
+#include "labels/geometriaetiquetas.h"
+#include "labels/hojascomerciales.h"
+#include "labels/imagenetiqueta.h"
+#include "labels/insertaimagen.h"
+#include "labels/propiedadesetiqueta.h"
 #include "medidas.h"
 #include "mensajes.h"
-#include "menu.h"
-#include "paginas.h"
-#include "propiedadesetiqueta.h"
+#include "shell/comunes.h"
+#include "shell/errores.h"
+#include "shell/estado.h"
 
 #include "button/botonkora.h"
 #include "components/flexgrid.h"
@@ -1404,16 +1403,8 @@ void CreaEtiquetasCuadros::showEvent(QShowEvent* e) {
     }
 }
 
-void RegistrarFormulariosEtiquetas() {
-    Menu::registrarFormulario(QStringLiteral("CreaEtiquetasCuadros"), [](Menu* m) {
-        CreaEtiquetasCuadros f(m);
-        f.exec();
-    });
-}
-
-int AbrirDisenador(Menu& menu, const QString& codigo) {
-    menu.Form_Activate();
-    CreaEtiquetasCuadros f(&menu);
+int AbrirDisenador(QWidget* ventana, const QString& codigo) {
+    CreaEtiquetasCuadros f(ventana);
     if (!codigo.trimmed().isEmpty())
         QTimer::singleShot(0, &f, [&f, codigo] {
             if (!f.abrirFormato(codigo.trimmed()))

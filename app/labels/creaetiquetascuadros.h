@@ -1,8 +1,8 @@
 #pragma once
 
-#include "almacenetiquetas.h"
-#include "modelodiseno.h"
-#include "papeles.h"
+#include "labels/almacenetiquetas.h"
+#include "labels/modelodiseno.h"
+#include "labels/papeles.h"
 
 #include <QDialog>
 #include <QList>
@@ -215,9 +215,6 @@ private:
     bool vacia_ = true;
 };
 
-// Registers the designer with the main window.
-void RegistrarFormulariosEtiquetas();
-class Menu;
-// "--disenar [CODIGO]": the designer alone over the program's hidden main window, on that format
-// when given; closing it ends the program.
-int AbrirDisenador(Menu& menu, const QString& codigo);
+// "--disenar [CODIGO]": the designer alone over the program's hidden main window (activated by
+// the caller first), on that format when given; closing it ends the program.
+int AbrirDisenador(QWidget* ventana, const QString& codigo);

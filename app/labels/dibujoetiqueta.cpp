@@ -1,8 +1,8 @@
-#include "dibujoetiqueta.h"
+#include "labels/dibujoetiqueta.h"
 
-#include "codigobarras.h"
-#include "comunes.h"
-#include "imagenetiqueta.h"
+#include "labels/codigobarras.h"
+#include "labels/imagenetiqueta.h"
+#include "shell/comunes.h"
 
 #include <QDir>
 #include <QFontMetricsF>

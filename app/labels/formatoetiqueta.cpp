@@ -1,4 +1,4 @@
-#include "formatoetiqueta.h"
+#include "labels/formatoetiqueta.h"
 
 #include <QLocale>
 #include <cmath>

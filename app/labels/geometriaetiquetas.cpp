@@ -1,4 +1,4 @@
-#include "geometriaetiquetas.h"
+#include "labels/geometriaetiquetas.h"
 
 #include <algorithm>
 #include <cmath>

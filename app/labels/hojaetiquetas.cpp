@@ -1,4 +1,4 @@
-#include "hojaetiquetas.h"
+#include "labels/hojaetiquetas.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "formatoetiqueta.h"
-#include "geometriaetiquetas.h"
+#include "labels/formatoetiqueta.h"
+#include "labels/geometriaetiquetas.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
-#include "hojascomerciales.h"
+#include "labels/hojascomerciales.h"
 
-#include "comunes.h"
 #include "mensajes.h"
+#include "shell/comunes.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogohojas.h"
+#include "labels/catalogohojas.h"
 
 #include <QDialog>
 #include <optional>

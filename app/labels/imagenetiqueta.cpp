@@ -1,8 +1,8 @@
-#include "imagenetiqueta.h"
+#include "labels/imagenetiqueta.h"
 
 #include "basedatos/colacionespanola.h"
-#include "estado.h"
 #include "rutas.h"
+#include "shell/estado.h"
 
 #include <QDir>
 #include <QFile>

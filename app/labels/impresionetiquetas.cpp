@@ -1,28 +1,27 @@
-#include "impresionetiquetas.h"
+#include "labels/impresionetiquetas.h"
 
-#include "calibrarimpresora.h"
-#include "imagenetiqueta.h"
-#include "papeles.h"
+#include "labels/calibrarimpresora.h"
+#include "labels/imagenetiqueta.h"
+#include "labels/papeles.h"
 
-#include "almacenetiquetas.h"
 #include "button/botonkora.h"
 #include "components/flexgrid.h"
-#include "comunes.h"
 #include "conexion.h"
-#include "errores.h"
+#include "documents/paginas.h"
 #include "errorqvr.h"
-#include "estado.h"
 #include "frame/framekora.h"
 #include "grid/clasegrid.h"
-#include "hojaetiquetas.h"
-#include "imprimir.h"
+#include "labels/almacenetiquetas.h"
+#include "labels/hojaetiquetas.h"
+#include "labels/imprimir.h"
+#include "labels/modeloimpresion.h"
 #include "medidas.h"
 #include "mensajes.h"
-#include "menu.h"
-#include "modeloimpresion.h"
 #include "num/numkora.h"
-#include "paginas.h"
 #include "rutas.h"
+#include "shell/comunes.h"
+#include "shell/errores.h"
+#include "shell/estado.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -70,15 +69,8 @@ void vistaPrevia(int paginas, QSizeF paginaMm, const PintarPaginaEtiquetas& pint
 }
 } // namespace
 
-std::function<void(int, QSizeF, const PintarPaginaEtiquetas&)>
-    ImpresionEtiquetas::mostrarVistaPrevia = vistaPrevia;
-
-void ImpresionEtiquetas::Registrar() {
-    Menu::registrarFormulario(QStringLiteral("ImpresionEtiquetas"), [](Menu* m) {
-        ImpresionEtiquetas f(m);
-        f.exec();
-    });
-}
+Gancho<void(int, QSizeF, const PintarPaginaEtiquetas&)>
+    ImpresionEtiquetas::mostrarVistaPrevia(vistaPrevia);
 
 ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     setObjectName(Modulo);
@@ -336,7 +328,7 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
             QTimer::singleShot(0, this, [this, fila] { moverValor(fila + 1); });
     });
 
-    dialogoAnterior_ = CambiarDialogoImpresora([this] {
+    dialogo_.emplace(FormularioImpresora, [this] {
         Imprimir d(*impresora_, this);
         d.exec();
     });
@@ -344,7 +336,7 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
 }
 
 ImpresionEtiquetas::~ImpresionEtiquetas() {
-    CambiarDialogoImpresora(dialogoAnterior_);
+    dialogo_.reset();
 }
 
 QPrinter& ImpresionEtiquetas::impresora() {

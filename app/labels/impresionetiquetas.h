@@ -1,9 +1,10 @@
 #pragma once
 
-#include "vistapreviaetiquetas.h"
+#include "labels/vistapreviaetiquetas.h"
 
-#include "formatoetiqueta.h"
-#include "trabajoetiquetas.h"
+#include "labels/formatoetiqueta.h"
+#include "labels/trabajoetiquetas.h"
+#include "shell/gancho.h"
 
 #include <QDialog>
 #include <QList>
@@ -36,9 +37,6 @@ class ImpresionEtiquetas : public QDialog {
 public:
     explicit ImpresionEtiquetas(QWidget* padre = nullptr);
     ~ImpresionEtiquetas() override;
-
-    // Registers the form with the main window's button "Impresión de Etiquetas".
-    static void Registrar();
 
     FlexGrid* Formatos = nullptr;
     HojaEtiquetas* Hoja = nullptr;
@@ -81,7 +79,7 @@ public:
     void Calibrar_Click();
 
     // What shows a preview of a run's pages, each painted when it is seen (tests replace it).
-    static std::function<void(int paginas, QSizeF paginaMm, const PintarPaginaEtiquetas& pintar)>
+    static Gancho<void(int paginas, QSizeF paginaMm, const PintarPaginaEtiquetas& pintar)>
         mostrarVistaPrevia;
 
 protected:
@@ -120,5 +118,5 @@ private:
     int numValores_ = 0;
     bool centrado_ = false;
     bool cargando_ = false;
-    std::function<void()> dialogoAnterior_;
+    std::optional<Gancho<void()>::Sustitucion> dialogo_; // this form as the printer dialog
 };

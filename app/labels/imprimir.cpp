@@ -1,11 +1,11 @@
-#include "imprimir.h"
+#include "labels/imprimir.h"
 
 #include "button/botonkora.h"
 #include "button/optionkora.h"
-#include "comunes.h"
-#include "estado.h"
 #include "frame/framekora.h"
 #include "impresora.h"
+#include "shell/comunes.h"
+#include "shell/estado.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

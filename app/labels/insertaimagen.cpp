@@ -1,13 +1,13 @@
-#include "insertaimagen.h"
+#include "labels/insertaimagen.h"
 
 #include "button/botonkora.h"
-#include "comunes.h"
-#include "dibujoetiqueta.h"
-#include "errores.h"
 #include "errorqvr.h"
-#include "estado.h"
-#include "imagenetiqueta.h"
+#include "labels/dibujoetiqueta.h"
+#include "labels/imagenetiqueta.h"
 #include "mensajes.h"
+#include "shell/comunes.h"
+#include "shell/errores.h"
+#include "shell/estado.h"
 #include "text/textkora.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
-#include "lineaetiquetas.h"
+#include "labels/lineaetiquetas.h"
 
-#include "almacenetiquetas.h"
-#include "basedatos.h"
 #include "conexion.h"
+#include "documents/basedatos.h"
 #include "errorqvr.h"
+#include "labels/almacenetiquetas.h"
+#include "labels/trabajoetiquetas.h"
 #include "rutas.h"
-#include "trabajoetiquetas.h"
 
 #include <QGuiApplication>
 #include <QPrinter>

@@ -1,4 +1,4 @@
-#include "modelodiseno.h"
+#include "labels/modelodiseno.h"
 
 #include <QColor>
 #include <algorithm>

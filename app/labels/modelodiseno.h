@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clsobjetiqueta.h"
+#include "labels/clsobjetiqueta.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,9 +1,9 @@
-#include "modeloimpresion.h"
+#include "labels/modeloimpresion.h"
 
-#include "papeles.h"
+#include "labels/papeles.h"
 
-#include "geometriaetiquetas.h"
-#include "trabajoetiquetas.h"
+#include "labels/geometriaetiquetas.h"
+#include "labels/trabajoetiquetas.h"
 
 #include <QHash>
 #include <QLocale>

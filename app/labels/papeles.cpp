@@ -1,4 +1,4 @@
-#include "papeles.h"
+#include "labels/papeles.h"
 
 #include <QPageSize>
 #include <QPrinterInfo>

@@ -1,15 +1,15 @@
-#include "propiedadesetiqueta.h"
+#include "labels/propiedadesetiqueta.h"
 
 #include "basedatos/colacionespanola.h"
 #include "button/botonkora.h"
 #include "button/checkkora.h"
-#include "comunes.h"
-#include "dibujoetiqueta.h"
-#include "errores.h"
 #include "errorqvr.h"
-#include "imagenetiqueta.h"
+#include "labels/dibujoetiqueta.h"
+#include "labels/imagenetiqueta.h"
 #include "mensajes.h"
 #include "num/numkora.h"
+#include "shell/comunes.h"
+#include "shell/errores.h"
 #include "text/textkora.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "codigobarras.h"
-#include "formatoetiqueta.h"
+#include "labels/codigobarras.h"
+#include "labels/formatoetiqueta.h"
 
 #include <QColor>
 #include <QDialog>

@@ -1,8 +1,8 @@
-#include "trabajoetiquetas.h"
+#include "labels/trabajoetiquetas.h"
 
-#include "almacenetiquetas.h"
 #include "conexion.h"
 #include "errorqvr.h"
+#include "labels/almacenetiquetas.h"
 #include "medidas.h"
 
 #include <QFileInfo>

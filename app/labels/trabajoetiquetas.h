@@ -1,8 +1,8 @@
 #pragma once
 
-#include "calibracion.h"
-#include "dibujoetiqueta.h"
-#include "formatoetiqueta.h"
+#include "labels/calibracion.h"
+#include "labels/dibujoetiqueta.h"
+#include "labels/formatoetiqueta.h"
 
 #include <QFont>
 #include <QPageLayout>

@@ -1,6 +1,6 @@
-#include "vistapreviaetiquetas.h"
+#include "labels/vistapreviaetiquetas.h"
 
-#include "dibujoetiqueta.h"
+#include "labels/dibujoetiqueta.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

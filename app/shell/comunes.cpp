@@ -1,8 +1,8 @@
-#include "comunes.h"
+#include "shell/comunes.h"
 
 #include "asociacion.h"
-#include "estado.h"
 #include "perfilini.h"
+#include "shell/estado.h"
 #include "texto1252.h"
 
 #include <QApplication>
@@ -114,29 +114,25 @@ QString ProgramaAsociado(const QString& extension) {
 
 // --- File dialogs -------------------------------------------------------------------------
 
-namespace {
-ProveedorDialogos& proveedor() {
-    static ProveedorDialogos p{[](const QString& titulo, const QString& carpeta,
-                                  const QString& filtro, const QString& propuesto, bool guardar) {
+Gancho<QString(const QString&, const QString&, const QString&, const QString&, bool)>
+    ProveedorDialogos([](const QString& titulo, const QString& carpeta, const QString& filtro,
+                         const QString& propuesto, bool guardar) {
         QWidget* padre = QApplication::activeWindow();
         const QString inicio = propuesto.isEmpty() ? carpeta : QDir(carpeta).filePath(propuesto);
         return guardar ? QFileDialog::getSaveFileName(padre, titulo, inicio, filtro)
                        : QFileDialog::getOpenFileName(padre, titulo, inicio, filtro);
-    }};
-    return p;
-}
+    });
 
-std::function<void()>& dialogoImpresora() {
-    static std::function<void()> f;
-    return f;
-}
+Gancho<void()> FormularioImpresora;
+
+namespace {
 
 ResultadoDialogo mostrarDialogo(const QString& titulo, const QString& filtro,
                                 const QString& propuesto, const QString& carpeta, bool guardar) {
     ResultadoDialogo r{propuesto, 0};
     QString elegido;
     try {
-        elegido = proveedor().archivo(titulo, carpeta, FiltroQt(filtro), propuesto, guardar);
+        elegido = ProveedorDialogos(titulo, carpeta, FiltroQt(filtro), propuesto, guardar);
     } catch (...) {
         // The dialogs ignore every failure; it counts as a cancel.
     }
@@ -183,24 +179,12 @@ ResultadoDialogo DialogoGuardar(const QString& titulo, const QString& filtro,
     return mostrarDialogo(titulo, filtro, nombrePropuesto, carpeta, true);
 }
 
-ProveedorDialogos CambiarProveedorDialogos(ProveedorDialogos nuevo) {
-    ProveedorDialogos antes = proveedor();
-    proveedor() = std::move(nuevo);
-    return antes;
-}
-
 void DialogoImpresora() {
     try {
-        if (dialogoImpresora())
-            dialogoImpresora()();
+        if (FormularioImpresora)
+            FormularioImpresora();
     } catch (...) {
     }
-}
-
-std::function<void()> CambiarDialogoImpresora(std::function<void()> nuevo) {
-    auto antes = dialogoImpresora();
-    dialogoImpresora() = std::move(nuevo);
-    return antes;
 }
 
 // --- Keys ---------------------------------------------------------------------------------

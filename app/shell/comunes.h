@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/gancho.h"
+
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -38,18 +40,16 @@ ResultadoDialogo DialogoGuardar(const QString& titulo, const QString& filtro,
 // Turns the callers' filter texts ("*.JPG", "Archivo Pdf", "Texto|*.txt") into a Qt filter.
 QString FiltroQt(const QString& filtro);
 
-// What shows the dialogs; tests install scripted ones.
-struct ProveedorDialogos {
-    // Returns the chosen path or a null string when cancelled.
-    std::function<QString(const QString& titulo, const QString& carpeta, const QString& filtro,
-                          const QString& propuesto, bool guardar)>
-        archivo;
-};
-ProveedorDialogos CambiarProveedorDialogos(ProveedorDialogos nuevo);
+// What shows the file dialogs: returns the chosen path or a null string when cancelled. Tests put
+// scripted ones in its place.
+extern Gancho<QString(const QString& titulo, const QString& carpeta, const QString& filtro,
+                      const QString& propuesto, bool guardar)>
+    ProveedorDialogos;
 
-// The printer dialog: the label print run installs its form here.
+// The printer dialog: runs FormularioImpresora, where the label print run puts its form while it
+// is open (nothing when none is; its failures are ignored).
 void DialogoImpresora();
-std::function<void()> CambiarDialogoImpresora(std::function<void()> nuevo);
+extern Gancho<void()> FormularioImpresora;
 
 // A key text ("{TAB}", "+^{TAB}", "%f", "{F4}") read into its modifiers and key code.
 struct TeclaEnviada {

@@ -1,4 +1,4 @@
-#include "errores.h"
+#include "shell/errores.h"
 
 #include "conexion.h"
 
@@ -10,14 +10,6 @@
 #include <exception>
 
 namespace {
-
-std::function<void()>& finPrograma() {
-    static std::function<void()> f = [] {
-        QApplication::closeAllWindows();
-        QCoreApplication::exit(0);
-    };
-    return f;
-}
 
 struct Eleccion {
     QString texto;
@@ -168,15 +160,10 @@ int ControlErrores(const ErrorQVR& e, const QString& modulo, const QString& cont
     return ControlErrores(e.numero, e.descripcion, modulo, control, procedimiento);
 }
 
-void FinPrograma() {
-    finPrograma()();
-}
-
-std::function<void()> CambiarFinPrograma(std::function<void()> nuevo) {
-    std::function<void()> antes = finPrograma();
-    finPrograma() = std::move(nuevo);
-    return antes;
-}
+Gancho<void()> FinPrograma([] {
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(0);
+});
 
 void PonerPropiedades(QObject& objeto, const QList<QPair<const char*, QVariant>>& valores,
                       const QString& modulo, const QString& procedimiento) {

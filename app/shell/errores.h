@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/gancho.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -50,5 +52,4 @@ int ControlErrores(const ErrorQVR& e, const QString& modulo, const QString& cont
                    const QString& procedimiento);
 
 // Ends the program (closes every window and leaves the event loop). Tests replace it.
-void FinPrograma();
-std::function<void()> CambiarFinPrograma(std::function<void()> nuevo);
+extern Gancho<void()> FinPrograma;

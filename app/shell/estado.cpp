@@ -1,4 +1,4 @@
-#include "estado.h"
+#include "shell/estado.h"
 
 #include "conexion.h"
 #include "lista.h"

@@ -3,10 +3,11 @@
 // the activation alone, which runs again each time a record form closes. Prints the figures; it
 // never fails on time.
 #include "conexion.h"
-#include "errores.h"
-#include "estado.h"
 #include "mensajes.h"
-#include "menu.h"
+#include "principal/composicion.h"
+#include "principal/menu.h"
+#include "shell/errores.h"
+#include "shell/estado.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -61,7 +62,8 @@ Cifras medir(const QString& carpeta, int vueltas) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Menu::altoPantalla = [] { return 1024; };
+    const auto alto = Menu::altoPantalla.sustituir([] { return 1024; });
+    ComponerPrograma();
     MensajesGrabadora sinCajas; // a benchmark shows no boxes
     const QString esquema = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                      : QCoreApplication::applicationDirPath() + "/esquema.sql";

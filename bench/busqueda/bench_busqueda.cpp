@@ -4,10 +4,10 @@
 // from a key to the painted list, and the longest background batch (a key typed during it waits
 // that long), for the SQLite file and then for a PostgreSQL server (a private one started for the
 // run with tests/pg/servidor-pruebas.sh). It never fails on time.
-#include "buscar.h"
 #include "components/flexgrid.h"
 #include "conexion.h"
-#include "estado.h"
+#include "documents/buscar.h"
+#include "shell/estado.h"
 #include "text/textkora.h"
 
 #include <QAbstractItemView>

@@ -1,12 +1,12 @@
 // The label designer with a format of 500 objects: the time to open it, and the mean and worst
 // time of one mouse-move step of a drag (the object moved and the canvas repainted).
 //   QT_QPA_PLATFORM=offscreen bench_disenador [objects]
-#include "almacenetiquetas.h"
 #include "conexion.h"
-#include "controlesdiseno.h"
-#include "creaetiquetascuadros.h"
-#include "estado.h"
+#include "labels/almacenetiquetas.h"
+#include "labels/controlesdiseno.h"
+#include "labels/creaetiquetascuadros.h"
 #include "mensajes.h"
+#include "shell/estado.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,8 +4,8 @@
 // mm) and one breeder per line of the peer's CSV (name,code; the code goes into Ncriador).
 //   preparar_etiquetas CARPETA ESQUEMA.sql DATOS.csv
 
-#include "almacenetiquetas.h"
 #include "conexion.h"
+#include "labels/almacenetiquetas.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 // into a format's settings and searched. Besides crashes, hangs and sanitizer reports, a sheet
 // offered as usable without a positive paper, label size and count of labels is a fault.
 
-#include "catalogohojas.h"
+#include "labels/catalogohojas.h"
 
 #include <QByteArray>
 

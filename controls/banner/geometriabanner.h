@@ -1,10 +1,12 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include <QRect>
 #include <QSize>
 
 // Where PanelKoraRora puts its two pictures, without any widget.
-namespace GeometriaBanner {
+namespace KORA_OCX_EXPORT GeometriaBanner {
 
 // The background picture scaled to fit `cliente` keeping its proportions (full width when the
 // scaled height fits, else full height), reduced by `porcentaje` and centred.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include "common/bolsapropiedades.h"
 #include "common/dibujokora.h"
 
@@ -11,7 +13,7 @@ class PaginaPropiedadesKora;
 
 // Defaults of the banner panel, kept in the section "PANEL KORA RORA" of KORAocxConfig.ini
 // (read only: nothing in the library writes it).
-struct ValoresBanner {
+struct KORA_OCX_EXPORT ValoresBanner {
     int anchoBorde = 0;
     int bevelExterno = 0;
     int bevelInterno = 0;
@@ -32,7 +34,7 @@ struct ValoresBanner {
 // captions in their own fonts and colours (the main one with a shadow; Caption2 goes where the
 // main caption has its "&"), a background picture scaled to the panel and reduced by a
 // percentage, and a foreground picture placed on it.
-class PanelKoraRora : public QWidget {
+class KORA_OCX_EXPORT PanelKoraRora : public QWidget {
     Q_OBJECT
     Q_CLASSINFO("ProgID", "PANELKORAPYME.PanelKoraRoraCtrl.1")
     Q_CLASSINFO("Interfaz", "_DPanelKoraRora")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include "common/bolsapropiedades.h"
 #include "common/dibujokora.h"
 #include "disposiciontexto.h"
@@ -15,7 +17,7 @@ class PaginaPropiedadesKora;
 // (EstiloBoton), with keyboard navigation by arrows and Tab switches, Space and Enter under
 // MuestraFoco, and an access key from the "&" of its caption. Layout of caption and picture lives
 // in DisposicionTexto and GeometriaBoton.
-class BotonKora : public QWidget, public ControlConMnemonico {
+class KORA_OCX_EXPORT BotonKora : public QWidget, public ControlConMnemonico {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "Caption")
     Q_CLASSINFO("ProgID", "BOTONKORA.BotonKoraCtrl.1")

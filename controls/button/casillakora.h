@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include "common/bolsapropiedades.h"
 #include "common/dibujokora.h"
 #include "mnemonicoskora.h"
@@ -14,7 +16,7 @@ class PaginaPropiedadesKora;
 // focus events and the mouse. The two differ in what choosing does (toggle, or select within the
 // parent) and in the names of three properties (CheckAlign / OptionAlign ...), which each class
 // declares over the members here.
-class CasillaKora : public QWidget, public ControlConMnemonico {
+class KORA_OCX_EXPORT CasillaKora : public QWidget, public ControlConMnemonico {
     Q_OBJECT
     Q_PROPERTY(uint BackColorDisabled READ BackColorDisabled WRITE setBackColorDisabled)
     Q_PROPERTY(int Font3D READ Font3D WRITE setFont3D)

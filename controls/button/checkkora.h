@@ -1,10 +1,12 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include "casillakora.h"
 
 // CheckKORA: a check box. Space, a click released inside, and the access key toggle Value and
 // raise Click; setting Value to another value raises Click, to the same value nothing.
-class CheckKORA : public CasillaKora {
+class KORA_OCX_EXPORT CheckKORA : public CasillaKora {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "Value")
     Q_CLASSINFO("ProgID", "CHECKKORA.CheckKORACtrl.1")

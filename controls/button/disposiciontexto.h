@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -11,7 +13,7 @@
 // are added to a line while it stays narrower than the available width, and the word that
 // reaches the width starts the next line (a word wider than the width stays alone on its line).
 // At most MaxLineas lines are kept; the rest of a longer caption is cut.
-namespace DisposicionTexto {
+namespace KORA_OCX_EXPORT DisposicionTexto {
 
 constexpr int MaxLineas = 25;
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include <QRect>
 #include <QSize>
 
 // Where BotonKora puts its caption block and its picture, without any widget.
-namespace GeometriaBoton {
+namespace KORA_OCX_EXPORT GeometriaBoton {
 
 struct Entrada {
     QSize control;         // the control's size

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include "casillakora.h"
 
 // OptionKORA: an option button. One option is chosen per parent window: choosing one clears every
 // other OptionKORA that is a direct child of the same parent (options on another panel or frame
 // are another group). A click on the chosen option raises nothing; Space on it raises Click again.
-class OptionKORA : public CasillaKora {
+class KORA_OCX_EXPORT OptionKORA : public CasillaKora {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "Value")
     Q_CLASSINFO("ProgID", "OPTIONKORA.OptionKORACtrl.1")

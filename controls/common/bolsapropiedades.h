@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include <QByteArray>
 #include <QFont>
 #include <QImage>
@@ -15,7 +17,7 @@
 // file are exchanged with intercambiarSiempre(): always written, so that a later change of the
 // file never changes a stored control. The bag keeps the order of writing and a version (1.0 for
 // every control of this library); aBytes()/desdeBytes() give the form it is stored in.
-class BolsaPropiedades {
+class KORA_OCX_EXPORT BolsaPropiedades {
 public:
     enum class Modo { Guardar, Cargar };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include "bolsapropiedades.h"
 #include "configuracionkora.h"
 #include "dibujokora.h"
@@ -40,7 +42,7 @@ class PaginaPropiedadesKora;
 //     system's names; the shared ones are declared here. A host drives every member by name.
 //  5. List the kind's pages in crearPaginas() (the base gives "Personalizar" and the stock pages).
 // A test double of the smallest such kind is in the framework's tests (test_campoedit.cpp).
-class CampoEditKora : public QWidget {
+class KORA_OCX_EXPORT CampoEditKora : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int Alineacion READ Alineacion WRITE setAlineacion)
     Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)

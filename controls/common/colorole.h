@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include <QColor>
 #include <QtGlobal>
 
@@ -7,7 +9,7 @@
 // with the high bit set names a system colour by its index in the low byte (0x8000000F is the
 // button face). System colours are taken from the application's palette, so the controls follow
 // the desktop's theme as the old ones followed the Windows scheme.
-namespace ColorOle {
+namespace KORA_OCX_EXPORT ColorOle {
 
 constexpr quint32 BitSistema = 0x80000000u;
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include <QObject>
 
 // The enumerations every control of the library shares. Their values are the ones stored in the
 // forms' data and in KORAocxConfig.ini, so they never change. The type library published them
 // with a leading underscore (_ComunAlineacion ...); in C++ that spelling is reserved, so the
 // enumerations drop it and keep the rest of the name.
-namespace KoraComun {
+namespace KORA_OCX_EXPORT KoraComun {
 Q_NAMESPACE
 
 enum ComunAlineacion { AlIzquierda = 0, AlCentro = 1, AlDerecha = 2 };

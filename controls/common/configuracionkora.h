@@ -1,12 +1,14 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include <QString>
 #include <QtGlobal>
 
 // Defaults that every edit field of one kind shares, kept in KORAocxConfig.ini in the
 // configuration folder (one section per kind). A control reads its section when it is built and
 // again at every load of its properties; nothing locks the file, the last writer wins.
-struct ValoresConfiguracion {
+struct KORA_OCX_EXPORT ValoresConfiguracion {
     int alineacion = 0;     // "Alineación"
     int sentidoEdicion = 0; // "Sentido de edición"
     int efectoBorde = 1;    // "Efecto borde"
@@ -26,7 +28,7 @@ struct ValoresConfiguracion {
     bool operator==(const ValoresConfiguracion&) const = default;
 };
 
-namespace ConfiguracionKora {
+namespace KORA_OCX_EXPORT ConfiguracionKora {
 
 // The sections of the four edit fields.
 inline const QString SeccionTexto = QStringLiteral("TEXT KORA");

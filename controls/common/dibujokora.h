@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include <QColor>
 #include <QCursor>
 #include <QFont>
@@ -14,7 +16,7 @@ class QWidget;
 // Drawing shared by the edit fields (and by the buttons and panels where they fit): the border
 // rings, the side button, the text in up to three runs, caret and hit-testing. Everything works
 // in pixels of the control.
-namespace DibujoKora {
+namespace KORA_OCX_EXPORT DibujoKora {
 
 // The system colours a control caches at every load of its properties.
 struct ColoresSistema {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include <QDialog>
 #include <QList>
 #include <QWidget>
@@ -20,7 +22,7 @@ class QTabWidget;
 // with SetObjects: the page then fills itself from that control. A page serves one control; a
 // control of a kind it cannot edit (or none) is refused, and a page without a control shows and
 // applies nothing.
-class PaginaPropiedadesKora : public QWidget {
+class KORA_OCX_EXPORT PaginaPropiedadesKora : public QWidget {
     Q_OBJECT
 public:
     using QWidget::QWidget;
@@ -41,7 +43,7 @@ private:
 
 // The property sheet: one tab per page, "Aceptar" applies every page and closes, "Aplicar"
 // applies, "Cancelar" closes.
-class DialogoPropiedadesKora : public QDialog {
+class KORA_OCX_EXPORT DialogoPropiedadesKora : public QDialog {
     Q_OBJECT
 public:
     DialogoPropiedadesKora(QWidget* control, QList<PaginaPropiedadesKora*> paginas,
@@ -58,7 +60,7 @@ private:
 // the text field's page), border, caret, navigation switches and the five colours, and the button
 // "Configuración por defecto" that writes the page's values into the field kind's section of
 // KORAocxConfig.ini. Its controls have object names so that tests and scripts can reach them.
-class PaginaPersonalizar : public PaginaPropiedadesKora {
+class KORA_OCX_EXPORT PaginaPersonalizar : public PaginaPropiedadesKora {
     Q_OBJECT
 public:
     PaginaPersonalizar(CampoEditKora* control, QWidget* padre = nullptr);

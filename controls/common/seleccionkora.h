@@ -1,11 +1,13 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include <algorithm>
 
 // The selection of an edit field over its shown string: SelInicio <= SelFin, the anchor SelAncla
 // (the end that stays while Shift extends the selection) and whether the caret stands at SelFin
 // (CaretAlFinal) or at SelInicio. Plain data, shared by the models of every field kind.
-struct SeleccionKora {
+struct KORA_OCX_EXPORT SeleccionKora {
     int SelInicio = 0;
     int SelFin = 0;
     int SelAncla = 0;

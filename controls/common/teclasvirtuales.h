@@ -1,12 +1,14 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include <Qt>
 
 class QKeyEvent;
 
 // The controls speak of keys by their Windows virtual-key codes (KeyDown's KeyCode, BotonTRapida,
 // EspecialTecla are stored that way), so Qt keys are translated at the edge.
-namespace TeclasVirtuales {
+namespace KORA_OCX_EXPORT TeclasVirtuales {
 
 enum Codigo {
     VK_BACK = 8,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include "common/campoeditkora.h"
 #include "modelofecha.h"
 
@@ -8,7 +10,7 @@
 // of it through ValidarFecha and may keep the user in the field), shown without focus in its
 // display format, and able to fill an empty field with today's date. Side button, border, caret
 // and navigation come from CampoEditKora; the editing rules live in ModeloFecha.
-class DateKora : public CampoEditKora {
+class KORA_OCX_EXPORT DateKora : public CampoEditKora {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "Text")
     Q_CLASSINFO("ProgID", "DATEKORA.DateKoraCtrl.1")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include "common/seleccionkora.h"
 
 #include <QChar>
@@ -14,7 +16,7 @@
 // focus the date shows in its display form (month and weekday names, two- or four-digit year).
 // The widget DateKora paints this model and feeds it keys. Functions that need today's date take
 // it as an argument, so the rules are tested with any date.
-class ModeloFecha {
+class KORA_OCX_EXPORT ModeloFecha {
 public:
     enum FormatoFecha { Dia_Mes_Anio = 0, Mes_Dia_Anio = 1, Anio_Mes_Dia = 2 };
     enum FormatoDia { Dia_NoSePide = 0, Dia_SinCero = 1, Dia_ConCero = 2, Dia_NombreDia = 3 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include "common/bolsapropiedades.h"
 #include "common/dibujokora.h"
 
@@ -9,7 +11,7 @@ class PaginaPropiedadesKora;
 
 // FrameKora: a group frame. An etched rectangle with the caption on one of its edges (outside
 // the line, over it, or inside), rotated on the left and right edges.
-class FrameKora : public QWidget {
+class KORA_OCX_EXPORT FrameKora : public QWidget {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "Caption")
     Q_CLASSINFO("ProgID", "FRAMEKORA.FrameKoraCtrl.1")

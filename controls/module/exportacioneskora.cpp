@@ -1,65 +1,25 @@
 #include "exportacioneskora.h"
 
-#include "registro/registroalmacen.h"
+#include "registro/servidorenproceso.h"
 #include "registrocontroles.h"
-#include "texto1252.h"
 
 #include <QApplication>
 #include <QStringList>
 #include <QWidget>
-#include <dlfcn.h>
 
 namespace {
-namespace RA = RegistroAlmacen;
+namespace SP = ServidorEnProceso;
 
 // The registry store below HKEY_CLASSES_ROOT.
 class EscritorAlmacen : public RegistroControles::Escritor {
 public:
     bool escribir(const QString& clave, const QString& nombre, const QString& valor) override {
-        RA::Hkey h = 0;
-        if (RA::crear(RA::ClassesRoot, clave, &h) != RA::Exito)
-            return false;
-        const QByteArray datos = Texto1252::codificar(valor) + '\0';
-        const bool bien = RA::escribirValor(h, nombre, RA::RegSz, datos) == RA::Exito;
-        RA::cerrar(h);
-        return bien;
+        return SP::escribirTexto(clave, nombre, valor);
     }
 
-    bool borrarArbol(const QString& clave) override {
-        RA::Hkey h = 0;
-        const long r = RA::abrir(RA::ClassesRoot, clave, RA::AccesoTotal, &h);
-        if (r == RA::NoEncontrado)
-            return true;
-        if (r != RA::Exito)
-            return false;
-        const QStringList hijas = subclaves(h);
-        RA::cerrar(h);
-        for (const QString& n : hijas)
-            if (!borrarArbol(clave + QLatin1Char('\\') + n))
-                return false;
-        return RA::borrarClave(RA::ClassesRoot, clave) == RA::Exito;
-    }
+    bool borrarArbol(const QString& clave) override { return SP::borrarArbol(clave); }
 
-    bool borrarSiVacia(const QString& clave) override {
-        RA::Hkey h = 0;
-        const long r = RA::abrir(RA::ClassesRoot, clave, RA::AccesoTotal, &h);
-        if (r == RA::NoEncontrado)
-            return true;
-        if (r != RA::Exito)
-            return false;
-        const bool vacia = subclaves(h).isEmpty();
-        RA::cerrar(h);
-        return !vacia || RA::borrarClave(RA::ClassesRoot, clave) == RA::Exito;
-    }
-
-private:
-    static QStringList subclaves(RA::Hkey h) {
-        QStringList hijas;
-        QString hija;
-        for (int i = 0; RA::enumerarClave(h, i, &hija) == RA::Exito; ++i)
-            hijas << hija;
-        return hijas;
-    }
+    bool borrarSiVacia(const QString& clave) override { return SP::borrarSiVacia(clave); }
 };
 
 // Any address inside this library, to ask the dynamic linker for its file. A function of our own
@@ -67,10 +27,7 @@ private:
 void marcaBiblioteca() {}
 
 QString archivoBiblioteca() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&marcaBiblioteca), &info) && info.dli_fname)
-        return QString::fromLocal8Bit(info.dli_fname);
-    return {};
+    return SP::archivoQueContiene(reinterpret_cast<const void*>(&marcaBiblioteca));
 }
 
 // True when w is a control or page of the table.
@@ -83,15 +40,10 @@ bool esDeLaBiblioteca(const QWidget* w) {
 } // namespace
 
 extern "C" int DllGetClassObject(const char* progId, const QMetaObject** fabrica) {
-    if (fabrica)
-        *fabrica = nullptr;
-    if (!progId || !fabrica)
-        return RegistroControles::ClaseNoDisponible;
-    const auto* c = RegistroControles::buscar(QString::fromUtf8(progId));
-    if (!c)
-        return RegistroControles::ClaseNoDisponible;
-    *fabrica = c->meta;
-    return RegistroControles::S_OK_;
+    return SP::obtenerClase(progId, fabrica, [](const QString& p) -> const QMetaObject* {
+        const auto* c = RegistroControles::buscar(p);
+        return c ? c->meta : nullptr;
+    });
 }
 
 // The library can go when no control or page of it is alive. Controls are widgets, so the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include <QList>
 #include <QMetaObject>
 #include <QString>
@@ -18,7 +20,7 @@
 //
 // The names here are this library's own (KoraCClasesDLL has a table of its own): both libraries
 // live in one process, so nothing of one may resolve to the other.
-namespace RegistroControles {
+namespace KORA_OCX_EXPORT RegistroControles {
 
 enum class Tipo { Control, Pagina };
 

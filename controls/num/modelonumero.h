@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include "common/seleccionkora.h"
 
 #include <QChar>
@@ -10,7 +12,7 @@
 // the decimals; it never holds the thousands separator. Typing is always in insert mode and is
 // checked against the integer and decimal limits; numbers written from outside are cut to the
 // limits (never rounded). The widget NumKora paints this model and feeds it keys.
-class ModeloNumero {
+class KORA_OCX_EXPORT ModeloNumero {
 public:
     static constexpr int Retroceso = 8;
     static constexpr int Suprimir = 1500;

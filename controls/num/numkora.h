@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include "common/campoeditkora.h"
 #include "modelonumero.h"
 
@@ -7,7 +9,7 @@
 // integer digits and NumDecimales decimals, typed in insert mode as a plain digit string and
 // shown without focus with thousands separators and a fixed number of decimals. Side button,
 // border, caret and navigation come from CampoEditKora; the editing rules live in ModeloNumero.
-class NumKora : public CampoEditKora {
+class KORA_OCX_EXPORT NumKora : public CampoEditKora {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "Text")
     Q_CLASSINFO("ProgID", "NUMKORA.NumKoraCtrl.1")

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include <QRect>
 #include <QSize>
 
 // PanelKora's geometry without any widget: the content rectangle inside the frame, and where
 // the caption block and the shown picture go in it.
-namespace GeometriaPanel {
+namespace KORA_OCX_EXPORT GeometriaPanel {
 
 struct Marco {
     int bevelWidth = 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include <QImage>
 #include <QList>
 
@@ -7,7 +9,7 @@
 // them shown. Assigning a picture puts it after the shown one (appending when the shown one is
 // the last); assigning an empty picture removes the shown one. Only the user-interface thread
 // touches it (the animation worker asks the panel to advance).
-class ListaImagenes {
+class KORA_OCX_EXPORT ListaImagenes {
 public:
     static constexpr int MaxImagenes = 25;
 

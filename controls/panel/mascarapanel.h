@@ -1,12 +1,14 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include <QString>
 
 // The display mask of PanelKora's caption, without any widget. A mask with any of "0#.," is
 // numeric ("," groups thousands, "." marks the decimals; the caption's decimal separator is
 // ","); otherwise a mask with any of "/dma" is a date mask (dd, mm, aaaa, day and month names);
 // any other mask shows the caption unchanged.
-namespace MascaraPanel {
+namespace KORA_OCX_EXPORT MascaraPanel {
 
 enum class Tipo { Ninguna, Numerica, Fecha };
 

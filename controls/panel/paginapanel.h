@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include "common/paginapropiedades.h"
 
 class PanelKora;
@@ -11,7 +13,7 @@ class QPushButton;
 // "Personalizar", PanelKora's own page: border band, outer and inner bevels and their width, 3D
 // effect of the caption, caption position, outline and three colours, and "Configuración por
 // defecto", which writes the page's values into the section "PANEL KORA" of KORAocxConfig.ini.
-class PaginaPanel : public PaginaPropiedadesKora {
+class KORA_OCX_EXPORT PaginaPanel : public PaginaPropiedadesKora {
     Q_OBJECT
 public:
     explicit PaginaPanel(PanelKora* control, QWidget* padre = nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include "animacionpanel.h"
 #include "button/disposiciontexto.h"
 #include "button/mnemonicoskora.h"
@@ -15,7 +17,7 @@
 class PaginaPropiedadesKora;
 
 // Defaults of the panels kept in the section "PANEL KORA" of KORAocxConfig.ini.
-struct ValoresPanel {
+struct KORA_OCX_EXPORT ValoresPanel {
     int anchoBorde = 0;
     int bevelExterno = 0;
     int bevelInterno = 0;
@@ -35,7 +37,7 @@ struct ValoresPanel {
 // with a caption (line breaks, wrapping, a display mask for numbers and dates) and a list of up
 // to 25 pictures, one shown, optionally animated; or, with SimilForm, a window-like look with a
 // caption bar, icon, title and a close button that raises OnExit.
-class PanelKora : public QWidget, public ControlConMnemonico {
+class KORA_OCX_EXPORT PanelKora : public QWidget, public ControlConMnemonico {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "Caption")
     Q_CLASSINFO("ProgID", "PANELKORA.PanelKoraCtrl.1")

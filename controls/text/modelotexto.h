@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include "common/seleccionkora.h"
 
 #include <QChar>
@@ -10,7 +12,7 @@
 // pasted and inserted characters, the length limit, insert and overwrite typing, the password
 // mask, caret moves and the run of characters shown while the string is wider than the field.
 // The widget TextKora paints this model and feeds it keys.
-class ModeloTexto {
+class KORA_OCX_EXPORT ModeloTexto {
 public:
     // Bits of Filtro.
     enum BitFiltro {

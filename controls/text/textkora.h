@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include "common/campoeditkora.h"
 #include "modelotexto.h"
 
@@ -8,7 +10,7 @@
 // prompt character for the free positions and a default value for a field left empty; side
 // button, border, caret and navigation come from CampoEditKora. The editing rules live in
 // ModeloTexto.
-class TextKora : public CampoEditKora {
+class KORA_OCX_EXPORT TextKora : public CampoEditKora {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "Text")
     Q_CLASSINFO("ProgID", "TEXTKORA.TextKoraCtrl.1")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include "common/seleccionkora.h"
 
 #include <QChar>
@@ -11,7 +13,7 @@
 // one-character morning/afternoon marker. Typing overwrites, Backspace and Delete shift the
 // following digits left across the separators. Without focus the time shows in its display form
 // (24-hour, or 12-hour with "AM"/"PM"). The widget TimeKora paints this model and feeds it keys.
-class ModeloHora {
+class KORA_OCX_EXPORT ModeloHora {
 public:
     enum FormatoHora { HH_MM_SS = 0, HH_MM = 1, HH_MM_SS_24H = 2, HH_MM_24H = 3 };
 

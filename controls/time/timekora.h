@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include "common/campoeditkora.h"
 #include "modelohora.h"
 
@@ -8,7 +10,7 @@
 // checked for a real time, shown without focus in the chosen format, and able to fill an empty
 // field with the current time. Side button, border, caret and navigation come from
 // CampoEditKora; the editing rules live in ModeloHora.
-class TimeKora : public CampoEditKora {
+class KORA_OCX_EXPORT TimeKora : public CampoEditKora {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "Text")
     Q_CLASSINFO("ProgID", "TIMEKORA.TimeKoraCtrl.1")

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "exportaplataforma.h"
+
 #include <QString>
 
 // Spanish comparison of names: case is ignored, accents only break ties, and ñ sorts after n.
 // Registered on every database connection as the collation ESPANOL.
-namespace ColacionEspanola {
+namespace PLATAFORMA_EXPORT ColacionEspanola {
 int comparar(QStringView a, QStringView b);
 inline bool iguales(QStringView a, QStringView b) {
     return comparar(a, b) == 0;

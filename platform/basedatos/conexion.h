@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exportaplataforma.h"
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -16,7 +17,7 @@ class QSqlQuery;
 // ICU Spanish collation and SQL functions laid with the schema. Every failure is raised as an
 // ErrorQVR with the system's numbers (3024 missing, 3051 cannot open or connection lost, 3343 not a
 // database, 3261/3356 locked).
-class Conexion {
+class PLATAFORMA_EXPORT Conexion {
 public:
     enum class Motor { SQLite, PostgreSQL };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exportaplataforma.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,7 +13,7 @@ class Conexion;
 // text, it holds the rows as they were when opened (a client-side snapshot) and moves through
 // them with begin and end flags. Finding compares with the Spanish rules; adding, rewriting and
 // deleting go to the database at once, always with the values bound as parameters.
-class Lista {
+class PLATAFORMA_EXPORT Lista {
 public:
     // Copia: the rows are read when the list opens (a snapshot the list moves through).
     // PorDemanda: nothing is read on opening; finding asks the database for the one row it

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exportaplataforma.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -14,7 +16,7 @@
 //
 // The same class reads back the FDF files it writes (and the common shapes other writers use:
 // /Kids with partial names, names as values, indirect objects).
-class FdfDocumento {
+class PLATAFORMA_EXPORT FdfDocumento {
 public:
     using Campo = QPair<QString, QString>; // (full field name, value)
 

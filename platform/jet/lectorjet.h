@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exportaplataforma.h"
+
 #include "lectortablas.h"
 
 #include <QByteArray>
@@ -8,7 +10,7 @@
 // into memory and libmdb works on that copy: the file itself is never opened for writing. Texts
 // come back as Unicode (Jet 3 files are read as Windows-1252); numbers and dates are taken from
 // their stored bytes, never from text formatted for a locale.
-class LectorJet : public LectorTablas {
+class PLATAFORMA_EXPORT LectorJet : public LectorTablas {
 public:
     // ErrorQVR 53 when the file is missing, 3051 when it cannot be read, 3343 when it is not a
     // Jet database.

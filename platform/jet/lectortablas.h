@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exportaplataforma.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,7 @@ struct TablaLeida {
 };
 
 // Reads whole tables of a database that is not the program's own (the old program's file).
-class LectorTablas {
+class PLATAFORMA_EXPORT LectorTablas {
 public:
     virtual ~LectorTablas() = default;
     // The user tables, in the file's order.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exportaplataforma.h"
+
 #include <QString>
 
 class FdfDocumento;
@@ -15,7 +17,7 @@ class FdfDocumento;
 //
 // Errors are ErrorQVR with the system's numbers. When no viewer is associated with PDF files
 // the filled PDF is still written, then ErrorQVR 53 is raised for the caller to report.
-class LectorPdf {
+class PLATAFORMA_EXPORT LectorPdf {
 public:
     // programa: the viewer to start (e.g. the program's ComandoLector); empty means the program
     // the desktop associates with PDF files.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exportaplataforma.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -14,7 +16,7 @@
 // file is replaced atomically, so a reader sees the old tree or the new one, never half.
 // Key and value names compare without letter case and keep the case they were created with.
 // HKEY_CLASSES_ROOT is a view of HKEY_LOCAL_MACHINE\Software\Classes, as on the old platform.
-namespace RegistroAlmacen {
+namespace PLATAFORMA_EXPORT RegistroAlmacen {
 
 using Hkey = std::uint32_t;
 

@@ -1,6 +1,6 @@
 // The cession certificate, checked in the written file with qpdf and poppler.
 
-#include "certificado.h"
+#include "documents/certificado.h"
 #include "herramientas.h"
 #include "mensajes.h"
 

@@ -1,7 +1,7 @@
 // Which value of the sheets goes to which FDF field, and the files written for the reader.
 
+#include "documents/fdfhojas.h"
 #include "errorqvr.h"
-#include "fdfhojas.h"
 #include "herramientas.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // The PDF reader: an FDF is merged into its form with real appearances and the filled PDF is
 // handed to the viewer as one argument. The viewer here is a script that records its arguments.
 
+#include "documents/fdfhojas.h"
 #include "errorqvr.h"
 #include "fdfdocumento.h"
-#include "fdfhojas.h"
 #include "herramientas.h"
 #include "lectorpdf.h"
 

@@ -1,10 +1,10 @@
 // The Debian package: built from this build tree, unpacked with dpkg -x into a throw-away root,
 // checked with lintian, and its program run from there as an installed copy.
 
-#include "almacenetiquetas.h"
-#include "basedatos.h"
 #include "conexion.h"
+#include "documents/basedatos.h"
 #include "herramientas.h"
+#include "labels/almacenetiquetas.h"
 #include "utilidades.h"
 
 #include <QDir>
@@ -54,8 +54,8 @@ TEST(PaqueteDebian, SeInstalaEnUnaRaizDePruebaPasaLintianYFunciona) {
     EXPECT_EQ(QFileInfo(deb).fileName(), QString("envioqvr_%1_amd64.deb").arg(version));
     ASSERT_TRUE(QFileInfo(deb).isFile()) << deb.toStdString();
 
-    // The file list: the program, its two private libraries, its data, the menu entry and icon,
-    // the manual page and the package's documents; nothing else.
+    // The file list: the program, its two private libraries and the platform library, its data, the
+    // menu entry and icon, the manual page and the package's documents; nothing else.
     const Salida contenido = Correr("dpkg-deb", {"-c", deb});
     ASSERT_EQ(contenido.codigo, 0) << contenido.errores.toStdString();
     QSet<QString> archivos;
@@ -67,6 +67,7 @@ TEST(PaqueteDebian, SeInstalaEnUnaRaizDePruebaPasaLintianYFunciona) {
         "/usr/bin/EnvioQVR",
         "/usr/lib/envioqvr/libKORA_OCX.so",
         "/usr/lib/envioqvr/libKoraCClasesDLL.so",
+        "/usr/lib/envioqvr/libplataforma.so",
         "/usr/share/envioqvr/esquema.sql",
         "/usr/share/envioqvr/PdfOriginales/Mascota.pdf",
         "/usr/share/envioqvr/PdfOriginales/cesion.pdf",

@@ -2,6 +2,7 @@
 #include "conexion.h"
 #include "errorqvr.h"
 #include "lista.h"
+#include "numerodeerror.h"
 #include "sinescritura.h"
 
 #include <QFile>
@@ -14,15 +15,6 @@ namespace {
 const char* Esquema = "CREATE TABLE CRIADORES (Nombre VARCHAR(50) COLLATE ESPANOL, "
                       "Localidad VARCHAR(50), Cpostal VARCHAR(10));"
                       "CREATE TABLE AVES (Nombre VARCHAR(50) COLLATE ESPANOL)";
-
-int numeroDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ErrorQVR& e) {
-        return e.numero;
-    }
-    return 0;
-}
 } // namespace
 
 TEST(ColacionEspanola, OrdenYComparacion) {
@@ -82,7 +74,7 @@ TEST(Lista, PorDemandaBuscaEnLaBaseSinLeerLaTabla) {
     EXPECT_FALSE(l.buscar("Nombre", "Jose"));
     EXPECT_FALSE(l.buscar("Nombre", "x' OR '1'='1"));
     EXPECT_EQ(l.texto("Nombre"), "");
-    EXPECT_EQ(numeroDe([&] { l.buscar("NoExiste", "x"); }), 3061);
+    EXPECT_EQ(numeroDeError([&] { l.buscar("NoExiste", "x"); }), 3061);
 }
 
 TEST(Conexion, FallosDeApertura) {
@@ -95,14 +87,14 @@ TEST(Conexion, FallosDeApertura) {
         f.write(QByteArray(4096, 'x'));
     }
     Conexion c;
-    EXPECT_EQ(numeroDe([&] { c.abrir(basura, QString::fromLatin1(Esquema)); }), 3343);
+    EXPECT_EQ(numeroDeError([&] { c.abrir(basura, QString::fromLatin1(Esquema)); }), 3343);
     QFile f(basura);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray(4096, 'x'));
     // Missing without a schema.
-    EXPECT_EQ(numeroDe([&] { c.abrir(dir.filePath("falta.sqlite")); }), 3024);
+    EXPECT_EQ(numeroDeError([&] { c.abrir(dir.filePath("falta.sqlite")); }), 3024);
     // A folder that does not exist cannot hold a new file.
-    EXPECT_EQ(numeroDe([&] { c.abrir(dir.filePath("no/existe.sqlite"), Esquema); }), 3051);
+    EXPECT_EQ(numeroDeError([&] { c.abrir(dir.filePath("no/existe.sqlite"), Esquema); }), 3051);
     // A read-only file is refused (as the old engine did), whoever runs the test.
     const QString soloLectura = dir.filePath("ro.sqlite");
     {
@@ -116,7 +108,7 @@ TEST(Conexion, FallosDeApertura) {
     SinEscritura bloqueo(soloLectura.toStdString());
     if (!bloqueo.activo())
         GTEST_SKIP() << bloqueo.motivo();
-    EXPECT_EQ(numeroDe([&] { c.abrir(soloLectura); }), 3051);
+    EXPECT_EQ(numeroDeError([&] { c.abrir(soloLectura); }), 3051);
     bloqueo.deshacer();
     ASSERT_TRUE(antes.open(QIODevice::ReadOnly));
     EXPECT_EQ(antes.readAll(), contenido);
@@ -161,7 +153,7 @@ TEST(Lista, BuscarAnadirReescribirYBorrarConApostrofes) {
     EXPECT_EQ(tercera.cuenta(), 1);
     // A table that does not exist is an error of the open, not a crash.
     Lista mala(c, "SELECT * FROM NOEXISTE");
-    EXPECT_NE(numeroDe([&] { mala.abrir(); }), 0);
+    EXPECT_NE(numeroDeError([&] { mala.abrir(); }), 0);
 }
 
 TEST(Lista, DosConElMismoNombreGanaElPrimeroEnOrden) {

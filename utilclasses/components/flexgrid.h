@@ -1,5 +1,7 @@
 #pragma once
 
+#include "module/exportaclases.h"
+
 #include <QFont>
 #include <QString>
 #include <QVariant>
@@ -19,7 +21,7 @@ class QTableView;
 //
 // The cells live in a plain store; the view (a QTableView) paints the store and is brought up to
 // date once per turn of the event loop, so loading many lines costs no view work per line.
-class FlexGrid : public QWidget {
+class KORA_CLASES_EXPORT FlexGrid : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int Rows READ Rows WRITE setRows)
     Q_PROPERTY(int Cols READ Cols WRITE setCols)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "module/exportaclases.h"
+
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -17,7 +19,7 @@
 // Status: 0 success, 2 the file is not a readable table, 3 not open, 4 key value not found,
 // 6 no such key, 8 no current record to move from, 9 end of file, 12 file or table not found,
 // 43 no record at that Position.
-class Tambor : public QObject {
+class KORA_CLASES_EXPORT Tambor : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString DDFPath READ DDFPath WRITE setDDFPath)
     Q_PROPERTY(QString TableName READ TableName WRITE setTableName)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "module/exportaclases.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -28,7 +30,7 @@
 // - a variable whose value reaches itself, or a function whose body reaches itself, directly or
 //   through other variables and functions, is error 28; so is nesting deeper than any real
 //   formula, and work beyond any real formula (chains that double at every link) is error 16.
-class cFormulas : public QObject {
+class KORA_CLASES_EXPORT cFormulas : public QObject {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit cFormulas(QObject* parent = nullptr);

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "module/exportaclases.h"
+
 #include <QString>
 #include <QStringList>
 
 class Tambor;
 
 // The grid manager's module of error boxes and small text routines, shared with the key loader.
-namespace BasCfgGrid {
+namespace KORA_CLASES_EXPORT BasCfgGrid {
 
 // The error box (critical, "Control Errores"): number, description, module and procedure, and the
 // line when it is known (linea > 0).

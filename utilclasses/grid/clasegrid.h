@@ -1,5 +1,7 @@
 #pragma once
 
+#include "module/exportaclases.h"
+
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -23,7 +25,7 @@ class Tambor;
 //
 // The edit boxes and the companion controls are driven by member name only (MaxLength,
 // NumDecimales, Text, Value, Move ...), so any control with those members serves.
-class ClaseGrid : public QObject {
+class KORA_CLASES_EXPORT ClaseGrid : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* Tabla READ Tabla WRITE setTabla)
     Q_PROPERTY(QObject* Flechas READ Flechas WRITE setFlechas)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "module/exportaclases.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -13,7 +15,7 @@ class Tambor;
 //
 // Indexed members read 0, an empty text or an empty value beyond NumeroSegmentos, and writes there
 // are ignored. "Tamaño" is spelt Tamano in C++; Propiedad() answers to the exact names.
-class ClsIndices : public QObject {
+class KORA_CLASES_EXPORT ClsIndices : public QObject {
     Q_OBJECT
     Q_PROPERTY(int NumeroSegmentos READ NumeroSegmentos WRITE setNumeroSegmentos)
 public:

@@ -1,12 +1,10 @@
 #include "exportaciones.h"
 
-#include "registro/registroalmacen.h"
+#include "registro/servidorenproceso.h"
 #include "registroclases.h"
-#include "texto1252.h"
 
 #include <QString>
 #include <atomic>
-#include <dlfcn.h>
 #include <mutex>
 #include <set>
 
@@ -39,15 +37,11 @@ void ServidorKCC::descontarImplicita(const void* objeto) {
 }
 
 extern "C" int DllGetClassObject(const char* progId, const QMetaObject** fabrica) {
-    if (fabrica)
-        *fabrica = nullptr;
-    if (!progId || !fabrica)
-        return ServidorKCC::ClaseNoDisponible;
-    const auto* c = RegistroClases::buscar(QString::fromUtf8(progId));
-    if (!c)
-        return ServidorKCC::ClaseNoDisponible;
-    *fabrica = c->meta;
-    return ServidorKCC::S_OK_;
+    return ServidorEnProceso::obtenerClase(progId, fabrica,
+                                           [](const QString& p) -> const QMetaObject* {
+                                               const auto* c = RegistroClases::buscar(p);
+                                               return c ? c->meta : nullptr;
+                                           });
 }
 
 extern "C" int DllCanUnloadNow() {
@@ -55,7 +49,7 @@ extern "C" int DllCanUnloadNow() {
 }
 
 namespace {
-namespace RA = RegistroAlmacen;
+namespace SP = ServidorEnProceso;
 
 // An address inside this library. Not one of the exports: the controls library exports the same
 // names, and in a process holding both the address of an export may be the other library's.
@@ -63,39 +57,7 @@ void marcaBiblioteca() {}
 
 // The file of this library, for the class keys' InprocServer32.
 QString archivoBiblioteca() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&marcaBiblioteca), &info) && info.dli_fname)
-        return QString::fromLocal8Bit(info.dli_fname);
-    return {};
-}
-
-bool escribirTexto(const QString& ruta, const QString& nombre, const QString& valor) {
-    RA::Hkey h = 0;
-    if (RA::crear(RA::ClassesRoot, ruta, &h) != RA::Exito)
-        return false;
-    const QByteArray datos = Texto1252::codificar(valor) + '\0';
-    const bool bien = RA::escribirValor(h, nombre, RA::RegSz, datos) == RA::Exito;
-    RA::cerrar(h);
-    return bien;
-}
-
-// Deletes a key of HKEY_CLASSES_ROOT with everything below it; a missing key is no failure.
-bool borrarArbol(const QString& ruta) {
-    RA::Hkey h = 0;
-    const long r = RA::abrir(RA::ClassesRoot, ruta, RA::AccesoTotal, &h);
-    if (r == RA::NoEncontrado)
-        return true;
-    if (r != RA::Exito)
-        return false;
-    QString hija;
-    QStringList hijas;
-    for (int i = 0; RA::enumerarClave(h, i, &hija) == RA::Exito; ++i)
-        hijas << hija;
-    RA::cerrar(h);
-    for (const QString& n : hijas)
-        if (!borrarArbol(ruta + QLatin1Char('\\') + n))
-            return false;
-    return RA::borrarClave(RA::ClassesRoot, ruta) == RA::Exito;
+    return SP::archivoQueContiene(reinterpret_cast<const void*>(&marcaBiblioteca));
 }
 } // namespace
 
@@ -107,13 +69,13 @@ extern "C" int DllRegisterServer() {
         const QString nombre = QString::fromLatin1(c.meta->className());
         const QString clase = QStringLiteral("CLSID\\") + c.clsid;
         const bool bien =
-            escribirTexto(c.progId, {}, nombre) &&
-            escribirTexto(c.progId + QStringLiteral("\\CLSID"), {}, c.clsid) &&
-            escribirTexto(clase, {}, nombre) &&
-            escribirTexto(clase + QStringLiteral("\\ProgID"), {}, c.progId) &&
-            escribirTexto(clase + QStringLiteral("\\InprocServer32"), {}, biblioteca) &&
-            escribirTexto(clase + QStringLiteral("\\InprocServer32"),
-                          QStringLiteral("ThreadingModel"), QStringLiteral("Apartment"));
+            SP::escribirTexto(c.progId, {}, nombre) &&
+            SP::escribirTexto(c.progId + QStringLiteral("\\CLSID"), {}, c.clsid) &&
+            SP::escribirTexto(clase, {}, nombre) &&
+            SP::escribirTexto(clase + QStringLiteral("\\ProgID"), {}, c.progId) &&
+            SP::escribirTexto(clase + QStringLiteral("\\InprocServer32"), {}, biblioteca) &&
+            SP::escribirTexto(clase + QStringLiteral("\\InprocServer32"),
+                              QStringLiteral("ThreadingModel"), QStringLiteral("Apartment"));
         if (!bien)
             return ServidorKCC::ErrorRegistroClase;
     }
@@ -122,7 +84,7 @@ extern "C" int DllRegisterServer() {
 
 extern "C" int DllUnregisterServer() {
     for (const auto& c : RegistroClases::clases())
-        if (!borrarArbol(c.progId) || !borrarArbol(QStringLiteral("CLSID\\") + c.clsid))
+        if (!SP::borrarArbol(c.progId) || !SP::borrarArbol(QStringLiteral("CLSID\\") + c.clsid))
             return ServidorKCC::ErrorRegistroClase;
     return ServidorKCC::S_OK_;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "module/exportaclases.h"
+
 #include <QMetaObject>
 
 // The four entry points of the in-process server, as plain C functions so that a host can find
@@ -7,13 +9,13 @@
 extern "C" {
 // The factory of the class named by its ProgID: *fabrica->newInstance() creates one.
 // 0, or 0x80040111 (class not available) with *fabrica = nullptr.
-int DllGetClassObject(const char* progId, const QMetaObject** fabrica);
+KORA_CLASES_EXPORT int DllGetClassObject(const char* progId, const QMetaObject** fabrica);
 // 0 (S_OK) when no object of the library is alive, else 1 (S_FALSE).
-int DllCanUnloadNow();
+KORA_CLASES_EXPORT int DllCanUnloadNow();
 // Write or remove the ProgID and class keys of every public class in the registry store:
 // 0, or 0x80040201 when a key could not be written or removed.
-int DllRegisterServer();
-int DllUnregisterServer();
+KORA_CLASES_EXPORT int DllRegisterServer();
+KORA_CLASES_EXPORT int DllUnregisterServer();
 }
 
 namespace ServidorKCC {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "module/exportaclases.h"
+
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -12,7 +14,7 @@
 // at the end (the old clients' arrays had an upper bound equal to the byte count). It converts
 // to a QByteArray with that spare element; SetReg recognises it and writes the bytes without the
 // spare, while an array of any other origin is written whole.
-struct ArregloRegistro {
+struct KORA_CLASES_EXPORT ArregloRegistro {
     QByteArray elementos; // the bytes and the spare element
     QByteArray aBytes() const { return elementos; }
 };
@@ -22,7 +24,7 @@ Q_DECLARE_METATYPE(ArregloRegistro)
 // ("HKEY_LOCAL_MACHINE\...") or short ("HKLM\...") form, whole-tree deletion, the desktop's
 // folders, and the association of a file extension with a program. Operations answer with the
 // registry's error codes or empty results; none shows a message.
-class ClsRegistro : public QObject {
+class KORA_CLASES_EXPORT ClsRegistro : public QObject {
     Q_OBJECT
 public:
     enum eHKEY : quint32 {

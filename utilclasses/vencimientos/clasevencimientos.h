@@ -1,5 +1,7 @@
 #pragma once
 
+#include "module/exportaclases.h"
+
 #include <QDate>
 #include <QList>
 #include <QObject>
@@ -12,7 +14,7 @@
 //
 // Errors of the call (an unreadable invoice date, a kind of offsets other than "D" or "M", an
 // index of 0 or below, a value out of the 16-bit range) are thrown as ErrorQVR.
-class ClaseVencimientos : public QObject {
+class KORA_CLASES_EXPORT ClaseVencimientos : public QObject {
     Q_OBJECT
     // Written by clients; the read side only reports the last value assigned.
     Q_PROPERTY(double ImporteFactura READ importeFactura WRITE setImporteFactura)

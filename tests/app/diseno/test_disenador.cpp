@@ -1,13 +1,14 @@
-#include "almacenetiquetas.h"
 #include "conexion.h"
-#include "controlesdiseno.h"
-#include "creaetiquetascuadros.h"
-#include "estado.h"
-#include "geometriaetiquetas.h"
-#include "hojascomerciales.h"
-#include "insertaimagen.h"
+#include "esquemaprueba.h"
+#include "labels/almacenetiquetas.h"
+#include "labels/controlesdiseno.h"
+#include "labels/creaetiquetascuadros.h"
+#include "labels/geometriaetiquetas.h"
+#include "labels/hojascomerciales.h"
+#include "labels/insertaimagen.h"
+#include "labels/propiedadesetiqueta.h"
 #include "mensajes.h"
-#include "propiedadesetiqueta.h"
+#include "shell/estado.h"
 
 #include "button/botonkora.h"
 #include "components/flexgrid.h"
@@ -33,10 +34,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         Global().RutaPrograma = dir.path();
-        QFile f(qEnvironmentVariable("KORA_DATA") + "/esquema.sql");
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         Global().Conexion = std::make_unique<Conexion>();
-        Global().Conexion->abrir(dir.filePath("ENVIOQVR.sqlite"), QString::fromUtf8(f.readAll()));
+        Global().Conexion->abrir(dir.filePath("ENVIOQVR.sqlite"), EsquemaPrograma());
         almacen = std::make_unique<AlmacenEtiquetas>(*Global().Conexion);
     }
     void TearDown() override {

@@ -1,6 +1,6 @@
 // Choosing the database in the settings file, and two copies of the program on one server.
-#include "basedatos.h"
 #include "conexion.h"
+#include "documents/basedatos.h"
 #include "errorqvr.h"
 #include "lista.h"
 #include "motores.h"

@@ -1,6 +1,7 @@
-#include "busqueda.h"
 #include "conexion.h"
+#include "documents/busqueda.h"
 #include "errorqvr.h"
+#include "esquemaprueba.h"
 
 #include "motores.h"
 

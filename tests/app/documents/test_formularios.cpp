@@ -1,16 +1,17 @@
-#include "buscar.h"
 #include "components/flexgrid.h"
-#include "comunes.h"
 #include "conexion.h"
-#include "datosaves.h"
-#include "datoscesion.h"
-#include "datoscriador.h"
-#include "estado.h"
-#include "formulariokora.h"
+#include "documents/buscar.h"
+#include "documents/datosaves.h"
+#include "documents/datoscesion.h"
+#include "documents/datoscriador.h"
+#include "documents/formulariokora.h"
+#include "esquemaprueba.h"
 #include "lista.h"
 #include "mensajes.h"
 #include "motores.h"
 #include "perfilini.h"
+#include "shell/comunes.h"
+#include "shell/estado.h"
 #include "text/textkora.h"
 
 #include "button/botonkora.h"
@@ -36,10 +37,7 @@ protected:
         Global().Conexion = std::make_unique<Conexion>();
         base.abrir(*Global().Conexion);
     }
-    void TearDown() override {
-        Buscar::sustituto = nullptr;
-        Global().cerrarBaseDatos();
-    }
+    void TearDown() override { Global().cerrarBaseDatos(); }
     void criador(const QString& nombre, const QString& localidad) {
         Global().Conexion->ejecutar("INSERT INTO CRIADORES (Nombre, Localidad) VALUES (?, ?)",
                                     {nombre, localidad});
@@ -148,10 +146,10 @@ TEST_P(Formularios, BuscarDestinatarioConListaVaciaYConResultado) {
     criador("Berta", "Soria");
     Datos_Criador f(true);
     activar(f);
-    Buscar::sustituto = [](const QString& tabla) {
+    const auto busqueda = Buscar::sustituto.sustituir([](const QString& tabla) {
         EXPECT_EQ(tabla, "CRIADORES");
         return QStringLiteral("Berta");
-    };
+    });
     f.Alf[0]->setFocus();
     f.BuscarDestinatario();
     EXPECT_EQ(f.Alf[3]->Text(), "Soria");
@@ -192,15 +190,17 @@ TEST_P(Formularios, AvesAnadeYBusca) {
 TEST_P(Formularios, LogotipoCanceladoOQueNoEsJpg) {
     MensajesGrabadora g;
     QString devolver;
-    const auto antes = CambiarProveedorDialogos({[&](const QString&, const QString&, const QString&,
-                                                     const QString&, bool) { return devolver; }});
     Datos_Cesion f;
-    f.ElegirLogotipo();
-    devolver = "/tmp/logo.png";
-    f.ElegirLogotipo();
-    devolver = "/tmp/logo.JPG";
-    f.ElegirLogotipo();
-    CambiarProveedorDialogos(antes);
+    {
+        const auto dialogos =
+            ProveedorDialogos.sustituir([&](const QString&, const QString&, const QString&,
+                                            const QString&, bool) { return devolver; });
+        f.ElegirLogotipo();
+        devolver = "/tmp/logo.png";
+        f.ElegirLogotipo();
+        devolver = "/tmp/logo.JPG";
+        f.ElegirLogotipo();
+    }
     ASSERT_EQ(g.mostrados.size(), 2);
     EXPECT_EQ(g.mostrados[0].texto, "No seleccionado Foto");
     EXPECT_EQ(g.mostrados[1].texto, "El Logotipo tiene que ser jpg");

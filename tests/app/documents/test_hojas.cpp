@@ -1,22 +1,23 @@
-#include "buscar.h"
 #include "button/botonkora.h"
 #include "button/optionkora.h"
-#include "comunes.h"
+#include "carpetaprograma.h"
 #include "conexion.h"
 #include "date/datekora.h"
-#include "datosaves.h"
-#include "datoscesion.h"
-#include "datoscriador.h"
-#include "errores.h"
-#include "estado.h"
+#include "documents/buscar.h"
+#include "documents/datosaves.h"
+#include "documents/datoscesion.h"
+#include "documents/datoscriador.h"
+#include "documents/paginas.h"
 #include "fdfdocumento.h"
 #include "lectorpdf.h"
 #include "lista.h"
 #include "mensajes.h"
-#include "menu.h"
-#include "paginas.h"
 #include "panel/panelkora.h"
 #include "perfilini.h"
+#include "principal/menu.h"
+#include "shell/comunes.h"
+#include "shell/errores.h"
+#include "shell/estado.h"
 #include "text/textkora.h"
 
 #include <QApplication>
@@ -54,25 +55,8 @@ class Hojas : public ::testing::Test {
 protected:
     void SetUp() override {
         const QString bin = qEnvironmentVariable("KORA_BIN");
-        ASSERT_TRUE(QFile::copy(qEnvironmentVariable("KORA_DATA") + "/esquema.sql",
-                                dir.filePath("esquema.sql")));
         copiarCarpeta(bin + "/Fonts", dir.filePath("Fonts"));
         copiarCarpeta(bin + "/PdfOriginales", dir.filePath("PdfOriginales"));
-        qputenv("ENVIOQVR_RUTA", dir.path().toUtf8());
-        qputenv("TEMP", dir.path().toUtf8());
-        Menu::altoPantalla = [] { return 1024; };
-        abrirAntes = AbrirEnLector;
-        AbrirEnLector = [this](const QString& d) { abiertos << d; };
-        dialogosAntes =
-            CambiarProveedorDialogos({[this](const QString&, const QString&, const QString&,
-                                             const QString&, bool) { return respuestaDialogo; }});
-    }
-    void TearDown() override {
-        AbrirEnLector = abrirAntes;
-        CambiarProveedorDialogos(dialogosAntes);
-        Global().cerrarBaseDatos();
-        qunsetenv("ENVIOQVR_RUTA");
-        qunsetenv("TEMP");
     }
     void criador(const QStringList& v) {
         Global().Conexion->ejecutar(
@@ -82,10 +66,15 @@ protected:
     }
 
     QTemporaryDir dir;
+    CarpetaPrograma programa{dir.path()};
     QStringList abiertos;
     QString respuestaDialogo;
-    std::function<void(const QString&)> abrirAntes;
-    ProveedorDialogos dialogosAntes;
+    Gancho<int()>::Sustitucion altoPantalla{Menu::altoPantalla, [] { return 1024; }};
+    Gancho<void(const QString&)>::Sustitucion lector{AbrirEnLector,
+                                                     [this](const QString& d) { abiertos << d; }};
+    decltype(ProveedorDialogos)::Sustitucion dialogos{
+        ProveedorDialogos, [this](const QString&, const QString&, const QString&, const QString&,
+                                  bool) { return respuestaDialogo; }};
 };
 
 } // namespace

@@ -1,8 +1,8 @@
 // The record forms' model without a window, on both engines, with two connections acting as two
 // workstations on one database.
 #include "conexion.h"
+#include "documents/modeloficha.h"
 #include "mensajes.h"
-#include "modeloficha.h"
 #include "motores.h"
 
 #include <QSqlQuery>

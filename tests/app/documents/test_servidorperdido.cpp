@@ -1,14 +1,14 @@
 // A lost database server: reported once in Spanish, the window stays usable and keeps what was
 // typed, nothing is half-written, and the next opening (the next activation) reconnects.
-#include "basedatos.h"
-#include "buscar.h"
 #include "conexion.h"
-#include "datoscriador.h"
-#include "errores.h"
+#include "documents/basedatos.h"
+#include "documents/buscar.h"
+#include "documents/datoscriador.h"
 #include "errorqvr.h"
-#include "estado.h"
 #include "mensajes.h"
 #include "motores.h"
+#include "shell/errores.h"
+#include "shell/estado.h"
 #include "text/textkora.h"
 
 #include "button/botonkora.h"

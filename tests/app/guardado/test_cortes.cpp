@@ -3,9 +3,9 @@
 // moment. Afterwards the file or table must hold one version whole, never a mix, and the next
 // save must work as usual. The seed of the random moments is printed to repeat a failing run.
 
-#include "almacenetiquetas.h"
 #include "conexion.h"
 #include "errorqvr.h"
+#include "labels/almacenetiquetas.h"
 #include "lista.h"
 #include "perfilini.h"
 #include "registro/registroalmacen.h"

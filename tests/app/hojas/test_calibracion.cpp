@@ -1,8 +1,8 @@
-#include "calibracion.h"
-#include "calibrarimpresora.h"
-#include "dibujoetiqueta.h"
-#include "estado.h"
+#include "labels/calibracion.h"
+#include "labels/calibrarimpresora.h"
+#include "labels/dibujoetiqueta.h"
 #include "perfilini.h"
+#include "shell/estado.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>

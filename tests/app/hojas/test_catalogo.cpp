@@ -1,6 +1,6 @@
-#include "catalogohojas.h"
-#include "dibujoetiqueta.h"
-#include "hojascomerciales.h"
+#include "labels/catalogohojas.h"
+#include "labels/dibujoetiqueta.h"
+#include "labels/hojascomerciales.h"
 
 #include <QLineEdit>
 #include <QPainter>

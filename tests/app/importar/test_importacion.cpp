@@ -1,12 +1,12 @@
 // The import of the old program's four tables, its settings and its pictures, through a reader fed
 // by a fake; and the command line's --importar.
 
-#include "basedatos.h"
 #include "conexion.h"
+#include "documents/basedatos.h"
 #include "errorqvr.h"
-#include "importacion.h"
-#include "lineacomandos.h"
+#include "importar/importacion.h"
 #include "perfilini.h"
+#include "principal/lineacomandos.h"
 
 #include <QCryptographicHash>
 #include <QDir>

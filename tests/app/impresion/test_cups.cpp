@@ -3,22 +3,22 @@
 // with pdfinfo and pdftotext. Where the daemon cannot be started the test says why and is
 // skipped, never passed. The daemon is stopped at the end.
 
-#include "almacenetiquetas.h"
 #include "button/botonkora.h"
-#include "comunes.h"
 #include "conexion.h"
-#include "estado.h"
 #include "herramientas.h"
-#include "hojaetiquetas.h"
-#include "impresionetiquetas.h"
 #include "impresora.h"
-#include "imprimir.h"
+#include "labels/almacenetiquetas.h"
+#include "labels/hojaetiquetas.h"
+#include "labels/impresionetiquetas.h"
+#include "labels/imprimir.h"
+#include "labels/trabajoetiquetas.h"
 #include "mensajes.h"
 #include "num/numkora.h"
-#include "trabajoetiquetas.h"
+#include "shell/comunes.h"
+#include "shell/estado.h"
 #include "utilidades.h"
 
-#include "calibracion.h"
+#include "labels/calibracion.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -309,16 +309,17 @@ TEST(Cups, LaColaDeCupsPdfRecibeLaTiradaDelFormulario) {
         f.NumEtiquetas->setValue(10);
         QString puerto;
         // The printer dialog as the user answers it: the queue chosen, "&Aceptar".
-        const auto antes = CambiarDialogoImpresora([&] {
-            Imprimir d(f.impresora(), &f);
-            const auto filas = d.Lista->findItems(CupsPropio::Cola, Qt::MatchExactly);
-            ASSERT_EQ(filas.size(), 1);
-            d.Lista->setCurrentItem(filas.first());
-            puerto = d.Puerto->text();
-            d.Aceptar->DoClick();
-        });
-        f.Impresora_Click();
-        CambiarDialogoImpresora(antes);
+        {
+            const auto impresora = FormularioImpresora.sustituir([&] {
+                Imprimir d(f.impresora(), &f);
+                const auto filas = d.Lista->findItems(CupsPropio::Cola, Qt::MatchExactly);
+                ASSERT_EQ(filas.size(), 1);
+                d.Lista->setCurrentItem(filas.first());
+                puerto = d.Puerto->text();
+                d.Aceptar->DoClick();
+            });
+            f.Impresora_Click();
+        }
         TrabajoEtiquetas propia(*Global().Conexion, dir.path(), f.pedido());
         ASSERT_TRUE(propia.escribirPdf(propio).bien());
         EXPECT_EQ(puerto,

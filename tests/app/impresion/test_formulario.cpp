@@ -1,23 +1,25 @@
 // The form "Impresión de Etiquetas" driven headless, with real key and mouse events.
 
-#include "almacenetiquetas.h"
 #include "button/botonkora.h"
 #include "components/flexgrid.h"
-#include "comunes.h"
 #include "conexion.h"
-#include "estado.h"
-#include "hojaetiquetas.h"
-#include "impresionetiquetas.h"
-#include "imprimir.h"
+#include "documents/paginas.h"
+#include "esquemaprueba.h"
+#include "labels/almacenetiquetas.h"
+#include "labels/hojaetiquetas.h"
+#include "labels/impresionetiquetas.h"
+#include "labels/imprimir.h"
+#include "labels/modeloimpresion.h"
 #include "mensajes.h"
-#include "menu.h"
-#include "modeloimpresion.h"
 #include "num/numkora.h"
-#include "paginas.h"
+#include "principal/composicion.h"
+#include "principal/menu.h"
+#include "shell/comunes.h"
+#include "shell/estado.h"
 #include "utilidades.h"
 
 #include "button/optionkora.h"
-#include "vistapreviaetiquetas.h"
+#include "labels/vistapreviaetiquetas.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -47,10 +49,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         Global().RutaPrograma = dir.path();
-        QFile f(qEnvironmentVariable("KORA_DATA") + "/esquema.sql");
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         Global().Conexion = std::make_unique<Conexion>();
-        Global().Conexion->abrir(dir.filePath("ENVIOQVR.sqlite"), QString::fromUtf8(f.readAll()));
+        Global().Conexion->abrir(dir.filePath("ENVIOQVR.sqlite"), EsquemaPrograma());
         ModeloImpresion::OlvidarHojas();
     }
     void TearDown() override { Global().cerrarBaseDatos(); }
@@ -216,12 +216,10 @@ TEST_F(Formulario, SelectivoPdfCriadorBorradoYContinuarHoja) {
     AnadirCriadores(*Global().Conexion, {"Carmen", "Ana", "Bea", "Dora"});
     MensajesGrabadora mensajes;
     const QString pdf = dir.filePath("salida.pdf");
-    const auto dialogos =
-        CambiarProveedorDialogos({[&](const QString&, const QString&, const QString&,
-                                      const QString&, bool) { return pdf; }});
+    const auto dialogos = ProveedorDialogos.sustituir(
+        [&](const QString&, const QString&, const QString&, const QString&, bool) { return pdf; });
     QStringList abiertos;
-    const auto lector = AbrirEnLector;
-    AbrirEnLector = [&](const QString& d) { abiertos << d; };
+    const auto lector = AbrirEnLector.sustituir([&](const QString& d) { abiertos << d; });
     {
         ImpresionEtiquetas f;
         activar(f);
@@ -272,8 +270,6 @@ TEST_F(Formulario, SelectivoPdfCriadorBorradoYContinuarHoja) {
         EXPECT_TRUE(f.ContinuarHoja->isEnabled());
         EXPECT_EQ(f.pedido().columnaInicio, 1);
     }
-    AbrirEnLector = lector;
-    CambiarProveedorDialogos(dialogos);
 }
 
 TEST_F(Formulario, NumeroDeEtiquetasYPestanas) {
@@ -322,7 +318,7 @@ TEST_F(Formulario, ImpresoraCanceladaOAusente) {
     MensajesGrabadora mensajes;
     ImpresionEtiquetas f;
     int dialogos = 0;
-    const auto antes = CambiarDialogoImpresora([&] {
+    const auto impresora = FormularioImpresora.sustituir([&] {
         ++dialogos;
         Global().DialogoCancelado = "SI";
     });
@@ -337,7 +333,6 @@ TEST_F(Formulario, ImpresoraCanceladaOAusente) {
         EXPECT_TRUE(mensajes.mostrados.isEmpty());
         EXPECT_FALSE(f.ContinuarHoja->isEnabled()); // nothing printed
     }
-    CambiarDialogoImpresora(antes);
 }
 
 TEST_F(Formulario, VistaPreviaConElMismoPintor) {
@@ -347,23 +342,22 @@ TEST_F(Formulario, VistaPreviaConElMismoPintor) {
         nombres << QStringLiteral("Cria%1").arg(i, 2, 10, QLatin1Char('0'));
     AnadirCriadores(*Global().Conexion, nombres);
     const QString pdf = dir.filePath("previa.pdf");
-    const auto antes = ImpresionEtiquetas::mostrarVistaPrevia;
     // The preview's pages, written where a test can read them.
-    ImpresionEtiquetas::mostrarVistaPrevia = [&](int paginas, QSizeF paginaMm,
-                                                 const PintarPaginaEtiquetas& pintar) {
-        EXPECT_NEAR(paginaMm.width(), 210, 0.5);
-        EXPECT_NEAR(paginaMm.height(), 297, 0.5);
-        QPdfWriter w(pdf);
-        w.setPageLayout(QPageLayout(QPageSize(paginaMm, QPageSize::Millimeter),
-                                    QPageLayout::Portrait, QMarginsF()));
-        QPainter p(&w);
-        for (int i = 0; i < paginas; ++i) {
-            if (i > 0)
-                w.newPage();
-            PintorEnMilimetros(p);
-            pintar(p, i);
-        }
-    };
+    const auto previa = ImpresionEtiquetas::mostrarVistaPrevia.sustituir(
+        [&](int paginas, QSizeF paginaMm, const PintarPaginaEtiquetas& pintar) {
+            EXPECT_NEAR(paginaMm.width(), 210, 0.5);
+            EXPECT_NEAR(paginaMm.height(), 297, 0.5);
+            QPdfWriter w(pdf);
+            w.setPageLayout(QPageLayout(QPageSize(paginaMm, QPageSize::Millimeter),
+                                        QPageLayout::Portrait, QMarginsF()));
+            QPainter p(&w);
+            for (int i = 0; i < paginas; ++i) {
+                if (i > 0)
+                    w.newPage();
+                PintorEnMilimetros(p);
+                pintar(p, i);
+            }
+        });
     {
         MensajesGrabadora mensajes;
         ImpresionEtiquetas f;
@@ -371,7 +365,6 @@ TEST_F(Formulario, VistaPreviaConElMismoPintor) {
         f.VistaPrevia->DoClick();
         EXPECT_TRUE(mensajes.mostrados.isEmpty());
     }
-    ImpresionEtiquetas::mostrarVistaPrevia = antes;
     ASSERT_EQ(PaginasPdf(pdf), 2);
     const TextoPdf t = LeerTextoPdf(pdf);
     EXPECT_EQ(t.buscar("Cria29").value(0).pagina, 1);
@@ -385,12 +378,10 @@ TEST_F(Formulario, CancelarUnaTiradaLargaNoDejaFichero) {
         nombres << QStringLiteral("Cria%1").arg(i, 2, 10, QLatin1Char('0'));
     AnadirCriadores(*Global().Conexion, nombres);
     const QString pdf = dir.filePath("largo.pdf");
-    const auto dialogos =
-        CambiarProveedorDialogos({[&](const QString&, const QString&, const QString&,
-                                      const QString&, bool) { return pdf; }});
+    const auto dialogos = ProveedorDialogos.sustituir(
+        [&](const QString&, const QString&, const QString&, const QString&, bool) { return pdf; });
     QStringList abiertos;
-    const auto lector = AbrirEnLector;
-    AbrirEnLector = [&](const QString& d) { abiertos << d; };
+    const auto lector = AbrirEnLector.sustituir([&](const QString& d) { abiertos << d; });
     MensajesGrabadora mensajes;
     {
         ImpresionEtiquetas f;
@@ -416,8 +407,6 @@ TEST_F(Formulario, CancelarUnaTiradaLargaNoDejaFichero) {
     }
     EXPECT_TRUE(mensajes.mostrados.isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList({"*.pdf*", "*largo*"}, QDir::Files), QStringList());
-    AbrirEnLector = lector;
-    CambiarProveedorDialogos(dialogos);
 }
 
 TEST_F(Formulario, SinFormatosNoHayNadaQueImprimir) {
@@ -438,9 +427,9 @@ TEST_F(Formulario, ElBotonDelMenuAbreElFormulario) {
     Global().cerrarBaseDatos();
     qputenv("ENVIOQVR_RUTA", dir.path().toUtf8());
     qputenv("TEMP", dir.path().toUtf8());
-    const auto alto = Menu::altoPantalla;
-    Menu::altoPantalla = [] { return 1024; };
+    const auto alto = Menu::altoPantalla.sustituir([] { return 1024; });
     MensajesGrabadora mensajes;
+    ComponerPrograma();
     {
         Menu menu;
         activar(menu);
@@ -456,7 +445,6 @@ TEST_F(Formulario, ElBotonDelMenuAbreElFormulario) {
         EXPECT_EQ(visto, "M1");
     }
     EXPECT_TRUE(mensajes.mostrados.isEmpty());
-    Menu::altoPantalla = alto;
     qunsetenv("ENVIOQVR_RUTA");
     qunsetenv("TEMP");
 }

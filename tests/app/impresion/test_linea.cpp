@@ -1,8 +1,8 @@
 // The label run from the command line: the program itself, without a window.
 
-#include "almacenetiquetas.h"
 #include "herramientas.h"
-#include "lineaetiquetas.h"
+#include "labels/almacenetiquetas.h"
+#include "labels/lineaetiquetas.h"
 #include "utilidades.h"
 
 #include <QFile>

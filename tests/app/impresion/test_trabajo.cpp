@@ -1,14 +1,14 @@
 // The print run apart from windows: placements read back from the PDF it writes, page sizes,
 // the run without a table, and files never left half-written.
 
-#include "almacenetiquetas.h"
-#include "calibracion.h"
-#include "estado.h"
-#include "geometriaetiquetas.h"
 #include "herramientas.h"
-#include "modeloimpresion.h"
-#include "papeles.h"
-#include "trabajoetiquetas.h"
+#include "labels/almacenetiquetas.h"
+#include "labels/calibracion.h"
+#include "labels/geometriaetiquetas.h"
+#include "labels/modeloimpresion.h"
+#include "labels/papeles.h"
+#include "labels/trabajoetiquetas.h"
+#include "shell/estado.h"
 #include "utilidades.h"
 
 #include <QDir>

@@ -1,12 +1,11 @@
 #include "herramientas.h"
+#include "esquemaprueba.h"
 
 #include <QFile>
 #include <QProcess>
 
 BaseDePrueba::BaseDePrueba() {
-    QFile f(qEnvironmentVariable("KORA_DATA") + "/esquema.sql");
-    f.open(QIODevice::ReadOnly);
-    conexion.abrir(dir.filePath("ENVIOQVR.sqlite"), QString::fromUtf8(f.readAll()));
+    conexion.abrir(dir.filePath("ENVIOQVR.sqlite"), EsquemaPrograma());
 }
 
 QString Ejecutar(const QString& programa, const QStringList& argumentos, bool* ok,

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "clsobjetiqueta.h"
 #include "conexion.h"
-#include "formatoetiqueta.h"
+#include "labels/clsobjetiqueta.h"
+#include "labels/formatoetiqueta.h"
 
 #include <QImage>
 #include <QString>

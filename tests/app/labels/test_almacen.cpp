@@ -1,5 +1,5 @@
-#include "almacenetiquetas.h"
 #include "herramientas.h"
+#include "labels/almacenetiquetas.h"
 #include "mensajes.h"
 #include "motores.h"
 

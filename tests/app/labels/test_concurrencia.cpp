@@ -2,9 +2,9 @@
 // while the other does the same and this process reads. Writes wait for each other instead of
 // failing with "database is locked", none is lost, and a format is never seen half saved.
 
-#include "almacenetiquetas.h"
 #include "conexion.h"
 #include "herramientas.h"
+#include "labels/almacenetiquetas.h"
 #include "lista.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
-#include "dibujoetiqueta.h"
 #include "herramientas.h"
+#include "labels/dibujoetiqueta.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,5 +1,5 @@
 #include "herramientas.h"
-#include "modelodiseno.h"
+#include "labels/modelodiseno.h"
 
 #include <gtest/gtest.h>
 #include <memory>

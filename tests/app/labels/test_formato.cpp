@@ -1,5 +1,5 @@
-#include "formatoetiqueta.h"
-#include "geometriaetiquetas.h"
+#include "labels/formatoetiqueta.h"
+#include "labels/geometriaetiquetas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "clsobjetiqueta.h"
 #include "herramientas.h"
+#include "labels/clsobjetiqueta.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

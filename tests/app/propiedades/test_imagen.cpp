@@ -1,6 +1,6 @@
-#include "dibujoetiqueta.h"
 #include "herramientas.h"
-#include "imagenetiqueta.h"
+#include "labels/dibujoetiqueta.h"
+#include "labels/imagenetiqueta.h"
 
 #include <QDir>
 #include <QFile>

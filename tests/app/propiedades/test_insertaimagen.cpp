@@ -1,10 +1,10 @@
 #include "button/botonkora.h"
-#include "comunes.h"
-#include "estado.h"
 #include "herramientas.h"
-#include "imagenetiqueta.h"
-#include "insertaimagen.h"
+#include "labels/imagenetiqueta.h"
+#include "labels/insertaimagen.h"
 #include "mensajes.h"
+#include "shell/comunes.h"
+#include "shell/estado.h"
 #include "text/textkora.h"
 
 #include <QDir>
@@ -29,10 +29,7 @@ protected:
         carpeta = CarpetaImagenesPrograma();
         fuera = dir.filePath("fuera");
         QDir().mkpath(fuera);
-        antes = CambiarProveedorDialogos({[this](const QString&, const QString&, const QString&,
-                                                 const QString&, bool) { return elegido; }});
     }
-    void TearDown() override { CambiarProveedorDialogos(antes); }
     void Imagen(const QString& ruta, QColor color = Qt::blue) {
         QImage img(40, 20, QImage::Format_RGB32);
         img.fill(color);
@@ -53,7 +50,9 @@ protected:
     QTemporaryDir dir;
     QString carpeta, fuera;
     QString elegido; // what the file dialog answers ("" cancels)
-    ProveedorDialogos antes;
+    decltype(ProveedorDialogos)::Sustitucion dialogos{
+        ProveedorDialogos, [this](const QString&, const QString&, const QString&, const QString&,
+                                  bool) { return elegido; }};
     MensajesGrabadora g;
 };
 

@@ -1,11 +1,11 @@
-#include "almacenetiquetas.h"
 #include "button/botonkora.h"
 #include "button/checkkora.h"
 #include "conexion.h"
 #include "herramientas.h"
+#include "labels/almacenetiquetas.h"
+#include "labels/propiedadesetiqueta.h"
 #include "mensajes.h"
 #include "num/numkora.h"
-#include "propiedadesetiqueta.h"
 #include "text/textkora.h"
 #include <QApplication>
 

@@ -1,5 +1,5 @@
-#include "comunes.h"
-#include "estado.h"
+#include "shell/comunes.h"
+#include "shell/estado.h"
 
 #include <QApplication>
 #include <QDir>
@@ -187,9 +187,9 @@ TEST(Dialogos, AceptadoDejaLaCarpetaDondeNavegoElUsuarioYCanceladoLaDelPrograma)
     const QString antes = QDir::currentPath();
     Global().RutaPrograma = programa.path();
     QString respuesta = otra.filePath("fotos/ave.jpg");
-    const ProveedorDialogos previo =
-        CambiarProveedorDialogos({[&respuesta](const QString&, const QString&, const QString&,
-                                               const QString&, bool) { return respuesta; }});
+    const auto dialogos =
+        ProveedorDialogos.sustituir([&respuesta](const QString&, const QString&, const QString&,
+                                                 const QString&, bool) { return respuesta; });
     const ResultadoDialogo abierto = DialogoAbrir("Nombre ", "*.JPG");
     EXPECT_EQ(abierto.archivo, otra.filePath("fotos/ave.jpg"));
     EXPECT_EQ(Global().DialogoCancelado, "");
@@ -201,6 +201,5 @@ TEST(Dialogos, AceptadoDejaLaCarpetaDondeNavegoElUsuarioYCanceladoLaDelPrograma)
     DialogoAbrir("Nombre ", "*.JPG");
     EXPECT_EQ(Global().DialogoCancelado, "SI");
     EXPECT_EQ(QDir::current().canonicalPath(), QDir(programa.path()).canonicalPath());
-    CambiarProveedorDialogos(previo);
     QDir::setCurrent(antes);
 }

@@ -1,15 +1,13 @@
-#include "errores.h"
 #include "errorqvr.h"
 #include "mensajes.h"
+#include "shell/errores.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 struct FinGrabado {
     int veces = 0;
-    std::function<void()> antes;
-    FinGrabado() : antes(CambiarFinPrograma([this] { ++veces; })) {}
-    ~FinGrabado() { CambiarFinPrograma(antes); }
+    Gancho<void()>::Sustitucion fin{FinPrograma, [this] { ++veces; }};
 };
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "clasesregistro.h"
 #include "common/paginapropiedades.h"
 #include "module/exportacioneskora.h"
 #include "module/registrocontroles.h"
@@ -41,29 +42,6 @@ public:
     }
     bool borrarSiVacia(const QString& clave) override { return borrarArbol(clave); }
 };
-
-QString leerTexto(const QString& clave, const QString& nombre = {}) {
-    RA::Hkey h = 0;
-    if (RA::abrir(RA::ClassesRoot, clave, RA::AccesoConsulta, &h) != RA::Exito)
-        return QStringLiteral("<sin clave>");
-    std::uint32_t tipo = 0;
-    QByteArray datos;
-    const long r = RA::leerValor(h, nombre, &tipo, &datos);
-    RA::cerrar(h);
-    if (r != RA::Exito)
-        return QStringLiteral("<sin valor>");
-    if (datos.endsWith('\0'))
-        datos.chop(1);
-    return Texto1252::decodificar(datos);
-}
-
-bool existe(const QString& clave) {
-    RA::Hkey h = 0;
-    if (RA::abrir(RA::ClassesRoot, clave, RA::AccesoConsulta, &h) != RA::Exito)
-        return false;
-    RA::cerrar(h);
-    return true;
-}
 
 class ModuloKora : public ::testing::Test {
 protected:

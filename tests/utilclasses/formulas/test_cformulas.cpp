@@ -1,6 +1,7 @@
 #include "errorqvr.h"
 #include "formulas/cformulas.h"
 #include "module/exportaciones.h"
+#include "numerodeerror.h"
 
 #include <QLocale>
 #include <QMetaObject>
@@ -32,15 +33,6 @@ QString regional(const char* texto, const QLocale& l) {
     if (l.decimalPoint() == QStringLiteral("."))
         s.replace(QLatin1Char(','), QLatin1Char('.'));
     return s;
-}
-
-int numeroDeError(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ErrorQVR& e) {
-        return e.numero;
-    }
-    return 0;
 }
 
 struct Caso {
@@ -412,7 +404,6 @@ TEST(FormulasServidor, InstanciaImplicitaCompartida) {
               QStringLiteral("14"));
     EXPECT_EQ(&cFormulas::instanciaGlobal(), &cFormulas::instanciaGlobal());
 }
-
 } // namespace
 
 #include "test_cformulas.moc"

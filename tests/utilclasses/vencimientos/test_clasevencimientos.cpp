@@ -1,5 +1,6 @@
 #include "errorqvr.h"
 #include "module/exportaciones.h"
+#include "numerodeerror.h"
 #include "vencimientos/clasevencimientos.h"
 
 #include <QLocale>
@@ -11,15 +12,6 @@
 #include <memory>
 
 namespace {
-
-int numeroDeError(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ErrorQVR& e) {
-        return e.numero;
-    }
-    return 0;
-}
 
 struct Factura {
     const char* nombre;
@@ -361,5 +353,4 @@ TEST(VencimientosServidor, InstanciaImplicitaCompartida) {
     g.CalculaVencimiento();
     EXPECT_EQ(ClaseVencimientos::instanciaGlobal().NumVtos(), 1);
 }
-
 } // namespace

@@ -1,0 +1,7 @@
+#pragma once
+
+// KORA_OCX is built with hidden symbols: the program and the tests see only the four entry points
+// of the in-process server and what carries KORA_OCX_EXPORT (the controls, their property pages
+// and the window-free models and helpers they are built on). Put the mark on the line of a public
+// class or of a public namespace.
+#define KORA_OCX_EXPORT __attribute__((visibility("default")))
