@@ -5,6 +5,7 @@
 // KORA_PG_* variables. Without that server the PostgreSQL cases are skipped with the reason.
 
 #include "conexion.h"
+#include "esquemaprueba.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -26,11 +27,6 @@ inline std::string NombreMotor(const ::testing::TestParamInfo<MotorPrueba>& i) {
     INSTANTIATE_TEST_SUITE_P(Motores, Suite,                                                       \
                              ::testing::Values(MotorPrueba::SQLite, MotorPrueba::PostgreSQL),      \
                              NombreMotor)
-
-inline QString EsquemaPrograma() {
-    QFile f(qEnvironmentVariable("KORA_DATA") + "/esquema.sql");
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 // The test server's settings for a database of it.
 inline Conexion::Servidor ServidorDePrueba(const QString& base) {

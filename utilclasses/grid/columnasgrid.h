@@ -1,5 +1,7 @@
 #pragma once
 
+#include "module/exportaclases.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,7 +9,7 @@
 
 // The columns of a ClaseGrid list, read from the texts that describe them, without any window:
 // ClaseGrid::Config_Grid reads them here and then applies them to its grid.
-namespace ColumnasGrid {
+namespace KORA_CLASES_EXPORT ColumnasGrid {
 
 // The description as the client writes it, one entry per data column.
 struct Textos {

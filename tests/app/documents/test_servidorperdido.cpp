@@ -64,7 +64,7 @@ TEST(ServidorPerdido, UnSoloAvisoLaVentanaSigueYLaActivacionReconecta) {
     BaseDeMotor base(MotorPrueba::PostgreSQL);
     KORA_EXIGIR_MOTOR(base);
     bool fin = false;
-    const auto antes = CambiarFinPrograma([&fin] { fin = true; });
+    const auto finPrograma = FinPrograma.sustituir([&fin] { fin = true; });
     Global().Conexion = std::make_unique<Conexion>();
     base.abrir(*Global().Conexion);
     Global().Conexion->ejecutar(
@@ -125,5 +125,4 @@ TEST(ServidorPerdido, UnSoloAvisoLaVentanaSigueYLaActivacionReconecta) {
         EXPECT_EQ(g.mostrados.size(), 1);
     }
     Global().cerrarBaseDatos();
-    CambiarFinPrograma(antes);
 }
