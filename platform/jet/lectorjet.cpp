@@ -118,7 +118,9 @@ void enHijo(const QString& archivo, const LectorJet::Opciones& opciones,
         } catch (...) {
             ::_exit(3);
         }
-        ::_exit(escribirTodo(tubo[1], salida) ? 0 : 4);
+        const bool escrito = escribirTodo(tubo[1], salida);
+        std::fflush(nullptr); // libmdb's messages reach the output as they did in this process
+        ::_exit(escrito ? 0 : 4);
     }
 
     ::close(tubo[1]);
