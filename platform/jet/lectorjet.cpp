@@ -1,176 +1,220 @@
 #include "lectorjet.h"
 
 #include "errorqvr.h"
+#include "lectorjetdirecto.h"
 
-#include <QDateTime>
+#include <QByteArray>
+#include <QDataStream>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
 
-// glib first: mdbtools.h uses its types without including it.
-#include <glib.h>
-#include <mdbtools.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// The sanitizers reserve terabytes of address space for their shadow memory at start: a child
+// under an address-space limit could not allocate anything. Built with one, the child runs without
+// that limit (the processor limit and the wait still hold).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KORA_JET_SIN_LIMITE_DE_MEMORIA 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) ||                         \
+    __has_feature(memory_sanitizer)
+#define KORA_JET_SIN_LIMITE_DE_MEMORIA 1
+#endif
+#endif
 
 namespace {
-MdbHandle* handle(void* p) {
-    return static_cast<MdbHandle*>(p);
+constexpr quint32 Marca = 0x4A455451; // "QTEJ"
+constexpr quint8 Correcto = 0;
+constexpr quint8 Fallido = 1;
+
+[[noreturn]] void fallo(int numero, const QString& archivo) {
+    throw ErrorQVR(numero, ErrorQVR::descripcionDe(numero) + QStringLiteral(" (") + archivo +
+                               QLatin1Char(')'));
 }
 
-template <typename T> T leerBytes(const unsigned char* p) {
-    T v;
-    std::memcpy(&v, p, sizeof v); // Jet stores little-endian, as this machine does
-    return v;
-}
-
-QString aTexto(MdbHandle* mdb, int inicio, int tipo, int largo) {
-    char* s = mdb_col_to_string(mdb, mdb->pg_buf, inicio, tipo, largo);
-    if (!s)
-        return {};
-    QString r = QString::fromUtf8(s);
-    g_free(s);
-    return r;
-}
-
-// Jet keeps a date as days since 30 December 1899; the time is the fraction, also for the days
-// before (negative values).
-QVariant fecha(double v) {
-    if (!std::isfinite(v) || std::fabs(v) > 3.0e6)
-        return {};
-    const double dias = std::trunc(v);
-    const double fraccion = std::fabs(v - dias);
-    const QDate d = QDate(1899, 12, 30).addDays(static_cast<qint64>(dias));
-    const QTime t =
-        QTime(0, 0).addMSecs(static_cast<int>(std::llround(fraccion * 86400000.0)) % 86400000);
-    return QDateTime(d, t);
-}
-
-// One fixed-size value from the row's page; invalid when it is null or does not fit.
-QVariant valorFijo(MdbHandle* mdb, const MdbColumn* col) {
-    const int inicio = col->cur_value_start;
-    const int largo = col->cur_value_len;
-    auto cabe = [&](int n) { return largo >= n && inicio >= 0 && inicio + n <= MDB_PGSIZE; };
-    const unsigned char* p = mdb->pg_buf + inicio;
-    switch (col->col_type) {
-    case MDB_BOOL:
-        return QVariant(largo != 0);
-    case MDB_BYTE:
-        return cabe(1) ? QVariant(qint64(p[0])) : QVariant();
-    case MDB_INT:
-        return cabe(2) ? QVariant(qint64(leerBytes<qint16>(p))) : QVariant();
-    case MDB_LONGINT:
-        return cabe(4) ? QVariant(qint64(leerBytes<qint32>(p))) : QVariant();
-    case MDB_FLOAT:
-        return cabe(4) ? QVariant(double(leerBytes<float>(p))) : QVariant();
-    case MDB_DOUBLE:
-        return cabe(8) ? QVariant(leerBytes<double>(p)) : QVariant();
-    case MDB_MONEY:
-        return cabe(8) ? QVariant(double(leerBytes<qint64>(p)) / 10000.0) : QVariant();
-    case MDB_DATETIME:
-        return cabe(8) ? fecha(leerBytes<double>(p)) : QVariant();
-    default:
-        return {};
+// The child's limits. Only system calls: it runs between fork() and the reading.
+void limitar(int esperaMs) {
+#ifndef KORA_JET_SIN_LIMITE_DE_MEMORIA
+    // The child starts as a copy of this process, which may already be large: the limit is what it
+    // has plus the allowance.
+    rlim_t actual = 0;
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char texto[64] = {};
+        if (::read(fd, texto, sizeof texto - 1) > 0)
+            actual = static_cast<rlim_t>(std::strtoull(texto, nullptr, 10)) *
+                     static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+        ::close(fd);
     }
+    const rlimit memoria{actual + static_cast<rlim_t>(LectorJet::MemoriaMaxima),
+                         actual + static_cast<rlim_t>(LectorJet::MemoriaMaxima)};
+    ::setrlimit(RLIMIT_AS, &memoria);
+#endif
+    // Past the soft limit the kernel sends SIGXCPU, past the hard one SIGKILL.
+    const rlim_t segundos = static_cast<rlim_t>(esperaMs / 1000 + 1);
+    const rlimit cpu{segundos, segundos + 1};
+    ::setrlimit(RLIMIT_CPU, &cpu);
+}
+
+bool escribirTodo(int fd, const QByteArray& datos) {
+    const char* p = datos.constData();
+    qint64 quedan = datos.size();
+    while (quedan > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(quedan));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        quedan -= n;
+    }
+    return true;
+}
+
+// Runs trabajo in a child process and gives its answer to respuesta. ErrorQVR raised in the child
+// comes back as it was; a child that dies, is killed, overruns the wait or answers something
+// malformed gives 3343 for the file.
+void enHijo(const QString& archivo, const LectorJet::Opciones& opciones,
+            const std::function<void(QDataStream&)>& trabajo,
+            const std::function<void(QDataStream&)>& respuesta) {
+    int tubo[2];
+    if (::pipe2(tubo, O_CLOEXEC) != 0)
+        fallo(NumError::NoSePuedeAbrir, archivo);
+    std::fflush(nullptr); // nothing buffered is written twice
+    const pid_t hijo = ::fork();
+    if (hijo < 0) {
+        ::close(tubo[0]);
+        ::close(tubo[1]);
+        fallo(NumError::NoSePuedeAbrir, archivo);
+    }
+    if (hijo == 0) {
+        // The child: read, write the answer, leave without running this process's exit code.
+        ::close(tubo[0]);
+        limitar(opciones.esperaMs);
+        QByteArray salida;
+        try {
+            if (opciones.enElHijo)
+                opciones.enElHijo();
+            try {
+                QDataStream s(&salida, QIODevice::WriteOnly);
+                s.setVersion(QDataStream::Qt_6_0);
+                s << Marca << Correcto;
+                trabajo(s);
+            } catch (const ErrorQVR& e) {
+                salida.clear();
+                QDataStream s(&salida, QIODevice::WriteOnly);
+                s.setVersion(QDataStream::Qt_6_0);
+                s << Marca << Fallido << qint32(e.numero) << e.descripcion;
+            }
+        } catch (...) {
+            ::_exit(3);
+        }
+        const bool escrito = escribirTodo(tubo[1], salida);
+        std::fflush(nullptr); // libmdb's messages reach the output as they did in this process
+        ::_exit(escrito ? 0 : 4);
+    }
+
+    ::close(tubo[1]);
+    QByteArray recibido;
+    bool completo = false;
+    QDeadlineTimer plazo(opciones.esperaMs);
+    for (;;) {
+        const qint64 quedaMs = plazo.remainingTime();
+        if (quedaMs == 0)
+            break;
+        pollfd p{tubo[0], POLLIN, 0};
+        const int n = ::poll(&p, 1, static_cast<int>(quedaMs));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        char trozo[65536];
+        const ssize_t leidos = ::read(tubo[0], trozo, sizeof trozo);
+        if (leidos < 0 && errno == EINTR)
+            continue;
+        if (leidos < 0)
+            break;
+        if (leidos == 0) {
+            completo = true;
+            break;
+        }
+        recibido.append(trozo, leidos);
+        if (recibido.size() > LectorJet::RespuestaMaxima)
+            break;
+    }
+    ::close(tubo[0]);
+    if (!completo)
+        ::kill(hijo, SIGKILL);
+    int estado = 0;
+    while (::waitpid(hijo, &estado, 0) < 0 && errno == EINTR) {
+    }
+    if (!completo || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
+        fallo(NumError::FormatoNoReconocido, archivo);
+
+    QDataStream s(recibido);
+    s.setVersion(QDataStream::Qt_6_0);
+    quint32 marca = 0;
+    quint8 tipo = 0;
+    s >> marca >> tipo;
+    if (s.status() != QDataStream::Ok || marca != Marca)
+        fallo(NumError::FormatoNoReconocido, archivo);
+    if (tipo == Fallido) {
+        qint32 numero = 0;
+        QString descripcion;
+        s >> numero >> descripcion;
+        if (s.status() != QDataStream::Ok || !s.atEnd() || numero == 0)
+            fallo(NumError::FormatoNoReconocido, archivo);
+        throw ErrorQVR(numero, descripcion);
+    }
+    if (tipo != Correcto)
+        fallo(NumError::FormatoNoReconocido, archivo);
+    respuesta(s);
+    if (s.status() != QDataStream::Ok || !s.atEnd())
+        fallo(NumError::FormatoNoReconocido, archivo);
 }
 } // namespace
 
-LectorJet::LectorJet(const QString& archivo) : archivo_(archivo) {
+LectorJet::LectorJet(const QString& archivo) : LectorJet(archivo, Opciones()) {}
+
+LectorJet::LectorJet(const QString& archivo, Opciones opciones)
+    : archivo_(archivo), opciones_(std::move(opciones)) {
     if (!QFileInfo::exists(archivo))
         throw ErrorQVR(NumError::ArchivoNoEncontrado,
                        ErrorQVR::descripcionDe(NumError::ArchivoNoEncontrado) +
                            QStringLiteral(" (") + archivo + QLatin1Char(')'));
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly))
-        throw ErrorQVR(NumError::NoSePuedeAbrir, ErrorQVR::descripcionDe(NumError::NoSePuedeAbrir) +
-                                                     QStringLiteral(" (") + archivo +
-                                                     QLatin1Char(')'));
-    datos_ = f.readAll();
+        fallo(NumError::NoSePuedeAbrir, archivo);
     f.close();
-    // Jet 3 files keep their texts in the Windows code page of the old program.
-    ::setenv("MDB_JET3_CHARSET", "CP1252", 0);
-    // A Jet file is made of pages of 2 or 4 KiB; anything shorter cannot even hold its header.
-    if (datos_.size() >= 2048)
-        mdb_ = mdb_open_buffer(datos_.data(), static_cast<size_t>(datos_.size()), MDB_NOFLAGS);
-    if (!mdb_ || !mdb_read_catalog(handle(mdb_), MDB_TABLE)) {
-        if (mdb_)
-            mdb_close(handle(mdb_));
-        mdb_ = nullptr;
-        throw ErrorQVR(NumError::FormatoNoReconocido,
-                       ErrorQVR::descripcionDe(NumError::FormatoNoReconocido) +
-                           QStringLiteral(" (") + archivo + QLatin1Char(')'));
-    }
-}
-
-LectorJet::~LectorJet() {
-    if (mdb_)
-        mdb_close(handle(mdb_));
+    enHijo(
+        archivo_, opciones_, [this](QDataStream& s) { s << LectorJetDirecto(archivo_).tablas(); },
+        [this](QDataStream& s) { s >> tablas_; });
 }
 
 QStringList LectorJet::tablas() {
-    QStringList r;
-    MdbHandle* mdb = handle(mdb_);
-    for (unsigned int i = 0; i < mdb->num_catalog; ++i) {
-        auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        const QString nombre = QString::fromUtf8(e->object_name);
-        if (e->object_type == MDB_TABLE && !nombre.startsWith(QStringLiteral("MSys")))
-            r << nombre;
-    }
-    return r;
+    return tablas_;
 }
 
 TablaLeida LectorJet::leer(const QString& tabla) {
-    MdbHandle* mdb = handle(mdb_);
-    QByteArray nombre = tabla.toUtf8();
-    MdbTableDef* t = nullptr;
-    // Table names compare without case, as Jet does.
-    for (const QString& n : tablas())
-        if (n.compare(tabla, Qt::CaseInsensitive) == 0) {
-            nombre = n.toUtf8();
-            t = mdb_read_table_by_name(mdb, nombre.data(), MDB_TABLE);
-            break;
-        }
-    if (!t)
-        throw ErrorQVR(NumError::ParametrosInsuficientes,
-                       QString::fromUtf8("No existe la tabla «%1» en %2").arg(tabla, archivo_));
     TablaLeida r;
-    if (!mdb_read_columns(t)) {
-        mdb_free_tabledef(t);
-        throw ErrorQVR(
-            NumError::FormatoNoReconocido,
-            QString::fromUtf8("No se pueden leer las columnas de «%1» en %2").arg(tabla, archivo_));
-    }
-    const int n = static_cast<int>(t->num_cols);
-    std::vector<int> largos(static_cast<size_t>(n), 0);
-    for (int c = 0; c < n; ++c) {
-        auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
-        r.columnas << QString::fromUtf8(col->name);
-        // Only the length is bound: values are taken from the page below, not as libmdb's text.
-        mdb_bind_column(t, c + 1, nullptr, &largos[static_cast<size_t>(c)]);
-    }
-    mdb_rewind_table(t);
-    while (mdb_fetch_row(t)) {
-        QVariantList fila(n);
-        // Fixed values and short texts first; memos read other pages, so they come last.
-        for (int pasada = 0; pasada < 2; ++pasada)
-            for (int c = 0; c < n; ++c) {
-                auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
-                const bool memo = col->col_type == MDB_MEMO;
-                if (memo != (pasada == 1))
-                    continue;
-                if (col->col_type == MDB_TEXT || memo) {
-                    if (col->cur_value_len > 0 && col->cur_value_start >= 0 &&
-                        (memo || col->cur_value_start + col->cur_value_len <= MDB_PGSIZE))
-                        fila[c] =
-                            aTexto(mdb, col->cur_value_start, col->col_type, col->cur_value_len);
-                    else
-                        fila[c] = QString();
-                } else {
-                    fila[c] = valorFijo(mdb, col);
-                }
-            }
-        r.filas << fila;
-    }
-    mdb_free_tabledef(t);
+    enHijo(
+        archivo_, opciones_,
+        [&](QDataStream& s) {
+            const TablaLeida t = LectorJetDirecto(archivo_).leer(tabla);
+            s << t.columnas << t.filas;
+        },
+        [&](QDataStream& s) { s >> r.columnas >> r.filas; });
+    for (const QVariantList& fila : r.filas)
+        if (fila.size() != r.columnas.size())
+            fallo(NumError::FormatoNoReconocido, archivo_);
     return r;
 }

@@ -10,7 +10,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 QByteArray huella(const QString& archivo) {
@@ -126,4 +130,70 @@ TEST(LectorJet, UnArchivoQueNoEsUnaBaseDeDatosSeRechaza) {
     } catch (const ErrorQVR& e) {
         EXPECT_EQ(e.numero, NumError::ArchivoNoEncontrado);
     }
+}
+
+// A file that makes libmdb loop for ever in its catalogue (found by fuzzing; kept compressed): the
+// read is given up after the wait and the file refused, and the program goes on.
+TEST(LectorJet, UnArchivoQueCuelgaALibmdbSeRechazaAlAcabarLaEspera) {
+    QFile comprimido(qEnvironmentVariable("KORA_FUENTE") +
+                     "/tests/app/importar/datos/catalogo-sin-fin.mdb.qz");
+    ASSERT_TRUE(comprimido.open(QIODevice::ReadOnly));
+    const QByteArray contenido = qUncompress(comprimido.readAll());
+    ASSERT_FALSE(contenido.isEmpty());
+    QTemporaryDir tmp;
+    const QString ruta = tmp.filePath("catalogo-sin-fin.mdb");
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contenido);
+    f.close();
+    LectorJet::Opciones opciones;
+    opciones.esperaMs = 2000;
+    try {
+        LectorJet lector(ruta, opciones);
+        ADD_FAILURE() << "the file was accepted";
+    } catch (const ErrorQVR& e) {
+        EXPECT_EQ(e.numero, NumError::FormatoNoReconocido);
+        EXPECT_EQ(e.descripcion,
+                  ErrorQVR::descripcionDe(NumError::FormatoNoReconocido) + " (" + ruta + ")");
+    }
+    EXPECT_LE(::waitpid(-1, nullptr, WNOHANG), 0) << "a child was left unreaped";
+    EXPECT_EQ(huella(ruta), QCryptographicHash::hash(contenido, QCryptographicHash::Sha256));
+}
+
+// However the reading child ends without a proper answer, the caller gets the error for the file;
+// the file itself (fruit.mdb) would read well.
+TEST(LectorJet, UnHijoQueMuereOCallaDaElError) {
+    QString porque;
+    const QString mdb = Frutas(&porque);
+    if (mdb.isEmpty())
+        GTEST_SKIP() << porque.toStdString();
+    const struct {
+        const char* caso;
+        std::function<void()> enElHijo;
+    } casos[] = {
+        {"SIGKILL", [] { ::raise(SIGKILL); }},
+        {"SIGSEGV", [] { ::raise(SIGSEGV); }},
+        {"abort", [] { std::abort(); }},
+        {"exits without answering", [] { ::_exit(0); }},
+        {"never answers",
+         [] {
+             for (;;)
+                 ::pause();
+         }},
+    };
+    for (const auto& c : casos) {
+        LectorJet::Opciones opciones;
+        opciones.esperaMs = 2000;
+        opciones.enElHijo = c.enElHijo;
+        try {
+            LectorJet lector(mdb, opciones);
+            ADD_FAILURE() << c.caso << ": the file was read";
+        } catch (const ErrorQVR& e) {
+            EXPECT_EQ(e.numero, NumError::FormatoNoReconocido) << c.caso;
+            EXPECT_TRUE(e.descripcion.contains(mdb)) << e.descripcion.toStdString();
+        }
+        EXPECT_LE(::waitpid(-1, nullptr, WNOHANG), 0) << c.caso << ": a child was left unreaped";
+    }
+    // The same reader with no fault reads it.
+    EXPECT_EQ(LectorJet(mdb).leer("Fruit").filas.size(), 37);
 }
