@@ -10,7 +10,7 @@
 #include "common/colorole.h"
 #include "common/manejadorventana.h"
 #include "common/navegacionkora.h"
-#include "common/teclasvirtuales.h"
+#include "teclasvirtuales.h"
 
 #include <QApplication>
 #include <QFocusEvent>

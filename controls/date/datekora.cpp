@@ -1,6 +1,6 @@
 #include "datekora.h"
 
-#include "common/teclasvirtuales.h"
+#include "teclasvirtuales.h"
 #include "errorqvr.h"
 
 #include <QFocusEvent>

@@ -3,7 +3,7 @@
 #include "button/paginasincampos.h"
 #include "common/acercadekora.h"
 #include "common/colorole.h"
-#include "common/teclasvirtuales.h"
+#include "teclasvirtuales.h"
 #include "module/registrocontroles.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "numkora.h"
 
-#include "common/teclasvirtuales.h"
+#include "teclasvirtuales.h"
 #include "errorqvr.h"
 
 using namespace TeclasVirtuales;

@@ -11,9 +11,10 @@
 #include "common/manejadorventana.h"
 #include "common/navegacionkora.h"
 #include "common/paginasestandar.h"
-#include "common/teclasvirtuales.h"
+#include "errorqvr.h"
 #include "module/registrocontroles.h"
 #include "paginapanel.h"
+#include "teclasvirtuales.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -460,9 +461,12 @@ void PanelKora::setTimerActivo(bool v) {
 }
 
 void PanelKora::arrancarAnimacion() {
-    // The animation lives only while the panel is shown.
-    if (timerActivo_ && isVisible())
-        animacion_->iniciar();
+    // The animation lives only while the panel is shown. A worker that could not tell the panel
+    // its steps would animate nothing: that is an error, not a quiet still picture.
+    if (timerActivo_ && isVisible() && !animacion_->iniciar()) {
+        timerActivo_ = false;
+        throw ErrorQVR(NumError::ErrorSistema, animacion_->fallo());
+    }
 }
 
 void PanelKora::pararAnimacion() {
@@ -478,7 +482,12 @@ void PanelKora::pasoAnimacion() {
 }
 
 void PanelKora::showEvent(QShowEvent* e) {
-    arrancarAnimacion();
+    try {
+        arrancarAnimacion();
+    } catch (const ErrorQVR& error) {
+        // No caller to raise it to from an event: it goes to the log.
+        qWarning("PanelKora: %s", qUtf8Printable(error.descripcion));
+    }
     QWidget::showEvent(e);
 }
 

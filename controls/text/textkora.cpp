@@ -1,6 +1,6 @@
 #include "textkora.h"
 
-#include "common/teclasvirtuales.h"
+#include "teclasvirtuales.h"
 #include "paginafiltro.h"
 
 #include "common/paginapropiedades.h"

@@ -1,6 +1,6 @@
 #include "timekora.h"
 
-#include "common/teclasvirtuales.h"
+#include "teclasvirtuales.h"
 #include "errorqvr.h"
 
 using namespace TeclasVirtuales;

@@ -1,3 +1,4 @@
+#include "panel/animacionpanel.h"
 #include "panel/paginapanel.h"
 #include "panel/panelkora.h"
 
@@ -7,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -167,6 +169,51 @@ TEST_F(PanelKoraPrueba, DestruirConLaAnimacionEnMarchaTerminaElHilo) {
     EXPECT_TRUE(p->animacionEnMarcha());
     delete p; // joins the worker; a wait that ignored the stop would hang here
     SUCCEED();
+}
+
+// The worker can only tell its steps to a thread that handles events; when it cannot, it says so
+// and starts nothing (the panel raises the failure to whoever switched the animation on).
+TEST(AnimacionPanel, SinHiloQueAtiendaLosAvisosNoArrancaYLoDice) {
+    int pasos = 0;
+    AnimacionPanel sinContexto(nullptr, [&] { ++pasos; });
+    EXPECT_FALSE(sinContexto.iniciar());
+    EXPECT_FALSE(sinContexto.activa());
+    EXPECT_FALSE(sinContexto.fallo().isEmpty());
+
+    QThread parado; // never started: it runs no event loop
+    QObject contexto;
+    contexto.moveToThread(&parado);
+    {
+        AnimacionPanel animacion(&contexto, [&] { ++pasos; });
+        EXPECT_FALSE(animacion.iniciar());
+        EXPECT_FALSE(animacion.activa());
+        EXPECT_FALSE(animacion.fallo().isEmpty());
+    }
+    EXPECT_EQ(pasos, 0);
+}
+
+TEST(AnimacionPanel, LosPasosLleganAlHiloDelContextoDeUnoEnUno) {
+    QObject contexto;
+    QList<bool> enHiloPrincipal;
+    AnimacionPanel animacion(
+        &contexto, [&] { enHiloPrincipal << (QThread::currentThread() == contexto.thread()); });
+    animacion.setIntervalo(1);
+    ASSERT_TRUE(animacion.iniciar());
+    EXPECT_TRUE(animacion.fallo().isEmpty());
+    // While the event loop is busy the steps pile up in the worker as one queued call.
+    for (int i = 0; i < 1000 && enHiloPrincipal.isEmpty(); ++i) {
+        QTest::qSleep(30);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(enHiloPrincipal, QList<bool>{true});
+    esperar([&] { return enHiloPrincipal.size() >= 3; }, 20000);
+    animacion.detener();
+    const qsizetype vistos = enHiloPrincipal.size();
+    EXPECT_GE(vistos, 3);
+    EXPECT_FALSE(enHiloPrincipal.contains(false));
+    QTest::qSleep(20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(enHiloPrincipal.size(), vistos); // nothing after the stop
 }
 
 TEST_F(PanelKoraPrueba, CerrarSoltadoFueraDaClickPeroNoOnExit) {
