@@ -5,6 +5,7 @@
 #include "common/configuracionkora.h"
 #include "perfilini.h"
 
+#include "ventanaprueba.h"
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,15 +14,7 @@
 
 namespace {
 
-class PanelKoraPrueba : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        qputenv("KORA_CONFIG_DIR", dir_.path().toUtf8());
-    }
-    void TearDown() override { qunsetenv("KORA_CONFIG_DIR"); }
-    QTemporaryDir dir_;
-};
+class PanelKoraPrueba : public ConfiguracionPrueba {};
 
 QPixmap imagen(int lado) {
     QPixmap p(lado, lado);
