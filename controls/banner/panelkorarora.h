@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/bolsapropiedades.h"
+#include "common/controlkora.h"
 #include "common/dibujokora.h"
 
 #include <QFont>
@@ -32,7 +32,7 @@ struct ValoresBanner {
 // captions in their own fonts and colours (the main one with a shadow; Caption2 goes where the
 // main caption has its "&"), a background picture scaled to the panel and reduced by a
 // percentage, and a foreground picture placed on it.
-class PanelKoraRora : public QWidget {
+class PanelKoraRora : public QWidget, public ControlKora {
     Q_OBJECT
     Q_CLASSINFO("ProgID", "PANELKORAPYME.PanelKoraRoraCtrl.1")
     Q_CLASSINFO("Interfaz", "_DPanelKoraRora")
@@ -112,8 +112,6 @@ public:
     void setBevelInterno(int v);
     int BevelWidth() const { return bevelWidth_; }
     void setBevelWidth(int v);
-    uint ForeColor() const { return foreColor_; }
-    void setForeColor(uint v);
     int AnchoBorde() const { return anchoBorde_; }
     void setAnchoBorde(int v);
     int AnchoBarra() const { return anchoBarra_; }
@@ -163,12 +161,9 @@ public:
 
     Q_INVOKABLE void AboutBox();
     Q_INVOKABLE void MostrarPaginasPropiedades();
-    QList<PaginaPropiedadesKora*> crearPaginas(QWidget* padre);
+    QList<PaginaPropiedadesKora*> crearPaginas(QWidget* padre) override;
 
     void reiniciar();
-    BolsaPropiedades guardar();
-    void cargar(const BolsaPropiedades& bolsa);
-    void intercambio(BolsaPropiedades& bolsa);
 
     // What painting uses and the tests look at.
     int anchoMarco() const { return marco_; }
@@ -183,6 +178,10 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    static const TablaPropiedades<PanelKoraRora>& tabla();
+    void prepararCarga() override;
+    void intercambiarPropiedades(BolsaPropiedades& b) override;
+    void completarCarga() override;
     void cambio();
     void dibujarCaptions(QPainter& p, const QRect& barra);
 
@@ -190,7 +189,6 @@ private:
     int bevelExterno_ = 0;
     int bevelInterno_ = 0;
     int bevelWidth_ = 1;
-    uint foreColor_ = 0x80000012u;
     int anchoBorde_ = 0;
     int anchoBarra_ = 25;
     uint colorBarra_ = 0xFFu;
