@@ -49,8 +49,6 @@ struct Fila {
     const char* control;
     std::function<std::unique_ptr<QWidget>()> crear;
     std::function<void(QWidget&)> cambiar;
-    std::function<BolsaPropiedades(QWidget&)> guardar;
-    std::function<void(QWidget&, const BolsaPropiedades&)> cargar;
     QStringList fuera; // stock names not compared in order
     QStringList orden;
 };
@@ -58,12 +56,8 @@ struct Fila {
 template <typename C>
 Fila fila(const char* control, std::function<void(C&)> cambiar, QStringList fuera,
           QStringList orden) {
-    return {control,
-            [] { return std::make_unique<C>(); },
-            [cambiar](QWidget& w) { cambiar(static_cast<C&>(w)); },
-            [](QWidget& w) { return static_cast<C&>(w).guardar(); },
-            [](QWidget& w, const BolsaPropiedades& b) { static_cast<C&>(w).cargar(b); },
-            std::move(fuera),
+    return {control, [] { return std::make_unique<C>(); },
+            [cambiar](QWidget& w) { cambiar(static_cast<C&>(w)); }, std::move(fuera),
             std::move(orden)};
 }
 
@@ -216,11 +210,13 @@ TEST_F(Persistencia, OrdenGuardadoYRecargaDeCadaControl) {
         SCOPED_TRACE(f.control);
         const std::unique_ptr<QWidget> control = f.crear();
         f.cambiar(*control);
-        const BolsaPropiedades bolsa = f.guardar(*control);
+        ControlKora& guardado = dynamic_cast<ControlKora&>(*control);
+        const BolsaPropiedades bolsa = guardado.guardar();
         EXPECT_EQ(propias(bolsa, f.fuera), f.orden);
 
         const std::unique_ptr<QWidget> otro = f.crear();
-        f.cargar(*otro, BolsaPropiedades::desdeBytes(bolsa.aBytes()));
+        ControlKora& cargado = dynamic_cast<ControlKora&>(*otro);
+        cargado.cargar(BolsaPropiedades::desdeBytes(bolsa.aBytes()));
         const QMetaObject* mo = control->metaObject();
         for (int i = QWidget::staticMetaObject.propertyCount(); i < mo->propertyCount(); ++i) {
             const QMetaProperty mp = mo->property(i);
@@ -229,7 +225,7 @@ TEST_F(Persistencia, OrdenGuardadoYRecargaDeCadaControl) {
             EXPECT_EQ(comparable(mp.read(otro.get())), comparable(mp.read(control.get())))
                 << mp.name();
         }
-        EXPECT_EQ(f.guardar(*otro).nombres(), bolsa.nombres());
-        EXPECT_EQ(f.guardar(*otro).aBytes(), bolsa.aBytes());
+        EXPECT_EQ(cargado.guardar().nombres(), bolsa.nombres());
+        EXPECT_EQ(cargado.guardar().aBytes(), bolsa.aBytes());
     }
 }
