@@ -95,3 +95,14 @@ short TeclasVirtuales::estadoMayusculas(Qt::KeyboardModifiers mod) {
         s |= BitAlt;
     return s;
 }
+
+short TeclasVirtuales::botonesRaton(Qt::MouseButtons b) {
+    short r = 0;
+    if (b & Qt::LeftButton)
+        r |= 1;
+    if (b & Qt::RightButton)
+        r |= 2;
+    if (b & Qt::MiddleButton)
+        r |= 4;
+    return r;
+}

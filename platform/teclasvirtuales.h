@@ -43,5 +43,7 @@ int deEvento(const QKeyEvent* e);
 // Qt::Key_unknown when it has none.
 Qt::Key aQt(int codigo);
 short estadoMayusculas(Qt::KeyboardModifiers mod);
+// The Button argument of the mouse events: 1 left, 2 right, 4 middle.
+short botonesRaton(Qt::MouseButtons botones);
 
 } // namespace TeclasVirtuales

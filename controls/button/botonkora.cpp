@@ -364,13 +364,7 @@ void BotonKora::mouseMoveEvent(QMouseEvent* e) {
         caliente_ = true;
         update();
     }
-    short botones = 0;
-    if (e->buttons() & Qt::LeftButton)
-        botones |= 1;
-    if (e->buttons() & Qt::RightButton)
-        botones |= 2;
-    if (e->buttons() & Qt::MiddleButton)
-        botones |= 4;
+    const short botones = botonesRaton(e->buttons());
     emit MouseMove(botones, estadoMayusculas(e->modifiers()), pt.x(), pt.y());
 }
 

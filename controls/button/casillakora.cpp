@@ -24,16 +24,6 @@ using namespace TeclasVirtuales;
 namespace {
 constexpr int LadoMarca = 13;
 
-short botonesDe(Qt::MouseButtons b) {
-    short r = 0;
-    if (b & Qt::LeftButton)
-        r |= 1;
-    if (b & Qt::RightButton)
-        r |= 2;
-    if (b & Qt::MiddleButton)
-        r |= 4;
-    return r;
-}
 } // namespace
 
 CasillaKora::CasillaKora(QWidget* parent) : QWidget(parent) {
@@ -309,7 +299,7 @@ void CasillaKora::mousePressEvent(QMouseEvent* e) {
     const QPoint pt = e->position().toPoint();
     if (e->button() == Qt::LeftButton)
         ratonPulsado_ = true;
-    emit MouseDown(botonesDe(e->button()), estadoMayusculas(e->modifiers()), pt.x(), pt.y());
+    emit MouseDown(botonesRaton(e->button()), estadoMayusculas(e->modifiers()), pt.x(), pt.y());
 }
 
 void CasillaKora::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -320,7 +310,7 @@ void CasillaKora::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void CasillaKora::mouseMoveEvent(QMouseEvent* e) {
     const QPoint pt = e->position().toPoint();
-    emit MouseMove(botonesDe(e->buttons()), estadoMayusculas(e->modifiers()), pt.x(), pt.y());
+    emit MouseMove(botonesRaton(e->buttons()), estadoMayusculas(e->modifiers()), pt.x(), pt.y());
 }
 
 void CasillaKora::mouseReleaseEvent(QMouseEvent* e) {
@@ -331,7 +321,7 @@ void CasillaKora::mouseReleaseEvent(QMouseEvent* e) {
             clicRaton();
         ratonPulsado_ = false;
     }
-    emit MouseUp(botonesDe(e->button()), shift, pt.x(), pt.y());
+    emit MouseUp(botonesRaton(e->button()), shift, pt.x(), pt.y());
 }
 
 void CasillaKora::changeEvent(QEvent* e) {

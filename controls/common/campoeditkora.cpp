@@ -24,16 +24,6 @@ using namespace TeclasVirtuales;
 namespace {
 using NavegacionKora::exigirTiempoEjecucion;
 
-short botonDe(Qt::MouseButtons b) {
-    short r = 0;
-    if (b & Qt::LeftButton)
-        r |= 1;
-    if (b & Qt::RightButton)
-        r |= 2;
-    if (b & Qt::MiddleButton)
-        r |= 4;
-    return r;
-}
 } // namespace
 
 CampoEditKora::CampoEditKora(const QString& seccion, const ValoresConfiguracion& integrados,
@@ -846,7 +836,7 @@ void CampoEditKora::mousePressEvent(QMouseEvent* e) {
         }
         emit MouseDown(1, shift, pt.x(), pt.y());
     } else if (zonaTexto_.contains(pt)) {
-        emit MouseDown(botonDe(e->button()), shift, pt.x(), pt.y());
+        emit MouseDown(botonesRaton(e->button()), shift, pt.x(), pt.y());
     }
 }
 
@@ -869,7 +859,7 @@ void CampoEditKora::mouseMoveEvent(QMouseEvent* e) {
     }
     if (e->buttons() & ~Qt::LeftButton && !zonaTexto_.contains(pt))
         return;
-    emit MouseMove(botonDe(e->buttons()), estadoMayusculas(e->modifiers()), pt.x(), pt.y());
+    emit MouseMove(botonesRaton(e->buttons()), estadoMayusculas(e->modifiers()), pt.x(), pt.y());
 }
 
 void CampoEditKora::mouseReleaseEvent(QMouseEvent* e) {
@@ -891,7 +881,7 @@ void CampoEditKora::mouseReleaseEvent(QMouseEvent* e) {
         if (rect().contains(pt))
             emit Click();
     } else if (zonaTexto_.contains(pt)) {
-        emit MouseUp(botonDe(e->button()), shift, pt.x(), pt.y());
+        emit MouseUp(botonesRaton(e->button()), shift, pt.x(), pt.y());
     }
 }
 
@@ -899,7 +889,8 @@ void CampoEditKora::mouseDoubleClickEvent(QMouseEvent* e) {
     const QPoint pt = e->position().toPoint();
     if (e->button() != Qt::LeftButton) {
         if (zonaTexto_.contains(pt))
-            emit MouseDown(botonDe(e->button()), estadoMayusculas(e->modifiers()), pt.x(), pt.y());
+            emit MouseDown(botonesRaton(e->button()), estadoMayusculas(e->modifiers()), pt.x(),
+                           pt.y());
         return;
     }
     if (botonBusqueda_ && zonaBoton_.contains(pt) && botonVisible()) {

@@ -10,19 +10,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace {
-short botonDe(Qt::MouseButtons b) {
-    short r = 0;
-    if (b & Qt::LeftButton)
-        r |= 1;
-    if (b & Qt::RightButton)
-        r |= 2;
-    if (b & Qt::MiddleButton)
-        r |= 4;
-    return r;
-}
-} // namespace
-
 FrameKora::FrameKora(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     resize(150, 100);
@@ -118,18 +105,18 @@ QList<PaginaPropiedadesKora*> FrameKora::crearPaginas(QWidget* padre) {
 
 void FrameKora::mousePressEvent(QMouseEvent* e) {
     const QPoint pt = e->position().toPoint();
-    emit MouseDown(botonDe(e->button()), TeclasVirtuales::estadoMayusculas(e->modifiers()), pt.x(),
-                   pt.y());
+    emit MouseDown(TeclasVirtuales::botonesRaton(e->button()),
+                   TeclasVirtuales::estadoMayusculas(e->modifiers()), pt.x(), pt.y());
 }
 void FrameKora::mouseMoveEvent(QMouseEvent* e) {
     const QPoint pt = e->position().toPoint();
-    emit MouseMove(botonDe(e->buttons()), TeclasVirtuales::estadoMayusculas(e->modifiers()), pt.x(),
-                   pt.y());
+    emit MouseMove(TeclasVirtuales::botonesRaton(e->buttons()),
+                   TeclasVirtuales::estadoMayusculas(e->modifiers()), pt.x(), pt.y());
 }
 void FrameKora::mouseReleaseEvent(QMouseEvent* e) {
     const QPoint pt = e->position().toPoint();
-    emit MouseUp(botonDe(e->button()), TeclasVirtuales::estadoMayusculas(e->modifiers()), pt.x(),
-                 pt.y());
+    emit MouseUp(TeclasVirtuales::botonesRaton(e->button()),
+                 TeclasVirtuales::estadoMayusculas(e->modifiers()), pt.x(), pt.y());
     if (e->button() == Qt::LeftButton)
         emit Click();
 }

@@ -32,9 +32,6 @@ int envolver(int v) {
     return v < 0 ? 2 : v > 2 ? 0 : v;
 }
 
-short botonDe(Qt::MouseButton b) {
-    return b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 0;
-}
 } // namespace
 
 // ---------------------------------------------------------------- configuration
@@ -554,7 +551,7 @@ void PanelKora::mousePressEvent(QMouseEvent* e) {
         cerrarPulsado_ = cerrarDentro_ = true;
         update(rectCerrar());
     }
-    emit MouseDown(botonDe(e->button()), shift, pt.x(), pt.y());
+    emit MouseDown(TeclasVirtuales::botonesRaton(e->button()), shift, pt.x(), pt.y());
 }
 
 void PanelKora::mouseMoveEvent(QMouseEvent* e) {
@@ -566,13 +563,7 @@ void PanelKora::mouseMoveEvent(QMouseEvent* e) {
             update(rectCerrar());
         }
     }
-    short botones = 0;
-    if (e->buttons() & Qt::LeftButton)
-        botones |= 1;
-    if (e->buttons() & Qt::RightButton)
-        botones |= 2;
-    if (e->buttons() & Qt::MiddleButton)
-        botones |= 4;
+    const short botones = TeclasVirtuales::botonesRaton(e->buttons());
     emit MouseMove(botones, TeclasVirtuales::estadoMayusculas(e->modifiers()), pt.x(), pt.y());
 }
 
@@ -586,7 +577,7 @@ void PanelKora::mouseReleaseEvent(QMouseEvent* e) {
         if (dentro)
             emit OnExit();
     }
-    emit MouseUp(botonDe(e->button()), shift, pt.x(), pt.y());
+    emit MouseUp(TeclasVirtuales::botonesRaton(e->button()), shift, pt.x(), pt.y());
     if (e->button() == Qt::LeftButton)
         emit Click();
 }
