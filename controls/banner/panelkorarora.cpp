@@ -329,23 +329,9 @@ void PanelKoraRora::paintEvent(QPaintEvent*) {
     const QColor ambiente = palette().color(QPalette::Window);
     // 1. Frame.
     QRect r = rect();
-    const auto aros = [&](int tipo) {
-        if (tipo == 0)
-            return;
-        for (int i = 0; i < bevelWidth_; ++i) {
-            if (tipo == 1)
-                DibujoKora::anillo(p, r, colores_.sombra, colores_.brillo);
-            else
-                DibujoKora::anillo(p, r, colores_.brillo, colores_.sombra);
-            r.adjust(1, 1, -1, -1);
-        }
-    };
-    aros(bevelExterno_);
-    for (int i = 0; i < anchoBorde_; ++i) {
-        DibujoKora::anillo(p, r, ambiente, ambiente);
-        r.adjust(1, 1, -1, -1);
-    }
-    aros(bevelInterno_);
+    DibujoKora::bisel(p, r, bevelExterno_, bevelWidth_, colores_);
+    DibujoKora::banda(p, r, anchoBorde_, ambiente);
+    DibujoKora::bisel(p, r, bevelInterno_, bevelWidth_, colores_);
     // 2. Bar and limit strip.
     const QRect barra = rectBarra();
     p.fillRect(barra, ColorOle::aColor(colorBarra_));

@@ -663,45 +663,19 @@ void PanelKora::dibujarContenido(QPainter& p) {
 
 void PanelKora::dibujarMarco(QPainter& p) {
     QRect r = rect();
-    const auto aros = [&](int tipo) {
-        if (tipo != 1 && tipo != 2)
-            return;
-        for (int i = 0; i < bevelWidth_; ++i) {
-            if (tipo == 1)
-                DibujoKora::anillo(p, r, colores_.sombra, colores_.brillo);
-            else
-                DibujoKora::anillo(p, r, colores_.brillo, colores_.sombra);
-            r.adjust(1, 1, -1, -1);
-        }
-    };
-    if (outline_ == PanelOL_Externo) {
-        DibujoKora::anillo(p, r, Qt::black, Qt::black);
-        r.adjust(1, 1, -1, -1);
-    }
-    aros(bevelExterno_);
-    if (anchoBorde_ > 0) {
-        const QColor fondo = ColorOle::aColor(backColor_);
-        for (int i = 0; i < anchoBorde_; ++i) {
-            DibujoKora::anillo(p, r, fondo, fondo);
-            r.adjust(1, 1, -1, -1);
-        }
-    }
-    aros(bevelInterno_);
+    if (outline_ == PanelOL_Externo)
+        DibujoKora::banda(p, r, 1, Qt::black);
+    DibujoKora::bisel(p, r, bevelExterno_, bevelWidth_, colores_);
+    DibujoKora::banda(p, r, anchoBorde_, ColorOle::aColor(backColor_));
+    DibujoKora::bisel(p, r, bevelInterno_, bevelWidth_, colores_);
     if (outline_ == PanelOL_Interno)
         DibujoKora::anillo(p, r, Qt::black, Qt::black);
 }
 
 void PanelKora::dibujarSimilForm(QPainter& p) {
     QRect r = rect();
-    for (int i = 0; i < bevelWidth_; ++i) {
-        DibujoKora::anillo(p, r, colores_.brillo, colores_.sombra);
-        r.adjust(1, 1, -1, -1);
-    }
-    const QColor fondo = ColorOle::aColor(backColor_);
-    for (int i = 0; i < anchoBorde_; ++i) {
-        DibujoKora::anillo(p, r, fondo, fondo);
-        r.adjust(1, 1, -1, -1);
-    }
+    DibujoKora::bisel(p, r, 2, bevelWidth_, colores_); // always raised, as a window's edge
+    DibujoKora::banda(p, r, anchoBorde_, ColorOle::aColor(backColor_));
     // The bar.
     const int a = formAnchoBarra_;
     const bool lateral = formPosBarra_ == BarraForm_Izquierda || formPosBarra_ == BarraForm_Derecha;

@@ -3,6 +3,7 @@
 #include "panel/panelkora.h"
 
 #include "common/configuracionkora.h"
+#include "common/dibujokora.h"
 #include "perfilini.h"
 
 #include "ventanaprueba.h"
@@ -162,6 +163,27 @@ TEST_F(PanelKoraPrueba, DestruirConLaAnimacionEnMarchaTerminaElHilo) {
     EXPECT_TRUE(p->animacionEnMarcha());
     delete p; // joins the worker; a wait that ignored the stop would hang here
     SUCCEED();
+}
+
+// The frame from the outside in, along the left edge: outline, outer bevel (raised: its light
+// side on the left), the band in the back colour, inner bevel (sunken: its shadow on the left).
+TEST_F(PanelKoraPrueba, ElMarcoVaDeFueraAdentroEnSuOrden) {
+    PanelKora p;
+    p.resize(60, 40);
+    p.setOutline(PanelKora::PanelOL_Externo);
+    p.setBevelWidth(2);
+    p.setBevelExterno(PanelKora::BevExt_Levantado);
+    p.setAnchoBorde(2);
+    p.setBackColor(0x0000FFu); // red
+    p.setBevelInterno(PanelKora::BevInt_Hundido);
+    QImage im(p.size(), QImage::Format_RGB32);
+    p.render(&im);
+    const DibujoKora::ColoresSistema c = DibujoKora::ColoresSistema::actuales();
+    const QColor esperado[] = {Qt::black, c.brillo, c.brillo, Qt::red, Qt::red, c.sombra, c.sombra};
+    for (int x = 0; x < 7; ++x)
+        EXPECT_EQ(im.pixel(x, 20), esperado[x].rgb()) << "x " << x;
+    // The raised outer bevel is dark on the right.
+    EXPECT_EQ(im.pixel(58, 20), c.sombra.rgb());
 }
 
 // The worker can only tell its steps to a thread that handles events; when it cannot, it says so
