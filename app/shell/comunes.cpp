@@ -3,6 +3,7 @@
 #include "asociacion.h"
 #include "perfilini.h"
 #include "shell/estado.h"
+#include "teclasvirtuales.h"
 #include "texto1252.h"
 
 #include <QApplication>
@@ -232,64 +233,10 @@ TeclaEnviada AnalizarTecla(const QString& texto) {
 }
 
 int TeclaQt(int c) {
-    switch (c) {
-    case 3:
-        return Qt::Key_Cancel;
-    case 8:
-        return Qt::Key_Backspace;
-    case 9:
-        return Qt::Key_Tab;
-    case 13:
-        return Qt::Key_Return;
-    case 20:
-        return Qt::Key_CapsLock;
-    case 27:
-        return Qt::Key_Escape;
-    case 32:
-        return Qt::Key_Space;
-    case 33:
-        return Qt::Key_PageUp;
-    case 34:
-        return Qt::Key_PageDown;
-    case 35:
-        return Qt::Key_End;
-    case 36:
-        return Qt::Key_Home;
-    case 37:
-        return Qt::Key_Left;
-    case 38:
-        return Qt::Key_Up;
-    case 39:
-        return Qt::Key_Right;
-    case 40:
-        return Qt::Key_Down;
-    case 44:
-        return Qt::Key_Print;
-    case 45:
-        return Qt::Key_Insert;
-    case 46:
-        return Qt::Key_Delete;
-    case 47:
-        return Qt::Key_Help;
-    case 107:
-        return Qt::Key_Plus;
-    case 109:
-        return Qt::Key_Minus;
-    case 110:
-        return Qt::Key_Period;
-    case 144:
-        return Qt::Key_NumLock;
-    case 145:
-        return Qt::Key_ScrollLock;
-    case 188:
-        return Qt::Key_Comma;
-    case 209:
-        return Qt::Key_Ntilde;
-    default:
-        if (c >= 112 && c <= 123)
-            return Qt::Key_F1 + (c - 112);
-        return c; // letters and digits share their codes
-    }
+    // Any code the key table does not name is the character's own (letters, digits, and the
+    // Windows-1252 bytes of the other characters, which overlap the codes above F12).
+    const Qt::Key k = TeclasVirtuales::aQt(c);
+    return k == Qt::Key_unknown ? c : k;
 }
 
 void EnviarTecla(const QString& texto, bool /*espera*/) {

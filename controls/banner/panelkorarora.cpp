@@ -100,58 +100,55 @@ void PanelKoraRora::reiniciar() {
     cambio();
 }
 
-BolsaPropiedades PanelKoraRora::guardar() {
-    BolsaPropiedades b(BolsaPropiedades::Modo::Guardar);
-    intercambio(b);
-    return b;
+const TablaPropiedades<PanelKoraRora>& PanelKoraRora::tabla() {
+    using T = TablaPropiedades<PanelKoraRora>;
+    using C = PanelKoraRora;
+    // Keyed by the configuration file's section: always written, the file gives the load default.
+    const auto delArchivo = [](const char* nombre, auto C::*miembro, auto ValoresBanner::*clave) {
+        return T::siempre(nombre, miembro, [clave](const C& c) { return c.config_.*clave; });
+    };
+    static const T t{
+        {colorTexto<C>(),
+         delArchivo("AnchoBorde", &C::anchoBorde_, &ValoresBanner::anchoBorde),
+         delArchivo("BevelExterno", &C::bevelExterno_, &ValoresBanner::bevelExterno),
+         delArchivo("BevelInterno", &C::bevelInterno_, &ValoresBanner::bevelInterno),
+         delArchivo("BevelWidth", &C::bevelWidth_, &ValoresBanner::bevelWidth),
+         delArchivo("ColorBarra", &C::colorBarra_, &ValoresBanner::colorBarra),
+         delArchivo("AnchoBarra", &C::anchoBarra_, &ValoresBanner::anchoBarra),
+         delArchivo("PosBarra", &C::posBarra_, &ValoresBanner::posBarra),
+         delArchivo("AnchoLimite", &C::anchoLimite_, &ValoresBanner::anchoLimite),
+         delArchivo("ColorLimite", &C::colorLimite_, &ValoresBanner::colorLimite),
+         delArchivo("AnchoSombra", &C::anchoSombra_, &ValoresBanner::anchoSombra),
+         delArchivo("ColorSombra", &C::colorSombra_, &ValoresBanner::colorSombra),
+         delArchivo("ColorCaption", &C::colorCaption_, &ValoresBanner::colorCaption),
+         T::caption("Caption", &C::caption_),
+         T::calculado("CaptionFont", &C::captionFont_, [](const C&) { return fuente1(); }),
+         T::valor("PosCaption", &C::posCaption_, 0),
+         T::valor("Caption2", &C::caption2_, QString()),
+         T::calculado("CaptionFont2", &C::captionFont2_, [](const C&) { return fuente2(); }),
+         T::valor("ColorCaption2", &C::colorCaption2_, 0xFFFFu),
+         T::valor("Caption3", &C::caption3_, QString()),
+         T::calculado("CaptionFont3", &C::captionFont3_, [](const C&) { return fuente3(); }),
+         T::valor("ColorCaption3", &C::colorCaption3_, 0u),
+         T::imagen("Picture", &C::picture_),
+         T::valor("PosPicture", &C::posPicture_, 0),
+         T::imagen("PictureFondo", &C::pictureFondo_),
+         T::valor("Desplazamiento", &C::desplazamiento_, 0),
+         T::valor("PorcentajeRecuccion", &C::porcentajeReduccion_, 0.0)},
+        {T::pagina<PaginaGeneralRora>(), T::pagina<PaginaFuente>(), T::pagina<PaginaColores>(),
+         T::pagina<PaginaImagen>()}};
+    return t;
 }
 
-void PanelKoraRora::cargar(const BolsaPropiedades& bolsa) {
-    BolsaPropiedades b = bolsa;
-    b.setModo(BolsaPropiedades::Modo::Cargar);
-    intercambio(b);
+void PanelKoraRora::prepararCarga() {
+    config_ = ValoresBanner::leer();
 }
 
-void PanelKoraRora::intercambio(BolsaPropiedades& b) {
-    if (b.cargando())
-        config_ = ValoresBanner::leer();
-    else
-        b.setVersion(BolsaPropiedades::Version10);
-    const ValoresBanner& c = config_;
-    b.intercambiar(QStringLiteral("ForeColor"), foreColor_,
-                   ColorOle::sistema(ColorOle::TextoBoton));
-    b.intercambiarSiempre(QStringLiteral("AnchoBorde"), anchoBorde_, c.anchoBorde);
-    b.intercambiarSiempre(QStringLiteral("BevelExterno"), bevelExterno_, c.bevelExterno);
-    b.intercambiarSiempre(QStringLiteral("BevelInterno"), bevelInterno_, c.bevelInterno);
-    b.intercambiarSiempre(QStringLiteral("BevelWidth"), bevelWidth_, c.bevelWidth);
-    b.intercambiarSiempre(QStringLiteral("ColorBarra"), colorBarra_, c.colorBarra);
-    b.intercambiarSiempre(QStringLiteral("AnchoBarra"), anchoBarra_, c.anchoBarra);
-    b.intercambiarSiempre(QStringLiteral("PosBarra"), posBarra_, c.posBarra);
-    b.intercambiarSiempre(QStringLiteral("AnchoLimite"), anchoLimite_, c.anchoLimite);
-    b.intercambiarSiempre(QStringLiteral("ColorLimite"), colorLimite_, c.colorLimite);
-    b.intercambiarSiempre(QStringLiteral("AnchoSombra"), anchoSombra_, c.anchoSombra);
-    b.intercambiarSiempre(QStringLiteral("ColorSombra"), colorSombra_, c.colorSombra);
-    b.intercambiarSiempre(QStringLiteral("ColorCaption"), colorCaption_, c.colorCaption);
-    b.intercambiar(QStringLiteral("Caption"), caption_, objectName());
-    b.intercambiar(QStringLiteral("CaptionFont"), captionFont_, fuente1());
-    b.intercambiar(QStringLiteral("PosCaption"), posCaption_, 0);
-    b.intercambiar(QStringLiteral("Caption2"), caption2_, QString());
-    b.intercambiar(QStringLiteral("CaptionFont2"), captionFont2_, fuente2());
-    b.intercambiar(QStringLiteral("ColorCaption2"), colorCaption2_, 0xFFFFu);
-    b.intercambiar(QStringLiteral("Caption3"), caption3_, QString());
-    b.intercambiar(QStringLiteral("CaptionFont3"), captionFont3_, fuente3());
-    b.intercambiar(QStringLiteral("ColorCaption3"), colorCaption3_, 0u);
-    QImage frente = picture_.isNull() ? QImage() : picture_.toImage();
-    b.intercambiar(QStringLiteral("Picture"), frente);
-    b.intercambiar(QStringLiteral("PosPicture"), posPicture_, 0);
-    QImage fondo = pictureFondo_.isNull() ? QImage() : pictureFondo_.toImage();
-    b.intercambiar(QStringLiteral("PictureFondo"), fondo);
-    b.intercambiar(QStringLiteral("Desplazamiento"), desplazamiento_, 0);
-    b.intercambiar(QStringLiteral("PorcentajeRecuccion"), porcentajeReduccion_, 0.0);
-    if (!b.cargando())
-        return;
-    picture_ = frente.isNull() ? QPixmap() : QPixmap::fromImage(frente);
-    pictureFondo_ = fondo.isNull() ? QPixmap() : QPixmap::fromImage(fondo);
+void PanelKoraRora::intercambiarPropiedades(BolsaPropiedades& b) {
+    tabla().intercambiar(*this, b);
+}
+
+void PanelKoraRora::completarCarga() {
     // Stored data is normalised as the setters would.
     bevelExterno_ = envolver(bevelExterno_);
     bevelInterno_ = envolver(bevelInterno_);
@@ -186,10 +183,6 @@ void PanelKoraRora::setBevelInterno(int v) {
 }
 void PanelKoraRora::setBevelWidth(int v) {
     bevelWidth_ = std::clamp(v, 0, 25);
-    cambio();
-}
-void PanelKoraRora::setForeColor(uint v) {
-    foreColor_ = v;
     cambio();
 }
 void PanelKoraRora::setAnchoBorde(int v) {
@@ -289,11 +282,10 @@ void PanelKoraRora::AboutBox() {
     AcercaDeKora::mostrar(QStringLiteral("PanelKoraRora"));
 }
 void PanelKoraRora::MostrarPaginasPropiedades() {
-    PaginasKora::mostrar(this, crearPaginas(nullptr));
+    mostrarPaginas();
 }
 QList<PaginaPropiedadesKora*> PanelKoraRora::crearPaginas(QWidget* padre) {
-    return {new PaginaGeneralRora(this, padre), new PaginaFuente(this, padre),
-            new PaginaColores(this, padre), new PaginaImagen(this, padre)};
+    return tabla().crearPaginas(*this, padre);
 }
 
 void PanelKoraRora::changeEvent(QEvent* e) {
@@ -337,23 +329,9 @@ void PanelKoraRora::paintEvent(QPaintEvent*) {
     const QColor ambiente = palette().color(QPalette::Window);
     // 1. Frame.
     QRect r = rect();
-    const auto aros = [&](int tipo) {
-        if (tipo == 0)
-            return;
-        for (int i = 0; i < bevelWidth_; ++i) {
-            if (tipo == 1)
-                DibujoKora::anillo(p, r, colores_.sombra, colores_.brillo);
-            else
-                DibujoKora::anillo(p, r, colores_.brillo, colores_.sombra);
-            r.adjust(1, 1, -1, -1);
-        }
-    };
-    aros(bevelExterno_);
-    for (int i = 0; i < anchoBorde_; ++i) {
-        DibujoKora::anillo(p, r, ambiente, ambiente);
-        r.adjust(1, 1, -1, -1);
-    }
-    aros(bevelInterno_);
+    DibujoKora::bisel(p, r, bevelExterno_, bevelWidth_, colores_);
+    DibujoKora::banda(p, r, anchoBorde_, ambiente);
+    DibujoKora::bisel(p, r, bevelInterno_, bevelWidth_, colores_);
     // 2. Bar and limit strip.
     const QRect barra = rectBarra();
     p.fillRect(barra, ColorOle::aColor(colorBarra_));

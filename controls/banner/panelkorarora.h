@@ -1,9 +1,9 @@
 #pragma once
 
-#include "common/exportakora.h"
-
 #include "common/bolsapropiedades.h"
+#include "common/controlkora.h"
 #include "common/dibujokora.h"
+#include "common/exportakora.h"
 
 #include <QFont>
 #include <QPixmap>
@@ -34,7 +34,7 @@ struct KORA_OCX_EXPORT ValoresBanner {
 // captions in their own fonts and colours (the main one with a shadow; Caption2 goes where the
 // main caption has its "&"), a background picture scaled to the panel and reduced by a
 // percentage, and a foreground picture placed on it.
-class KORA_OCX_EXPORT PanelKoraRora : public QWidget {
+class KORA_OCX_EXPORT PanelKoraRora : public QWidget, public ControlKora {
     Q_OBJECT
     Q_CLASSINFO("ProgID", "PANELKORAPYME.PanelKoraRoraCtrl.1")
     Q_CLASSINFO("Interfaz", "_DPanelKoraRora")
@@ -114,8 +114,6 @@ public:
     void setBevelInterno(int v);
     int BevelWidth() const { return bevelWidth_; }
     void setBevelWidth(int v);
-    uint ForeColor() const { return foreColor_; }
-    void setForeColor(uint v);
     int AnchoBorde() const { return anchoBorde_; }
     void setAnchoBorde(int v);
     int AnchoBarra() const { return anchoBarra_; }
@@ -165,12 +163,9 @@ public:
 
     Q_INVOKABLE void AboutBox();
     Q_INVOKABLE void MostrarPaginasPropiedades();
-    QList<PaginaPropiedadesKora*> crearPaginas(QWidget* padre);
+    QList<PaginaPropiedadesKora*> crearPaginas(QWidget* padre) override;
 
     void reiniciar();
-    BolsaPropiedades guardar();
-    void cargar(const BolsaPropiedades& bolsa);
-    void intercambio(BolsaPropiedades& bolsa);
 
     // What painting uses and the tests look at.
     int anchoMarco() const { return marco_; }
@@ -185,6 +180,10 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    static const TablaPropiedades<PanelKoraRora>& tabla();
+    void prepararCarga() override;
+    void intercambiarPropiedades(BolsaPropiedades& b) override;
+    void completarCarga() override;
     void cambio();
     void dibujarCaptions(QPainter& p, const QRect& barra);
 
@@ -192,7 +191,6 @@ private:
     int bevelExterno_ = 0;
     int bevelInterno_ = 0;
     int bevelWidth_ = 1;
-    uint foreColor_ = 0x80000012u;
     int anchoBorde_ = 0;
     int anchoBarra_ = 25;
     uint colorBarra_ = 0xFFu;

@@ -11,7 +11,7 @@
 #include "common/colorole.h"
 #include "common/manejadorventana.h"
 #include "common/navegacionkora.h"
-#include "common/teclasvirtuales.h"
+#include "teclasvirtuales.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -64,62 +64,49 @@ void BotonKora::reiniciar() {
     update();
 }
 
-BolsaPropiedades BotonKora::guardar() {
-    BolsaPropiedades b(BolsaPropiedades::Modo::Guardar);
-    intercambio(b);
-    return b;
+const TablaPropiedades<BotonKora>& BotonKora::tabla() {
+    using T = TablaPropiedades<BotonKora>;
+    // Stock properties first, then the control's own in their stored order. PosicionTexto is
+    // exchanged twice, first with the default 4 and then with 2, so a control whose data lacks it
+    // ends with 2.
+    static const T t{
+        {colorFondo<BotonKora>(),
+         colorTexto<BotonKora>(),
+         T::caption("Caption", &BotonKora::caption_),
+         T::fuente([](const BotonKora&) { return QApplication::font(); }),
+         T::habilitado(),
+         T::valor("BevelWidth", &BotonKora::bevelWidth_, 2),
+         T::valor("EstiloBoton", &BotonKora::estiloBoton_, int(BtnNormal)),
+         T::valor("MuestraFoco", &BotonKora::muestraFoco_, true),
+         T::valor("PosicionTexto", &BotonKora::posicionTexto_, int(BtnTextoAbajo)),
+         T::valor("Font3D", &BotonKora::font3D_, 0),
+         T::sistema("ForeColorDisabled", &BotonKora::foreColorDisabled_, ColorOle::TextoGris),
+         T::valor("Multilinea", &BotonKora::multilinea_, false),
+         T::valor("PosicionTexto", &BotonKora::posicionTexto_, int(BtnTextoCentro)),
+         T::valor("TeclaAccesoRapido", &BotonKora::teclaAccesoRapido_, true),
+         T::imagen("Picture", &BotonKora::picture_),
+         T::valor("PictureWidth", &BotonKora::pictureWidth_, 20),
+         T::valor("PictureHeight", &BotonKora::pictureHeight_, 20),
+         T::valor("PosicionPicture", &BotonKora::posicionPicture_, int(BtnPicSegunTexto)),
+         T::valor("HabilitarCursorAbajo", &BotonKora::habilitarCursorAbajo_, true),
+         T::valor("HabilitarCursorArriba", &BotonKora::habilitarCursorArriba_, true),
+         T::valor("HabilitarCursorIzda", &BotonKora::habilitarCursorIzda_, true),
+         T::valor("HabilitarCursorDcha", &BotonKora::habilitarCursorDcha_, true),
+         T::valor("HabilitarTab", &BotonKora::habilitarTab_, true)},
+        {T::pagina<PaginaSinCampos>(), T::pagina<PaginaImagen>()}};
+    return t;
 }
 
-void BotonKora::cargar(const BolsaPropiedades& bolsa) {
-    BolsaPropiedades b = bolsa;
-    b.setModo(BolsaPropiedades::Modo::Cargar);
-    intercambio(b);
+void BotonKora::intercambiarPropiedades(BolsaPropiedades& b) {
+    tabla().intercambiar(*this, b);
 }
 
-void BotonKora::intercambio(BolsaPropiedades& b) {
-    if (!b.cargando())
-        b.setVersion(BolsaPropiedades::Version10);
-    // Stock properties first.
-    b.intercambiar(QStringLiteral("BackColor"), backColor_, ColorOle::sistema(ColorOle::CaraBoton));
-    b.intercambiar(QStringLiteral("ForeColor"), foreColor_,
-                   ColorOle::sistema(ColorOle::TextoBoton));
-    b.intercambiar(QStringLiteral("Caption"), caption_, objectName());
-    QFont f = font();
-    b.intercambiar(QStringLiteral("Font"), f, QApplication::font());
-    bool habilitado = isEnabled();
-    b.intercambiar(QStringLiteral("Enabled"), habilitado, true);
-    // The control's own, in their stored order. PosicionTexto is exchanged twice, first with the
-    // default 4 and then with 2, so a control whose data lacks it ends with 2.
-    b.intercambiar(QStringLiteral("BevelWidth"), bevelWidth_, 2);
-    b.intercambiar(QStringLiteral("EstiloBoton"), estiloBoton_, int(BtnNormal));
-    b.intercambiar(QStringLiteral("MuestraFoco"), muestraFoco_, true);
-    b.intercambiar(QStringLiteral("PosicionTexto"), posicionTexto_, int(BtnTextoAbajo));
-    b.intercambiar(QStringLiteral("Font3D"), font3D_, 0);
-    b.intercambiar(QStringLiteral("ForeColorDisabled"), foreColorDisabled_,
-                   ColorOle::sistema(ColorOle::TextoGris));
-    b.intercambiar(QStringLiteral("Multilinea"), multilinea_, false);
-    b.intercambiar(QStringLiteral("PosicionTexto"), posicionTexto_, int(BtnTextoCentro));
-    b.intercambiar(QStringLiteral("TeclaAccesoRapido"), teclaAccesoRapido_, true);
-    QImage imagen = picture_.isNull() ? QImage() : picture_.toImage();
-    b.intercambiar(QStringLiteral("Picture"), imagen);
-    b.intercambiar(QStringLiteral("PictureWidth"), pictureWidth_, 20);
-    b.intercambiar(QStringLiteral("PictureHeight"), pictureHeight_, 20);
-    b.intercambiar(QStringLiteral("PosicionPicture"), posicionPicture_, int(BtnPicSegunTexto));
-    b.intercambiar(QStringLiteral("HabilitarCursorAbajo"), habilitarCursorAbajo_, true);
-    b.intercambiar(QStringLiteral("HabilitarCursorArriba"), habilitarCursorArriba_, true);
-    b.intercambiar(QStringLiteral("HabilitarCursorIzda"), habilitarCursorIzda_, true);
-    b.intercambiar(QStringLiteral("HabilitarCursorDcha"), habilitarCursorDcha_, true);
-    b.intercambiar(QStringLiteral("HabilitarTab"), habilitarTab_, true);
-    if (!b.cargando())
-        return;
-    setFont(f);
-    setEnabled(habilitado);
+void BotonKora::completarCarga() {
     // Stored data is normalised as the setters would.
     bevelWidth_ = std::clamp(bevelWidth_, 0, 15);
     estiloBoton_ = std::clamp(estiloBoton_, 0, 1);
     setPosicionTexto(posicionTexto_);
     setPosicionPicture(posicionPicture_);
-    picture_ = imagen.isNull() ? QPixmap() : QPixmap::fromImage(imagen);
     if (picture_.isNull())
         pictureWidth_ = pictureHeight_ = 0;
     reiniciarTransitorio();
@@ -198,21 +185,10 @@ int BotonKora::FocoSiguiente() const {
     NavegacionKora::exigirTiempoEjecucion(modoDiseno_);
     return ManejadorVentana::de(focoSiguiente_.data());
 }
-void BotonKora::setBackColor(uint v) {
-    backColor_ = v;
-    update();
-}
-void BotonKora::setForeColor(uint v) {
-    foreColor_ = v;
-    update();
-}
 void BotonKora::setCaption(const QString& v) {
     caption_ = v;
     disponer();
     update();
-}
-int BotonKora::hWnd() {
-    return ManejadorVentana::de(this);
 }
 
 // ---------------------------------------------------------------- methods
@@ -228,10 +204,10 @@ void BotonKora::MoverFoco(bool adelante) {
 }
 
 void BotonKora::MostrarPaginasPropiedades() {
-    PaginasKora::mostrar(this, crearPaginas(nullptr));
+    mostrarPaginas();
 }
 QList<PaginaPropiedadesKora*> BotonKora::crearPaginas(QWidget* padre) {
-    return {new PaginaSinCampos(this, padre), new PaginaImagen(this, padre)};
+    return tabla().crearPaginas(*this, padre);
 }
 
 // ---------------------------------------------------------------- keyboard
@@ -388,13 +364,7 @@ void BotonKora::mouseMoveEvent(QMouseEvent* e) {
         caliente_ = true;
         update();
     }
-    short botones = 0;
-    if (e->buttons() & Qt::LeftButton)
-        botones |= 1;
-    if (e->buttons() & Qt::RightButton)
-        botones |= 2;
-    if (e->buttons() & Qt::MiddleButton)
-        botones |= 4;
+    const short botones = botonesRaton(e->buttons());
     emit MouseMove(botones, estadoMayusculas(e->modifiers()), pt.x(), pt.y());
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "common/exportakora.h"
-
 #include "common/bolsapropiedades.h"
+#include "common/controlkora.h"
 #include "common/dibujokora.h"
+#include "common/exportakora.h"
 #include "disposiciontexto.h"
 #include "mnemonicoskora.h"
 
@@ -17,7 +17,7 @@ class PaginaPropiedadesKora;
 // (EstiloBoton), with keyboard navigation by arrows and Tab switches, Space and Enter under
 // MuestraFoco, and an access key from the "&" of its caption. Layout of caption and picture lives
 // in DisposicionTexto and GeometriaBoton.
-class KORA_OCX_EXPORT BotonKora : public QWidget, public ControlConMnemonico {
+class KORA_OCX_EXPORT BotonKora : public QWidget, public ControlConMnemonico, public ControlKora {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "Caption")
     Q_CLASSINFO("ProgID", "BOTONKORA.BotonKoraCtrl.1")
@@ -122,28 +122,20 @@ public:
     // Run time only: at design time they raise ErrorQVR (not supported at design time).
     int FocoAnterior() const;
     int FocoSiguiente() const;
-    uint BackColor() const { return backColor_; }
-    void setBackColor(uint v);
-    uint ForeColor() const { return foreColor_; }
-    void setForeColor(uint v);
     QString Caption() const { return caption_; }
     void setCaption(const QString& v);
-    int hWnd();
 
     Q_INVOKABLE void DoClick();
     Q_INVOKABLE void AboutBox();
     Q_INVOKABLE void MoverFoco(bool adelante);
     // Opens the control's property pages; crearPaginas() gives them (the caller owns them).
     Q_INVOKABLE void MostrarPaginasPropiedades();
-    QList<PaginaPropiedadesKora*> crearPaginas(QWidget* padre);
+    QList<PaginaPropiedadesKora*> crearPaginas(QWidget* padre) override;
 
     // --- container side
     bool modoDiseno() const { return modoDiseno_; }
     void setModoDiseno(bool v) { modoDiseno_ = v; }
     void reiniciar();
-    BolsaPropiedades guardar();
-    void cargar(const BolsaPropiedades& bolsa);
-    void intercambio(BolsaPropiedades& bolsa);
 
     // State the painting and the tests look at.
     bool Pulsado() const { return pulsado_; }
@@ -182,6 +174,9 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    static const TablaPropiedades<BotonKora>& tabla();
+    void intercambiarPropiedades(BolsaPropiedades& b) override;
+    void completarCarga() override;
     bool teclaAbajo(QKeyEvent* k);
     void teclaArriba(QKeyEvent* k);
     void caracter(int codigo);
@@ -205,8 +200,6 @@ private:
     int pictureHeight_ = 0;
     int pictureWidth_ = 0;
     QPixmap picture_;
-    uint backColor_ = 0x8000000Fu;
-    uint foreColor_ = 0x80000012u;
     QString caption_;
 
     bool modoDiseno_ = false;

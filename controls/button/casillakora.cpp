@@ -10,7 +10,7 @@
 #include "common/colorole.h"
 #include "common/manejadorventana.h"
 #include "common/navegacionkora.h"
-#include "common/teclasvirtuales.h"
+#include "teclasvirtuales.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -24,16 +24,6 @@ using namespace TeclasVirtuales;
 namespace {
 constexpr int LadoMarca = 13;
 
-short botonesDe(Qt::MouseButtons b) {
-    short r = 0;
-    if (b & Qt::LeftButton)
-        r |= 1;
-    if (b & Qt::RightButton)
-        r |= 2;
-    if (b & Qt::MiddleButton)
-        r |= 4;
-    return r;
-}
 } // namespace
 
 CasillaKora::CasillaKora(QWidget* parent) : QWidget(parent) {
@@ -76,52 +66,47 @@ void CasillaKora::reiniciar() {
     update();
 }
 
-BolsaPropiedades CasillaKora::guardar() {
-    BolsaPropiedades b(BolsaPropiedades::Modo::Guardar);
-    intercambio(b);
-    return b;
+const TablaPropiedades<CasillaKora>& CasillaKora::tabla() {
+    using T = TablaPropiedades<CasillaKora>;
+    // The three properties named after the kind (CheckAlign / OptionAlign ...).
+    const auto deTipo = [](QString (CasillaKora::*nombre)() const, auto CasillaKora::*miembro,
+                           auto porDefecto) {
+        return T::propia([nombre, miembro, porDefecto](CasillaKora& c, BolsaPropiedades& b) {
+            b.intercambiar((c.*nombre)(), c.*miembro, porDefecto);
+        });
+    };
+    static const T t{
+        {colorFondo<CasillaKora>(),
+         colorTexto<CasillaKora>(),
+         T::fuente([](const CasillaKora&) { return QApplication::font(); }),
+         T::habilitado(),
+         T::sistema("BackColorDisabled", &CasillaKora::backColorDisabled_, ColorOle::CaraBoton),
+         deTipo(&CasillaKora::nombreAlineacion, &CasillaKora::alinear_, 0),
+         T::valor("Value", &CasillaKora::value_, false),
+         T::valor("HabilitarCursorAbajo", &CasillaKora::habilitarCursorAbajo_, true),
+         T::valor("HabilitarCursorArriba", &CasillaKora::habilitarCursorArriba_, true),
+         T::valor("HabilitarCursorIzda", &CasillaKora::habilitarCursorIzda_, true),
+         T::valor("HabilitarCursorDcha", &CasillaKora::habilitarCursorDcha_, true),
+         T::valor("HabilitarEnter", &CasillaKora::habilitarEnter_, true),
+         T::valor("HabilitarTab", &CasillaKora::habilitarTab_, true),
+         T::valor("Font3D", &CasillaKora::font3D_, 0),
+         T::sistema("ForeColorDisabled", &CasillaKora::foreColorDisabled_, ColorOle::TextoGris),
+         T::valor("HAlign", &CasillaKora::hAlign_, 1),
+         T::valor("VAlign", &CasillaKora::vAlign_, 1),
+         deTipo(&CasillaKora::nombreColorFoco, &CasillaKora::colorFoco_, 0xFFFFFFu),
+         deTipo(&CasillaKora::nombreColor, &CasillaKora::color_, 0xFFFFFFu),
+         T::caption("Caption", &CasillaKora::caption_),
+         T::valor("EspecialTecla", &CasillaKora::especialTecla_, 0),
+         T::valor("EspecialValor", &CasillaKora::especialValor_, QString())},
+        {T::pagina<PaginaSinCampos>(), T::pagina<PaginaFuente>(), T::pagina<PaginaColores>()}};
+    return t;
 }
 
-void CasillaKora::cargar(const BolsaPropiedades& bolsa) {
-    BolsaPropiedades b = bolsa;
-    b.setModo(BolsaPropiedades::Modo::Cargar);
-    intercambio(b);
+void CasillaKora::intercambiarPropiedades(BolsaPropiedades& b) {
+    tabla().intercambiar(*this, b);
 }
 
-void CasillaKora::intercambio(BolsaPropiedades& b) {
-    if (!b.cargando())
-        b.setVersion(BolsaPropiedades::Version10);
-    b.intercambiar(QStringLiteral("BackColor"), backColor_, ColorOle::sistema(ColorOle::CaraBoton));
-    b.intercambiar(QStringLiteral("ForeColor"), foreColor_,
-                   ColorOle::sistema(ColorOle::TextoBoton));
-    QFont f = font();
-    b.intercambiar(QStringLiteral("Font"), f, QApplication::font());
-    bool habilitado = isEnabled();
-    b.intercambiar(QStringLiteral("Enabled"), habilitado, true);
-    b.intercambiar(QStringLiteral("BackColorDisabled"), backColorDisabled_,
-                   ColorOle::sistema(ColorOle::CaraBoton));
-    b.intercambiar(nombreAlineacion(), alinear_, 0);
-    b.intercambiar(QStringLiteral("Value"), value_, false);
-    b.intercambiar(QStringLiteral("HabilitarCursorAbajo"), habilitarCursorAbajo_, true);
-    b.intercambiar(QStringLiteral("HabilitarCursorArriba"), habilitarCursorArriba_, true);
-    b.intercambiar(QStringLiteral("HabilitarCursorIzda"), habilitarCursorIzda_, true);
-    b.intercambiar(QStringLiteral("HabilitarCursorDcha"), habilitarCursorDcha_, true);
-    b.intercambiar(QStringLiteral("HabilitarEnter"), habilitarEnter_, true);
-    b.intercambiar(QStringLiteral("HabilitarTab"), habilitarTab_, true);
-    b.intercambiar(QStringLiteral("Font3D"), font3D_, 0);
-    b.intercambiar(QStringLiteral("ForeColorDisabled"), foreColorDisabled_,
-                   ColorOle::sistema(ColorOle::TextoGris));
-    b.intercambiar(QStringLiteral("HAlign"), hAlign_, 1);
-    b.intercambiar(QStringLiteral("VAlign"), vAlign_, 1);
-    b.intercambiar(nombreColorFoco(), colorFoco_, 0xFFFFFFu);
-    b.intercambiar(nombreColor(), color_, 0xFFFFFFu);
-    b.intercambiar(QStringLiteral("Caption"), caption_, objectName());
-    b.intercambiar(QStringLiteral("EspecialTecla"), especialTecla_, 0);
-    b.intercambiar(QStringLiteral("EspecialValor"), especialValor_, QString());
-    if (!b.cargando())
-        return;
-    setFont(f);
-    setEnabled(habilitado);
+void CasillaKora::completarCarga() {
     especialValor_ = NavegacionKora::normalizarEspecialValor(especialValor_);
     reiniciarTransitorio();
     update();
@@ -165,17 +150,6 @@ int CasillaKora::FocoSiguiente() const {
     NavegacionKora::exigirTiempoEjecucion(modoDiseno_);
     return ManejadorVentana::de(focoSiguiente_.data());
 }
-void CasillaKora::setBackColor(uint v) {
-    backColor_ = v;
-    update();
-}
-void CasillaKora::setForeColor(uint v) {
-    foreColor_ = v;
-    update();
-}
-int CasillaKora::hWnd() {
-    return ManejadorVentana::de(this);
-}
 void CasillaKora::setAlineacionMarca(int v) {
     alinear_ = v;
     update();
@@ -197,11 +171,10 @@ void CasillaKora::MoverFoco(bool adelante) {
 }
 
 void CasillaKora::MostrarPaginasPropiedades() {
-    PaginasKora::mostrar(this, crearPaginas(nullptr));
+    mostrarPaginas();
 }
 QList<PaginaPropiedadesKora*> CasillaKora::crearPaginas(QWidget* padre) {
-    return {new PaginaSinCampos(this, padre), new PaginaFuente(this, padre),
-            new PaginaColores(this, padre)};
+    return tabla().crearPaginas(*this, padre);
 }
 
 // ---------------------------------------------------------------- keyboard
@@ -326,7 +299,7 @@ void CasillaKora::mousePressEvent(QMouseEvent* e) {
     const QPoint pt = e->position().toPoint();
     if (e->button() == Qt::LeftButton)
         ratonPulsado_ = true;
-    emit MouseDown(botonesDe(e->button()), estadoMayusculas(e->modifiers()), pt.x(), pt.y());
+    emit MouseDown(botonesRaton(e->button()), estadoMayusculas(e->modifiers()), pt.x(), pt.y());
 }
 
 void CasillaKora::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -337,7 +310,7 @@ void CasillaKora::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void CasillaKora::mouseMoveEvent(QMouseEvent* e) {
     const QPoint pt = e->position().toPoint();
-    emit MouseMove(botonesDe(e->buttons()), estadoMayusculas(e->modifiers()), pt.x(), pt.y());
+    emit MouseMove(botonesRaton(e->buttons()), estadoMayusculas(e->modifiers()), pt.x(), pt.y());
 }
 
 void CasillaKora::mouseReleaseEvent(QMouseEvent* e) {
@@ -348,7 +321,7 @@ void CasillaKora::mouseReleaseEvent(QMouseEvent* e) {
             clicRaton();
         ratonPulsado_ = false;
     }
-    emit MouseUp(botonesDe(e->button()), shift, pt.x(), pt.y());
+    emit MouseUp(botonesRaton(e->button()), shift, pt.x(), pt.y());
 }
 
 void CasillaKora::changeEvent(QEvent* e) {

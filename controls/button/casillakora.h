@@ -1,9 +1,9 @@
 #pragma once
 
-#include "common/exportakora.h"
-
 #include "common/bolsapropiedades.h"
+#include "common/controlkora.h"
 #include "common/dibujokora.h"
+#include "common/exportakora.h"
 #include "mnemonicoskora.h"
 
 #include <QPointer>
@@ -16,7 +16,7 @@ class PaginaPropiedadesKora;
 // focus events and the mouse. The two differ in what choosing does (toggle, or select within the
 // parent) and in the names of three properties (CheckAlign / OptionAlign ...), which each class
 // declares over the members here.
-class KORA_OCX_EXPORT CasillaKora : public QWidget, public ControlConMnemonico {
+class KORA_OCX_EXPORT CasillaKora : public QWidget, public ControlConMnemonico, public ControlKora {
     Q_OBJECT
     Q_PROPERTY(uint BackColorDisabled READ BackColorDisabled WRITE setBackColorDisabled)
     Q_PROPERTY(int Font3D READ Font3D WRITE setFont3D)
@@ -74,11 +74,6 @@ public:
     int FocoSiguiente() const;
     bool Value() const { return value_; }
     virtual void setValue(bool v) = 0;
-    uint BackColor() const { return backColor_; }
-    void setBackColor(uint v);
-    uint ForeColor() const { return foreColor_; }
-    void setForeColor(uint v);
-    int hWnd();
 
     // The properties with a name of each kind (CheckAlign / OptionAlign ...).
     int alineacionMarca() const { return alinear_; }
@@ -92,14 +87,11 @@ public:
     Q_INVOKABLE void MoverFoco(bool adelante);
     // Opens the control's property pages; crearPaginas() gives them (the caller owns them).
     Q_INVOKABLE void MostrarPaginasPropiedades();
-    QList<PaginaPropiedadesKora*> crearPaginas(QWidget* padre);
+    QList<PaginaPropiedadesKora*> crearPaginas(QWidget* padre) override;
 
     bool modoDiseno() const { return modoDiseno_; }
     void setModoDiseno(bool v) { modoDiseno_ = v; }
     void reiniciar();
-    BolsaPropiedades guardar();
-    void cargar(const BolsaPropiedades& bolsa);
-    void intercambio(BolsaPropiedades& bolsa);
 
     bool ConFoco() const { return conFoco_; }
     bool MarcaTabPropio() const { return marcaTabPropio_; }
@@ -147,6 +139,9 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    static const TablaPropiedades<CasillaKora>& tabla();
+    void intercambiarPropiedades(BolsaPropiedades& b) override;
+    void completarCarga() override;
     bool teclaAbajo(QKeyEvent* k);
     void reiniciarTransitorio();
     void dibujarMarca(QPainter& p, const QRect& r);
@@ -168,8 +163,6 @@ private:
     bool habilitarCursorIzda_ = true;
     bool habilitarCursorDcha_ = true;
     QString caption_;
-    uint backColor_ = 0x8000000Fu;
-    uint foreColor_ = 0x80000012u;
 
     bool modoDiseno_ = false;
     bool conFoco_ = false;

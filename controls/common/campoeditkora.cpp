@@ -24,16 +24,6 @@ using namespace TeclasVirtuales;
 namespace {
 using NavegacionKora::exigirTiempoEjecucion;
 
-short botonDe(Qt::MouseButtons b) {
-    short r = 0;
-    if (b & Qt::LeftButton)
-        r |= 1;
-    if (b & Qt::RightButton)
-        r |= 2;
-    if (b & Qt::MiddleButton)
-        r |= 4;
-    return r;
-}
 } // namespace
 
 CampoEditKora::CampoEditKora(const QString& seccion, const ValoresConfiguracion& integrados,
@@ -110,98 +100,84 @@ void CampoEditKora::reiniciar() {
     update();
 }
 
-BolsaPropiedades CampoEditKora::guardar() {
-    BolsaPropiedades b(BolsaPropiedades::Modo::Guardar);
-    intercambio(b);
-    return b;
+void CampoEditKora::prepararCarga() {
+    leerConfiguracion();
 }
 
-void CampoEditKora::cargar(const BolsaPropiedades& bolsa) {
-    BolsaPropiedades b = bolsa;
-    b.setModo(BolsaPropiedades::Modo::Cargar);
-    intercambio(b);
+void CampoEditKora::completarCarga() {
+    reiniciarTransitorio();
+    trasCargar();
+    update();
 }
 
-void CampoEditKora::intercambio(BolsaPropiedades& b) {
-    if (b.cargando())
-        leerConfiguracion();
-    else
-        b.setVersion(BolsaPropiedades::Version10);
-    intercambiarPropiedades(b);
-    if (b.cargando()) {
-        reiniciarTransitorio();
-        trasCargar();
-        update();
-    }
+const TablaPropiedades<CampoEditKora>& CampoEditKora::tabla() {
+    using T = TablaPropiedades<CampoEditKora>;
+    using C = CampoEditKora;
+    // Keyed by the configuration file: always written, the file gives the load default.
+    const auto delArchivo = [](const char* nombre, auto C::*miembro,
+                               auto ValoresConfiguracion::*clave) {
+        return T::siempre(nombre, miembro,
+                          [clave](const C& c) { return c.valoresConfiguracion_.*clave; });
+    };
+    static const T t{
+        {// Stock properties.
+         colorFondo<C>(), colorTexto<C>(), T::habilitado(),
+         T::fuente([](const C&) { return QApplication::font(); }),
+         delArchivo("Alineacion", &C::alineacion_, &ValoresConfiguracion::alineacion),
+         // The text field does not read it from the file: its built-in default stands.
+         T::propia([](C& c, BolsaPropiedades& b) {
+             const QString n = QStringLiteral("SentidoEdicion");
+             if (c.leeSentido_)
+                 b.intercambiarSiempre(n, c.sentidoEdicion_,
+                                       c.valoresConfiguracion_.sentidoEdicion);
+             else
+                 b.intercambiar(n, c.sentidoEdicion_, c.integrados_.sentidoEdicion);
+         }),
+         delArchivo("EfectoBorde", &C::efectoBorde_, &ValoresConfiguracion::efectoBorde),
+         delArchivo("EstiloBorde", &C::estiloBorde_, &ValoresConfiguracion::estiloBorde),
+         delArchivo("Careta", &C::careta_, &ValoresConfiguracion::careta),
+         delArchivo("CaretaAncho", &C::caretaAncho_, &ValoresConfiguracion::caretaAncho),
+         delArchivo("HabilitarEnter", &C::habilitarEnter_, &ValoresConfiguracion::habilitarEnter),
+         delArchivo("HabilitarTab", &C::habilitarTab_, &ValoresConfiguracion::habilitarTab),
+         delArchivo("HabilitarCursorArriba", &C::habilitarCursorArriba_,
+                    &ValoresConfiguracion::habilitarCursorArriba),
+         delArchivo("HabilitarCursorAbajo", &C::habilitarCursorAbajo_,
+                    &ValoresConfiguracion::habilitarCursorAbajo),
+         delArchivo("BackColorTexto", &C::backColorTexto_, &ValoresConfiguracion::colorFondoTexto),
+         delArchivo("BackColorTextoDisabled", &C::backColorTextoDisabled_,
+                    &ValoresConfiguracion::colorFondoTextoDisabled),
+         delArchivo("ForeColorDisabled", &C::foreColorDisabled_,
+                    &ValoresConfiguracion::colorTextoDisabled),
+         // Fixed defaults.
+         T::valor("BotonBusqueda", &C::botonBusqueda_, false),
+         T::imagen("BotonPicture", &C::botonPicture_),
+         T::valor("BotonPosicion", &C::botonPosicion_, 1),
+         T::valor("BotonSeparacion", &C::botonSeparacion_, 0),
+         T::valor("BotonSiempreVisible", &C::botonSiempreVisible_, false),
+         T::valor("BotonTRapida", &C::botonTRapida_, 0),
+         T::valor("BotonWidth", &C::botonWidth_, 20),
+         T::valor("BotonEscalarPicture", &C::botonEscalarPicture_, false),
+         T::valor("CursorTexto", &C::cursorTexto_, 1), T::valor("CursorBoton", &C::cursorBoton_, 0),
+         T::valor("FocusSelect", &C::focusSelect_, true),
+         T::valor("ReadOnly", &C::readOnly_, false), T::valor("EOLTab", &C::eolTab_, false),
+         T::valor("EspecialTecla", &C::especialTecla_, 0), T::propia([](C& c, BolsaPropiedades& b) {
+             b.intercambiar(QStringLiteral("EspecialValor"), c.especialValor_, QString());
+             if (b.cargando())
+                 c.setEspecialValor(c.especialValor_);
+         })},
+        {T::pagina<PaginaPersonalizar>(), T::pagina<PaginaFuente>(), T::pagina<PaginaColores>(),
+         T::pagina<PaginaImagen>()}};
+    return t;
 }
 
 void CampoEditKora::intercambiarPropiedades(BolsaPropiedades& b) {
-    const ValoresConfiguracion& v = valoresConfiguracion_;
-    // Stock properties.
-    b.intercambiar(QStringLiteral("BackColor"), backColor_, ColorOle::sistema(ColorOle::CaraBoton));
-    b.intercambiar(QStringLiteral("ForeColor"), foreColor_,
-                   ColorOle::sistema(ColorOle::TextoBoton));
-    bool habilitado = isEnabled();
-    b.intercambiar(QStringLiteral("Enabled"), habilitado, true);
-    QFont f = font();
-    b.intercambiar(QStringLiteral("Font"), f, QApplication::font());
-    if (b.cargando()) {
-        setEnabled(habilitado);
-        setFont(f);
-    }
-    // Keyed by the configuration file: always written, the file gives the load default.
-    b.intercambiarSiempre(QStringLiteral("Alineacion"), alineacion_, v.alineacion);
-    if (leeSentido_)
-        b.intercambiarSiempre(QStringLiteral("SentidoEdicion"), sentidoEdicion_, v.sentidoEdicion);
-    else
-        b.intercambiar(QStringLiteral("SentidoEdicion"), sentidoEdicion_,
-                       integrados_.sentidoEdicion);
-    b.intercambiarSiempre(QStringLiteral("EfectoBorde"), efectoBorde_, v.efectoBorde);
-    b.intercambiarSiempre(QStringLiteral("EstiloBorde"), estiloBorde_, v.estiloBorde);
-    b.intercambiarSiempre(QStringLiteral("Careta"), careta_, v.careta);
-    b.intercambiarSiempre(QStringLiteral("CaretaAncho"), caretaAncho_, v.caretaAncho);
-    b.intercambiarSiempre(QStringLiteral("HabilitarEnter"), habilitarEnter_, v.habilitarEnter);
-    b.intercambiarSiempre(QStringLiteral("HabilitarTab"), habilitarTab_, v.habilitarTab);
-    b.intercambiarSiempre(QStringLiteral("HabilitarCursorArriba"), habilitarCursorArriba_,
-                          v.habilitarCursorArriba);
-    b.intercambiarSiempre(QStringLiteral("HabilitarCursorAbajo"), habilitarCursorAbajo_,
-                          v.habilitarCursorAbajo);
-    b.intercambiarSiempre(QStringLiteral("BackColorTexto"), backColorTexto_, v.colorFondoTexto);
-    b.intercambiarSiempre(QStringLiteral("BackColorTextoDisabled"), backColorTextoDisabled_,
-                          v.colorFondoTextoDisabled);
-    b.intercambiarSiempre(QStringLiteral("ForeColorDisabled"), foreColorDisabled_,
-                          v.colorTextoDisabled);
-    // Fixed defaults.
-    b.intercambiar(QStringLiteral("BotonBusqueda"), botonBusqueda_, false);
-    QImage imagen = botonPicture_.isNull() ? QImage() : botonPicture_.toImage();
-    b.intercambiar(QStringLiteral("BotonPicture"), imagen);
-    if (b.cargando())
-        botonPicture_ = imagen.isNull() ? QPixmap() : QPixmap::fromImage(imagen);
-    b.intercambiar(QStringLiteral("BotonPosicion"), botonPosicion_, 1);
-    b.intercambiar(QStringLiteral("BotonSeparacion"), botonSeparacion_, 0);
-    b.intercambiar(QStringLiteral("BotonSiempreVisible"), botonSiempreVisible_, false);
-    b.intercambiar(QStringLiteral("BotonTRapida"), botonTRapida_, 0);
-    b.intercambiar(QStringLiteral("BotonWidth"), botonWidth_, 20);
-    b.intercambiar(QStringLiteral("BotonEscalarPicture"), botonEscalarPicture_, false);
-    b.intercambiar(QStringLiteral("CursorTexto"), cursorTexto_, 1);
-    b.intercambiar(QStringLiteral("CursorBoton"), cursorBoton_, 0);
-    b.intercambiar(QStringLiteral("FocusSelect"), focusSelect_, true);
-    b.intercambiar(QStringLiteral("ReadOnly"), readOnly_, false);
-    b.intercambiar(QStringLiteral("EOLTab"), eolTab_, false);
-    b.intercambiar(QStringLiteral("EspecialTecla"), especialTecla_, 0);
-    b.intercambiar(QStringLiteral("EspecialValor"), especialValor_, QString());
-    if (b.cargando())
-        setEspecialValor(especialValor_);
+    tabla().intercambiar(*this, b);
 }
 
 // ---------------------------------------------------------------- properties
 
 void CampoEditKora::setAlineacion(int v) {
     alineacion_ = std::clamp(v, 0, 2);
-    update();
-}
-void CampoEditKora::setBackColor(uint v) {
-    backColor_ = v;
     update();
 }
 void CampoEditKora::setBackColorTexto(uint v) {
@@ -212,16 +188,9 @@ void CampoEditKora::setBackColorTextoDisabled(uint v) {
     backColorTextoDisabled_ = v;
     update();
 }
-void CampoEditKora::setForeColor(uint v) {
-    foreColor_ = v;
-    update();
-}
 void CampoEditKora::setForeColorDisabled(uint v) {
     foreColorDisabled_ = v;
     update();
-}
-int CampoEditKora::hWnd() {
-    return ManejadorVentana::de(this);
 }
 void CampoEditKora::setEstiloBorde(int v) {
     estiloBorde_ = std::clamp(v, 0, 1);
@@ -368,8 +337,7 @@ void CampoEditKora::MostrarPaginasPropiedades() {
 }
 
 QList<PaginaPropiedadesKora*> CampoEditKora::crearPaginas(QWidget* padre) {
-    return {new PaginaPersonalizar(this, padre), new PaginaFuente(this, padre),
-            new PaginaColores(this, padre), new PaginaImagen(this, padre)};
+    return tabla().crearPaginas(*this, padre);
 }
 
 void CampoEditKora::accionEspecial() {
@@ -868,7 +836,7 @@ void CampoEditKora::mousePressEvent(QMouseEvent* e) {
         }
         emit MouseDown(1, shift, pt.x(), pt.y());
     } else if (zonaTexto_.contains(pt)) {
-        emit MouseDown(botonDe(e->button()), shift, pt.x(), pt.y());
+        emit MouseDown(botonesRaton(e->button()), shift, pt.x(), pt.y());
     }
 }
 
@@ -891,7 +859,7 @@ void CampoEditKora::mouseMoveEvent(QMouseEvent* e) {
     }
     if (e->buttons() & ~Qt::LeftButton && !zonaTexto_.contains(pt))
         return;
-    emit MouseMove(botonDe(e->buttons()), estadoMayusculas(e->modifiers()), pt.x(), pt.y());
+    emit MouseMove(botonesRaton(e->buttons()), estadoMayusculas(e->modifiers()), pt.x(), pt.y());
 }
 
 void CampoEditKora::mouseReleaseEvent(QMouseEvent* e) {
@@ -913,7 +881,7 @@ void CampoEditKora::mouseReleaseEvent(QMouseEvent* e) {
         if (rect().contains(pt))
             emit Click();
     } else if (zonaTexto_.contains(pt)) {
-        emit MouseUp(botonDe(e->button()), shift, pt.x(), pt.y());
+        emit MouseUp(botonesRaton(e->button()), shift, pt.x(), pt.y());
     }
 }
 
@@ -921,7 +889,8 @@ void CampoEditKora::mouseDoubleClickEvent(QMouseEvent* e) {
     const QPoint pt = e->position().toPoint();
     if (e->button() != Qt::LeftButton) {
         if (zonaTexto_.contains(pt))
-            emit MouseDown(botonDe(e->button()), estadoMayusculas(e->modifiers()), pt.x(), pt.y());
+            emit MouseDown(botonesRaton(e->button()), estadoMayusculas(e->modifiers()), pt.x(),
+                           pt.y());
         return;
     }
     if (botonBusqueda_ && zonaBoton_.contains(pt) && botonVisible()) {

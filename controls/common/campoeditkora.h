@@ -4,6 +4,7 @@
 
 #include "bolsapropiedades.h"
 #include "configuracionkora.h"
+#include "controlkora.h"
 #include "dibujokora.h"
 #include "seleccionkora.h"
 
@@ -42,7 +43,7 @@ class PaginaPropiedadesKora;
 //     system's names; the shared ones are declared here. A host drives every member by name.
 //  5. List the kind's pages in crearPaginas() (the base gives "Personalizar" and the stock pages).
 // A test double of the smallest such kind is in the framework's tests (test_campoedit.cpp).
-class KORA_OCX_EXPORT CampoEditKora : public QWidget {
+class KORA_OCX_EXPORT CampoEditKora : public QWidget, public ControlKora {
     Q_OBJECT
     Q_PROPERTY(int Alineacion READ Alineacion WRITE setAlineacion)
     Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)
@@ -92,17 +93,12 @@ public:
     // --- shared properties
     int Alineacion() const { return alineacion_; }
     void setAlineacion(int v);
-    uint BackColor() const { return backColor_; }
-    void setBackColor(uint v);
     uint BackColorTexto() const { return backColorTexto_; }
     void setBackColorTexto(uint v);
     uint BackColorTextoDisabled() const { return backColorTextoDisabled_; }
     void setBackColorTextoDisabled(uint v);
-    uint ForeColor() const { return foreColor_; }
-    void setForeColor(uint v);
     uint ForeColorDisabled() const { return foreColorDisabled_; }
     void setForeColorDisabled(uint v);
-    int hWnd();
     int EstiloBorde() const { return estiloBorde_; }
     void setEstiloBorde(int v);
     int EfectoBorde() const { return efectoBorde_; }
@@ -174,17 +170,14 @@ public:
     void setModoDiseno(bool v);
     // A new control: defaults, with the configuration file's values for the keyed properties.
     void reiniciar();
-    // The stored settings of the control, and loading them back (reading the file first).
-    BolsaPropiedades guardar();
-    void cargar(const BolsaPropiedades& bolsa);
-    void intercambio(BolsaPropiedades& bolsa);
+    // guardar(), cargar() and intercambio() come from ControlKora; a load reads the file first.
 
     QString seccionConfiguracion() const { return seccion_; }
     bool leeSentidoEdicion() const { return leeSentido_; }
     const ValoresConfiguracion& valoresConfiguracion() const { return valoresConfiguracion_; }
     // The pages the designer shows for this control: "Personalizar", then the stock font, colour
     // and picture pages (PaginaFuente, PaginaColores, PaginaImagen); the caller owns them.
-    virtual QList<PaginaPropiedadesKora*> crearPaginas(QWidget* padre);
+    QList<PaginaPropiedadesKora*> crearPaginas(QWidget* padre) override;
     virtual QString nombreControl() const = 0;
 
     // State the painting and the tests look at.
@@ -253,7 +246,7 @@ protected:
     virtual bool portapapelesHabilitado() const { return true; }
     virtual void reiniciarPropiedadesCampo() {}
     // Exchanges the shared properties; the kinds call it and then exchange their own.
-    virtual void intercambiarPropiedades(BolsaPropiedades& bolsa);
+    void intercambiarPropiedades(BolsaPropiedades& bolsa) override;
     virtual void trasCargar() {}
     virtual void dibujarTexto(QPainter& p, const QRect& zona);
     // The selected characters of the shown string.
@@ -289,6 +282,9 @@ protected:
     bool focoSiguienteCeroSiPadre_ = false;
 
 private:
+    static const TablaPropiedades<CampoEditKora>& tabla();
+    void prepararCarga() override;
+    void completarCarga() override;
     bool filtrarTeclaAbajo(QKeyEvent* k);
     void procesarCaracter(int codigo);
     void leerConfiguracion();
@@ -304,10 +300,8 @@ private:
     ValoresConfiguracion valoresConfiguracion_;
 
     int alineacion_ = 0;
-    uint backColor_ = 0x8000000Fu;
     uint backColorTexto_ = 0x80000005u;
     uint backColorTextoDisabled_ = 0x8000000Fu;
-    uint foreColor_ = 0x80000012u;
     uint foreColorDisabled_ = 0x80000011u;
     int estiloBorde_ = 1;
     int efectoBorde_ = 1;

@@ -40,6 +40,25 @@ void DibujoKora::anillo(QPainter& p, const QRect& r, const QColor& ai, const QCo
     p.restore();
 }
 
+void DibujoKora::bisel(QPainter& p, QRect& r, int tipo, int ancho, const ColoresSistema& c) {
+    if (tipo != 1 && tipo != 2)
+        return;
+    for (int i = 0; i < ancho; ++i) {
+        if (tipo == 1)
+            anillo(p, r, c.sombra, c.brillo);
+        else
+            anillo(p, r, c.brillo, c.sombra);
+        r.adjust(1, 1, -1, -1);
+    }
+}
+
+void DibujoKora::banda(QPainter& p, QRect& r, int ancho, const QColor& color) {
+    for (int i = 0; i < ancho; ++i) {
+        anillo(p, r, color, color);
+        r.adjust(1, 1, -1, -1);
+    }
+}
+
 QRect DibujoKora::dibujarBorde(QPainter& p, QRect r, int efecto, int estilo,
                                const ColoresSistema& c) {
     const bool simple = estilo == KoraComun::BordeSimple;

@@ -33,6 +33,11 @@ int altoNecesario(const QFont& fuente, int efectoBorde, int estiloBorde);
 
 // One ring of one pixel: top and left in `arribaIzquierda`, bottom and right in `abajoDerecha`.
 void anillo(QPainter& p, const QRect& r, const QColor& arribaIzquierda, const QColor& abajoDerecha);
+// The panels' frame pieces, drawn from the outside in; `r` shrinks by what was drawn. A bevel is
+// `ancho` rings, sunken (tipo 1) or raised (tipo 2; any other tipo draws nothing); a band is
+// `ancho` rings of one colour.
+void bisel(QPainter& p, QRect& r, int tipo, int ancho, const ColoresSistema& c);
+void banda(QPainter& p, QRect& r, int ancho, const QColor& color);
 // The rings of an edit field's border in r; returns what remains inside them (ZonaTexto).
 QRect dibujarBorde(QPainter& p, QRect r, int efectoBorde, int estiloBorde, const ColoresSistema& c);
 

@@ -1,23 +1,13 @@
 #include "datekora.h"
 
-#include "common/teclasvirtuales.h"
-#include "errorqvr.h"
+#include "teclasvirtuales.h"
 
 #include <QFocusEvent>
 #include <QMouseEvent>
 
 using namespace TeclasVirtuales;
 
-namespace {
-ValoresConfiguracion integradosFecha() {
-    ValoresConfiguracion v;
-    v.alineacion = 1; // centred
-    return v;
-}
-} // namespace
-
-DateKora::DateKora(QWidget* parent)
-    : CampoEditKora(ConfiguracionKora::SeccionFecha, integradosFecha(), true, parent) {
+DateKora::DateKora(QWidget* parent) : CampoMascaraKora(ConfiguracionKora::SeccionFecha, parent) {
     reiniciar();
 }
 
@@ -26,16 +16,13 @@ QDate DateKora::hoy() {
 }
 
 void DateKora::reiniciarPropiedadesCampo() {
-    copyPaste_ = true;
-    rellenarSiVacio_ = true;
+    CampoMascaraKora::reiniciarPropiedadesCampo();
     volviendo_ = false;
     modelo_ = ModeloFecha{};
 }
 
 void DateKora::intercambiarPropiedades(BolsaPropiedades& b) {
-    CampoEditKora::intercambiarPropiedades(b);
-    b.intercambiar(QStringLiteral("CopyPaste"), copyPaste_, true);
-    b.intercambiar(QStringLiteral("RellenarSiVacio"), rellenarSiVacio_, true);
+    CampoMascaraKora::intercambiarPropiedades(b);
     int anio = modelo_.formatoAnio();
     int mes = modelo_.formatoMes();
     int dia = modelo_.formatoDia();
@@ -65,18 +52,6 @@ void DateKora::intercambiarPropiedades(BolsaPropiedades& b) {
 
 // ---------------------------------------------------------------- properties
 
-void DateKora::setRelleno(const QString& v) {
-    if (!modelo_.setRelleno(v))
-        throw ErrorQVR(NumError::ValorPropiedadNoValido);
-    update();
-}
-
-void DateKora::setSepFecha(const QString& v) {
-    if (!modelo_.setSeparador(v))
-        throw ErrorQVR(NumError::ValorPropiedadNoValido);
-    update();
-}
-
 void DateKora::setText(const QString& v) {
     if (modelo_.setTexto(v, hoy()))
         update();
@@ -99,75 +74,8 @@ void DateKora::setFormatoFecha(int v) {
         update();
 }
 
-QString DateKora::SelText() const {
-    // The selection runs over the string being typed; without focus over the stored text in its
-    // editing form, which has the same positions.
-    const QString base = EnEdicion() ? modelo_.edicion() : modelo_.textoPropiedad();
-    return base.mid(modelo_.sel.SelInicio, modelo_.sel.longitud());
-}
-
-bool DateKora::EsVacio() const {
-    return modelo_.esVacia(EnEdicion() ? modelo_.edicion() : modelo_.texto());
-}
-
-bool DateKora::EsValido() const {
-    const QString& t = EnEdicion() ? modelo_.edicion() : modelo_.texto();
-    return !modelo_.esVacia(t) && modelo_.esFechaValida(t, hoy());
-}
-
-QString DateKora::textoMostrado() const {
-    return EnEdicion() ? modelo_.edicion() : modelo_.visualizacion();
-}
-
-int DateKora::largoTexto() const {
-    // The selection runs over the editing form, whose positions are those of the stored text.
-    return static_cast<int>(EnEdicion() ? modelo_.edicion().size()
-                                        : modelo_.textoPropiedad().size());
-}
-
-void DateKora::escribirSelStart(int v) {
-    const int largo = largoTexto();
-    modelo_.sel.colapsar(std::clamp(v, 0, largo));
-}
-
-void DateKora::escribirSelLength(int v) {
-    const int largo = largoTexto();
-    const int inicio = modelo_.sel.SelInicio;
-    modelo_.sel.seleccionar(inicio, std::clamp(inicio + v, inicio, largo));
-}
-
-// ---------------------------------------------------------------- editing
-
-bool DateKora::editarCaracter(int codigo) {
-    modelo_.readOnly = ReadOnly();
-    const bool cambio = modelo_.editar(codigo);
-    update(); // the separator key moves the caret without a change
-    return cambio;
-}
-
-bool DateKora::pegarTexto(const QString& texto) {
-    modelo_.readOnly = ReadOnly();
-    const bool cambio = modelo_.pegar(texto);
-    update();
-    return cambio;
-}
-
-bool DateKora::borrarSeleccion() {
-    modelo_.readOnly = ReadOnly();
-    return modelo_.borrarSeleccion();
-}
-
 bool DateKora::teclaCampo(int codigo, short shift) {
-    const bool conShift = shift & BitShift;
     switch (codigo) {
-    case VK_LEFT:
-        modelo_.izquierda(conShift);
-        update();
-        return true;
-    case VK_RIGHT:
-        modelo_.derecha(conShift);
-        update();
-        return true;
     case 'D':
     case 'U':
         if (shift & BitCtrl)
@@ -179,12 +87,8 @@ bool DateKora::teclaCampo(int codigo, short shift) {
             MoverFoco(false);
         return true;
     default:
-        return CampoEditKora::teclaCampo(codigo, shift);
+        return CampoMascaraKora::teclaCampo(codigo, shift);
     }
-}
-
-bool DateKora::campoLleno() const {
-    return EnEdicion() && modelo_.sel.caret() == modelo_.edicion().size();
 }
 
 // ---------------------------------------------------------------- focus
@@ -194,7 +98,7 @@ void DateKora::alRecibirFoco() {
         volviendo_ = false; // content and caret stay as the user left them
         return;
     }
-    modelo_.entrar(FocusSelect());
+    CampoMascaraKora::alRecibirFoco();
 }
 
 void DateKora::focusOutEvent(QFocusEvent* e) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/exportakora.h"
-
 #include "common/campoeditkora.h"
+#include "common/campomascarakora.h"
+#include "common/exportakora.h"
 #include "modelofecha.h"
 
 // DateKora: the library's date entry field. A fixed mask of day, month and year typed in
@@ -10,7 +10,7 @@
 // of it through ValidarFecha and may keep the user in the field), shown without focus in its
 // display format, and able to fill an empty field with today's date. Side button, border, caret
 // and navigation come from CampoEditKora; the editing rules live in ModeloFecha.
-class KORA_OCX_EXPORT DateKora : public CampoEditKora {
+class KORA_OCX_EXPORT DateKora : public CampoMascaraKora {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "Text")
     Q_CLASSINFO("ProgID", "DATEKORA.DateKoraCtrl.1")
@@ -61,16 +61,8 @@ public:
 
     Q_INVOKABLE explicit DateKora(QWidget* parent = nullptr);
 
-    bool CopyPaste() const { return copyPaste_; }
-    void setCopyPaste(bool v) { copyPaste_ = v; }
-    QString Relleno() const { return QString(modelo_.relleno()); }
-    void setRelleno(const QString& v);
     QString SepFecha() const { return QString(modelo_.separador()); }
-    void setSepFecha(const QString& v);
-    bool RellenarSiVacio() const { return rellenarSiVacio_; }
-    void setRellenarSiVacio(bool v) { rellenarSiVacio_ = v; }
-    // The editing form of the stored text, focus or not.
-    QString Text() const { return modelo_.textoPropiedad(); }
+    void setSepFecha(const QString& v) { ponerSeparador(v); }
     void setText(const QString& v);
     int FormatoAnio() const { return modelo_.formatoAnio(); }
     void setFormatoAnio(int v);
@@ -81,10 +73,6 @@ public:
     int FormatoFecha() const { return modelo_.formatoFecha(); }
     void setFormatoFecha(int v);
 
-    Q_INVOKABLE QString SelText() const;
-    Q_INVOKABLE bool EsVacio() const;
-    Q_INVOKABLE bool EsValido() const;
-
     const ModeloFecha& modelo() const { return modelo_; }
     QString nombreControl() const override { return QStringLiteral("DateKora"); }
 
@@ -94,34 +82,22 @@ signals:
     void ValidarFecha(short Estado, int& PerderFoco);
 
 protected:
-    SeleccionKora& seleccion() override { return modelo_.sel; }
-    const SeleccionKora& seleccion() const override { return modelo_.sel; }
-    QString textoMostrado() const override;
-    QString textoSeleccionado() const override { return modelo_.seleccionado(); }
-    bool editarCaracter(int codigo) override;
-    bool pegarTexto(const QString& texto) override;
-    bool borrarSeleccion() override;
+    ModeloMascara& mascara() override { return modelo_; }
+    const ModeloMascara& mascara() const override { return modelo_; }
+    bool esValida(const QString& t) const override { return modelo_.esFechaValida(t, hoy()); }
+    QString visualizacion() const override { return modelo_.visualizacion(); }
     bool teclaCampo(int codigo, short shift) override;
-    bool campoLleno() const override;
-    void escribirSelStart(int v) override;
-    void escribirSelLength(int v) override;
     void alRecibirFoco() override;
     bool antesDePerderFoco() override;
     void alPerderFoco() override;
-    bool consumeTeclaRapida() const override { return false; }
-    bool consumeTeclaEspecial() const override { return false; }
-    bool portapapelesHabilitado() const override { return copyPaste_; }
     void reiniciarPropiedadesCampo() override;
     void intercambiarPropiedades(BolsaPropiedades& bolsa) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
-    int largoTexto() const;
     static QDate hoy();
 
     ModeloFecha modelo_;
-    bool copyPaste_ = true;
-    bool rellenarSiVacio_ = true;
     bool volviendo_ = false; // the focus comes back after a refused ValidarFecha
 };

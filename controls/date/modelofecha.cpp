@@ -4,11 +4,8 @@
 #include <algorithm>
 
 namespace {
-bool esDigito(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
 bool todoDigitos(const QString& s) {
-    return std::all_of(s.begin(), s.end(), esDigito);
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 QString rellenarIzquierda(const QString& s, int ancho) {
     return s.size() >= ancho ? s : QString(ancho - s.size(), u'0') + s;
@@ -238,28 +235,6 @@ bool ModeloFecha::setFormatoAnio(int v) {
     return cambiarFormato(formatoAnio_, v, 2);
 }
 
-bool ModeloFecha::setRelleno(const QString& v) {
-    return setCaracteres(v, QString(separador_));
-}
-
-bool ModeloFecha::setSeparador(const QString& v) {
-    return setCaracteres(QString(relleno_), v);
-}
-
-bool ModeloFecha::setCaracteres(const QString& relleno, const QString& separador) {
-    const QChar r = relleno.isEmpty() ? QChar(u'_') : relleno.at(0);
-    const QChar s = separador.isEmpty() ? QChar(u'/') : separador.at(0);
-    if (esDigito(r) || esDigito(s) || r == s)
-        return false;
-    // Character by character, so that the two may trade places.
-    for (QString* t : {&texto_, &edicion_})
-        for (QChar& c : *t)
-            c = c == relleno_ ? r : c == separador_ ? s : c;
-    relleno_ = r;
-    separador_ = s;
-    return true;
-}
-
 // ---------------------------------------------------------------- content
 
 bool ModeloFecha::setTexto(const QString& t, const QDate& hoy) {
@@ -272,17 +247,6 @@ bool ModeloFecha::setTexto(const QString& t, const QDate& hoy) {
     edicion_ = formaEdicion(texto_);
     sel.colapsar(0);
     return true;
-}
-
-void ModeloFecha::entrar(bool focusSelect) {
-    edicion_ = formaEdicion(texto_);
-    const int largo = static_cast<int>(edicion_.size());
-    if (esVacia(edicion_))
-        sel.colapsar(0);
-    else if (focusSelect)
-        sel.seleccionar(0, largo);
-    else
-        sel.colapsar(std::min(sel.SelInicio, largo));
 }
 
 int ModeloFecha::estado(const QDate& hoy) const {
@@ -307,141 +271,4 @@ void ModeloFecha::trasCargar(const QDate& hoy) {
         texto_ = mascaraVacia();
     edicion_ = formaEdicion(texto_);
     sel = SeleccionKora{};
-}
-
-// ---------------------------------------------------------------- editing
-
-bool ModeloFecha::probar(int c) const {
-    if (readOnly)
-        return false;
-    const bool hay = sel.haySeleccion();
-    const int largo = static_cast<int>(edicion_.size());
-    if (c == Retroceso)
-        return hay || sel.caret() > 0;
-    if (c == u'/' || c == separador_.unicode())
-        return true;
-    if (c == Suprimir || (c >= u'0' && c <= u'9'))
-        return hay || sel.caret() < largo;
-    return false;
-}
-
-void ModeloFecha::limpiarSeleccion() {
-    for (int i = sel.SelInicio; i < sel.SelFin && i < edicion_.size(); ++i)
-        if (edicion_.at(i) != separador_)
-            edicion_[i] = relleno_;
-    sel.colapsar(sel.SelInicio);
-}
-
-void ModeloFecha::desplazarDesde(int pos) {
-    // Every following digit position takes the next one's character; separators stay.
-    QList<int> posiciones;
-    for (int i = pos; i < edicion_.size(); ++i)
-        if (edicion_.at(i) != separador_)
-            posiciones << i;
-    for (qsizetype k = 0; k + 1 < posiciones.size(); ++k)
-        edicion_[posiciones[k]] = edicion_.at(posiciones[k + 1]);
-    if (!posiciones.isEmpty())
-        edicion_[posiciones.last()] = relleno_;
-}
-
-bool ModeloFecha::editar(int c) {
-    if (!probar(c))
-        return false;
-    const int largo = static_cast<int>(edicion_.size());
-    if (c == u'/' || c == separador_.unicode()) {
-        // Jump to the next field; nothing changes.
-        const qsizetype s = edicion_.indexOf(separador_, sel.caret());
-        sel.colapsar(s < 0 ? 0 : static_cast<int>(s) + 1);
-        return false;
-    }
-    if (c == Retroceso || c == Suprimir) {
-        if (sel.haySeleccion()) {
-            limpiarSeleccion();
-            return true;
-        }
-        int pos = sel.caret();
-        if (c == Retroceso) {
-            if (pos >= largo) {
-                edicion_[largo - 1] = relleno_;
-                sel.colapsar(largo - 1);
-                return true;
-            }
-            --pos;
-            if (pos > 0 && edicion_.at(pos) == separador_)
-                --pos;
-        } else if (edicion_.at(pos) == separador_) {
-            ++pos;
-        }
-        desplazarDesde(pos);
-        sel.colapsar(pos);
-        return true;
-    }
-    // A digit overwrites.
-    if (sel.haySeleccion())
-        limpiarSeleccion();
-    int pos = sel.caret();
-    while (pos < largo && edicion_.at(pos) == separador_)
-        ++pos;
-    if (pos >= largo)
-        return false;
-    edicion_[pos] = QChar(static_cast<char16_t>(c));
-    ++pos;
-    if (pos < largo && edicion_.at(pos) == separador_)
-        ++pos;
-    sel.colapsar(pos);
-    return true;
-}
-
-bool ModeloFecha::pegar(const QString& portapapeles) {
-    if (readOnly)
-        return false;
-    const int largo = static_cast<int>(edicion_.size());
-    int pos = sel.caret();
-    bool cambio = false;
-    for (qsizetype i = 0; i < portapapeles.size() && pos < largo;) {
-        const QChar ch = portapapeles.at(i);
-        const QChar destino = edicion_.at(pos);
-        if (destino == separador_) {
-            // A digit belongs in the next digit position; any other character stands for the
-            // separator. So "12052004" and "12-05-2004" both paste as 12/05/2004.
-            if (!esDigito(ch) && ch != relleno_)
-                ++i;
-            ++pos;
-        } else if (!esDigito(ch) && ch != relleno_) {
-            ++i;
-        } else if (!esDigito(destino) && destino != relleno_) {
-            ++pos;
-        } else {
-            edicion_[pos] = ch;
-            cambio = true;
-            ++i;
-            ++pos;
-        }
-    }
-    sel.colapsar(pos);
-    return cambio;
-}
-
-bool ModeloFecha::borrarSeleccion() {
-    if (readOnly || !sel.haySeleccion())
-        return false;
-    limpiarSeleccion();
-    return true;
-}
-
-void ModeloFecha::izquierda(bool extender) {
-    int pos = sel.caret() - 1;
-    if (pos > 0 && pos < edicion_.size() && edicion_.at(pos) == separador_)
-        --pos;
-    pos = std::max(pos, 0);
-    extender ? sel.extenderA(pos) : sel.colapsar(pos);
-}
-
-void ModeloFecha::derecha(bool extender) {
-    const int largo = static_cast<int>(edicion_.size());
-    int pos = sel.caret() + 1;
-    if (pos < largo && edicion_.at(pos) == separador_)
-        ++pos;
-    pos = std::min(pos, largo);
-    extender ? sel.extenderA(pos) : sel.colapsar(pos);
 }

@@ -3,25 +3,12 @@
 #include "button/paginasincampos.h"
 #include "common/acercadekora.h"
 #include "common/colorole.h"
-#include "common/teclasvirtuales.h"
 #include "module/registrocontroles.h"
+#include "teclasvirtuales.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-
-namespace {
-short botonDe(Qt::MouseButtons b) {
-    short r = 0;
-    if (b & Qt::LeftButton)
-        r |= 1;
-    if (b & Qt::RightButton)
-        r |= 2;
-    if (b & Qt::MiddleButton)
-        r |= 4;
-    return r;
-}
-} // namespace
 
 FrameKora::FrameKora(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
@@ -41,41 +28,31 @@ void FrameKora::reiniciar() {
     setEnabledKora(true);
 }
 
-BolsaPropiedades FrameKora::guardar() {
-    BolsaPropiedades b(BolsaPropiedades::Modo::Guardar);
-    intercambio(b);
-    return b;
+const TablaPropiedades<FrameKora>& FrameKora::tabla() {
+    using T = TablaPropiedades<FrameKora>;
+    static const T t{
+        {colorFondo<FrameKora>(), colorTexto<FrameKora>(),
+         T::fuente([](const FrameKora&) { return QApplication::font(); }),
+         T::valor("AlineacionTexto", &FrameKora::alineacionTexto_, 0),
+         T::valor("PosicionTexto", &FrameKora::posicionTexto_, int(FrmSobreBorde)),
+         T::valor("Texto3D", &FrameKora::font3D_, 0),
+         T::sistema("ForeColorDisabled", &FrameKora::foreColorDisabled_, ColorOle::TextoGris),
+         T::caption("Caption", &FrameKora::caption_),
+         // The stored state; the widget follows it in completarCarga().
+         T::valor("Enabled", &FrameKora::enabled_, true)},
+        {T::pagina<PaginaSinCampos>()}};
+    return t;
 }
 
-void FrameKora::cargar(const BolsaPropiedades& bolsa) {
-    BolsaPropiedades b = bolsa;
-    b.setModo(BolsaPropiedades::Modo::Cargar);
-    intercambio(b);
+void FrameKora::intercambiarPropiedades(BolsaPropiedades& b) {
+    tabla().intercambiar(*this, b);
 }
 
-void FrameKora::intercambio(BolsaPropiedades& b) {
-    if (!b.cargando())
-        b.setVersion(BolsaPropiedades::Version10);
-    b.intercambiar(QStringLiteral("BackColor"), backColor_, ColorOle::sistema(ColorOle::CaraBoton));
-    b.intercambiar(QStringLiteral("ForeColor"), foreColor_,
-                   ColorOle::sistema(ColorOle::TextoBoton));
-    QFont f = font();
-    b.intercambiar(QStringLiteral("Font"), f, QApplication::font());
-    b.intercambiar(QStringLiteral("AlineacionTexto"), alineacionTexto_, 0);
-    b.intercambiar(QStringLiteral("PosicionTexto"), posicionTexto_, int(FrmSobreBorde));
-    b.intercambiar(QStringLiteral("Texto3D"), font3D_, 0);
-    b.intercambiar(QStringLiteral("ForeColorDisabled"), foreColorDisabled_,
-                   ColorOle::sistema(ColorOle::TextoGris));
-    b.intercambiar(QStringLiteral("Caption"), caption_, objectName());
-    bool habilitado = enabled_;
-    b.intercambiar(QStringLiteral("Enabled"), habilitado, true);
-    if (!b.cargando())
-        return;
-    setFont(f);
+void FrameKora::completarCarga() {
     setAlineacionTexto(alineacionTexto_);
     setPosicionTexto(posicionTexto_);
     colores_ = DibujoKora::ColoresSistema::actuales();
-    setEnabledKora(habilitado);
+    setEnabledKora(enabled_);
 }
 
 void FrameKora::setAlineacionTexto(int v) {
@@ -107,14 +84,6 @@ void FrameKora::setModoDiseno(bool v) {
     modoDiseno_ = v;
     setEnabledKora(enabled_);
 }
-void FrameKora::setBackColor(uint v) {
-    backColor_ = v;
-    update();
-}
-void FrameKora::setForeColor(uint v) {
-    foreColor_ = v;
-    update();
-}
 
 void FrameKora::DoClick() {
     emit Click();
@@ -126,28 +95,28 @@ void FrameKora::AboutBox() {
     AcercaDeKora::mostrar(QStringLiteral("FrameKora"));
 }
 void FrameKora::MostrarPaginasPropiedades() {
-    PaginasKora::mostrar(this, crearPaginas(nullptr));
+    mostrarPaginas();
 }
 QList<PaginaPropiedadesKora*> FrameKora::crearPaginas(QWidget* padre) {
-    return {new PaginaSinCampos(this, padre)};
+    return tabla().crearPaginas(*this, padre);
 }
 
 // ---------------------------------------------------------------- mouse
 
 void FrameKora::mousePressEvent(QMouseEvent* e) {
     const QPoint pt = e->position().toPoint();
-    emit MouseDown(botonDe(e->button()), TeclasVirtuales::estadoMayusculas(e->modifiers()), pt.x(),
-                   pt.y());
+    emit MouseDown(TeclasVirtuales::botonesRaton(e->button()),
+                   TeclasVirtuales::estadoMayusculas(e->modifiers()), pt.x(), pt.y());
 }
 void FrameKora::mouseMoveEvent(QMouseEvent* e) {
     const QPoint pt = e->position().toPoint();
-    emit MouseMove(botonDe(e->buttons()), TeclasVirtuales::estadoMayusculas(e->modifiers()), pt.x(),
-                   pt.y());
+    emit MouseMove(TeclasVirtuales::botonesRaton(e->buttons()),
+                   TeclasVirtuales::estadoMayusculas(e->modifiers()), pt.x(), pt.y());
 }
 void FrameKora::mouseReleaseEvent(QMouseEvent* e) {
     const QPoint pt = e->position().toPoint();
-    emit MouseUp(botonDe(e->button()), TeclasVirtuales::estadoMayusculas(e->modifiers()), pt.x(),
-                 pt.y());
+    emit MouseUp(TeclasVirtuales::botonesRaton(e->button()),
+                 TeclasVirtuales::estadoMayusculas(e->modifiers()), pt.x(), pt.y());
     if (e->button() == Qt::LeftButton)
         emit Click();
 }

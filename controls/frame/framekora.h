@@ -1,9 +1,9 @@
 #pragma once
 
-#include "common/exportakora.h"
-
 #include "common/bolsapropiedades.h"
+#include "common/controlkora.h"
 #include "common/dibujokora.h"
+#include "common/exportakora.h"
 
 #include <QWidget>
 
@@ -11,7 +11,7 @@ class PaginaPropiedadesKora;
 
 // FrameKora: a group frame. An etched rectangle with the caption on one of its edges (outside
 // the line, over it, or inside), rotated on the left and right edges.
-class KORA_OCX_EXPORT FrameKora : public QWidget {
+class KORA_OCX_EXPORT FrameKora : public QWidget, public ControlKora {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "Caption")
     Q_CLASSINFO("ProgID", "FRAMEKORA.FrameKoraCtrl.1")
@@ -67,23 +67,16 @@ public:
     void setCaption(const QString& v);
     bool Enabled() const { return enabled_; }
     void setEnabledKora(bool v);
-    uint BackColor() const { return backColor_; }
-    void setBackColor(uint v);
-    uint ForeColor() const { return foreColor_; }
-    void setForeColor(uint v);
 
     Q_INVOKABLE void DoClick();
     Q_INVOKABLE void Refresh();
     Q_INVOKABLE void AboutBox();
     Q_INVOKABLE void MostrarPaginasPropiedades();
-    QList<PaginaPropiedadesKora*> crearPaginas(QWidget* padre);
+    QList<PaginaPropiedadesKora*> crearPaginas(QWidget* padre) override;
 
     bool modoDiseno() const { return modoDiseno_; }
     void setModoDiseno(bool v);
     void reiniciar();
-    BolsaPropiedades guardar();
-    void cargar(const BolsaPropiedades& bolsa);
-    void intercambio(BolsaPropiedades& bolsa);
 
     // Geometry of the last paint: the shadow rectangle of the etched line and the caption's box.
     QRect rectLinea() const;
@@ -105,6 +98,9 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    static const TablaPropiedades<FrameKora>& tabla();
+    void intercambiarPropiedades(BolsaPropiedades& b) override;
+    void completarCarga() override;
     QString captionMostrado() const;
     // 0 top, 1 bottom, 2 left, 3 right.
     int borde() const { return alineacionTexto_ / 3; }
@@ -115,8 +111,6 @@ private:
     int posicionTexto_ = FrmSobreBorde;
     QString caption_;
     bool enabled_ = true;
-    uint backColor_ = 0x8000000Fu;
-    uint foreColor_ = 0x80000012u;
     bool modoDiseno_ = false;
     DibujoKora::ColoresSistema colores_;
 };

@@ -1,7 +1,7 @@
 #include "numkora.h"
 
-#include "common/teclasvirtuales.h"
 #include "errorqvr.h"
+#include "teclasvirtuales.h"
 
 using namespace TeclasVirtuales;
 

@@ -1,37 +1,47 @@
 #include "animacionpanel.h"
 
-#include <QSocketNotifier>
+#include <QAbstractEventDispatcher>
+#include <QObject>
+#include <QThread>
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstdint>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 AnimacionPanel::AnimacionPanel(QObject* contexto, std::function<void()> paso)
     : paso_(std::move(paso)) {
-    descriptor_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (descriptor_ >= 0) {
-        notificador_ = new QSocketNotifier(descriptor_, QSocketNotifier::Read, contexto);
-        QObject::connect(notificador_, &QSocketNotifier::activated, contexto, [this] { aviso(); });
+    if (contexto) {
+        receptor_ = std::make_unique<QObject>();
+        receptor_->moveToThread(contexto->thread());
     }
 }
 
 AnimacionPanel::~AnimacionPanel() {
     detener();
-    delete notificador_;
-    if (descriptor_ >= 0)
-        ::close(descriptor_);
+    // Deleting the receiver drops the calls still queued to it.
 }
 
-void AnimacionPanel::iniciar() {
-    if (hilo_.joinable() || descriptor_ < 0)
-        return;
-    {
-        std::lock_guard<std::mutex> l(mutex_);
-        parar_ = false;
+QString AnimacionPanel::fallo() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    return fallo_;
+}
+
+bool AnimacionPanel::iniciar() {
+    if (hilo_.joinable())
+        return true;
+    std::lock_guard<std::mutex> l(mutex_);
+    if (!receptor_) {
+        fallo_ = QStringLiteral("La animación no tiene un control al que avisar.");
+        return false;
     }
+    if (!receptor_->thread() || !QAbstractEventDispatcher::instance(receptor_->thread())) {
+        fallo_ = QStringLiteral("La animación no puede avisar al control: su hilo no atiende "
+                                "eventos.");
+        return false;
+    }
+    fallo_.clear();
+    parar_ = false;
+    pendiente_ = false;
     hilo_ = std::thread([this] { trabajar(); });
+    return true;
 }
 
 void AnimacionPanel::detener() {
@@ -43,32 +53,34 @@ void AnimacionPanel::detener() {
     }
     despertar_.notify_all();
     hilo_.join();
-    vaciar(); // a notice written just before the stop is not a step any more
+    // A call queued just before the stop is not a step any more.
+    ++generacion_;
+    pendiente_ = false;
 }
 
 void AnimacionPanel::trabajar() {
     std::unique_lock<std::mutex> l(mutex_);
     while (!parar_) {
-        const std::uint64_t uno = 1;
         // The step is the panel's, on its own thread; the worker only says it is due.
-        [[maybe_unused]] const ssize_t n = ::write(descriptor_, &uno, sizeof uno);
+        if (!pendiente_.exchange(true)) {
+            const unsigned generacion = generacion_.load();
+            if (!QMetaObject::invokeMethod(
+                    receptor_.get(), [this, generacion] { aviso(generacion); },
+                    Qt::QueuedConnection)) {
+                fallo_ = QStringLiteral("La animación no pudo avisar al control y se ha parado.");
+                qWarning("%s", qUtf8Printable(fallo_));
+                return;
+            }
+        }
         const auto espera = std::chrono::milliseconds(std::max(1, intervalo_.load()));
         despertar_.wait_for(l, espera, [this] { return parar_; });
     }
 }
 
-void AnimacionPanel::vaciar() {
-    std::uint64_t cuenta = 0;
-    while (::read(descriptor_, &cuenta, sizeof cuenta) > 0) {
-    }
-}
-
-void AnimacionPanel::aviso() {
-    std::uint64_t cuenta = 0;
-    if (::read(descriptor_, &cuenta, sizeof cuenta) <= 0)
-        return;
-    // Steps that piled up while the thread was busy count as one: the pictures go on one at a
-    // time, never jumping.
+void AnimacionPanel::aviso(unsigned generacion) {
+    if (generacion != generacion_.load())
+        return; // told before a stop
+    pendiente_ = false;
     if (hilo_.joinable())
         paso_();
 }

@@ -11,9 +11,10 @@
 #include "common/manejadorventana.h"
 #include "common/navegacionkora.h"
 #include "common/paginasestandar.h"
-#include "common/teclasvirtuales.h"
+#include "errorqvr.h"
 #include "module/registrocontroles.h"
 #include "paginapanel.h"
+#include "teclasvirtuales.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -31,9 +32,6 @@ int envolver(int v) {
     return v < 0 ? 2 : v > 2 ? 0 : v;
 }
 
-short botonDe(Qt::MouseButton b) {
-    return b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 0;
-}
 } // namespace
 
 // ---------------------------------------------------------------- configuration
@@ -137,118 +135,121 @@ void PanelKora::reiniciar() {
     formatear();
 }
 
-BolsaPropiedades PanelKora::guardar() {
-    BolsaPropiedades b(BolsaPropiedades::Modo::Guardar);
-    intercambio(b);
-    return b;
+namespace {
+// The caption as it was set, when it differs from the shown one (see the table).
+const QString ClaveCaptionOriginal = QStringLiteral("CaptionSinFormato");
+} // namespace
+
+const TablaPropiedades<PanelKora>& PanelKora::tabla() {
+    using T = TablaPropiedades<PanelKora>;
+    using C = PanelKora;
+    const auto delArchivo = [](const char* nombre, auto C::*miembro, auto ValoresPanel::*clave) {
+        return T::siempre(nombre, miembro, [clave](const C& c) { return c.config_.*clave; });
+    };
+    static const T t{
+        {colorFondo<C>(), colorTexto<C>(),
+         // The picture list.
+         T::propia([](C& p, BolsaPropiedades& b) {
+             int num = p.lista_.numero();
+             int actual = p.lista_.actual();
+             b.intercambiar(QStringLiteral("NumPictures"), num, 0);
+             b.intercambiar(QStringLiteral("ActualPic"), actual, 0);
+             b.intercambiar(QStringLiteral("PictureHeight"), p.pictureHeight_, 0);
+             b.intercambiar(QStringLiteral("PictureWidth"), p.pictureWidth_, 0);
+             b.intercambiar(QStringLiteral("PosPicture"), p.posPicture_, 4);
+             QList<QImage> imagenes;
+             num = std::clamp(num, 0, ListaImagenes::MaxImagenes);
+             for (int i = 0; i < num; ++i) {
+                 QImage im = p.lista_.imagen(i);
+                 b.intercambiar(QStringLiteral("Pictures") + QString::number(i), im);
+                 imagenes << im;
+             }
+             if (b.cargando())
+                 p.lista_.cargar(imagenes, actual);
+         }),
+         T::valor("SimilForm", &C::similForm_, false),
+         T::sistema("FormColorBarra1", &C::formColorBarra1_, ColorOle::TituloActivo),
+         T::sistema("FormColorBarra2", &C::formColorBarra2_, ColorOle::TituloActivo),
+         T::valor("FormDegradado", &C::formDegradado_, true),
+         T::valor("FormPosBarra", &C::formPosBarra_, 0),
+         T::calculado("FormCaptionFont", &C::formCaptionFont_,
+                      [](const C&) { return fuentePanel(true); }),
+         T::fuente([](const C&) { return fuentePanel(false); }),
+         T::valor("FormAnchoBarra", &C::formAnchoBarra_, 18), T::imagen("FormIcon", &C::formIcon_),
+         T::valor("FormMostrarIcon", &C::formMostrarIcon_, true),
+         T::valor("FormBotonCerrar", &C::formBotonCerrar_, true),
+         T::valor("FormCaption", &C::formCaption_, QStringLiteral("KoraPanel...")),
+         T::valor("FormMostrarCaption", &C::formMostrarCaption_, true),
+         T::sistema("FormCaptionColor", &C::formCaptionColor_, ColorOle::TextoTitulo),
+         T::valor("FormAlCaption", &C::formAlCaption_, 0),
+         // The caption is stored as shown (the formatted text, as the forms' stored data always
+         // held it). The text it was formatted from goes beside it when the two differ, so that
+         // formatting again (a new mask, a load) starts from that text and never from its
+         // formatted form, and a masked panel reloads showing the same caption. That text is
+         // written last, after the keys of the old stored order, which stays as it was.
+         T::propia([](C& p, BolsaPropiedades& b) {
+             b.intercambiar(QStringLiteral("Caption"), p.caption_, p.objectName());
+             if (!b.cargando())
+                 return;
+             p.cargadoSoloMostrado_ = !b.contiene(ClaveCaptionOriginal);
+             p.texto_ =
+                 p.cargadoSoloMostrado_ ? p.caption_ : b.valor(ClaveCaptionOriginal).toString();
+         }),
+         delArchivo("AnchoBorde", &C::anchoBorde_, &ValoresPanel::anchoBorde),
+         delArchivo("BevelExterno", &C::bevelExterno_, &ValoresPanel::bevelExterno),
+         delArchivo("BevelInterno", &C::bevelInterno_, &ValoresPanel::bevelInterno),
+         delArchivo("BevelWidth", &C::bevelWidth_, &ValoresPanel::bevelWidth),
+         delArchivo("Outline", &C::outline_, &ValoresPanel::outline),
+         delArchivo("PosCaption", &C::posCaption_, &ValoresPanel::posCaption),
+         delArchivo("Font3D", &C::font3D_, &ValoresPanel::font3D),
+         delArchivo("ForeColorDisabled", &C::foreColorDisabled_,
+                    &ValoresPanel::colorCaptionDisabled),
+         T::valor("Multilinea", &C::multilinea_, false),
+         T::valor("Mascara", &C::mascara_, QString()),
+         // Switched on again at the end of a load, when everything else is in place.
+         T::valor("TimerActivo", &C::timerActivo_, false), T::propia([](C& p, BolsaPropiedades& b) {
+             int tiempo = p.animacion_->intervalo();
+             b.intercambiar(QStringLiteral("TimerTiempo"), tiempo, 200);
+             if (b.cargando())
+                 p.setTimerTiempo(tiempo);
+         }),
+         // The stored state; the widget follows it in completarCarga().
+         T::valor("Enabled", &C::enabled_, true), T::valor("VerCeri", &C::verCero_, false),
+         T::propia([](C& p, BolsaPropiedades& b) {
+             if (!b.cargando() && p.texto_ != p.caption_)
+                 b.poner(ClaveCaptionOriginal, p.texto_);
+         })},
+        {T::pagina<PaginaPanel>(), T::pagina<PaginaFuente>(), T::pagina<PaginaColores>(),
+         T::pagina<PaginaImagen>()}};
+    return t;
 }
 
-void PanelKora::cargar(const BolsaPropiedades& bolsa) {
-    BolsaPropiedades b = bolsa;
-    b.setModo(BolsaPropiedades::Modo::Cargar);
-    intercambio(b);
+void PanelKora::prepararCarga() {
+    pararAnimacion();
+    config_ = ValoresPanel::leer();
 }
 
-void PanelKora::intercambio(BolsaPropiedades& b) {
-    const ValoresPanel& c = config_;
-    if (b.cargando()) {
-        pararAnimacion();
-        config_ = ValoresPanel::leer();
-    } else {
-        b.setVersion(BolsaPropiedades::Version10);
-    }
-    b.intercambiar(QStringLiteral("BackColor"), backColor_, ColorOle::sistema(ColorOle::CaraBoton));
-    b.intercambiar(QStringLiteral("ForeColor"), foreColor_,
-                   ColorOle::sistema(ColorOle::TextoBoton));
-    // The picture list.
-    int num = lista_.numero();
-    int actual = lista_.actual();
-    b.intercambiar(QStringLiteral("NumPictures"), num, 0);
-    b.intercambiar(QStringLiteral("ActualPic"), actual, 0);
-    b.intercambiar(QStringLiteral("PictureHeight"), pictureHeight_, 0);
-    b.intercambiar(QStringLiteral("PictureWidth"), pictureWidth_, 0);
-    b.intercambiar(QStringLiteral("PosPicture"), posPicture_, 4);
-    QList<QImage> imagenes;
-    num = std::clamp(num, 0, ListaImagenes::MaxImagenes);
-    for (int i = 0; i < num; ++i) {
-        QImage im = lista_.imagen(i);
-        b.intercambiar(QStringLiteral("Pictures") + QString::number(i), im);
-        imagenes << im;
-    }
-    if (b.cargando())
-        lista_.cargar(imagenes, actual);
-    b.intercambiar(QStringLiteral("SimilForm"), similForm_, false);
-    b.intercambiar(QStringLiteral("FormColorBarra1"), formColorBarra1_,
-                   ColorOle::sistema(ColorOle::TituloActivo));
-    b.intercambiar(QStringLiteral("FormColorBarra2"), formColorBarra2_,
-                   ColorOle::sistema(ColorOle::TituloActivo));
-    b.intercambiar(QStringLiteral("FormDegradado"), formDegradado_, true);
-    b.intercambiar(QStringLiteral("FormPosBarra"), formPosBarra_, 0);
-    b.intercambiar(QStringLiteral("FormCaptionFont"), formCaptionFont_, fuentePanel(true));
-    QFont f = font();
-    b.intercambiar(QStringLiteral("Font"), f, fuentePanel(false));
-    b.intercambiar(QStringLiteral("FormAnchoBarra"), formAnchoBarra_, 18);
-    QImage icono = formIcon_.isNull() ? QImage() : formIcon_.toImage();
-    b.intercambiar(QStringLiteral("FormIcon"), icono);
-    b.intercambiar(QStringLiteral("FormMostrarIcon"), formMostrarIcon_, true);
-    b.intercambiar(QStringLiteral("FormBotonCerrar"), formBotonCerrar_, true);
-    b.intercambiar(QStringLiteral("FormCaption"), formCaption_, QStringLiteral("KoraPanel..."));
-    b.intercambiar(QStringLiteral("FormMostrarCaption"), formMostrarCaption_, true);
-    b.intercambiar(QStringLiteral("FormCaptionColor"), formCaptionColor_,
-                   ColorOle::sistema(ColorOle::TextoTitulo));
-    b.intercambiar(QStringLiteral("FormAlCaption"), formAlCaption_, 0);
-    // The caption is stored as shown (the formatted text, as the forms' stored data always held
-    // it). The text it was formatted from goes beside it when the two differ, so that formatting
-    // again (a new mask, a load) starts from that text and never from its formatted form, and a
-    // masked panel reloads showing the same caption. That text is written last (see below).
-    QString mostrado = caption_;
-    b.intercambiar(QStringLiteral("Caption"), mostrado, objectName());
-    const QString claveOriginal = QStringLiteral("CaptionSinFormato");
-    bool soloMostrado = false; // stored data without the original text
-    if (b.cargando()) {
-        soloMostrado = !b.contiene(claveOriginal);
-        texto_ = soloMostrado ? mostrado : b.valor(claveOriginal).toString();
-    }
-    b.intercambiarSiempre(QStringLiteral("AnchoBorde"), anchoBorde_, c.anchoBorde);
-    b.intercambiarSiempre(QStringLiteral("BevelExterno"), bevelExterno_, c.bevelExterno);
-    b.intercambiarSiempre(QStringLiteral("BevelInterno"), bevelInterno_, c.bevelInterno);
-    b.intercambiarSiempre(QStringLiteral("BevelWidth"), bevelWidth_, c.bevelWidth);
-    b.intercambiarSiempre(QStringLiteral("Outline"), outline_, c.outline);
-    b.intercambiarSiempre(QStringLiteral("PosCaption"), posCaption_, c.posCaption);
-    b.intercambiarSiempre(QStringLiteral("Font3D"), font3D_, c.font3D);
-    b.intercambiarSiempre(QStringLiteral("ForeColorDisabled"), foreColorDisabled_,
-                          c.colorCaptionDisabled);
-    b.intercambiar(QStringLiteral("Multilinea"), multilinea_, false);
-    b.intercambiar(QStringLiteral("Mascara"), mascara_, QString());
-    bool activo = timerActivo_;
-    b.intercambiar(QStringLiteral("TimerActivo"), activo, false);
-    int tiempo = animacion_->intervalo();
-    b.intercambiar(QStringLiteral("TimerTiempo"), tiempo, 200);
-    bool habilitado = enabled_;
-    b.intercambiar(QStringLiteral("Enabled"), habilitado, true);
-    b.intercambiar(QStringLiteral("VerCeri"), verCero_, false);
-    if (!b.cargando()) {
-        // After the keys of the old stored order, which stays as it was.
-        if (texto_ != caption_)
-            b.poner(claveOriginal, texto_);
-        return;
-    }
-    setFont(f);
-    formIcon_ = icono.isNull() ? QPixmap() : QPixmap::fromImage(icono);
+void PanelKora::intercambiarPropiedades(BolsaPropiedades& b) {
+    tabla().intercambiar(*this, b);
+}
+
+void PanelKora::completarCarga() {
+    const QString mostrado = caption_;
+    const bool activo = timerActivo_;
+    timerActivo_ = false;
     bevelWidth_ = std::clamp(bevelWidth_, 0, 25);
     bevelExterno_ = envolver(bevelExterno_);
     bevelInterno_ = envolver(bevelInterno_);
     anchoBorde_ = std::clamp(anchoBorde_, 0, 50);
-    setTimerTiempo(tiempo);
     if (lista_.imagenActual().isNull())
         pictureWidth_ = pictureHeight_ = 0;
     cerrarPulsado_ = cerrarDentro_ = false;
     colores_ = DibujoKora::ColoresSistema::actuales();
-    setEnabledKora(habilitado);
+    setEnabledKora(enabled_);
     formatear();
     // Older data holds only the shown caption: a caption that the mask cannot read again (a date
     // already written out with its month name) is shown as it was stored, not lost.
-    if (soloMostrado && caption_.isEmpty() && !mostrado.isEmpty()) {
+    if (cargadoSoloMostrado_ && caption_.isEmpty() && !mostrado.isEmpty()) {
         caption_ = mostrado;
         mnemonico_ = DisposicionTexto::quitarAmpersand(caption_).caracter;
     }
@@ -291,17 +292,6 @@ void PanelKora::setValue(double v) {
 
 // ---------------------------------------------------------------- properties
 
-void PanelKora::setBackColor(uint v) {
-    backColor_ = v;
-    update();
-}
-void PanelKora::setForeColor(uint v) {
-    foreColor_ = v;
-    update();
-}
-int PanelKora::hWnd() {
-    return ManejadorVentana::de(this);
-}
 void PanelKora::setBevelWidth(int v) {
     bevelWidth_ = std::clamp(v, 0, 25);
     update();
@@ -460,9 +450,12 @@ void PanelKora::setTimerActivo(bool v) {
 }
 
 void PanelKora::arrancarAnimacion() {
-    // The animation lives only while the panel is shown.
-    if (timerActivo_ && isVisible())
-        animacion_->iniciar();
+    // The animation lives only while the panel is shown. A worker that could not tell the panel
+    // its steps would animate nothing: that is an error, not a quiet still picture.
+    if (timerActivo_ && isVisible() && !animacion_->iniciar()) {
+        timerActivo_ = false;
+        throw ErrorQVR(NumError::ErrorSistema, animacion_->fallo());
+    }
 }
 
 void PanelKora::pararAnimacion() {
@@ -478,7 +471,12 @@ void PanelKora::pasoAnimacion() {
 }
 
 void PanelKora::showEvent(QShowEvent* e) {
-    arrancarAnimacion();
+    try {
+        arrancarAnimacion();
+    } catch (const ErrorQVR& error) {
+        // No caller to raise it to from an event: it goes to the log.
+        qWarning("PanelKora: %s", qUtf8Printable(error.descripcion));
+    }
     QWidget::showEvent(e);
 }
 
@@ -506,12 +504,11 @@ void PanelKora::AboutBox() {
 }
 
 void PanelKora::MostrarPaginasPropiedades() {
-    PaginasKora::mostrar(this, crearPaginas(nullptr));
+    mostrarPaginas();
 }
 
 QList<PaginaPropiedadesKora*> PanelKora::crearPaginas(QWidget* padre) {
-    return {new PaginaPanel(this, padre), new PaginaFuente(this, padre),
-            new PaginaColores(this, padre), new PaginaImagen(this, padre)};
+    return tabla().crearPaginas(*this, padre);
 }
 
 void PanelKora::accionMnemonico() {
@@ -554,7 +551,7 @@ void PanelKora::mousePressEvent(QMouseEvent* e) {
         cerrarPulsado_ = cerrarDentro_ = true;
         update(rectCerrar());
     }
-    emit MouseDown(botonDe(e->button()), shift, pt.x(), pt.y());
+    emit MouseDown(TeclasVirtuales::botonesRaton(e->button()), shift, pt.x(), pt.y());
 }
 
 void PanelKora::mouseMoveEvent(QMouseEvent* e) {
@@ -566,13 +563,7 @@ void PanelKora::mouseMoveEvent(QMouseEvent* e) {
             update(rectCerrar());
         }
     }
-    short botones = 0;
-    if (e->buttons() & Qt::LeftButton)
-        botones |= 1;
-    if (e->buttons() & Qt::RightButton)
-        botones |= 2;
-    if (e->buttons() & Qt::MiddleButton)
-        botones |= 4;
+    const short botones = TeclasVirtuales::botonesRaton(e->buttons());
     emit MouseMove(botones, TeclasVirtuales::estadoMayusculas(e->modifiers()), pt.x(), pt.y());
 }
 
@@ -586,7 +577,7 @@ void PanelKora::mouseReleaseEvent(QMouseEvent* e) {
         if (dentro)
             emit OnExit();
     }
-    emit MouseUp(botonDe(e->button()), shift, pt.x(), pt.y());
+    emit MouseUp(TeclasVirtuales::botonesRaton(e->button()), shift, pt.x(), pt.y());
     if (e->button() == Qt::LeftButton)
         emit Click();
 }
@@ -672,45 +663,19 @@ void PanelKora::dibujarContenido(QPainter& p) {
 
 void PanelKora::dibujarMarco(QPainter& p) {
     QRect r = rect();
-    const auto aros = [&](int tipo) {
-        if (tipo != 1 && tipo != 2)
-            return;
-        for (int i = 0; i < bevelWidth_; ++i) {
-            if (tipo == 1)
-                DibujoKora::anillo(p, r, colores_.sombra, colores_.brillo);
-            else
-                DibujoKora::anillo(p, r, colores_.brillo, colores_.sombra);
-            r.adjust(1, 1, -1, -1);
-        }
-    };
-    if (outline_ == PanelOL_Externo) {
-        DibujoKora::anillo(p, r, Qt::black, Qt::black);
-        r.adjust(1, 1, -1, -1);
-    }
-    aros(bevelExterno_);
-    if (anchoBorde_ > 0) {
-        const QColor fondo = ColorOle::aColor(backColor_);
-        for (int i = 0; i < anchoBorde_; ++i) {
-            DibujoKora::anillo(p, r, fondo, fondo);
-            r.adjust(1, 1, -1, -1);
-        }
-    }
-    aros(bevelInterno_);
+    if (outline_ == PanelOL_Externo)
+        DibujoKora::banda(p, r, 1, Qt::black);
+    DibujoKora::bisel(p, r, bevelExterno_, bevelWidth_, colores_);
+    DibujoKora::banda(p, r, anchoBorde_, ColorOle::aColor(backColor_));
+    DibujoKora::bisel(p, r, bevelInterno_, bevelWidth_, colores_);
     if (outline_ == PanelOL_Interno)
         DibujoKora::anillo(p, r, Qt::black, Qt::black);
 }
 
 void PanelKora::dibujarSimilForm(QPainter& p) {
     QRect r = rect();
-    for (int i = 0; i < bevelWidth_; ++i) {
-        DibujoKora::anillo(p, r, colores_.brillo, colores_.sombra);
-        r.adjust(1, 1, -1, -1);
-    }
-    const QColor fondo = ColorOle::aColor(backColor_);
-    for (int i = 0; i < anchoBorde_; ++i) {
-        DibujoKora::anillo(p, r, fondo, fondo);
-        r.adjust(1, 1, -1, -1);
-    }
+    DibujoKora::bisel(p, r, 2, bevelWidth_, colores_); // always raised, as a window's edge
+    DibujoKora::banda(p, r, anchoBorde_, ColorOle::aColor(backColor_));
     // The bar.
     const int a = formAnchoBarra_;
     const bool lateral = formPosBarra_ == BarraForm_Izquierda || formPosBarra_ == BarraForm_Derecha;

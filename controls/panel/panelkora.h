@@ -5,7 +5,7 @@
 #include "animacionpanel.h"
 #include "button/disposiciontexto.h"
 #include "button/mnemonicoskora.h"
-#include "common/bolsapropiedades.h"
+#include "common/controlkora.h"
 #include "common/dibujokora.h"
 #include "listaimagenes.h"
 
@@ -37,7 +37,7 @@ struct KORA_OCX_EXPORT ValoresPanel {
 // with a caption (line breaks, wrapping, a display mask for numbers and dates) and a list of up
 // to 25 pictures, one shown, optionally animated; or, with SimilForm, a window-like look with a
 // caption bar, icon, title and a close button that raises OnExit.
-class KORA_OCX_EXPORT PanelKora : public QWidget, public ControlConMnemonico {
+class KORA_OCX_EXPORT PanelKora : public QWidget, public ControlConMnemonico, public ControlKora {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "Caption")
     Q_CLASSINFO("ProgID", "PANELKORA.PanelKoraCtrl.1")
@@ -144,11 +144,6 @@ public:
     Q_INVOKABLE explicit PanelKora(QWidget* parent = nullptr);
     ~PanelKora() override;
 
-    uint BackColor() const { return backColor_; }
-    void setBackColor(uint v);
-    uint ForeColor() const { return foreColor_; }
-    void setForeColor(uint v);
-    int hWnd();
     int BevelWidth() const { return bevelWidth_; }
     void setBevelWidth(int v); // clamps 0..25
     int FormAnchoBarra() const { return formAnchoBarra_; }
@@ -231,14 +226,11 @@ public:
     Q_INVOKABLE void CentrarPanel();
     Q_INVOKABLE void AboutBox();
     Q_INVOKABLE void MostrarPaginasPropiedades();
-    QList<PaginaPropiedadesKora*> crearPaginas(QWidget* padre);
+    QList<PaginaPropiedadesKora*> crearPaginas(QWidget* padre) override;
 
     bool modoDiseno() const { return modoDiseno_; }
     void setModoDiseno(bool v);
     void reiniciar();
-    BolsaPropiedades guardar();
-    void cargar(const BolsaPropiedades& bolsa);
-    void intercambio(BolsaPropiedades& bolsa);
     const ValoresPanel& valoresConfiguracion() const { return config_; }
 
     // State the painting and the tests look at.
@@ -270,6 +262,10 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    static const TablaPropiedades<PanelKora>& tabla();
+    void prepararCarga() override;
+    void intercambiarPropiedades(BolsaPropiedades& b) override;
+    void completarCarga() override;
     void formatear();
     void pasoAnimacion();
     void arrancarAnimacion();
@@ -281,8 +277,6 @@ private:
     void dibujarContenido(QPainter& p);
 
     ValoresPanel config_;
-    uint backColor_ = 0x8000000Fu;
-    uint foreColor_ = 0x80000012u;
     int bevelWidth_ = 1;
     int formAnchoBarra_ = 18;
     uint formColorBarra1_ = 0x80000002u;
@@ -314,8 +308,9 @@ private:
     QFont formCaptionFont_;
     double value_ = 0;
     bool enabled_ = true;
-    QString texto_;   // the caption as it was set
-    QString caption_; // formatted with the mask
+    QString texto_;                    // the caption as it was set
+    QString caption_;                  // formatted with the mask
+    bool cargadoSoloMostrado_ = false; // the last load found only the shown caption
     ListaImagenes lista_;
 
     bool modoDiseno_ = false;

@@ -1,7 +1,7 @@
 #include "textkora.h"
 
-#include "common/teclasvirtuales.h"
 #include "paginafiltro.h"
+#include "teclasvirtuales.h"
 
 #include "common/paginapropiedades.h"
 

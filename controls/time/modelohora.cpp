@@ -4,10 +4,7 @@
 #include <algorithm>
 
 namespace {
-bool esDigito(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-bool esMarca(QChar c) {
+bool letraMarca(QChar c) {
     return c == u'A' || c == u'a' || c == u'P' || c == u'p';
 }
 QString dosCifras(int n) {
@@ -66,7 +63,7 @@ bool ModeloHora::esHoraValida(const QString& t) const {
     if (conMarca()) {
         const QString marca =
             p.marca.isEmpty() || p.marca == QString(relleno_) ? QStringLiteral("A") : p.marca;
-        if (marca.size() != 1 || !esMarca(marca.at(0)))
+        if (marca.size() != 1 || !letraMarca(marca.at(0)))
             return false;
     }
     if (esVacia(t))
@@ -174,29 +171,12 @@ bool ModeloHora::setFormato(int v) {
     return true;
 }
 
-bool ModeloHora::setRelleno(const QString& v) {
-    return setCaracteres(v, QString(separador_));
+bool ModeloHora::confundible(QChar c) const {
+    return esDigito(c) || c == u'-' || letraMarca(c);
 }
 
-bool ModeloHora::setSeparador(const QString& v) {
-    return setCaracteres(QString(relleno_), v);
-}
-
-bool ModeloHora::setCaracteres(const QString& relleno, const QString& separador) {
-    const QChar r = relleno.isEmpty() ? QChar(u'_') : relleno.at(0);
-    const QChar s = separador.isEmpty() ? QChar(u':') : separador.at(0);
-    const auto confundible = [](QChar c) {
-        return esDigito(c) || c == u'-' || QStringLiteral("AaPp").contains(c);
-    };
-    if (confundible(r) || confundible(s) || r == s)
-        return false;
-    // Character by character, so that the two may trade places.
-    for (QString* t : {&texto_, &edicion_})
-        for (QChar& c : *t)
-            c = c == relleno_ ? r : c == separador_ ? s : c;
-    relleno_ = r;
-    separador_ = s;
-    return true;
+bool ModeloHora::esMarca(QChar c) const {
+    return letraMarca(c);
 }
 
 // ---------------------------------------------------------------- content
@@ -208,17 +188,6 @@ bool ModeloHora::setTexto(const QString& t) {
     edicion_ = formaEdicion(texto_);
     sel.colapsar(0);
     return true;
-}
-
-void ModeloHora::entrar(bool focusSelect) {
-    edicion_ = formaEdicion(texto_);
-    const int largo = static_cast<int>(edicion_.size());
-    if (esVacia(edicion_))
-        sel.colapsar(0);
-    else if (focusSelect)
-        sel.seleccionar(0, largo);
-    else
-        sel.colapsar(std::min(sel.SelInicio, largo));
 }
 
 void ModeloHora::salir(bool rellenar, const QTime& ahora) {
@@ -236,7 +205,7 @@ void ModeloHora::trasCargar() {
     sel = SeleccionKora{};
 }
 
-// ---------------------------------------------------------------- editing
+// ---------------------------------------------------------------- the mask
 
 int ModeloHora::posMarca() const {
     return conMarca() ? static_cast<int>(edicion_.size()) - 1 : -1;
@@ -245,153 +214,5 @@ int ModeloHora::posMarca() const {
 bool ModeloHora::esSeparador(int pos) const {
     if (pos < 0 || pos >= edicion_.size())
         return false;
-    return edicion_.at(pos) == separador_ || (conMarca() && pos == posMarca() - 1);
-}
-
-bool ModeloHora::probar(int c) const {
-    if (readOnly)
-        return false;
-    const bool hay = sel.haySeleccion();
-    const int largo = static_cast<int>(edicion_.size());
-    const int caret = sel.caret();
-    if (c == Retroceso)
-        return hay || caret > 0;
-    if (c == Suprimir)
-        return hay || caret < largo;
-    if (c >= u'0' && c <= u'9') {
-        if (!hay && caret >= largo)
-            return false;
-        // Digits never go into the marker: it would make the time invalid.
-        int pos = hay ? sel.SelInicio : caret;
-        while (esSeparador(pos))
-            ++pos;
-        return pos != posMarca() && pos < largo;
-    }
-    if (c < 0x10000 && esMarca(QChar(static_cast<char16_t>(c))))
-        return conMarca() && caret == posMarca();
-    return false;
-}
-
-void ModeloHora::limpiarSeleccion() {
-    for (int i = sel.SelInicio; i < sel.SelFin && i < edicion_.size(); ++i)
-        if (!esSeparador(i))
-            edicion_[i] = relleno_;
-    sel.colapsar(sel.SelInicio);
-}
-
-void ModeloHora::desplazarDesde(int pos) {
-    // Digits shift left over the separators; the marker keeps its place.
-    QList<int> posiciones;
-    for (int i = pos; i < edicion_.size(); ++i)
-        if (!esSeparador(i) && i != posMarca())
-            posiciones << i;
-    for (qsizetype k = 0; k + 1 < posiciones.size(); ++k)
-        edicion_[posiciones[k]] = edicion_.at(posiciones[k + 1]);
-    if (!posiciones.isEmpty())
-        edicion_[posiciones.last()] = relleno_;
-}
-
-bool ModeloHora::editar(int c) {
-    if (!probar(c))
-        return false;
-    const int largo = static_cast<int>(edicion_.size());
-    if (c == Retroceso || c == Suprimir) {
-        if (sel.haySeleccion()) {
-            limpiarSeleccion();
-            return true;
-        }
-        int pos = sel.caret();
-        if (c == Retroceso) {
-            if (pos >= largo) {
-                edicion_[largo - 1] = relleno_;
-                sel.colapsar(largo - 1);
-                return true;
-            }
-            --pos;
-            if (pos > 0 && esSeparador(pos))
-                --pos;
-        } else if (esSeparador(pos)) {
-            ++pos;
-        }
-        if (pos == posMarca())
-            edicion_[pos] = relleno_;
-        else
-            desplazarDesde(pos);
-        sel.colapsar(pos);
-        return true;
-    }
-    if (sel.haySeleccion())
-        limpiarSeleccion();
-    int pos = sel.caret();
-    while (pos < largo && esSeparador(pos))
-        ++pos;
-    if (pos >= largo)
-        return false;
-    edicion_[pos] = QChar(static_cast<char16_t>(c));
-    ++pos;
-    if (esSeparador(pos))
-        ++pos;
-    sel.colapsar(pos);
-    return true;
-}
-
-bool ModeloHora::pegar(const QString& portapapeles) {
-    if (readOnly)
-        return false;
-    const int largo = static_cast<int>(edicion_.size());
-    int pos = sel.caret();
-    bool cambio = false;
-    for (qsizetype i = 0; i < portapapeles.size() && pos < largo;) {
-        const QChar ch = portapapeles.at(i);
-        const QChar destino = edicion_.at(pos);
-        if (esSeparador(pos)) {
-            // A digit belongs in the next digit position; any other character stands for the
-            // separator. So "173015" and "17.30.15" both paste as 17:30:15.
-            if (!esDigito(ch) && ch != relleno_)
-                ++i;
-            ++pos;
-        } else if (pos == posMarca()) {
-            if (esMarca(ch)) {
-                edicion_[pos] = ch;
-                cambio = true;
-                ++pos;
-            }
-            ++i;
-        } else if (!esDigito(ch) && ch != relleno_) {
-            ++i;
-        } else if (!esDigito(destino) && destino != relleno_) {
-            ++pos;
-        } else {
-            edicion_[pos] = ch;
-            cambio = true;
-            ++i;
-            ++pos;
-        }
-    }
-    sel.colapsar(pos);
-    return cambio;
-}
-
-bool ModeloHora::borrarSeleccion() {
-    if (readOnly || !sel.haySeleccion())
-        return false;
-    limpiarSeleccion();
-    return true;
-}
-
-void ModeloHora::izquierda(bool extender) {
-    int pos = sel.caret() - 1;
-    if (pos > 0 && esSeparador(pos))
-        --pos;
-    pos = std::max(pos, 0);
-    extender ? sel.extenderA(pos) : sel.colapsar(pos);
-}
-
-void ModeloHora::derecha(bool extender) {
-    const int largo = static_cast<int>(edicion_.size());
-    int pos = sel.caret() + 1;
-    if (esSeparador(pos))
-        ++pos;
-    pos = std::min(pos, largo);
-    extender ? sel.extenderA(pos) : sel.colapsar(pos);
+    return ModeloMascara::esSeparador(pos) || (conMarca() && pos == posMarca() - 1);
 }

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "common/exportakora.h"
-
 #include "common/campoeditkora.h"
+#include "common/campomascarakora.h"
+#include "common/exportakora.h"
 #include "modelohora.h"
 
 // TimeKora: the library's time-of-day entry field. A fixed mask of hour, minute and (by format)
 // second, with a morning/afternoon marker in the 12-hour formats, typed in overwrite mode,
 // checked for a real time, shown without focus in the chosen format, and able to fill an empty
 // field with the current time. Side button, border, caret and navigation come from
-// CampoEditKora; the editing rules live in ModeloHora.
-class KORA_OCX_EXPORT TimeKora : public CampoEditKora {
+// CampoEditKora, the masked typing from CampoMascaraKora; the editing rules live in ModeloHora.
+class KORA_OCX_EXPORT TimeKora : public CampoMascaraKora {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "Text")
     Q_CLASSINFO("ProgID", "TIMEKORA.TimeKoraCtrl.1")
@@ -45,50 +45,24 @@ public:
 
     Q_INVOKABLE explicit TimeKora(QWidget* parent = nullptr);
 
-    bool CopyPaste() const { return copyPaste_; }
-    void setCopyPaste(bool v) { copyPaste_ = v; }
-    QString Relleno() const { return QString(modelo_.relleno()); }
-    void setRelleno(const QString& v);
     QString SepHora() const { return QString(modelo_.separador()); }
-    void setSepHora(const QString& v);
-    bool RellenarSiVacio() const { return rellenarSiVacio_; }
-    void setRellenarSiVacio(bool v) { rellenarSiVacio_ = v; }
-    // The editing form of the content.
-    QString Text() const { return modelo_.textoPropiedad(); }
+    void setSepHora(const QString& v) { ponerSeparador(v); }
     void setText(const QString& v);
     int FormatoHora() const { return modelo_.formato(); }
     void setFormatoHora(int v);
-
-    Q_INVOKABLE QString SelText() const;
-    Q_INVOKABLE bool EsVacio() const;
-    Q_INVOKABLE bool EsValido() const;
 
     const ModeloHora& modelo() const { return modelo_; }
     QString nombreControl() const override { return QStringLiteral("TimeKora"); }
 
 protected:
-    SeleccionKora& seleccion() override { return modelo_.sel; }
-    const SeleccionKora& seleccion() const override { return modelo_.sel; }
-    QString textoMostrado() const override;
-    QString textoSeleccionado() const override { return modelo_.seleccionado(); }
-    bool editarCaracter(int codigo) override;
-    bool pegarTexto(const QString& texto) override;
-    bool borrarSeleccion() override;
-    bool teclaCampo(int codigo, short shift) override;
-    bool campoLleno() const override;
-    void escribirSelStart(int v) override;
-    void escribirSelLength(int v) override;
-    void alRecibirFoco() override;
+    ModeloMascara& mascara() override { return modelo_; }
+    const ModeloMascara& mascara() const override { return modelo_; }
+    bool esValida(const QString& t) const override { return modelo_.esHoraValida(t); }
+    QString visualizacion() const override { return modelo_.visualizacion(); }
     void alPerderFoco() override;
-    bool consumeTeclaRapida() const override { return false; }
-    bool consumeTeclaEspecial() const override { return false; }
-    bool portapapelesHabilitado() const override { return copyPaste_; }
     void reiniciarPropiedadesCampo() override;
     void intercambiarPropiedades(BolsaPropiedades& bolsa) override;
 
 private:
-    int largoTexto() const;
     ModeloHora modelo_;
-    bool copyPaste_ = true;
-    bool rellenarSiVacio_ = true;
 };

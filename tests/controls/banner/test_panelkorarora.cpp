@@ -3,21 +3,14 @@
 #include "common/configuracionkora.h"
 #include "perfilini.h"
 
+#include "ventanaprueba.h"
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
-class Banner : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        qputenv("KORA_CONFIG_DIR", dir_.path().toUtf8());
-    }
-    void TearDown() override { qunsetenv("KORA_CONFIG_DIR"); }
-    QTemporaryDir dir_;
-};
+class Banner : public ConfiguracionPrueba {};
 
 QPixmap lleno(int w, int h, Qt::GlobalColor c) {
     QPixmap p(w, h);

@@ -8,6 +8,7 @@
 #include "num/numkora.h"
 #include "time/timekora.h"
 
+#include "ventanaprueba.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -73,15 +74,7 @@ protected:
     bool consumeTeclaRapida() const override { return consumeRapida; }
 };
 
-class Campo : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(config.isValid());
-        qputenv("KORA_CONFIG_DIR", config.path().toUtf8());
-    }
-    void TearDown() override { qunsetenv("KORA_CONFIG_DIR"); }
-    QTemporaryDir config;
-};
+class Campo : public ConfiguracionPrueba {};
 
 } // namespace
 

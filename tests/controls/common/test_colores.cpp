@@ -1,6 +1,6 @@
 #include "common/colorole.h"
 #include "common/seleccionkora.h"
-#include "common/teclasvirtuales.h"
+#include "teclasvirtuales.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +28,35 @@ TEST(TeclasVirtuales, CodigosDeWindows) {
     EXPECT_EQ(TeclasVirtuales::aQt(113), Qt::Key_F2);
     EXPECT_EQ(TeclasVirtuales::aQt(46), Qt::Key_Delete);
     EXPECT_EQ(TeclasVirtuales::estadoMayusculas(Qt::ShiftModifier | Qt::AltModifier), 5);
+}
+
+// One table serves the key events (Qt key to code) and the keys the program sends (code to Qt
+// key): the Spanish layout's punctuation gives its OEM codes, while the sent keypad and lock codes
+// and the program's Ñ go back to Qt keys; a code the table does not name has no Qt key.
+TEST(TeclasVirtuales, UnaTablaEnLosDosSentidos) {
+    const struct {
+        Qt::Key qt;
+        Qt::KeyboardModifiers mod;
+        int codigo;
+    } recibidas[] = {
+        {Qt::Key_Plus, Qt::NoModifier, 187},   {Qt::Key_Minus, Qt::NoModifier, 189},
+        {Qt::Key_Period, Qt::NoModifier, 190}, {Qt::Key_Ntilde, Qt::NoModifier, 192},
+        {Qt::Key_Comma, Qt::NoModifier, 188},  {Qt::Key_Period, Qt::KeypadModifier, 110},
+        {Qt::Key_5, Qt::KeypadModifier, 101},  {Qt::Key_Enter, Qt::NoModifier, 13},
+        {Qt::Key_Pause, Qt::NoModifier, 19},   {Qt::Key_NumLock, Qt::NoModifier, 0},
+        {Qt::Key_F24, Qt::NoModifier, 135}};
+    for (const auto& c : recibidas)
+        EXPECT_EQ(TeclasVirtuales::deQt(c.qt, c.mod), c.codigo) << c.qt;
+    const struct {
+        int codigo;
+        Qt::Key qt;
+    } enviadas[] = {{3, Qt::Key_Cancel},    {107, Qt::Key_Plus},    {109, Qt::Key_Minus},
+                    {110, Qt::Key_Period},  {144, Qt::Key_NumLock}, {145, Qt::Key_ScrollLock},
+                    {188, Qt::Key_Comma},   {209, Qt::Key_Ntilde},  {123, Qt::Key_F12},
+                    {9, Qt::Key_Tab},       {13, Qt::Key_Return},   {124, Qt::Key_unknown},
+                    {187, Qt::Key_unknown}, {192, Qt::Key_unknown}};
+    for (const auto& c : enviadas)
+        EXPECT_EQ(TeclasVirtuales::aQt(c.codigo), c.qt) << c.codigo;
 }
 
 TEST(SeleccionKora, ExtenderDesdeElAncla) {

@@ -1,28 +1,23 @@
 #include "common/configuracionkora.h"
 
+#include "configuracionprueba.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-class Configuracion : public ::testing::Test {
+class Configuracion : public ConfiguracionPrueba {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        qputenv("KORA_CONFIG_DIR", dir.path().toUtf8());
-    }
-    void TearDown() override { qunsetenv("KORA_CONFIG_DIR"); }
     void escribirArchivo(const QByteArray& contenido) {
         QFile f(ConfiguracionKora::archivo());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(contenido);
     }
-    QTemporaryDir dir;
 };
 } // namespace
 
 TEST_F(Configuracion, ArchivoEnLaCarpetaDeConfiguracion) {
-    EXPECT_EQ(ConfiguracionKora::archivo(), dir.path() + "/KORAocxConfig.ini");
+    EXPECT_EQ(ConfiguracionKora::archivo(), config.path() + "/KORAocxConfig.ini");
 }
 
 TEST_F(Configuracion, SinArchivoDaLosValoresIntegrados) {

@@ -1,6 +1,7 @@
 #include "common/bolsapropiedades.h"
 #include "date/datekora.h"
 
+#include "ventanaprueba.h"
 #include <QApplication>
 #include <QDate>
 #include <QSignalSpy>
@@ -12,35 +13,17 @@
 namespace {
 
 // A sheet with two date fields, as the shipment sheets place them.
-class HojaFechas : public ::testing::Test {
+class HojaFechas : public VentanaPrueba {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(config.isValid());
-        qputenv("KORA_CONFIG_DIR", config.path().toUtf8());
-        ventana = new QWidget;
-        auto* l = new QVBoxLayout(ventana);
-        a = new DateKora(ventana);
-        b = new DateKora(ventana);
-        l->addWidget(a);
-        l->addWidget(b);
-        ventana->show();
-        ventana->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+        ASSERT_NO_FATAL_FAILURE(VentanaPrueba::SetUp());
+        a = poner(new DateKora(ventana));
+        b = poner(new DateKora(ventana));
+        ASSERT_NO_FATAL_FAILURE(mostrar());
         enfocar(a);
-    }
-    void TearDown() override {
-        delete ventana;
-        qunsetenv("KORA_CONFIG_DIR");
-    }
-    static void enfocar(QWidget* w) {
-        w->setFocus(Qt::OtherFocusReason);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), w);
     }
     static QString hoy() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
-    QTemporaryDir config;
-    QWidget* ventana = nullptr;
     DateKora* a = nullptr;
     DateKora* b = nullptr;
 };

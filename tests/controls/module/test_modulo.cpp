@@ -5,6 +5,7 @@
 #include "registro/registroalmacen.h"
 #include "texto1252.h"
 
+#include "ventanaprueba.h"
 #include <QFile>
 #include <QMetaEnum>
 #include <QMetaMethod>
@@ -43,15 +44,7 @@ public:
     bool borrarSiVacia(const QString& clave) override { return borrarArbol(clave); }
 };
 
-class ModuloKora : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        qputenv("KORA_CONFIG_DIR", dir_.path().toUtf8());
-    }
-    void TearDown() override { qunsetenv("KORA_CONFIG_DIR"); }
-    QTemporaryDir dir_;
-};
+class ModuloKora : public ConfiguracionPrueba {};
 
 } // namespace
 
@@ -137,7 +130,7 @@ TEST_F(ModuloKora, RegistraYDesregistraEnElAlmacen) {
 
 TEST_F(ModuloKora, UnAlmacenQueNoSePuedeEscribirDaElErrorDeLaLibreria) {
     // The store's folder is taken by a plain file, so not even the first key can be written.
-    QFile bloqueo(dir_.filePath(QStringLiteral("registro")));
+    QFile bloqueo(config.filePath(QStringLiteral("registro")));
     ASSERT_TRUE(bloqueo.open(QIODevice::WriteOnly));
     bloqueo.close();
     EXPECT_EQ(DllRegisterServer(), static_cast<int>(0x80040200u));

@@ -12,6 +12,7 @@
 #include "text/textkora.h"
 #include "time/timekora.h"
 
+#include "ventanaprueba.h"
 #include <QCheckBox>
 #include <QPushButton>
 #include <QScopedPointer>
@@ -30,15 +31,7 @@ QPixmap imagen(int w, int h, Qt::GlobalColor color) {
     return p;
 }
 
-class HojaPropiedades : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        qputenv("KORA_CONFIG_DIR", dir_.path().toUtf8());
-    }
-    void TearDown() override { qunsetenv("KORA_CONFIG_DIR"); }
-    QTemporaryDir dir_;
-};
+class HojaPropiedades : public ConfiguracionPrueba {};
 
 QPushButton* botonDe(QDialog& d, const QString& texto) {
     for (QPushButton* b : d.findChildren<QPushButton*>())

@@ -5,6 +5,7 @@
 #include "num/numkora.h"
 #include "time/timekora.h"
 
+#include "ventanaprueba.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -18,33 +19,15 @@
 
 namespace {
 
-class HojaNumeros : public ::testing::Test {
+class HojaNumeros : public VentanaPrueba {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(config.isValid());
-        qputenv("KORA_CONFIG_DIR", config.path().toUtf8());
-        ventana = new QWidget;
-        auto* l = new QVBoxLayout(ventana);
-        a = new NumKora(ventana);
-        b = new NumKora(ventana);
-        l->addWidget(a);
-        l->addWidget(b);
-        ventana->show();
-        ventana->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
-    }
-    void TearDown() override {
-        delete ventana;
-        qunsetenv("KORA_CONFIG_DIR");
-    }
-    static void enfocar(QWidget* w) {
-        w->setFocus(Qt::OtherFocusReason);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), w);
+        ASSERT_NO_FATAL_FAILURE(VentanaPrueba::SetUp());
+        a = poner(new NumKora(ventana));
+        b = poner(new NumKora(ventana));
+        ASSERT_NO_FATAL_FAILURE(mostrar());
     }
 
-    QTemporaryDir config;
-    QWidget* ventana = nullptr;
     NumKora* a = nullptr;
     NumKora* b = nullptr;
 };

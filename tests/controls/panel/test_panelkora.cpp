@@ -1,25 +1,21 @@
+#include "panel/animacionpanel.h"
 #include "panel/paginapanel.h"
 #include "panel/panelkora.h"
 
 #include "common/configuracionkora.h"
+#include "common/dibujokora.h"
 #include "perfilini.h"
 
+#include "ventanaprueba.h"
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
 
-class PanelKoraPrueba : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        qputenv("KORA_CONFIG_DIR", dir_.path().toUtf8());
-    }
-    void TearDown() override { qunsetenv("KORA_CONFIG_DIR"); }
-    QTemporaryDir dir_;
-};
+class PanelKoraPrueba : public ConfiguracionPrueba {};
 
 QPixmap imagen(int lado) {
     QPixmap p(lado, lado);
@@ -195,6 +191,72 @@ TEST_F(PanelKoraPrueba, LaAnimacionArrancaYSeParaMuchasVeces) {
         EXPECT_EQ(p->PicturesActualPic(), parada) << i;
     }
     EXPECT_GT(pasos, 0);
+}
+
+// The frame from the outside in, along the left edge: outline, outer bevel (raised: its light
+// side on the left), the band in the back colour, inner bevel (sunken: its shadow on the left).
+TEST_F(PanelKoraPrueba, ElMarcoVaDeFueraAdentroEnSuOrden) {
+    PanelKora p;
+    p.resize(60, 40);
+    p.setOutline(PanelKora::PanelOL_Externo);
+    p.setBevelWidth(2);
+    p.setBevelExterno(PanelKora::BevExt_Levantado);
+    p.setAnchoBorde(2);
+    p.setBackColor(0x0000FFu); // red
+    p.setBevelInterno(PanelKora::BevInt_Hundido);
+    QImage im(p.size(), QImage::Format_RGB32);
+    p.render(&im);
+    const DibujoKora::ColoresSistema c = DibujoKora::ColoresSistema::actuales();
+    const QColor esperado[] = {Qt::black, c.brillo, c.brillo, Qt::red, Qt::red, c.sombra, c.sombra};
+    for (int x = 0; x < 7; ++x)
+        EXPECT_EQ(im.pixel(x, 20), esperado[x].rgb()) << "x " << x;
+    // The raised outer bevel is dark on the right.
+    EXPECT_EQ(im.pixel(58, 20), c.sombra.rgb());
+}
+
+// The worker can only tell its steps to a thread that handles events; when it cannot, it says so
+// and starts nothing (the panel raises the failure to whoever switched the animation on).
+TEST(AnimacionPanel, SinHiloQueAtiendaLosAvisosNoArrancaYLoDice) {
+    int pasos = 0;
+    AnimacionPanel sinContexto(nullptr, [&] { ++pasos; });
+    EXPECT_FALSE(sinContexto.iniciar());
+    EXPECT_FALSE(sinContexto.activa());
+    EXPECT_FALSE(sinContexto.fallo().isEmpty());
+
+    QThread parado; // never started: it runs no event loop
+    QObject contexto;
+    contexto.moveToThread(&parado);
+    {
+        AnimacionPanel animacion(&contexto, [&] { ++pasos; });
+        EXPECT_FALSE(animacion.iniciar());
+        EXPECT_FALSE(animacion.activa());
+        EXPECT_FALSE(animacion.fallo().isEmpty());
+    }
+    EXPECT_EQ(pasos, 0);
+}
+
+TEST(AnimacionPanel, LosPasosLleganAlHiloDelContextoDeUnoEnUno) {
+    QObject contexto;
+    QList<bool> enHiloPrincipal;
+    AnimacionPanel animacion(
+        &contexto, [&] { enHiloPrincipal << (QThread::currentThread() == contexto.thread()); });
+    animacion.setIntervalo(1);
+    ASSERT_TRUE(animacion.iniciar());
+    EXPECT_TRUE(animacion.fallo().isEmpty());
+    // While the event loop is busy the steps pile up in the worker as one queued call.
+    for (int i = 0; i < 1000 && enHiloPrincipal.isEmpty(); ++i) {
+        QTest::qSleep(30);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(enHiloPrincipal, QList<bool>{true});
+    esperar([&] { return enHiloPrincipal.size() >= 3; }, 20000);
+    animacion.detener();
+    const qsizetype vistos = enHiloPrincipal.size();
+    EXPECT_GE(vistos, 3);
+    EXPECT_FALSE(enHiloPrincipal.contains(false));
+    QTest::qSleep(20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(enHiloPrincipal.size(), vistos); // nothing after the stop
 }
 
 TEST_F(PanelKoraPrueba, CerrarSoltadoFueraDaClickPeroNoOnExit) {

@@ -5,6 +5,7 @@
 #include "mensajes.h"
 #include "text/textkora.h"
 
+#include "ventanaprueba.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -22,40 +23,21 @@
 namespace {
 
 // A form with three text fields and a button with the access key G, like the program's sheets.
-class Formulario : public ::testing::Test {
+class Formulario : public VentanaPrueba {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(config.isValid());
-        qputenv("KORA_CONFIG_DIR", config.path().toUtf8());
-        ventana = new QWidget;
-        auto* l = new QVBoxLayout(ventana);
-        a = new TextKora(ventana);
-        b = new TextKora(ventana);
-        c = new TextKora(ventana);
-        guardar = new QPushButton("&Guardar", ventana);
-        for (QWidget* w : {static_cast<QWidget*>(a), static_cast<QWidget*>(b),
-                           static_cast<QWidget*>(c), static_cast<QWidget*>(guardar)})
-            l->addWidget(w);
-        ventana->show();
-        ventana->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+        ASSERT_NO_FATAL_FAILURE(VentanaPrueba::SetUp());
+        a = poner(new TextKora(ventana));
+        b = poner(new TextKora(ventana));
+        c = poner(new TextKora(ventana));
+        guardar = poner(new QPushButton("&Guardar", ventana));
+        ASSERT_NO_FATAL_FAILURE(mostrar());
         enfocar(a);
-    }
-    void TearDown() override {
-        delete ventana;
-        qunsetenv("KORA_CONFIG_DIR");
-    }
-    void enfocar(QWidget* w) {
-        w->setFocus(Qt::OtherFocusReason);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), w);
     }
     static void teclear(QWidget* w, const QString& s) {
         for (const QChar ch : s)
             QTest::keyClick(w, ch.toLatin1());
     }
-    QTemporaryDir config;
-    QWidget* ventana = nullptr;
     TextKora* a = nullptr;
     TextKora* b = nullptr;
     TextKora* c = nullptr;

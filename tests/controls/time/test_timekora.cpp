@@ -1,6 +1,7 @@
 #include "common/bolsapropiedades.h"
 #include "time/timekora.h"
 
+#include "ventanaprueba.h"
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,31 +11,16 @@
 
 namespace {
 
-class HojaHoras : public ::testing::Test {
+class HojaHoras : public VentanaPrueba {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(config.isValid());
-        qputenv("KORA_CONFIG_DIR", config.path().toUtf8());
-        ventana = new QWidget;
-        auto* l = new QVBoxLayout(ventana);
-        a = new TimeKora(ventana);
-        b = new TimeKora(ventana);
-        l->addWidget(a);
-        l->addWidget(b);
-        ventana->show();
-        ventana->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
-        a->setFocus(Qt::OtherFocusReason);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), a);
-    }
-    void TearDown() override {
-        delete ventana;
-        qunsetenv("KORA_CONFIG_DIR");
+        ASSERT_NO_FATAL_FAILURE(VentanaPrueba::SetUp());
+        a = poner(new TimeKora(ventana));
+        b = poner(new TimeKora(ventana));
+        ASSERT_NO_FATAL_FAILURE(mostrar());
+        enfocar(a);
     }
 
-    QTemporaryDir config;
-    QWidget* ventana = nullptr;
     TimeKora* a = nullptr;
     TimeKora* b = nullptr;
 };

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "common/exportakora.h"
+#include "exportaplataforma.h"
 
 #include <Qt>
 
 class QKeyEvent;
 
-// The controls speak of keys by their Windows virtual-key codes (KeyDown's KeyCode, BotonTRapida,
-// EspecialTecla are stored that way), so Qt keys are translated at the edge.
-namespace KORA_OCX_EXPORT TeclasVirtuales {
+// The old Windows virtual-key codes and Qt keys, both ways, from one table. The controls speak of
+// keys by those codes (KeyDown's KeyCode, BotonTRapida, EspecialTecla are stored that way), and the
+// program sends keys named by them ("{TAB}", "{F4}"), so Qt keys are translated at the edge.
+namespace PLATAFORMA_EXPORT TeclasVirtuales {
 
 enum Codigo {
     VK_BACK = 8,
@@ -40,8 +41,11 @@ enum Mayusculas { BitShift = 1, BitCtrl = 2, BitAlt = 4 };
 // The virtual-key code of a Qt key (letters and digits keep their codes); 0 when it has none.
 int deQt(int teclaQt, Qt::KeyboardModifiers mod = Qt::NoModifier);
 int deEvento(const QKeyEvent* e);
-// The Qt key of a virtual-key code (Qt::Key_unknown when it has none).
+// The Qt key of a virtual-key code (F1 to F12, letters, digits and the named keys of the table);
+// Qt::Key_unknown when it has none.
 Qt::Key aQt(int codigo);
 short estadoMayusculas(Qt::KeyboardModifiers mod);
+// The Button argument of the mouse events: 1 left, 2 right, 4 middle.
+short botonesRaton(Qt::MouseButtons botones);
 
 } // namespace TeclasVirtuales
