@@ -15,7 +15,7 @@
 #include <QTimer>
 
 Datos_Aves::Datos_Aves(QWidget* padre)
-    : FormularioKora(QStringLiteral("Datos_Aves"), QStringLiteral("Datos Aves"), padre) {
+    : FormularioFicha(QStringLiteral("Datos_Aves"), QStringLiteral("Datos Aves"), padre) {
     anadirCampo(0, QStringLiteral("Nombre Ave"), 50);
     Graba = anadirBoton(QStringLiteral("Graba"), QStringLiteral("Graba Datos Aves"));
     Borra = anadirBoton(QStringLiteral("Borra"), QStringLiteral("Borra Datos Aves"));
@@ -23,13 +23,7 @@ Datos_Aves::Datos_Aves(QWidget* padre)
     connect(Borra, &BotonKora::Click, this, &Datos_Aves::Borra_Click);
     ConBotonBusqueda(Alf[0]);
     connect(Alf[0], &TextKora::ButtonClick, this, &Datos_Aves::BuscarAve);
-    SinMensaje([this] {
-        if (!Global().Conexion || !Global().Conexion->estaAbierta())
-            throw ErrorQVR(NumError::VariableObjetoNoEstablecida);
-        ficha_ =
-            std::make_unique<ModeloFicha>(*Global().Conexion, QStringLiteral("AVES"),
-                                          QStringList{QStringLiteral("Nombre")}, windowTitle());
-    });
+    abrirFicha(QStringLiteral("AVES"), {QStringLiteral("Nombre")});
 }
 
 Datos_Aves::~Datos_Aves() = default;
@@ -43,20 +37,8 @@ void Datos_Aves::campoEntra(TextKora* campo) {
 void Datos_Aves::focoCambia(QWidget* desde, QWidget* hacia) {
     if (desde != Alf[0] || hacia != Graba)
         return;
-    if (Alf[0]->Text().isEmpty()) {
-        QTimer::singleShot(0, Alf[0], [c = Alf[0]] { c->setFocus(); });
-        return;
-    }
-    Leer_Ave();
-}
-
-bool Datos_Aves::situar() {
-    bool hallado = false;
-    ficha_->olvidar();
-    SinMensaje([&] { hallado = ficha_->buscar(Alf[0]->Text()); });
-    Alf[0]->setProperty("Tag", hallado ? QStringLiteral("SI") : QStringLiteral("NO"));
-    leido_ = true;
-    return hallado;
+    if (!nombreVacioVuelve())
+        Leer_Ave();
 }
 
 void Datos_Aves::Leer_Ave() {
@@ -67,49 +49,18 @@ void Datos_Aves::Leer_Ave() {
 }
 
 void Datos_Aves::Graba_Click() {
-    if (!ficha_)
-        return;
-    // The save goes to the bird whose name is in the box: without a lookup, or with a name changed
-    // since the last one, it is looked up first (see the recipients form).
-    if (Alf[0]->Text().isEmpty()) {
-        Alf[0]->setFocus();
-        return;
-    }
-    if (Alf[0]->property("Tag").toString().isEmpty() || !leido_ ||
-        Alf[0]->Text() != ficha_->consultado())
-        situar();
-    bool guardado = false;
-    const bool sinFallo = grabar(QStringLiteral("Graba_Click"), [&] {
-        guardado = ficha_->grabar({Alf[0]->Text()});
-        if (guardado)
-            Alf[0]->setProperty("Tag", QStringLiteral("SI"));
-    });
-    // Entering the name field empties it: only once the bird is stored.
-    if (sinFallo && guardado)
-        Alf[0]->setFocus();
+    // The save goes to the bird whose name is in the box (see FormularioFicha::grabarFicha).
+    grabarFicha();
 }
 
 void Datos_Aves::Borra_Click() {
-    if (ficha_ && Alf[0]->property("Tag").toString() == QStringLiteral("SI") && confirmaBaja())
-        grabar(QStringLiteral("Borra_Click"), [&] {
-            if (!ficha_->hallado() || Alf[0]->Text() != ficha_->consultado())
-                ficha_->buscar(Alf[0]->Text());
-            if (ficha_->borrar())
-                Alf[0]->setProperty("Tag", QString());
-        });
+    borrarFicha();
     Alf[0]->setFocus();
 }
 
 void Datos_Aves::BuscarAve() {
-    bool vacia = true;
-    if (ficha_)
-        SinMensaje([&] { vacia = ficha_->vacia(); });
-    if (vacia) {
-        Mensajes::actual().mostrar(QStringLiteral("No existe ninguna Ave"),
-                                   QStringLiteral("Destinatario"), Mensajes::Icono::Informacion,
-                                   Mensajes::Botones::Aceptar);
+    if (fichaVacia(QStringLiteral("No existe ninguna Ave")))
         return;
-    }
     const QString nombre = Buscar::mostrar(this, QStringLiteral("AVES"));
     if (!nombre.isEmpty()) {
         Alf[0]->setText(nombre);

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "documents/formulariokora.h"
-
-#include <memory>
-
-class ModeloFicha;
+#include "documents/formularioficha.h"
 
 // The birds form: rows of AVES, one name each.
-class Datos_Aves : public FormularioKora {
+class Datos_Aves : public FormularioFicha {
     Q_OBJECT
 public:
     explicit Datos_Aves(QWidget* padre = nullptr);
@@ -24,11 +20,4 @@ public:
 protected:
     void campoEntra(TextKora* campo) override;
     void focoCambia(QWidget* desde, QWidget* hacia) override;
-
-private:
-    // Looks the name typed up and sets the Tag ("SI" found, "NO" not).
-    bool situar();
-
-    std::unique_ptr<ModeloFicha> ficha_;
-    bool leido_ = false; // the Tag belongs to the name the model looked up
 };

@@ -41,7 +41,7 @@ const char* const ColumnaDe[] = {"Nombre", "Domicilio", "Numero",   "Localidad",
 } // namespace
 
 Datos_Criador::Datos_Criador(bool destinatario, QWidget* padre)
-    : FormularioKora(
+    : FormularioFicha(
           destinatario ? QStringLiteral("Datos_Criador1") : QStringLiteral("Datos_Criador"),
           destinatario ? QStringLiteral("Datos Destinatario") : QStringLiteral("Datos Criador"),
           padre),
@@ -60,15 +60,10 @@ Datos_Criador::Datos_Criador(bool destinatario, QWidget* padre)
         connect(Borra, &BotonKora::Click, this, &Datos_Criador::Borra_Click);
         ConBotonBusqueda(Alf[0]);
         connect(Alf[0], &TextKora::ButtonClick, this, &Datos_Criador::BuscarDestinatario);
-        SinMensaje([this] {
-            if (!Global().Conexion || !Global().Conexion->estaAbierta())
-                throw ErrorQVR(NumError::VariableObjetoNoEstablecida);
-            QStringList columnas;
-            for (const char* c : ColumnaDe)
-                columnas << QLatin1String(c);
-            ficha_ = std::make_unique<ModeloFicha>(*Global().Conexion, QStringLiteral("CRIADORES"),
-                                                   columnas, windowTitle());
-        });
+        QStringList columnas;
+        for (const char* c : ColumnaDe)
+            columnas << QLatin1String(c);
+        abrirFicha(QStringLiteral("CRIADORES"), columnas);
     } else {
         const QString ini = ArchivoIni();
         for (const Campo& c : Campos)
@@ -88,20 +83,8 @@ void Datos_Criador::campoEntra(TextKora* campo) {
 void Datos_Criador::focoCambia(QWidget* desde, QWidget* hacia) {
     if (!destinatario_ || desde != Alf[0] || hacia != Alf[1])
         return;
-    if (Alf[0]->Text().isEmpty()) {
-        QTimer::singleShot(0, Alf[0], [c = Alf[0]] { c->setFocus(); });
-        return;
-    }
-    Leer_Criador();
-}
-
-bool Datos_Criador::situar() {
-    bool hallado = false;
-    ficha_->olvidar();
-    SinMensaje([&] { hallado = ficha_->buscar(Alf[0]->Text()); });
-    Alf[0]->setProperty("Tag", hallado ? QStringLiteral("SI") : QStringLiteral("NO"));
-    leido_ = true;
-    return hallado;
+    if (!nombreVacioVuelve())
+        Leer_Criador();
 }
 
 void Datos_Criador::Leer_Criador() {
@@ -129,31 +112,7 @@ void Datos_Criador::Graba_Click() {
             accept();
         return;
     }
-    if (!ficha_)
-        return;
-    // A save goes to the record whose name is in the box. Without a lookup, or with a name changed
-    // since the last one, the model may stand on another breeder: the typed name is looked up
-    // first (keeping what was typed in the other fields), so it is either rewritten or added.
-    if (Alf[0]->Text().isEmpty()) {
-        Alf[0]->setFocus();
-        return;
-    }
-    if (Alf[0]->property("Tag").toString().isEmpty() || !leido_ ||
-        Alf[0]->Text() != ficha_->consultado())
-        situar();
-    bool guardado = false;
-    const bool sinFallo = grabar(QStringLiteral("Graba_Click"), [&] {
-        QStringList valores;
-        for (int i = 0; i < Alf.size(); ++i)
-            valores << Alf[i]->Text();
-        guardado = ficha_->grabar(valores);
-        // Once stored, the name is a stored record.
-        if (guardado)
-            Alf[0]->setProperty("Tag", QStringLiteral("SI"));
-    });
-    // Entering the name field empties the form: only once the record is stored.
-    if (sinFallo && guardado)
-        Alf[0]->setFocus();
+    grabarFicha();
 }
 
 void Datos_Criador::Borra_Click() {
@@ -161,31 +120,15 @@ void Datos_Criador::Borra_Click() {
         Alf[0]->setFocus();
         return;
     }
-    bool borrado = false;
-    if (confirmaBaja())
-        grabar(QStringLiteral("Borra_Click"), [&] {
-            if (!ficha_->hallado() || Alf[0]->Text() != ficha_->consultado())
-                ficha_->buscar(Alf[0]->Text());
-            borrado = ficha_->borrar();
-        });
-    if (borrado) {
-        Alf[0]->setProperty("Tag", QString());
+    if (borrarFicha())
         Alf[0]->setFocus();
-    } else {
+    else
         Alf[1]->setFocus();
-    }
 }
 
 void Datos_Criador::BuscarDestinatario() {
-    bool vacia = true;
-    if (ficha_)
-        SinMensaje([&] { vacia = ficha_->vacia(); });
-    if (vacia) {
-        Mensajes::actual().mostrar(QStringLiteral("No existe ningun Destinatario"),
-                                   QStringLiteral("Destinatario"), Mensajes::Icono::Informacion,
-                                   Mensajes::Botones::Aceptar);
+    if (fichaVacia(QStringLiteral("No existe ningun Destinatario")))
         return;
-    }
     const QString nombre = Buscar::mostrar(this, QStringLiteral("CRIADORES"));
     if (nombre.isEmpty()) {
         Alf[0]->setFocus();

@@ -1,14 +1,10 @@
 #pragma once
 
-#include "documents/formulariokora.h"
-
-#include <memory>
-
-class ModeloFicha;
+#include "documents/formularioficha.h"
 
 // The sender form (its nine values kept in ENVIOQVR.INI) and the recipients form (rows of
 // CRIADORES): the same nine fields.
-class Datos_Criador : public FormularioKora {
+class Datos_Criador : public FormularioFicha {
     Q_OBJECT
 public:
     // destinatario false: the sender form "Datos Criador"; true: "Datos Destinatario".
@@ -28,10 +24,5 @@ protected:
     void focoCambia(QWidget* desde, QWidget* hacia) override;
 
 private:
-    // Looks the name typed up and sets the Tag ("SI" found, "NO" not), copying nothing.
-    bool situar();
-
     bool destinatario_;
-    std::unique_ptr<ModeloFicha> ficha_; // recipients only
-    bool leido_ = false;                 // the Tag belongs to the name the model looked up
 };

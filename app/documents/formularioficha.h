@@ -1,0 +1,39 @@
+#pragma once
+
+#include "documents/formulariokora.h"
+
+#include <memory>
+
+class ModeloFicha;
+
+// A form over rows of a table whose first field, Alf(0), is the record's name (the recipients and
+// the birds): the lookup, save and delete go through ModeloFicha; this holds what both forms do
+// with their boxes around it. The name box's Tag says whether the name is a stored record ("SI")
+// or not ("NO").
+class FormularioFicha : public FormularioKora {
+public:
+    FormularioFicha(const QString& nombre, const QString& titulo, QWidget* padre = nullptr);
+    ~FormularioFicha() override;
+
+protected:
+    // Opens the model over `tabla` with its `columnas` (the first one the name) on the program's
+    // connection; without an open database the form stays, reporting nothing.
+    void abrirFicha(const QString& tabla, const QStringList& columnas);
+    // Looks the name typed up and sets the Tag, copying nothing into the boxes.
+    bool situar();
+    // Leaving an empty name box sends the focus back to it: true when it was empty.
+    bool nombreVacioVuelve();
+    // Stores the boxes' texts under the name typed, looking the name up first when the model may
+    // stand on another record; focus goes to the name box once stored. False when nothing was
+    // stored (empty name, declined, or a failure already reported).
+    bool grabarFicha();
+    // Deletes the record named in the box (confirmed by the user); true when it was deleted.
+    bool borrarFicha();
+    // True (after telling the user `mensaje`) when the table holds no record to search.
+    bool fichaVacia(const QString& mensaje);
+
+    std::unique_ptr<ModeloFicha> ficha_;
+
+private:
+    bool leido_ = false; // the Tag belongs to the name the model looked up
+};
