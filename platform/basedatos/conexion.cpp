@@ -212,7 +212,10 @@ void Conexion::abrir(const QString& archivo, const QString& esquema) {
 
     bd_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre_);
     bd_.setDatabaseName(archivo);
-    bd_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+    // Another copy of the program writing the same file holds its lock for a moment at a time; a
+    // write waits for it rather than failing. Three seconds proved too short on a loaded machine
+    // (two copies saving in a loop left one of them starved), so the wait is fifteen.
+    bd_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
     if (!bd_.open()) {
         const ErrorQVR e = errorDe(bd_.lastError(), archivo);
         cerrar();
