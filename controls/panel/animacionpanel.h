@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/exportakora.h"
+
 #include <QString>
 #include <atomic>
 #include <condition_variable>
@@ -16,7 +18,7 @@ class QObject;
 // while one is still queued count as one, so the pictures go on one at a time, never jumping. The
 // wait between steps is a condition variable, so detener() ends it at once and joins the worker;
 // steps told but not yet taken are dropped.
-class AnimacionPanel {
+class KORA_OCX_EXPORT AnimacionPanel {
 public:
     // `paso` runs on the context's thread, once per notice.
     AnimacionPanel(QObject* contexto, std::function<void()> paso);
