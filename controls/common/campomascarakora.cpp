@@ -22,9 +22,13 @@ void CampoMascaraKora::reiniciarPropiedadesCampo() {
 }
 
 void CampoMascaraKora::intercambiarPropiedades(BolsaPropiedades& b) {
+    using T = TablaPropiedades<CampoMascaraKora>;
+    // After the shared properties, before the date's or the time's own.
+    static const T t{{T::valor("CopyPaste", &CampoMascaraKora::copyPaste_, true),
+                      T::valor("RellenarSiVacio", &CampoMascaraKora::rellenarSiVacio_, true)},
+                     {}};
     CampoEditKora::intercambiarPropiedades(b);
-    b.intercambiar(QStringLiteral("CopyPaste"), copyPaste_, true);
-    b.intercambiar(QStringLiteral("RellenarSiVacio"), rellenarSiVacio_, true);
+    t.intercambiar(*this, b);
 }
 
 // ---------------------------------------------------------------- properties
