@@ -31,6 +31,20 @@ void CampoMascaraKora::intercambiarPropiedades(BolsaPropiedades& b) {
     t.intercambiar(*this, b);
 }
 
+std::function<void(CampoMascaraKora&, BolsaPropiedades&)>
+CampoMascaraKora::entradaCaracteres(const char* claveSeparador, const char* separadorPorDefecto) {
+    return [clave = QString::fromUtf8(claveSeparador),
+            porDefecto = QString::fromUtf8(separadorPorDefecto)](CampoMascaraKora& c,
+                                                                 BolsaPropiedades& b) {
+        QString relleno = c.Relleno();
+        QString separador = QString(c.mascara().separador());
+        b.intercambiar(QStringLiteral("RellenoFecha"), relleno, QStringLiteral("_"));
+        b.intercambiar(clave, separador, porDefecto);
+        if (b.cargando())
+            c.mascara().setCaracteres(relleno, separador);
+    };
+}
+
 // ---------------------------------------------------------------- properties
 
 void CampoMascaraKora::setRelleno(const QString& v) {

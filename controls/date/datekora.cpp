@@ -53,15 +53,7 @@ const TablaPropiedades<DateKora>& DateKora::tabla() {
              if (b.cargando())
                  c.modelo_.setFormatoFecha(fecha);
          }),
-         // The fill character and the separator go in together.
-         T::propia([](C& c, BolsaPropiedades& b) {
-             QString relleno = c.Relleno();
-             QString separador = c.SepFecha();
-             b.intercambiar(QStringLiteral("RellenoFecha"), relleno, QStringLiteral("_"));
-             b.intercambiar(QStringLiteral("SeparadorFecha"), separador, QStringLiteral("/"));
-             if (b.cargando())
-                 c.modelo_.setCaracteres(relleno, separador); // confusable ones leave "_" and "/"
-         }),
+         T::propia(entradaCaracteres("SeparadorFecha", "/")),
          T::propia([](C& c, BolsaPropiedades& b) {
              QString texto = c.modelo_.texto();
              b.intercambiar(QStringLiteral("Text"), texto, QStringLiteral("__/__/____"));

@@ -13,33 +13,25 @@ const TablaPropiedades<TimeKora>& TimeKora::tabla() {
     using T = TablaPropiedades<TimeKora>;
     using C = TimeKora;
     // After the shared properties. Loading builds a new model, in this order, as the setters would.
-    static const T t{
-        {T::propia([](C& c, BolsaPropiedades& b) {
-             int formato = c.modelo_.formato();
-             b.intercambiar(QStringLiteral("FormatoHora"), formato, int(ModeloHora::HH_MM_SS));
-             if (b.cargando()) {
-                 c.modelo_ = ModeloHora{};
-                 c.modelo_.setFormato(formato);
-             }
-         }),
-         // The fill character and the separator go in together.
-         T::propia([](C& c, BolsaPropiedades& b) {
-             QString relleno = c.Relleno();
-             QString separador = c.SepHora();
-             b.intercambiar(QStringLiteral("RellenoFecha"), relleno, QStringLiteral("_"));
-             b.intercambiar(QStringLiteral("SeparadorHora"), separador, QStringLiteral(":"));
-             if (b.cargando())
-                 c.modelo_.setCaracteres(relleno, separador); // confusable ones leave "_" and ":"
-         }),
-         T::propia([](C& c, BolsaPropiedades& b) {
-             QString texto = c.modelo_.texto();
-             b.intercambiar(QStringLiteral("Text"), texto, QStringLiteral("__:__:__"));
-             if (b.cargando()) {
-                 c.modelo_.setTextoCargado(texto);
-                 c.modelo_.trasCargar();
-             }
-         })},
-        {}};
+    static const T t{{T::propia([](C& c, BolsaPropiedades& b) {
+                          int formato = c.modelo_.formato();
+                          b.intercambiar(QStringLiteral("FormatoHora"), formato,
+                                         int(ModeloHora::HH_MM_SS));
+                          if (b.cargando()) {
+                              c.modelo_ = ModeloHora{};
+                              c.modelo_.setFormato(formato);
+                          }
+                      }),
+                      T::propia(entradaCaracteres("SeparadorHora", ":")),
+                      T::propia([](C& c, BolsaPropiedades& b) {
+                          QString texto = c.modelo_.texto();
+                          b.intercambiar(QStringLiteral("Text"), texto, QStringLiteral("__:__:__"));
+                          if (b.cargando()) {
+                              c.modelo_.setTextoCargado(texto);
+                              c.modelo_.trasCargar();
+                          }
+                      })},
+                     {}};
     return t;
 }
 
