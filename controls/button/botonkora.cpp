@@ -10,7 +10,6 @@
 #include "common/acercadekora.h"
 #include "common/colorole.h"
 #include "common/manejadorventana.h"
-#include "common/navegacionkora.h"
 #include "teclasvirtuales.h"
 
 #include <QApplication>
@@ -21,7 +20,7 @@
 
 using namespace TeclasVirtuales;
 
-BotonKora::BotonKora(QWidget* parent) : QWidget(parent) {
+BotonKora::BotonKora(QWidget* parent) : QWidget(parent), NavegacionBoton(this) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -34,9 +33,8 @@ BotonKora::BotonKora(QWidget* parent) : QWidget(parent) {
 // ---------------------------------------------------------------- lifecycle
 
 void BotonKora::reiniciarTransitorio() {
-    pulsado_ = caliente_ = marcaTabPropio_ = false;
-    conFoco_ = hasFocus();
-    focoAnterior_ = focoSiguiente_ = nullptr;
+    pulsado_ = caliente_ = false;
+    reiniciarNavegacion();
     margen_ = GeometriaBoton::margen(bevelWidth_);
     colores_ = DibujoKora::ColoresSistema::actuales();
 }
@@ -51,8 +49,7 @@ void BotonKora::reiniciar() {
     multilinea_ = false;
     posicionPicture_ = BtnPicSegunTexto;
     teclaAccesoRapido_ = true;
-    habilitarCursorAbajo_ = habilitarCursorArriba_ = habilitarTab_ = true;
-    habilitarCursorIzda_ = habilitarCursorDcha_ = true;
+    habilitarTodo();
     picture_ = QPixmap();
     pictureWidth_ = pictureHeight_ = 0;
     backColor_ = ColorOle::sistema(ColorOle::CaraBoton);
@@ -177,14 +174,6 @@ void BotonKora::setPicture(const QPixmap& v) {
     disponer();
     update();
 }
-int BotonKora::FocoAnterior() const {
-    NavegacionKora::exigirTiempoEjecucion(modoDiseno_);
-    return ManejadorVentana::de(focoAnterior_.data());
-}
-int BotonKora::FocoSiguiente() const {
-    NavegacionKora::exigirTiempoEjecucion(modoDiseno_);
-    return ManejadorVentana::de(focoSiguiente_.data());
-}
 void BotonKora::setCaption(const QString& v) {
     caption_ = v;
     disponer();
@@ -200,7 +189,7 @@ void BotonKora::AboutBox() {
     AcercaDeKora::mostrar(QStringLiteral("BotonKora"));
 }
 void BotonKora::MoverFoco(bool adelante) {
-    NavegacionKora::moverFoco(this, adelante, marcaTabPropio_);
+    moverFoco(adelante);
 }
 
 void BotonKora::MostrarPaginasPropiedades() {
@@ -213,24 +202,7 @@ QList<PaginaPropiedadesKora*> BotonKora::crearPaginas(QWidget* padre) {
 // ---------------------------------------------------------------- keyboard
 
 bool BotonKora::event(QEvent* e) {
-    switch (e->type()) {
-    case QEvent::ShortcutOverride:
-        if (NavegacionKora::teclaPropiaDeBoton(static_cast<QKeyEvent*>(e))) {
-            e->accept();
-            return true;
-        }
-        break;
-    case QEvent::KeyPress:
-        if (teclaAbajo(static_cast<QKeyEvent*>(e)))
-            return true;
-        break;
-    case QEvent::KeyRelease:
-        teclaArriba(static_cast<QKeyEvent*>(e));
-        return true;
-    default:
-        break;
-    }
-    return QWidget::event(e);
+    return eventoTeclado(e) || QWidget::event(e);
 }
 
 // True when the key was consumed; false lets Qt move the focus for a Tab that passes.
@@ -246,31 +218,15 @@ bool BotonKora::teclaAbajo(QKeyEvent* k) {
         codigo = c;
     }
     if (esTab) {
-        if (NavegacionKora::tabPasa(habilitarTab_, marcaTabPropio_))
+        if (tabPasa())
             return false;
         short c = VK_TAB;
         emit KeyDown(c, shift);
         return true;
     }
+    if (flecha(codigo))
+        return true;
     switch (codigo) {
-    case VK_LEFT:
-        if (habilitarCursorIzda_)
-            MoverFoco(false);
-        return true;
-    case VK_UP:
-        if (habilitarCursorArriba_)
-            MoverFoco(false);
-        return true;
-    case VK_RIGHT:
-        if (habilitarCursorDcha_)
-            MoverFoco(true);
-        return true;
-    case VK_DOWN:
-        if (habilitarCursorAbajo_)
-            MoverFoco(true);
-        return true;
-    case 0:
-        return true;
     case VK_SPACE:
         if (!k->isAutoRepeat() && !pulsado_ && muestraFoco_) {
             pulsado_ = caliente_ = true;
@@ -284,15 +240,7 @@ bool BotonKora::teclaAbajo(QKeyEvent* k) {
     default:
         break;
     }
-    if (k->key() == Qt::Key_Escape) {
-        // After KeyPress, Escape goes on to the window, so that a dialog can still be cancelled
-        // while the button has the focus.
-        caracter(27);
-        return false;
-    }
-    if (!k->text().isEmpty() && k->text().at(0).unicode() >= 32 && !(shift & BitCtrl))
-        caracter(k->text().at(0).unicode());
-    return true;
+    return restoDeTeclas(k, shift);
 }
 
 void BotonKora::caracter(int codigo) {
@@ -318,18 +266,14 @@ void BotonKora::teclaArriba(QKeyEvent* k) {
 // ---------------------------------------------------------------- focus
 
 void BotonKora::focusInEvent(QFocusEvent* e) {
-    QWidget* antes = SeguidorFoco::anterior();
-    focoAnterior_ = antes == this ? nullptr : antes;
-    conFoco_ = true;
+    entrarFoco();
     if (muestraFoco_)
         update();
     QWidget::focusInEvent(e);
 }
 
 void BotonKora::focusOutEvent(QFocusEvent* e) {
-    QWidget* nuevo = QApplication::focusWidget();
-    focoSiguiente_ = nuevo == this ? nullptr : nuevo;
-    conFoco_ = false;
+    salirFoco();
     if (muestraFoco_)
         update();
     QWidget::focusOutEvent(e);

@@ -6,9 +6,9 @@
 #include "common/exportakora.h"
 #include "disposiciontexto.h"
 #include "mnemonicoskora.h"
+#include "navegacionboton.h"
 
 #include <QPixmap>
-#include <QPointer>
 #include <QWidget>
 
 class PaginaPropiedadesKora;
@@ -17,7 +17,10 @@ class PaginaPropiedadesKora;
 // (EstiloBoton), with keyboard navigation by arrows and Tab switches, Space and Enter under
 // MuestraFoco, and an access key from the "&" of its caption. Layout of caption and picture lives
 // in DisposicionTexto and GeometriaBoton.
-class KORA_OCX_EXPORT BotonKora : public QWidget, public ControlConMnemonico, public ControlKora {
+class KORA_OCX_EXPORT BotonKora : public QWidget,
+                                  public ControlConMnemonico,
+                                  public ControlKora,
+                                  public NavegacionBoton {
     Q_OBJECT
     Q_CLASSINFO("DefaultProperty", "Caption")
     Q_CLASSINFO("ProgID", "BOTONKORA.BotonKoraCtrl.1")
@@ -103,25 +106,12 @@ public:
     void setPosicionPicture(int v); // wraps: below 0 gives 9, above 9 gives 0
     bool TeclaAccesoRapido() const { return teclaAccesoRapido_; }
     void setTeclaAccesoRapido(bool v) { teclaAccesoRapido_ = v; }
-    bool HabilitarCursorAbajo() const { return habilitarCursorAbajo_; }
-    void setHabilitarCursorAbajo(bool v) { habilitarCursorAbajo_ = v; }
-    bool HabilitarCursorArriba() const { return habilitarCursorArriba_; }
-    void setHabilitarCursorArriba(bool v) { habilitarCursorArriba_ = v; }
-    bool HabilitarTab() const { return habilitarTab_; }
-    void setHabilitarTab(bool v) { habilitarTab_ = v; }
-    bool HabilitarCursorIzda() const { return habilitarCursorIzda_; }
-    void setHabilitarCursorIzda(bool v) { habilitarCursorIzda_ = v; }
-    bool HabilitarCursorDcha() const { return habilitarCursorDcha_; }
-    void setHabilitarCursorDcha(bool v) { habilitarCursorDcha_ = v; }
     int PictureHeight() const { return pictureHeight_; }
     void setPictureHeight(int v); // only > 0 and only with a picture
     int PictureWidth() const { return pictureWidth_; }
     void setPictureWidth(int v);
     QPixmap Picture() const { return picture_; }
     void setPicture(const QPixmap& v);
-    // Run time only: at design time they raise ErrorQVR (not supported at design time).
-    int FocoAnterior() const;
-    int FocoSiguiente() const;
     QString Caption() const { return caption_; }
     void setCaption(const QString& v);
 
@@ -133,15 +123,11 @@ public:
     QList<PaginaPropiedadesKora*> crearPaginas(QWidget* padre) override;
 
     // --- container side
-    bool modoDiseno() const { return modoDiseno_; }
-    void setModoDiseno(bool v) { modoDiseno_ = v; }
     void reiniciar();
 
     // State the painting and the tests look at.
     bool Pulsado() const { return pulsado_; }
     bool Caliente() const { return caliente_; }
-    bool ConFoco() const { return conFoco_; }
-    bool MarcaTabPropio() const { return marcaTabPropio_; }
     int margen() const { return margen_; }
     QChar mnemonico() const override { return bloque_.mnemonico; }
     void accionMnemonico() override { emit Click(); }
@@ -177,9 +163,9 @@ private:
     static const TablaPropiedades<BotonKora>& tabla();
     void intercambiarPropiedades(BolsaPropiedades& b) override;
     void completarCarga() override;
-    bool teclaAbajo(QKeyEvent* k);
-    void teclaArriba(QKeyEvent* k);
-    void caracter(int codigo);
+    bool teclaAbajo(QKeyEvent* k) override;
+    void teclaArriba(QKeyEvent* k) override;
+    void caracter(int codigo) override;
     void reiniciarTransitorio();
     void dibujarBisel(QPainter& p);
 
@@ -192,24 +178,14 @@ private:
     bool multilinea_ = false;
     int posicionPicture_ = BtnPicSegunTexto;
     bool teclaAccesoRapido_ = true;
-    bool habilitarCursorAbajo_ = true;
-    bool habilitarCursorArriba_ = true;
-    bool habilitarTab_ = true;
-    bool habilitarCursorIzda_ = true;
-    bool habilitarCursorDcha_ = true;
     int pictureHeight_ = 0;
     int pictureWidth_ = 0;
     QPixmap picture_;
     QString caption_;
 
-    bool modoDiseno_ = false;
     bool pulsado_ = false;
     bool caliente_ = false;
-    bool conFoco_ = false;
-    bool marcaTabPropio_ = false;
     int margen_ = 7;
-    QPointer<QWidget> focoAnterior_;
-    QPointer<QWidget> focoSiguiente_;
     DibujoKora::ColoresSistema colores_;
     DisposicionTexto::Bloque bloque_;
     QRect rectBloque_;

@@ -26,7 +26,7 @@ constexpr int LadoMarca = 13;
 
 } // namespace
 
-CasillaKora::CasillaKora(QWidget* parent) : QWidget(parent) {
+CasillaKora::CasillaKora(QWidget* parent) : QWidget(parent), NavegacionBoton(this) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -38,9 +38,8 @@ CasillaKora::CasillaKora(QWidget* parent) : QWidget(parent) {
 // ---------------------------------------------------------------- lifecycle
 
 void CasillaKora::reiniciarTransitorio() {
-    ratonPulsado_ = marcaTabPropio_ = false;
-    conFoco_ = hasFocus();
-    focoAnterior_ = focoSiguiente_ = nullptr;
+    ratonPulsado_ = false;
+    reiniciarNavegacion();
     mnemonico_ = DisposicionTexto::quitarAmpersand(caption_).caracter;
     colores_ = DibujoKora::ColoresSistema::actuales();
 }
@@ -54,8 +53,8 @@ void CasillaKora::reiniciar() {
     foreColorDisabled_ = ColorOle::sistema(ColorOle::TextoGris);
     hAlign_ = 1;
     vAlign_ = 1;
-    habilitarCursorArriba_ = habilitarCursorAbajo_ = habilitarEnter_ = habilitarTab_ = true;
-    habilitarCursorIzda_ = habilitarCursorDcha_ = true;
+    habilitarTodo();
+    habilitarEnter_ = true;
     especialTecla_ = 0;
     especialValor_.clear();
     caption_ = objectName();
@@ -142,14 +141,6 @@ void CasillaKora::setCaption(const QString& v) {
     mnemonico_ = DisposicionTexto::quitarAmpersand(v).caracter;
     update();
 }
-int CasillaKora::FocoAnterior() const {
-    NavegacionKora::exigirTiempoEjecucion(modoDiseno_);
-    return ManejadorVentana::de(focoAnterior_.data());
-}
-int CasillaKora::FocoSiguiente() const {
-    NavegacionKora::exigirTiempoEjecucion(modoDiseno_);
-    return ManejadorVentana::de(focoSiguiente_.data());
-}
 void CasillaKora::setAlineacionMarca(int v) {
     alinear_ = v;
     update();
@@ -167,7 +158,7 @@ void CasillaKora::AboutBox() {
     AcercaDeKora::mostrar(esOpcion() ? QStringLiteral("OptionKORA") : QStringLiteral("CheckKORA"));
 }
 void CasillaKora::MoverFoco(bool adelante) {
-    NavegacionKora::moverFoco(this, adelante, marcaTabPropio_);
+    moverFoco(adelante);
 }
 
 void CasillaKora::MostrarPaginasPropiedades() {
@@ -180,30 +171,20 @@ QList<PaginaPropiedadesKora*> CasillaKora::crearPaginas(QWidget* padre) {
 // ---------------------------------------------------------------- keyboard
 
 bool CasillaKora::event(QEvent* e) {
-    switch (e->type()) {
-    case QEvent::ShortcutOverride:
-        if (NavegacionKora::teclaPropiaDeBoton(static_cast<QKeyEvent*>(e))) {
-            e->accept();
-            return true;
-        }
-        break;
-    case QEvent::KeyPress:
-        if (teclaAbajo(static_cast<QKeyEvent*>(e)))
-            return true;
-        break;
-    case QEvent::KeyRelease: {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->isAutoRepeat())
-            return true;
-        short codigo = static_cast<short>(deEvento(k));
-        if (codigo != 0)
-            emit KeyUp(codigo, estadoMayusculas(k->modifiers()));
-        return true;
-    }
-    default:
-        break;
-    }
-    return QWidget::event(e);
+    return eventoTeclado(e) || QWidget::event(e);
+}
+
+void CasillaKora::teclaArriba(QKeyEvent* k) {
+    if (k->isAutoRepeat())
+        return;
+    short codigo = static_cast<short>(deEvento(k));
+    if (codigo != 0)
+        emit KeyUp(codigo, estadoMayusculas(k->modifiers()));
+}
+
+void CasillaKora::caracter(int codigo) {
+    short c = static_cast<short>(codigo);
+    emit KeyPress(c);
 }
 
 bool CasillaKora::teclaAbajo(QKeyEvent* k) {
@@ -228,7 +209,9 @@ bool CasillaKora::teclaAbajo(QKeyEvent* k) {
     }
     // 4. Tab.
     if (esTab)
-        return !NavegacionKora::tabPasa(habilitarTab_, marcaTabPropio_);
+        return !tabPasa();
+    if (flecha(codigo))
+        return true;
     switch (codigo) {
     case VK_RETURN:
         if (habilitarEnter_)
@@ -238,56 +221,23 @@ bool CasillaKora::teclaAbajo(QKeyEvent* k) {
         if (!k->isAutoRepeat())
             elegir();
         return true;
-    case VK_LEFT:
-        if (habilitarCursorIzda_)
-            MoverFoco(false);
-        return true;
-    case VK_UP:
-        if (habilitarCursorArriba_)
-            MoverFoco(false);
-        return true;
-    case VK_RIGHT:
-        if (habilitarCursorDcha_)
-            MoverFoco(true);
-        return true;
-    case VK_DOWN:
-        if (habilitarCursorAbajo_)
-            MoverFoco(true);
-        return true;
-    case 0:
-        return true;
     default:
         break;
     }
-    if (k->key() == Qt::Key_Escape) {
-        // After KeyPress, Escape goes on to the window, so that a dialog can still be cancelled
-        // while the box has the focus.
-        short c = 27;
-        emit KeyPress(c);
-        return false;
-    }
-    if (!k->text().isEmpty() && k->text().at(0).unicode() >= 32 && !(shift & BitCtrl)) {
-        short c = static_cast<short>(k->text().at(0).unicode());
-        emit KeyPress(c);
-    }
-    return true;
+    return restoDeTeclas(k, shift);
 }
 
 // ---------------------------------------------------------------- focus
 
 void CasillaKora::focusInEvent(QFocusEvent* e) {
-    QWidget* antes = SeguidorFoco::anterior();
-    focoAnterior_ = antes == this ? nullptr : antes;
-    conFoco_ = true;
+    entrarFoco();
     emit SetFocus();
     update();
     QWidget::focusInEvent(e);
 }
 
 void CasillaKora::focusOutEvent(QFocusEvent* e) {
-    QWidget* nuevo = QApplication::focusWidget();
-    focoSiguiente_ = nuevo == this ? nullptr : nuevo;
-    conFoco_ = false;
+    salirFoco();
     emit KillFocus();
     update();
     QWidget::focusOutEvent(e);

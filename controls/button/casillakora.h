@@ -5,8 +5,8 @@
 #include "common/dibujokora.h"
 #include "common/exportakora.h"
 #include "mnemonicoskora.h"
+#include "navegacionboton.h"
 
-#include <QPointer>
 #include <QWidget>
 
 class PaginaPropiedadesKora;
@@ -16,7 +16,10 @@ class PaginaPropiedadesKora;
 // focus events and the mouse. The two differ in what choosing does (toggle, or select within the
 // parent) and in the names of three properties (CheckAlign / OptionAlign ...), which each class
 // declares over the members here.
-class KORA_OCX_EXPORT CasillaKora : public QWidget, public ControlConMnemonico, public ControlKora {
+class KORA_OCX_EXPORT CasillaKora : public QWidget,
+                                    public ControlConMnemonico,
+                                    public ControlKora,
+                                    public NavegacionBoton {
     Q_OBJECT
     Q_PROPERTY(uint BackColorDisabled READ BackColorDisabled WRITE setBackColorDisabled)
     Q_PROPERTY(int Font3D READ Font3D WRITE setFont3D)
@@ -52,26 +55,14 @@ public:
     void setHAlign(int v);
     int VAlign() const { return vAlign_; }
     void setVAlign(int v);
-    bool HabilitarCursorArriba() const { return habilitarCursorArriba_; }
-    void setHabilitarCursorArriba(bool v) { habilitarCursorArriba_ = v; }
-    bool HabilitarCursorAbajo() const { return habilitarCursorAbajo_; }
-    void setHabilitarCursorAbajo(bool v) { habilitarCursorAbajo_ = v; }
     bool HabilitarEnter() const { return habilitarEnter_; }
     void setHabilitarEnter(bool v) { habilitarEnter_ = v; }
-    bool HabilitarTab() const { return habilitarTab_; }
-    void setHabilitarTab(bool v) { habilitarTab_ = v; }
     int EspecialTecla() const { return especialTecla_; }
     void setEspecialTecla(int v) { especialTecla_ = v; }
     QString EspecialValor() const { return especialValor_; }
     void setEspecialValor(const QString& v); // keeps the first character, upper-cased
-    bool HabilitarCursorIzda() const { return habilitarCursorIzda_; }
-    void setHabilitarCursorIzda(bool v) { habilitarCursorIzda_ = v; }
-    bool HabilitarCursorDcha() const { return habilitarCursorDcha_; }
-    void setHabilitarCursorDcha(bool v) { habilitarCursorDcha_ = v; }
     QString Caption() const { return caption_; }
     void setCaption(const QString& v);
-    int FocoAnterior() const;
-    int FocoSiguiente() const;
     bool Value() const { return value_; }
     virtual void setValue(bool v) = 0;
 
@@ -89,12 +80,8 @@ public:
     Q_INVOKABLE void MostrarPaginasPropiedades();
     QList<PaginaPropiedadesKora*> crearPaginas(QWidget* padre) override;
 
-    bool modoDiseno() const { return modoDiseno_; }
-    void setModoDiseno(bool v) { modoDiseno_ = v; }
     void reiniciar();
 
-    bool ConFoco() const { return conFoco_; }
-    bool MarcaTabPropio() const { return marcaTabPropio_; }
     QChar mnemonico() const override { return mnemonico_; }
     void accionMnemonico() override { elegir(); }
     // Where the last paint put the mark and the caption.
@@ -142,7 +129,9 @@ private:
     static const TablaPropiedades<CasillaKora>& tabla();
     void intercambiarPropiedades(BolsaPropiedades& b) override;
     void completarCarga() override;
-    bool teclaAbajo(QKeyEvent* k);
+    bool teclaAbajo(QKeyEvent* k) override;
+    void teclaArriba(QKeyEvent* k) override;
+    void caracter(int codigo) override;
     void reiniciarTransitorio();
     void dibujarMarca(QPainter& p, const QRect& r);
 
@@ -154,23 +143,13 @@ private:
     uint foreColorDisabled_ = 0x80000011u;
     int hAlign_ = 1;
     int vAlign_ = 1;
-    bool habilitarCursorArriba_ = true;
-    bool habilitarCursorAbajo_ = true;
     bool habilitarEnter_ = true;
-    bool habilitarTab_ = true;
     int especialTecla_ = 0;
     QString especialValor_;
-    bool habilitarCursorIzda_ = true;
-    bool habilitarCursorDcha_ = true;
     QString caption_;
 
-    bool modoDiseno_ = false;
-    bool conFoco_ = false;
     bool ratonPulsado_ = false;
-    bool marcaTabPropio_ = false;
     QChar mnemonico_;
-    QPointer<QWidget> focoAnterior_;
-    QPointer<QWidget> focoSiguiente_;
     DibujoKora::ColoresSistema colores_;
     QRect rectMarca_;
     QRect rectTexto_;

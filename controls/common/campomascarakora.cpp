@@ -22,9 +22,27 @@ void CampoMascaraKora::reiniciarPropiedadesCampo() {
 }
 
 void CampoMascaraKora::intercambiarPropiedades(BolsaPropiedades& b) {
+    using T = TablaPropiedades<CampoMascaraKora>;
+    // After the shared properties, before the date's or the time's own.
+    static const T t{{T::valor("CopyPaste", &CampoMascaraKora::copyPaste_, true),
+                      T::valor("RellenarSiVacio", &CampoMascaraKora::rellenarSiVacio_, true)},
+                     {}};
     CampoEditKora::intercambiarPropiedades(b);
-    b.intercambiar(QStringLiteral("CopyPaste"), copyPaste_, true);
-    b.intercambiar(QStringLiteral("RellenarSiVacio"), rellenarSiVacio_, true);
+    t.intercambiar(*this, b);
+}
+
+std::function<void(CampoMascaraKora&, BolsaPropiedades&)>
+CampoMascaraKora::entradaCaracteres(const char* claveSeparador, const char* separadorPorDefecto) {
+    return [clave = QString::fromUtf8(claveSeparador),
+            porDefecto = QString::fromUtf8(separadorPorDefecto)](CampoMascaraKora& c,
+                                                                 BolsaPropiedades& b) {
+        QString relleno = c.Relleno();
+        QString separador = QString(c.mascara().separador());
+        b.intercambiar(QStringLiteral("RellenoFecha"), relleno, QStringLiteral("_"));
+        b.intercambiar(clave, separador, porDefecto);
+        if (b.cargando())
+            c.mascara().setCaracteres(relleno, separador);
+    };
 }
 
 // ---------------------------------------------------------------- properties

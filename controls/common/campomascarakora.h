@@ -4,6 +4,8 @@
 #include "common/exportakora.h"
 #include "modelomascara.h"
 
+#include <functional>
+
 // What the masked edit fields (DateKora, TimeKora) share over CampoEditKora: the model's
 // selection and shown string, typing, paste and cut through the masked-field engine, the arrows
 // over separators, the CopyPaste, Relleno and RellenarSiVacio switches and their stored order.
@@ -36,6 +38,11 @@ protected:
     // The kind's display form of the stored text.
     virtual QString visualizacion() const = 0;
     void ponerSeparador(const QString& v); // a confusable character raises ErrorQVR 380
+    // The entry of a kind's table for the fill character ("RellenoFecha", default "_") and the
+    // separator (`claveSeparador`), stored one after the other and loaded together: confusable
+    // ones leave "_" and `separadorPorDefecto`.
+    static std::function<void(CampoMascaraKora&, BolsaPropiedades&)>
+    entradaCaracteres(const char* claveSeparador, const char* separadorPorDefecto);
 
     SeleccionKora& seleccion() override { return mascara().sel; }
     const SeleccionKora& seleccion() const override { return mascara().sel; }

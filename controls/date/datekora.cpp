@@ -21,33 +21,55 @@ void DateKora::reiniciarPropiedadesCampo() {
     modelo_ = ModeloFecha{};
 }
 
+const TablaPropiedades<DateKora>& DateKora::tabla() {
+    using T = TablaPropiedades<DateKora>;
+    using C = DateKora;
+    // After the shared properties. Loading builds a new model, in this order, as the setters would.
+    static const T t{
+        {T::propia([](C& c, BolsaPropiedades& b) {
+             int anio = c.modelo_.formatoAnio();
+             b.intercambiar(QStringLiteral("FormatoAnio"), anio,
+                            int(ModeloFecha::Anio_CuatroDigitos));
+             if (b.cargando()) {
+                 c.modelo_ = ModeloFecha{};
+                 c.modelo_.setFormatoAnio(anio);
+             }
+         }),
+         T::propia([](C& c, BolsaPropiedades& b) {
+             int mes = c.modelo_.formatoMes();
+             b.intercambiar(QStringLiteral("FormatoMes"), mes, int(ModeloFecha::Mes_ConCero));
+             if (b.cargando())
+                 c.modelo_.setFormatoMes(mes);
+         }),
+         T::propia([](C& c, BolsaPropiedades& b) {
+             int dia = c.modelo_.formatoDia();
+             b.intercambiar(QStringLiteral("FormatoDia"), dia, int(ModeloFecha::Dia_ConCero));
+             if (b.cargando())
+                 c.modelo_.setFormatoDia(dia);
+         }),
+         T::propia([](C& c, BolsaPropiedades& b) {
+             int fecha = c.modelo_.formatoFecha();
+             b.intercambiar(QStringLiteral("FormatoFecha"), fecha, int(ModeloFecha::Dia_Mes_Anio));
+             if (b.cargando())
+                 c.modelo_.setFormatoFecha(fecha);
+         }),
+         T::propia(entradaCaracteres("SeparadorFecha", "/")),
+         T::propia([](C& c, BolsaPropiedades& b) {
+             QString texto = c.modelo_.texto();
+             b.intercambiar(QStringLiteral("Text"), texto, QStringLiteral("__/__/____"));
+             if (b.cargando()) {
+                 c.modelo_.setTextoCargado(texto);
+                 c.modelo_.trasCargar(hoy());
+                 c.volviendo_ = false;
+             }
+         })},
+        {}};
+    return t;
+}
+
 void DateKora::intercambiarPropiedades(BolsaPropiedades& b) {
     CampoMascaraKora::intercambiarPropiedades(b);
-    int anio = modelo_.formatoAnio();
-    int mes = modelo_.formatoMes();
-    int dia = modelo_.formatoDia();
-    int fecha = modelo_.formatoFecha();
-    QString relleno = Relleno();
-    QString separador = SepFecha();
-    QString texto = modelo_.texto();
-    b.intercambiar(QStringLiteral("FormatoAnio"), anio, int(ModeloFecha::Anio_CuatroDigitos));
-    b.intercambiar(QStringLiteral("FormatoMes"), mes, int(ModeloFecha::Mes_ConCero));
-    b.intercambiar(QStringLiteral("FormatoDia"), dia, int(ModeloFecha::Dia_ConCero));
-    b.intercambiar(QStringLiteral("FormatoFecha"), fecha, int(ModeloFecha::Dia_Mes_Anio));
-    b.intercambiar(QStringLiteral("RellenoFecha"), relleno, QStringLiteral("_"));
-    b.intercambiar(QStringLiteral("SeparadorFecha"), separador, QStringLiteral("/"));
-    b.intercambiar(QStringLiteral("Text"), texto, QStringLiteral("__/__/____"));
-    if (b.cargando()) {
-        modelo_ = ModeloFecha{};
-        modelo_.setFormatoAnio(anio);
-        modelo_.setFormatoMes(mes);
-        modelo_.setFormatoDia(dia);
-        modelo_.setFormatoFecha(fecha);
-        modelo_.setCaracteres(relleno, separador); // confusable ones leave "_" and "/"
-        modelo_.setTextoCargado(texto);
-        modelo_.trasCargar(hoy());
-        volviendo_ = false;
-    }
+    tabla().intercambiar(*this, b);
 }
 
 // ---------------------------------------------------------------- properties

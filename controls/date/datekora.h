@@ -97,6 +97,7 @@ protected:
 
 private:
     static QDate hoy();
+    static const TablaPropiedades<DateKora>& tabla();
 
     ModeloFecha modelo_;
     bool volviendo_ = false; // the focus comes back after a refused ValidarFecha

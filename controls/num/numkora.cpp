@@ -28,38 +28,59 @@ void NumKora::reiniciarPropiedadesCampo() {
     teclaDecimal_ = false;
 }
 
+const TablaPropiedades<NumKora>& NumKora::tabla() {
+    using T = TablaPropiedades<NumKora>;
+    using C = NumKora;
+    // After the shared properties; what lives in the model goes in as the setters would.
+    static const T t{
+        {T::valor("CopyPaste", &C::copyPaste_, true), T::propia([](C& c, BolsaPropiedades& b) {
+             int decimales = c.modelo_.numDecimales();
+             b.intercambiar(QStringLiteral("NumDecimales"), decimales, 0);
+             if (b.cargando())
+                 c.modelo_.setNumDecimales(decimales);
+         }),
+         T::propia([](C& c, BolsaPropiedades& b) {
+             int enteros = c.modelo_.numEnteros();
+             b.intercambiar(QStringLiteral("NumEnteros"), enteros, 5);
+             if (b.cargando())
+                 c.modelo_.setNumEnteros(enteros);
+         }),
+         // The two separators go in together.
+         T::propia([](C& c, BolsaPropiedades& b) {
+             QString sepDecimal = c.SepDecimal();
+             QString sepMiles = c.SepMiles();
+             b.intercambiar(QStringLiteral("SeparadorDecimal"), sepDecimal, QStringLiteral(","));
+             b.intercambiar(QStringLiteral("SeparadorMiles"), sepMiles, QStringLiteral("."));
+             // Stored separators that could be confused leave the built-in ones.
+             if (b.cargando() && !c.modelo_.setSeparadores(sepDecimal, sepMiles))
+                 c.modelo_.setSeparadores(QStringLiteral(","), QStringLiteral("."));
+         }),
+         T::propia([](C& c, BolsaPropiedades& b) {
+             b.intercambiar(QStringLiteral("VerCero"), c.modelo_.verCero, true);
+         }),
+         T::propia([](C& c, BolsaPropiedades& b) {
+             QString texto = c.Text();
+             b.intercambiar(QStringLiteral("Text"), texto, QStringLiteral("0"));
+             if (b.cargando()) {
+                 // The stored text is the display string: it goes in as a Text write.
+                 c.modelo_.setDigitos(QString());
+                 if (!c.modelo_.setTexto(texto))
+                     c.modelo_.setDigitos(QStringLiteral("0"));
+                 c.teclaDecimal_ = false;
+             } else {
+                 // Written for the old readers only: the digit string is the one source of the
+                 // value.
+                 double valor = c.modelo_.valor();
+                 b.intercambiar(QStringLiteral("Value"), valor, 0.0);
+             }
+         })},
+        {}};
+    return t;
+}
+
 void NumKora::intercambiarPropiedades(BolsaPropiedades& b) {
     CampoEditKora::intercambiarPropiedades(b);
-    b.intercambiar(QStringLiteral("CopyPaste"), copyPaste_, true);
-    int decimales = modelo_.numDecimales();
-    int enteros = modelo_.numEnteros();
-    QString sepDecimal = SepDecimal();
-    QString sepMiles = SepMiles();
-    bool verCero = modelo_.verCero;
-    QString texto = Text();
-    b.intercambiar(QStringLiteral("NumDecimales"), decimales, 0);
-    b.intercambiar(QStringLiteral("NumEnteros"), enteros, 5);
-    b.intercambiar(QStringLiteral("SeparadorDecimal"), sepDecimal, QStringLiteral(","));
-    b.intercambiar(QStringLiteral("SeparadorMiles"), sepMiles, QStringLiteral("."));
-    b.intercambiar(QStringLiteral("VerCero"), verCero, true);
-    b.intercambiar(QStringLiteral("Text"), texto, QStringLiteral("0"));
-    if (b.cargando()) {
-        modelo_.setNumDecimales(decimales);
-        modelo_.setNumEnteros(enteros);
-        // Stored separators that could be confused leave the built-in ones.
-        if (!modelo_.setSeparadores(sepDecimal, sepMiles))
-            modelo_.setSeparadores(QStringLiteral(","), QStringLiteral("."));
-        modelo_.verCero = verCero;
-        // The stored text is the display string: it goes in as a Text write.
-        modelo_.setDigitos(QString());
-        if (!modelo_.setTexto(texto))
-            modelo_.setDigitos(QStringLiteral("0"));
-        teclaDecimal_ = false;
-    } else {
-        // Written for the old readers only: the digit string is the one source of the value.
-        double valor = modelo_.valor();
-        b.intercambiar(QStringLiteral("Value"), valor, 0.0);
-    }
+    tabla().intercambiar(*this, b);
 }
 
 // ---------------------------------------------------------------- properties

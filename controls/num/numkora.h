@@ -88,6 +88,7 @@ protected:
     void intercambiarPropiedades(BolsaPropiedades& bolsa) override;
 
 private:
+    static const TablaPropiedades<NumKora>& tabla();
     ModeloNumero modelo_;
     bool copyPaste_ = true;
     bool teclaDecimal_ = false; // the keypad's decimal key is on its way

@@ -39,30 +39,57 @@ void TextKora::reiniciarPropiedadesCampo() {
     modelo_.setTexto(objectName());
 }
 
+const TablaPropiedades<TextKora>& TextKora::tabla() {
+    using T = TablaPropiedades<TextKora>;
+    using C = TextKora;
+    // After the shared properties; what lives in the model goes in as the setters would.
+    static const T t{
+        {T::valor("AutoScroll", &C::autoScroll_, true), T::propia([](C& c, BolsaPropiedades& b) {
+             b.intercambiar(QStringLiteral("Filtro"), c.modelo_.filtro,
+                            int(ModeloTexto::SinFiltro));
+         }),
+         T::propia([](C& c, BolsaPropiedades& b) {
+             b.intercambiar(QStringLiteral("FiltroCadena"), c.modelo_.filtroCadena, QString());
+         }),
+         T::propia([](C& c, BolsaPropiedades& b) {
+             b.intercambiar(QStringLiteral("Insertar"), c.insertar_, true);
+             if (b.cargando())
+                 c.modelo_.insertar = c.insertar_;
+         }),
+         T::propia([](C& c, BolsaPropiedades& b) {
+             int maximo = c.modelo_.maxLength();
+             b.intercambiar(QStringLiteral("MaxLength"), maximo, 0);
+             if (b.cargando())
+                 c.modelo_.setMaxLength(maximo);
+         }),
+         T::valor("VacioValorPorDefecto", &C::vacioValorPorDefecto_, QString()),
+         T::valor("MaxLengthAutoAjuste", &C::maxLengthAutoAjuste_, true),
+         // A stored empty string means no character.
+         T::propia([](C& c, BolsaPropiedades& b) {
+             QString password = c.PasswordChar();
+             b.intercambiar(QStringLiteral("PasswordChar"), password, QString());
+             if (b.cargando())
+                 c.modelo_.passwordChar = password.isEmpty() ? QChar() : password.at(0);
+         }),
+         T::propia([](C& c, BolsaPropiedades& b) {
+             QString prompt = c.PromptChar();
+             b.intercambiar(QStringLiteral("PromptChar"), prompt, QStringLiteral("_"));
+             if (b.cargando())
+                 c.modelo_.promptChar = prompt.isEmpty() ? QChar() : prompt.at(0);
+         }),
+         T::propia([](C& c, BolsaPropiedades& b) {
+             QString texto = c.modelo_.texto();
+             b.intercambiar(QStringLiteral("Text"), texto, c.objectName());
+             if (b.cargando())
+                 c.modelo_.setTexto(texto);
+         })},
+        {}};
+    return t;
+}
+
 void TextKora::intercambiarPropiedades(BolsaPropiedades& b) {
     CampoEditKora::intercambiarPropiedades(b);
-    b.intercambiar(QStringLiteral("AutoScroll"), autoScroll_, true);
-    b.intercambiar(QStringLiteral("Filtro"), modelo_.filtro, int(ModeloTexto::SinFiltro));
-    b.intercambiar(QStringLiteral("FiltroCadena"), modelo_.filtroCadena, QString());
-    b.intercambiar(QStringLiteral("Insertar"), insertar_, true);
-    int maximo = modelo_.maxLength();
-    b.intercambiar(QStringLiteral("MaxLength"), maximo, 0);
-    b.intercambiar(QStringLiteral("VacioValorPorDefecto"), vacioValorPorDefecto_, QString());
-    b.intercambiar(QStringLiteral("MaxLengthAutoAjuste"), maxLengthAutoAjuste_, true);
-    QString password = PasswordChar();
-    QString prompt = PromptChar();
-    b.intercambiar(QStringLiteral("PasswordChar"), password, QString());
-    b.intercambiar(QStringLiteral("PromptChar"), prompt, QStringLiteral("_"));
-    QString texto = modelo_.texto();
-    b.intercambiar(QStringLiteral("Text"), texto, objectName());
-    if (b.cargando()) {
-        modelo_.setMaxLength(maximo);
-        // A stored empty string means no character.
-        modelo_.passwordChar = password.isEmpty() ? QChar() : password.at(0);
-        modelo_.promptChar = prompt.isEmpty() ? QChar() : prompt.at(0);
-        modelo_.insertar = insertar_;
-        modelo_.setTexto(texto);
-    }
+    tabla().intercambiar(*this, b);
 }
 
 // ---------------------------------------------------------------- properties

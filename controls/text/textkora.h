@@ -106,6 +106,7 @@ protected:
     void dibujarTexto(QPainter& p, const QRect& zona) override;
 
 private:
+    static const TablaPropiedades<TextKora>& tabla();
     void ajustarAncho();
     void sincronizarSoloLectura() { modelo_.readOnly = ReadOnly(); }
 

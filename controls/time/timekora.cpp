@@ -9,23 +9,35 @@ void TimeKora::reiniciarPropiedadesCampo() {
     modelo_ = ModeloHora{};
 }
 
+const TablaPropiedades<TimeKora>& TimeKora::tabla() {
+    using T = TablaPropiedades<TimeKora>;
+    using C = TimeKora;
+    // After the shared properties. Loading builds a new model, in this order, as the setters would.
+    static const T t{{T::propia([](C& c, BolsaPropiedades& b) {
+                          int formato = c.modelo_.formato();
+                          b.intercambiar(QStringLiteral("FormatoHora"), formato,
+                                         int(ModeloHora::HH_MM_SS));
+                          if (b.cargando()) {
+                              c.modelo_ = ModeloHora{};
+                              c.modelo_.setFormato(formato);
+                          }
+                      }),
+                      T::propia(entradaCaracteres("SeparadorHora", ":")),
+                      T::propia([](C& c, BolsaPropiedades& b) {
+                          QString texto = c.modelo_.texto();
+                          b.intercambiar(QStringLiteral("Text"), texto, QStringLiteral("__:__:__"));
+                          if (b.cargando()) {
+                              c.modelo_.setTextoCargado(texto);
+                              c.modelo_.trasCargar();
+                          }
+                      })},
+                     {}};
+    return t;
+}
+
 void TimeKora::intercambiarPropiedades(BolsaPropiedades& b) {
     CampoMascaraKora::intercambiarPropiedades(b);
-    int formato = modelo_.formato();
-    QString relleno = Relleno();
-    QString separador = SepHora();
-    QString texto = modelo_.texto();
-    b.intercambiar(QStringLiteral("FormatoHora"), formato, int(ModeloHora::HH_MM_SS));
-    b.intercambiar(QStringLiteral("RellenoFecha"), relleno, QStringLiteral("_"));
-    b.intercambiar(QStringLiteral("SeparadorHora"), separador, QStringLiteral(":"));
-    b.intercambiar(QStringLiteral("Text"), texto, QStringLiteral("__:__:__"));
-    if (b.cargando()) {
-        modelo_ = ModeloHora{};
-        modelo_.setFormato(formato);
-        modelo_.setCaracteres(relleno, separador); // confusable ones leave "_" and ":"
-        modelo_.setTextoCargado(texto);
-        modelo_.trasCargar();
-    }
+    tabla().intercambiar(*this, b);
 }
 
 // ---------------------------------------------------------------- properties

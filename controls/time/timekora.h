@@ -64,5 +64,6 @@ protected:
     void intercambiarPropiedades(BolsaPropiedades& bolsa) override;
 
 private:
+    static const TablaPropiedades<TimeKora>& tabla();
     ModeloHora modelo_;
 };
