@@ -59,11 +59,14 @@ for t in $objetivos; do
     fi
     # libmdb writes a line for every oddity of a file it reads: its output is closed (the
     # sanitizers' and libFuzzer's reports still come).
+    # Each Jet read is a child process the target waits for up to 3 s, one per table: an input
+    # whose catalogue makes libmdb loop costs several waits, so that target's timeout is longer.
     extra=""
-    [ "$t" = fuzz_jet ] && extra="-close_fd_mask=3"
+    tiempo=10
+    [ "$t" = fuzz_jet ] && extra="-close_fd_mask=3" && tiempo=60
     echo "== $t: $segundos s"
     # shellcheck disable=SC2086
-    if nice -n 19 "$build/bin/$t" -max_total_time="$segundos" -timeout=10 -rss_limit_mb=2048 \
+    if nice -n 19 "$build/bin/$t" -max_total_time="$segundos" -timeout="$tiempo" -rss_limit_mb=2048 \
         $extra -artifact_prefix="$resultados/$t-" "$corpus" >"$resultados/$t.log" 2>&1; then
         echo "   $(grep -E '^#[0-9]+.*DONE' "$resultados/$t.log" | tail -n 1)"
     else
