@@ -91,6 +91,12 @@ protected:
 
 KORA_AMBOS_MOTORES(Almacen);
 
+// Texts stored in number fields (older or hand-edited records) exist only in a file: a server's
+// number columns cannot hold them, so these cases run on the file alone.
+class AlmacenArchivo : public Almacen {};
+INSTANTIATE_TEST_SUITE_P(Archivo, AlmacenArchivo, ::testing::Values(MotorPrueba::SQLite),
+                         NombreMotor);
+
 TEST_P(Almacen, UnFormatoDeCadaClaseVuelveIgual) {
     AlmacenEtiquetas a(conexion);
     const QString codigo = "O'Brien 1"; // an apostrophe in the key
@@ -157,10 +163,7 @@ TEST_P(Almacen, RedondeaAlGrabar) {
     EXPECT_EQ(q.value(9).toString(), "");
 }
 
-TEST_P(Almacen, RegistrosAntiguosYValoresSinSentido) {
-    if (servidor())
-        GTEST_SKIP()
-            << "un servidor no guarda textos en campos de número: solo un archivo los tiene";
+TEST_P(AlmacenArchivo, RegistrosAntiguosYValoresSinSentido) {
     AlmacenEtiquetas a(conexion);
     conexion.ejecutar(
         "INSERT INTO CABECERAETIQUETAS (Codigo, Papel, Ncolumnas, AnchoEtiqueta, AltoEtiqueta) "
@@ -207,10 +210,7 @@ TEST_P(Almacen, RegistrosAntiguosYValoresSinSentido) {
 
 // Whole numbers stored as long texts (a hand-edited or damaged file) are read within range, as
 // the largest or smallest value, instead of overflowing the conversion.
-TEST_P(Almacen, EnterosEnormesSeQuedanEnSuRango) {
-    if (servidor())
-        GTEST_SKIP()
-            << "un servidor no guarda textos en campos de número: solo un archivo los tiene";
+TEST_P(AlmacenArchivo, EnterosEnormesSeQuedanEnSuRango) {
     AlmacenEtiquetas a(conexion);
     conexion.ejecutar("INSERT INTO CABECERAETIQUETAS (Codigo) VALUES ('E')");
     conexion.ejecutar(
