@@ -54,7 +54,9 @@ QVariant valorFijo(MdbHandle* mdb, const MdbColumn* col) {
     const unsigned char* p = mdb->pg_buf + inicio;
     switch (col->col_type) {
     case MDB_BOOL:
-        return QVariant(largo != 0);
+        // Jet keeps a Yes/No value in the row's null mask; libmdb gives it as this length, 0 for
+        // Yes.
+        return QVariant(largo == 0);
     case MDB_BYTE:
         return cabe(1) ? QVariant(qint64(p[0])) : QVariant();
     case MDB_INT:
@@ -146,7 +148,9 @@ TablaLeida LectorJetDirecto::leer(const QString& tabla) {
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
         r.columnas << QString::fromUtf8(col->name);
         // Only the length is bound: values are taken from the page below, not as libmdb's text.
-        mdb_bind_column(t, c + 1, nullptr, &largos[static_cast<size_t>(c)]);
+        // A Yes/No column gets nothing bound: libmdb would measure its (absent) text buffer.
+        if (col->col_type != MDB_BOOL)
+            mdb_bind_column(t, c + 1, nullptr, &largos[static_cast<size_t>(c)]);
     }
     mdb_rewind_table(t);
     while (mdb_fetch_row(t)) {

@@ -197,3 +197,87 @@ TEST(LectorJet, UnHijoQueMuereOCallaDaElError) {
     // The same reader with no fault reads it.
     EXPECT_EQ(LectorJet(mdb).leer("Fruit").filas.size(), 37);
 }
+
+namespace {
+
+// fruit.mdb with one column of a table turned into a Yes/No column, as Jet stores one: the
+// column's type byte in the table definition page becomes 1. Jet 4 pages are 4 KiB; a table
+// definition page starts 0x02 0x01, holds its column count at 45 and its index count at 51, and
+// its 25-byte column entries from 63 + 12 per index, followed by the names (a 2-byte length and
+// UTF-16). Returns the patched copy, or an empty array when the table or column is not found.
+QByteArray ConColumnaSiNo(const QByteArray& jet4, const QString& tabla, const QString& columna) {
+    constexpr int Pagina = 4096;
+    QByteArray r = jet4;
+    for (qsizetype p = Pagina; p + Pagina <= r.size(); p += Pagina) {
+        const auto* d = reinterpret_cast<const uchar*>(r.constData() + p);
+        if (d[0] != 0x02 || d[1] != 0x01)
+            continue;
+        const int columnas = d[45] | (d[46] << 8);
+        const int indices = d[51] | (d[52] << 8);
+        const int entradas = 63 + 12 * indices;
+        int nombre = entradas + 25 * columnas;
+        QStringList nombres;
+        for (int c = 0; c < columnas && nombre + 2 <= Pagina; ++c) {
+            const int largo = d[nombre] | (d[nombre + 1] << 8);
+            if (nombre + 2 + largo > Pagina)
+                break;
+            nombres << QString::fromUtf16(reinterpret_cast<const char16_t*>(d + nombre + 2),
+                                          largo / 2);
+            nombre += 2 + largo;
+        }
+        if (nombres.size() != columnas || nombres.value(0) != tabla)
+            continue;
+        const int c = static_cast<int>(nombres.indexOf(columna));
+        if (c < 0)
+            continue;
+        r[p + entradas + 25 * c] = 1; // MDB_BOOL
+        return r;
+    }
+    return {};
+}
+
+} // namespace
+
+// A Yes/No column (here Fiber of the fruit table) neither brings the reading down nor reads
+// inverted: Jet keeps its value in the row's null mask, set for Yes.
+TEST(LectorJet, UnaColumnaSiNoSeLeeConSuValor) {
+    QString porque;
+    const QString mdb = Frutas(&porque);
+    if (mdb.isEmpty())
+        GTEST_SKIP() << porque.toStdString();
+    QFile f(mdb);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray original = f.readAll();
+    const TablaLeida antes = LectorJet(mdb).leer("Fruit");
+    const QByteArray parcheado = ConColumnaSiNo(original, "Fruit", "Fiber");
+    ASSERT_FALSE(parcheado.isEmpty()) << "no definition of Fruit with a Fiber column";
+    QTemporaryDir tmp;
+    const QString ruta = tmp.filePath("sino.mdb");
+    QFile g(ruta);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write(parcheado);
+    g.close();
+    try {
+        LectorJet lector(ruta);
+        const TablaLeida t = lector.leer("Fruit");
+        ASSERT_EQ(t.filas.size(), antes.filas.size());
+        const int fiber = static_cast<int>(t.columnas.indexOf("Fiber"));
+        ASSERT_GE(fiber, 0);
+        int si = 0, no = 0;
+        for (qsizetype i = 0; i < t.filas.size(); ++i) {
+            // Yes exactly where the number was stored, No where it was null.
+            const bool habia = antes.filas[i][fiber].isValid() && !antes.filas[i][fiber].isNull();
+            EXPECT_EQ(t.filas[i][fiber], QVariant(habia)) << i;
+            (habia ? si : no)++;
+            // The other columns read as before.
+            for (int c = 0; c < t.columnas.size(); ++c) {
+                if (c != fiber) {
+                    EXPECT_EQ(t.filas[i][c], antes.filas[i][c]) << i << " " << c;
+                }
+            }
+        }
+        EXPECT_GT(si, 0);
+    } catch (const ErrorQVR& e) {
+        ADD_FAILURE() << e.numero << " " << e.descripcion.toStdString();
+    }
+}
