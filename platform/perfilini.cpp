@@ -7,10 +7,17 @@
 
 namespace {
 
-QStringList lineasDe(const QString& archivo) {
+// The lines of a file; a missing file has none. *leido becomes false when the file is there but
+// cannot be read: a write must then leave it alone rather than replace it with what it knows.
+QStringList lineasDe(const QString& archivo, bool* leido = nullptr) {
     QFile f(archivo);
-    if (!f.open(QIODevice::ReadOnly))
+    if (leido)
+        *leido = true;
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (leido)
+            *leido = !f.exists();
         return {};
+    }
     QString texto = Texto1252::decodificarUtf8O1252(f.readAll());
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -175,14 +182,20 @@ bool PerfilIni::escribir(const QString& archivo, const QString& seccion, const Q
 
 bool PerfilIni::escribirVarias(const QString& archivo, const QString& seccion,
                                const QList<QPair<QString, QString>>& valores) {
-    QStringList l = lineasDe(archivo);
+    bool leido = false;
+    QStringList l = lineasDe(archivo, &leido);
+    if (!leido)
+        return false;
     for (const auto& [clave, valor] : valores)
         ponerClave(l, seccion, clave, valor);
     return guardar(archivo, l);
 }
 
 bool PerfilIni::borrarClave(const QString& archivo, const QString& seccion, const QString& clave) {
-    QStringList l = lineasDe(archivo);
+    bool leido = false;
+    QStringList l = lineasDe(archivo, &leido);
+    if (!leido)
+        return false;
     const auto [ini, fin] = rangoSeccion(l, seccion);
     Clave c;
     for (int i = ini + 1; ini >= 0 && i < fin; ++i)
@@ -194,7 +207,10 @@ bool PerfilIni::borrarClave(const QString& archivo, const QString& seccion, cons
 }
 
 bool PerfilIni::borrarSeccion(const QString& archivo, const QString& seccion) {
-    QStringList l = lineasDe(archivo);
+    bool leido = false;
+    QStringList l = lineasDe(archivo, &leido);
+    if (!leido)
+        return false;
     const auto [ini, fin] = rangoSeccion(l, seccion);
     if (ini < 0)
         return true;

@@ -25,7 +25,8 @@ QStringList secciones(const QString& archivo);
 QStringList claves(const QString& archivo, const QString& seccion);
 
 // Writes (or adds) the key; creates the file and the section when missing. Returns false when the
-// file could not be written, leaving the old file as it was.
+// file could not be written, leaving the old file as it was; a file that is there but cannot be
+// read is never written (its other keys would be lost).
 bool escribir(const QString& archivo, const QString& seccion, const QString& clave,
               const QString& valor);
 // Writes several keys of one section in one replacement of the file: afterwards it holds all of

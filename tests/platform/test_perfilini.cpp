@@ -4,7 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 QString escribirBytes(const QTemporaryDir& dir, const QByteArray& bytes) {
@@ -102,4 +106,38 @@ TEST(PerfilIni, EnterosComoElLectorDePerfiles) {
     EXPECT_EQ(PerfilIni::leerEntero(ini, "S", "B", 5), -7);
     EXPECT_EQ(PerfilIni::leerEntero(ini, "S", "C", 5), 0);
     EXPECT_EQ(PerfilIni::leerEntero(ini, "S", "D", 5), 5);
+}
+
+// A settings file the user cannot read, in a folder the user can write: a write would otherwise
+// replace it with a file holding only the new key. Run as an unprivileged user (root reads
+// whatever it likes): the test, or its child under the "nobody" account when it runs as root.
+TEST(PerfilIni, UnArchivoQueNoSePuedeLeerNoSeReemplaza) {
+    QTemporaryDir dir;
+    const QByteArray contenido =
+        "[DATOS]\r\nNombreCriador=Ana\r\nDni=1A\r\n[BASEDATOS]\r\nMotor=SQLite\r\n";
+    const QString ini = escribirBytes(dir, contenido);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0), 0);
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        int escritos = 0;
+        escritos += PerfilIni::escribir(ini, "DATOS", "Telefono", "600");
+        escritos += PerfilIni::escribirVarias(ini, "DATOS", {{"Dni", "2B"}, {"Numero", "7"}});
+        escritos += PerfilIni::borrarClave(ini, "DATOS", "Dni");
+        escritos += PerfilIni::borrarSeccion(ini, "BASEDATOS");
+        ::_exit(escritos == 0 ? 0 : 1);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0600), 0);
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 0) << "a write went through (3: could not become nobody)";
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), contenido);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"ENVIOQVR.INI"});
 }
