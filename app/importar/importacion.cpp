@@ -3,6 +3,7 @@
 #include "conexion.h"
 #include "documents/basedatos.h"
 #include "errorqvr.h"
+#include "labels/imagenetiqueta.h"
 #include "lectorjet.h"
 #include "perfilini.h"
 #include "rutas.h"
@@ -168,6 +169,7 @@ InformeImportacion ImportarTablas(LectorTablas& lector, Conexion& destino) {
     InformeImportacion informe;
     // The formats this import adds: a format already in the database keeps its own objects.
     QSet<QString> formatosNuevos;
+    QSet<QString> formatosConservados; // already there: reported once each
     destino.empezarTransaccion();
     try {
         for (qsizetype n = 0; n < destinos().size(); ++n) {
@@ -193,21 +195,30 @@ InformeImportacion ImportarTablas(LectorTablas& lector, Conexion& destino) {
             const QString insertar = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                          .arg(it.nombre, nombres.join(QStringLiteral(", ")),
                                               marcas.join(QStringLiteral(", ")));
-            const QString existe = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
-                                       .arg(it.nombre, condicion.join(QStringLiteral(" AND ")));
+            const QString existe = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                       .arg(nombres.join(QStringLiteral(", ")), it.nombre,
+                                            condicion.join(QStringLiteral(" AND ")));
             int numeroFila = 0;
             for (const QVariantList& fila : origen.filas) {
                 ++numeroFila;
                 ++it.leidas;
                 QVariantList valores;
-                QStringList cortados;
+                QStringList cortados, largas;
                 for (qsizetype c = 0; c < d.columnas.size(); ++c) {
                     const Columna& col = d.columnas[c];
                     const int p = posicion[c];
                     const QVariant v = p >= 0 && p < fila.size() ? fila[p] : QVariant();
                     if (col.clase == Clase::Texto) {
                         QString s = texto(v);
-                        if (s.size() > col.largo) {
+                        if (s.size() > col.largo && d.clave.contains(static_cast<int>(c))) {
+                            // A key is never cut: two keys alike in their first characters
+                            // would become one, and the second row would be lost or merged.
+                            largas << QString::fromUtf8("%1 de %2 caracteres (su columna es de "
+                                                        "%3)")
+                                          .arg(QLatin1String(col.nombre))
+                                          .arg(s.size())
+                                          .arg(col.largo);
+                        } else if (s.size() > col.largo) {
                             cortados << QLatin1String(col.nombre);
                             s.truncate(col.largo);
                         }
@@ -236,6 +247,16 @@ InformeImportacion ImportarTablas(LectorTablas& lector, Conexion& destino) {
                         {valores[0]});
                     if (f.next() && f.value(0).toLongLong() > 0) {
                         ++it.repetidas; // its format was already there
+                        const QString codigo = valores[0].toString().toCaseFolded();
+                        if (!formatosConservados.contains(codigo)) {
+                            formatosConservados << codigo;
+                            it.detalles << QString::fromUtf8("fila %1: el formato «%2» ya estaba "
+                                                             "en la base de datos; se conservan "
+                                                             "sus objetos y no se importan los "
+                                                             "del archivo antiguo")
+                                               .arg(numeroFila)
+                                               .arg(valores[0].toString());
+                        }
                     } else {
                         ++it.sinClave;
                         it.detalles << QString::fromUtf8("fila %1: el formato «%2» no está en "
@@ -246,14 +267,44 @@ InformeImportacion ImportarTablas(LectorTablas& lector, Conexion& destino) {
                     continue;
                 }
                 QSqlQuery q = destino.ejecutar(existe, clave);
-                if (q.next() && q.value(0).toLongLong() > 0) {
+                if (q.next()) {
                     ++it.repetidas;
+                    // What was left out, and how it differs from the row kept.
+                    QString diferencia = QString::fromUtf8("igual a la que ya estaba");
+                    for (qsizetype c = 0; c < d.columnas.size(); ++c) {
+                        const QString nuevo = texto(valores[c]);
+                        const QString guardado = texto(q.value(static_cast<int>(c)));
+                        const bool igual =
+                            d.columnas[c].clase == Clase::Texto
+                                ? nuevo.trimmed().compare(guardado.trimmed(),
+                                                          d.clave.contains(static_cast<int>(c))
+                                                              ? Qt::CaseInsensitive
+                                                              : Qt::CaseSensitive) == 0
+                                : valores[c].isNull() == q.value(static_cast<int>(c)).isNull() &&
+                                      (valores[c].isNull() ||
+                                       valores[c].toDouble() ==
+                                           q.value(static_cast<int>(c)).toDouble());
+                        if (!igual) {
+                            diferencia =
+                                QString::fromUtf8("difiere en %1: «%2» (se queda «%3»)")
+                                    .arg(QLatin1String(d.columnas[c].nombre), nuevo, guardado);
+                            break;
+                        }
+                    }
+                    it.detalles << QString::fromUtf8("fila %1 («%2»): repetida, no se importa; %3")
+                                       .arg(numeroFila)
+                                       .arg(claveLegible(valores, d.clave), diferencia);
                     continue;
                 }
                 destino.ejecutar(insertar, valores);
                 ++it.importadas;
                 if (it.nombre == QStringLiteral("CABECERAETIQUETAS"))
                     formatosNuevos << valores[0].toString().toCaseFolded();
+                if (!largas.isEmpty())
+                    it.detalles << QString::fromUtf8("fila %1 («%2»): clave %3, importada entera")
+                                       .arg(numeroFila)
+                                       .arg(claveLegible(valores, d.clave),
+                                            largas.join(QStringLiteral(", ")));
                 if (!cortados.isEmpty()) {
                     ++it.recortadas;
                     it.detalles << QString::fromUtf8("fila %1 («%2»): recortado %3")
@@ -316,21 +367,23 @@ InformeImportacion ImportarDatos(LectorTablas& lector, const QString& carpeta,
     for (const QString& nombre : nombres) {
         if (nombre.isEmpty())
             continue;
-        if (nombre.contains(QLatin1Char('/')) || nombre.contains(QLatin1Char('\\')) ||
-            nombre == QStringLiteral("..")) {
+        if (!NombreImagenValido(nombre)) {
             informe.avisos << QString::fromUtf8("Imagenes: «%1» no es un nombre de archivo; no "
                                                 "se copia")
                                   .arg(nombre);
             continue;
         }
-        const QString de = Rutas::unir(Rutas::unir(carpeta, QStringLiteral("Imagenes")), nombre);
-        const QString a = Rutas::unir(imagenes, nombre);
-        if (QFileInfo::exists(a))
+        // The name as stored may differ in case from the file ("LOGO.BMP" for logo.bmp): the
+        // file is found as the painter finds it, and copied under its own name.
+        const QString de =
+            RutaImagenEtiqueta(Rutas::unir(carpeta, QStringLiteral("Imagenes")), nombre);
+        if (QFileInfo(RutaImagenEtiqueta(imagenes, nombre)).exists())
             continue;
         if (!QFileInfo(de).isFile()) {
             informe.avisos << QString::fromUtf8("Imagenes: falta «%1»").arg(nombre);
             continue;
         }
+        const QString a = Rutas::unir(imagenes, QFileInfo(de).fileName());
         QFile f(de);
         QSaveFile s(a);
         QDir().mkpath(imagenes);

@@ -133,9 +133,7 @@ QStringList DibujoEtiqueta::PartirLineas(const QString& texto, double ancho,
 }
 
 bool DibujoEtiqueta::NombreImagenValido(const QString& nombre) {
-    const QString n = nombre.trimmed();
-    return !n.isEmpty() && !n.contains(QLatin1Char('/')) && !n.contains(QLatin1Char('\\')) &&
-           n != QLatin1String(".") && !n.contains(QLatin1String("..")) && !n.contains(QChar(0));
+    return ::NombreImagenValido(nombre);
 }
 
 DibujoEtiqueta::DibujoEtiqueta(const FormatoEtiqueta& formato, const QList<PosicionObjeto>& objetos,

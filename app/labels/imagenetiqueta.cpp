@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <cstdlib>
 #include <algorithm>
 #include <vector>
 
@@ -81,7 +82,8 @@ public:
         while (i < n) {
             if (repetir_ == 0) {
                 if (pos_ >= n_) {
-                    std::fill(destino + i, destino + n, uchar(0)); // a short file: the rest black
+                    std::fill(destino + i, destino + n, uchar(0));
+                    corto_ = true; // the file ends inside the picture
                     return;
                 }
                 const uchar b = p_[pos_++];
@@ -100,8 +102,10 @@ public:
     }
 
     bool agotado() const { return pos_ >= n_ && repetir_ == 0; }
+    bool corto() const { return corto_; }
 
 private:
+    bool corto_ = false;
     const uchar* p_;
     qsizetype n_;
     bool rle_;
@@ -139,6 +143,59 @@ QSize ResolucionPng(const QString& ruta) {
             return {};
     }
     return {};
+}
+
+quint32 le32(const uchar* p) {
+    return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
+}
+
+// Whether a file of a kind Qt reads ends before its picture does: Qt's readers then give the
+// part they have and fill the rest (black), which would print as a picture. Only what the
+// format itself says is checked: a BMP's pixel size, a JPEG's end mark after its scan, a PNG's
+// last chunk.
+bool Cortada(const QByteArray& d, const QByteArray& formato) {
+    const auto* p = reinterpret_cast<const uchar*>(d.constData());
+    const qint64 n = d.size();
+    if (formato == "bmp") {
+        if (n < 26)
+            return true;
+        const qint64 inicio = le32(p + 10);
+        const quint32 cabecera = le32(p + 14);
+        qint64 ancho = 0, alto = 0;
+        int bits = 0;
+        quint32 compresion = 0;
+        if (cabecera == 12) {
+            ancho = le16(p + 18);
+            alto = le16(p + 20);
+            bits = n >= 26 ? le16(p + 24) : 0;
+        } else if (cabecera >= 40 && n >= 34) {
+            ancho = qint32(le32(p + 18));
+            alto = qint32(le32(p + 22));
+            bits = le16(p + 28);
+            compresion = le32(p + 30);
+        } else {
+            return true;
+        }
+        if (inicio >= n)
+            return true; // a header and nothing behind it
+        if (compresion != 0 && compresion != 3 && compresion != 6)
+            return false; // run-length data: its size is not known beforehand
+        const qint64 fila = (std::abs(ancho) * bits + 31) / 32 * 4;
+        return inicio + fila * std::abs(alto) > n;
+    }
+    if (formato == "jpeg" || formato == "jpg") {
+        // Inside the compressed data every 0xFF is followed by 0x00 or a restart mark, so an end
+        // mark after the last scan header is the true end.
+        const qsizetype scan = d.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
+        return scan < 0 || d.indexOf(QByteArrayView("\xFF\xD9", 2), scan + 2) < 0;
+    }
+    if (formato == "png") {
+        // The last chunk whole: its type and its check sum.
+        const qsizetype desde = std::max<qsizetype>(8, n - 65536);
+        const qsizetype fin = d.indexOf(QByteArrayView("IEND", 4), desde);
+        return fin < 0 || fin + 8 > n;
+    }
+    return false;
 }
 
 } // namespace
@@ -192,10 +249,12 @@ QImage LeerPcx(const QByteArray& datos, QSize maximo, QSize* natural, QSize* dpi
     std::vector<uchar> fila(bytesFila);
     FlujoPcx flujo(p + 128, n - 128, c.rle);
     int siguiente = 0; // next row of the image to fill
-    for (int y = 0; y < c.alto && siguiente < intermedio.height(); ++y) {
-        if (flujo.agotado())
-            break;
+    // Every line is read, also past the last one the reduced picture needs: a file that ends
+    // before its last line is cut short and no picture (it would show black where it ends).
+    for (int y = 0; y < c.alto; ++y) {
         flujo.linea(fila.data(), bytesFila);
+        if (flujo.corto())
+            return {};
         while (siguiente < intermedio.height() &&
                static_cast<int>(qint64(siguiente) * c.alto / intermedio.height()) == y) {
             auto* destino = reinterpret_cast<QRgb*>(img.scanLine(siguiente));
@@ -272,6 +331,21 @@ ImagenLeida CargarImagenEtiqueta(const QString& ruta, QSize maximo) {
     }
     const bool girada = lector.transformation() & QImageIOHandler::TransformationRotate90;
     QImage img = lector.read();
+    if (!img.isNull()) {
+        QFile todo(ruta);
+        if (todo.open(QIODevice::ReadOnly)) {
+            const uchar* m = todo.map(0, todo.size());
+            const QByteArray datos =
+                m ? QByteArray::fromRawData(reinterpret_cast<const char*>(m),
+                                            static_cast<qsizetype>(todo.size()))
+                  : todo.readAll();
+            if (Cortada(datos, formato)) {
+                r.error = 481;
+                r.natural = natural;
+                return r;
+            }
+        }
+    }
     if (img.isNull()) {
         const qint64 bytes = natural.isValid() ? qint64(natural.width()) * natural.height() * 4 : 0;
         r.error = bytes > qint64(QImageReader::allocationLimit()) * 1024 * 1024 ? 7 : 481;
@@ -340,6 +414,12 @@ QStringList ImagenesDeCarpeta(const QString& carpeta) {
         return c != 0 ? c < 0 : a < b;
     });
     return r;
+}
+
+bool NombreImagenValido(const QString& nombre) {
+    const QString n = nombre.trimmed();
+    return !n.isEmpty() && !n.contains(QLatin1Char('/')) && !n.contains(QLatin1Char('\\')) &&
+           n != QLatin1String(".") && n != QLatin1String("..") && !n.contains(QChar(0));
 }
 
 QString RutaImagenEtiqueta(const QString& carpeta, const QString& nombre) {

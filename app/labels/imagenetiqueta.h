@@ -43,6 +43,11 @@ bool EsTipoImagenEtiqueta(const QString& nombre);
 // The pictures of a folder, sorted by name as a Spanish user expects.
 QStringList ImagenesDeCarpeta(const QString& carpeta);
 
+// Whether a stored picture name names a file of the picture folder itself: not empty, no folder
+// part ("/" or "\\"), not "." or "..", no NUL. Dots inside a name ("logo..bmp") are fine. The
+// painter, the dialogs and the importer all ask this.
+bool NombreImagenValido(const QString& nombre);
+
 // The file of a stored picture name in the folder: the name as it is or, when no file has
 // exactly that name, the file whose name differs only in case (the old program compared picture
 // names in capitals, so a stored "LOGO.BMP" means "logo.bmp"). The caller checks the name is a

@@ -5,6 +5,7 @@
 #include "documents/basedatos.h"
 #include "errorqvr.h"
 #include "importar/importacion.h"
+#include "labels/imagenetiqueta.h"
 #include "perfilini.h"
 #include "principal/lineacomandos.h"
 
@@ -96,14 +97,14 @@ TEST(Importacion, LasCuatroTablasPasanConSusClavesSinDuplicar) {
     LectorFalso viejo = DatosViejos();
     const InformeImportacion i = ImportarTablas(viejo, b.c);
     EXPECT_EQ(b.filas("SELECT Nombre, Localidad, Dni, Cpostal FROM CRIADORES ORDER BY rowid"),
-              QStringList({"Ana|Soria|1A|<nulo>", QString(50, QChar(u'ñ')) + "|Larga|<nulo>|<nulo>",
+              QStringList({"Ana|Soria|1A|<nulo>", QString(60, QChar(u'ñ')) + "|Larga|<nulo>|<nulo>",
                            QString::fromUtf8("Begoña|Vigo|<nulo>|<nulo>")}));
     const auto& criadores = tabla(i, "CRIADORES");
     EXPECT_EQ(criadores.leidas, 6);
     EXPECT_EQ(criadores.importadas, 3);
     EXPECT_EQ(criadores.repetidas, 1);
     EXPECT_EQ(criadores.sinClave, 2);
-    EXPECT_EQ(criadores.recortadas, 1);
+    EXPECT_EQ(criadores.recortadas, 0); // a key is never cut
     EXPECT_EQ(b.filas("SELECT Nombre FROM AVES ORDER BY Nombre"),
               QStringList({"Canario", "Jilguero"}));
     EXPECT_EQ(b.filas("SELECT Codigo, Ncolumnas, NFilas, AnchoEtiqueta, typeof(AnchoEtiqueta) "
@@ -120,9 +121,20 @@ TEST(Importacion, LasCuatroTablasPasanConSusClavesSinDuplicar) {
     const QString texto = i.texto();
     EXPECT_TRUE(texto.contains(QString::fromUtf8(
         "CRIADORES: 6 leídas, 3 importadas, 1 repetidas (no se duplican), 2 sin clave (omitidas), "
-        "1 con textos recortados")))
+        "0 con textos recortados")))
         << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QString::fromUtf8("recortado Nombre"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QString::fromUtf8("fila 5 («") + QString(60, QChar(u'ñ')) +
+                               QString::fromUtf8("»): clave Nombre de 60 caracteres (su columna "
+                                                 "es de 50), importada entera")))
+        << texto.toStdString();
+    // Each row left out is named, with the first field in which it differs from the one kept.
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(
+        "fila 2 («ANA»): repetida, no se importa; difiere en Localidad: «Otra» (se queda "
+        "«Soria»)")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(
+        "fila 3 («F1 / 2»): repetida, no se importa; difiere en Tipo: «T» (se queda «I»)")))
+        << texto.toStdString();
 
     // Twice: the same rows, everything reported as already there.
     const QStringList antes = b.filas("SELECT * FROM DETALLEETIQUETAS ORDER BY Codigo, Linea") +
@@ -133,6 +145,45 @@ TEST(Importacion, LasCuatroTablasPasanConSusClavesSinDuplicar) {
               antes);
     for (const auto& t : otra.tablas)
         EXPECT_EQ(t.importadas, 0) << t.nombre.toStdString();
+}
+
+// Keys longer than their column that share their first characters stay apart: a second format
+// never takes its objects into the first, and no breeder is dropped.
+TEST(Importacion, LasClavesLargasNoSeCortanNiSeConfunden) {
+    Base b;
+    const QString comun(20, QChar('C')), nombre(50, QChar(u'ñ'));
+    LectorFalso l;
+    l.datos["CRIADORES"] = {{"Nombre", "Localidad"},
+                            {{nombre + "Ana", QString("Sevilla")},
+                             {nombre + "Eva", QString("Bilbao")},
+                             {nombre + "eva", QString("Cuenca")}}}; // the same as the second
+    l.datos["AVES"] = {{"Nombre"}, {}};
+    l.datos["CABECERAETIQUETAS"] = {
+        {"Codigo", "Descripcion"},
+        {{comun + "-UNO", QString("Uno")}, {comun + "-DOS", QString("Dos")}}};
+    l.datos["DETALLEETIQUETAS"] = {{"Codigo", "Linea", "Tipo", "Nombrecampo"},
+                                   {{comun + "-UNO", qint64(1), QString("T"), QString("de uno")},
+                                    {comun + "-DOS", qint64(1), QString("T"), QString("de dos")},
+                                    {comun + "-DOS", qint64(2), QString("T"), QString("más")}}};
+    const InformeImportacion i = ImportarTablas(l, b.c);
+    EXPECT_EQ(b.filas("SELECT Nombre, Localidad FROM CRIADORES ORDER BY rowid"),
+              QStringList({nombre + "Ana|Sevilla", nombre + "Eva|Bilbao"}));
+    EXPECT_EQ(b.filas("SELECT Codigo, Descripcion FROM CABECERAETIQUETAS ORDER BY rowid"),
+              QStringList({comun + "-UNO|Uno", comun + "-DOS|Dos"}));
+    EXPECT_EQ(b.filas("SELECT Codigo, Linea, Nombrecampo FROM DETALLEETIQUETAS ORDER BY rowid"),
+              QStringList({comun + "-UNO|1|de uno", comun + "-DOS|1|de dos",
+                           comun + QString::fromUtf8("-DOS|2|más")}));
+    EXPECT_EQ(tabla(i, "CABECERAETIQUETAS").repetidas, 0);
+    EXPECT_EQ(tabla(i, "CRIADORES").repetidas, 1);
+    const QString texto = i.texto();
+    EXPECT_TRUE(texto.contains(QString::fromUtf8("fila 2 («") + comun +
+                               QString::fromUtf8("-DOS»): clave Codigo de 24 caracteres (su "
+                                                 "columna es de 20), importada entera")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QString::fromUtf8("fila 3 («") + nombre +
+                               QString::fromUtf8("eva»): repetida, no se importa; difiere en "
+                                                 "Localidad: «Cuenca» (se queda «Bilbao»)")))
+        << texto.toStdString();
 }
 
 TEST(Importacion, UnFormatoQueYaExisteConservaSusObjetos) {
@@ -230,4 +281,59 @@ TEST(Importacion, LaLineaDeOrdenes) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("no soy una base de datos\n").repeated(300));
     EXPECT_EQ(b.filas("SELECT COUNT(*) FROM CRIADORES"), QStringList({"0"}));
+}
+
+// The pictures are found as the printer finds them: a stored name that differs in case from its
+// file, and a name with dots inside it, are copied; a name that leaves the folder is not. What is
+// copied is then found by the painter under the stored name.
+TEST(Importacion, LasImagenesSeBuscanComoLasBuscaLaImpresion) {
+    Base b;
+    QTemporaryDir viejo;
+    QDir().mkpath(viejo.filePath("Imagenes"));
+    for (const char* n : {"logo.bmp", "Jaula..png", "sello.jpg"}) {
+        QFile f(viejo.filePath(QString("Imagenes/") + n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(n);
+    }
+    QFile fuera(viejo.filePath("secreto.jpg"));
+    ASSERT_TRUE(fuera.open(QIODevice::WriteOnly));
+    fuera.close();
+    const struct {
+        const char* guardado; // as the format stores it
+        const char* copiado;  // the file in our "Imagenes", or "" when nothing is copied
+    } casos[] = {
+        {"LOGO.BMP", "logo.bmp"},
+        {"Jaula..png", "Jaula..png"},
+        {"sello.jpg", "sello.jpg"},
+        {"../secreto.jpg", ""},
+        {"..", ""},
+        {"Imagenes/../x.jpg", ""},
+        {"..\\secreto.jpg", ""},
+    };
+    LectorFalso l = DatosViejos();
+    l.datos["DETALLEETIQUETAS"].filas.clear();
+    qint64 linea = 0;
+    for (const auto& c : casos)
+        l.datos["DETALLEETIQUETAS"].filas
+            << QVariantList{QString("F1"), ++linea, QString("I"), QString(c.guardado), 1.0};
+    const InformeImportacion i = ImportarDatos(l, viejo.path(), b.dir.path(), b.c);
+    const QString texto = i.texto();
+    QStringList esperados;
+    for (const auto& c : casos) {
+        if (*c.copiado) {
+            esperados << c.copiado;
+            EXPECT_EQ(RutaImagenEtiqueta(b.dir.filePath("Imagenes"), c.guardado),
+                      b.dir.filePath(QString("Imagenes/") + c.copiado))
+                << c.guardado;
+        } else {
+            EXPECT_TRUE(texto.contains(
+                QString::fromUtf8("«%1» no es un nombre de archivo").arg(c.guardado)))
+                << c.guardado << "\n"
+                << texto.toStdString();
+        }
+    }
+    esperados.sort();
+    EXPECT_EQ(QDir(b.dir.filePath("Imagenes")).entryList(QDir::Files, QDir::Name), esperados);
+    EXPECT_EQ(i.imagenesCopiadas, 3);
+    EXPECT_FALSE(texto.contains("falta")) << texto.toStdString();
 }
