@@ -199,34 +199,47 @@ QList<PosicionObjeto> AlmacenEtiquetas::leerObjetos(const QString& codigo) const
 }
 
 bool AlmacenEtiquetas::grabar(const FormatoEtiqueta& f, const QList<PosicionObjeto>& objetos) {
-    paso(ProcCabecera, [&] { conexion_.empezarTransaccion(); });
+    // The version the user agreed to go over; the question is asked with no transaction open
+    // (another workstation must be able to save meanwhile), so the save starts again after it,
+    // and asks again if the format changed once more while the question was on screen.
+    const auto leida = versiones_.constFind(f.Codigo.toLower());
+    std::optional<qint64> aceptada;
+    if (leida != versiones_.constEnd())
+        aceptada = *leida;
     qint64 ahora = SinFormato;
-    try {
-        paso(ProcCabecera, [&] {
-            // Another workstation saving formats waits here, so the version read below stays
-            // true until this save ends (a file's write lock does the same).
-            if (conexion_.esServidor())
-                conexion_.ejecutar(
-                    QStringLiteral("LOCK TABLE CABECERAETIQUETAS IN SHARE ROW EXCLUSIVE MODE"));
-            ahora = versionGuardada(f.Codigo);
-        });
+    for (;;) {
+        paso(ProcCabecera, [&] { conexion_.empezarTransaccion(); });
+        try {
+            paso(ProcCabecera, [&] {
+                // Another workstation saving formats waits here, so the version read below stays
+                // true until this save ends (a file's write lock does the same).
+                if (conexion_.esServidor())
+                    conexion_.ejecutar(
+                        QStringLiteral("LOCK TABLE CABECERAETIQUETAS IN SHARE ROW EXCLUSIVE MODE"));
+                ahora = versionGuardada(f.Codigo);
+            });
+        } catch (...) {
+            conexion_.deshacer();
+            throw;
+        }
         // What this store last read of the format, when it read it: a save never goes silently
         // over another workstation's change (or brings back a format it deleted).
-        const auto leida = versiones_.constFind(f.Codigo.toLower());
-        if (leida != versiones_.constEnd() && *leida != ahora) {
-            const QString pregunta =
-                ahora == SinFormato
-                    ? QString::fromUtf8(
-                          "El registro ha sido borrado en otro puesto. ¿Grabarlo de nuevo?")
-                    : QString::fromUtf8(
-                          "El registro ha sido modificado en otro puesto. ¿Sobrescribir?");
-            if (Mensajes::actual().mostrar(pregunta, QString::fromUtf8("Diseño de etiquetas"),
-                                           Mensajes::Icono::Pregunta,
-                                           Mensajes::Botones::SiNo) != Mensajes::Si) {
-                conexion_.deshacer();
-                return false;
-            }
-        }
+        if (!aceptada || *aceptada == ahora)
+            break;
+        conexion_.deshacer();
+        const QString pregunta =
+            ahora == SinFormato
+                ? QString::fromUtf8(
+                      "El registro ha sido borrado en otro puesto. ¿Grabarlo de nuevo?")
+                : QString::fromUtf8(
+                      "El registro ha sido modificado en otro puesto. ¿Sobrescribir?");
+        if (Mensajes::actual().mostrar(pregunta, QString::fromUtf8("Diseño de etiquetas"),
+                                       Mensajes::Icono::Pregunta,
+                                       Mensajes::Botones::SiNo) != Mensajes::Si)
+            return false;
+        aceptada = ahora;
+    }
+    try {
         paso(ProcCabecera, [&] {
             const QVariantList valores{
                 f.Descripcion,    f.Nombretabla,   f.Papel,         f.AltoHoja,

@@ -4,6 +4,7 @@
 #include "motores.h"
 
 #include <QSqlQuery>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -321,4 +322,134 @@ TEST_P(Almacen, DosPuestosNoSePisanLosFormatos) {
     EXPECT_EQ(g.mostrados.last().texto,
               QString::fromUtf8("El registro ha sido borrado en otro puesto. ¿Grabarlo de nuevo?"));
     EXPECT_FALSE(a.existe("N"));
+}
+
+namespace {
+
+// The recorder, and while a question is on screen whatever the test does meanwhile (as another
+// workstation would while this one's user thinks).
+struct PreguntaAbierta : MensajesGrabadora {
+    std::function<void()> mientras;
+    using MensajesGrabadora::mostrar;
+    Respuesta mostrar(const QString& texto, const QString& titulo, Icono icono, Botones botones,
+                      int botonPorDefecto = 0) override {
+        if (mientras) {
+            auto f = std::move(mientras);
+            mientras = nullptr;
+            f();
+        }
+        return MensajesGrabadora::mostrar(texto, titulo, icono, botones, botonPorDefecto);
+    }
+};
+
+// A connection that gives up on another's lock after a short wait, so that a held lock shows as
+// a failed write rather than a test that never ends.
+void EsperaCorta(Conexion& c) {
+    if (c.esServidor())
+        c.ejecutar("SET lock_timeout = '2s'");
+    else
+        c.ejecutar("PRAGMA busy_timeout = 1000");
+}
+
+} // namespace
+
+TEST_P(Almacen, LaPreguntaDeSobrescribirNoBloqueaAOtrosPuestos) {
+    Conexion otra, tercera;
+    base.abrir(otra);
+    base.abrir(tercera);
+    EsperaCorta(tercera);
+    AlmacenEtiquetas a(conexion), b(otra), c(tercera);
+    a.grabar(Cabecera("F"), Todos());
+    ASSERT_TRUE(b.leerCabecera("F"));
+    FormatoEtiqueta deA = Cabecera("F"), deB = Cabecera("F");
+    deA.Descripcion = "De A";
+    deB.Descripcion = "De B";
+    PreguntaAbierta g;
+    ASSERT_TRUE(a.grabar(deA, Todos()));
+
+    // While B's user reads the question, a third workstation adds a breeder and saves a format,
+    // and A saves F once more: the answer then goes over a version it has not seen, so it is
+    // asked again.
+    bool escrito = false;
+    QString fallo;
+    g.mientras = [&] {
+        try {
+            tercera.insertar("INSERT INTO CRIADORES (Nombre) VALUES (?)", {QStringLiteral("Ana")});
+            EXPECT_TRUE(c.grabar(Cabecera("G"), Todos()));
+            deA.Descripcion = "De A otra vez";
+            EXPECT_TRUE(a.grabar(deA, Todos()));
+            escrito = true;
+        } catch (const ErrorQVR& e) {
+            fallo = e.descripcion;
+        }
+    };
+    g.respuestas = {Mensajes::Si, Mensajes::Si};
+    EXPECT_TRUE(b.grabar(deB, {}));
+    EXPECT_TRUE(escrito) << fallo.toStdString();
+    ASSERT_EQ(g.mostrados.size(), 2);
+    EXPECT_EQ(a.leerCabecera("F")->Descripcion, "De B");
+    EXPECT_TRUE(a.leerObjetos("F").isEmpty());
+    EXPECT_TRUE(a.leerCabecera("G"));
+
+    // A "No" leaves the other's save as it was, and nothing is held afterwards.
+    ASSERT_TRUE(b.leerCabecera("G"));
+    ASSERT_TRUE(c.grabar(Cabecera("G"), {}));
+    g.mientras = [&] { EXPECT_NO_THROW(c.borrar("F")); };
+    g.respuestas = {Mensajes::No};
+    EXPECT_FALSE(b.grabar(Cabecera("G"), Todos()));
+    EXPECT_TRUE(a.leerObjetos("G").isEmpty());
+    EXPECT_FALSE(a.existe("F"));
+    EXPECT_NO_THROW(c.grabar(Cabecera("H"), {}));
+}
+
+TEST_P(Almacen, ElBloqueoDeOtroPuestoSeAvisaSinColgarLaVentana) {
+    // Held without end by another workstation (a transaction left open). Whatever the engine's
+    // own limits, a save gives up with one Spanish message; the statement limit below only keeps
+    // this test from hanging if that fails.
+    if (servidor())
+        conexion.ejecutar("SET statement_timeout = '60s'");
+    Conexion otra;
+    base.abrir(otra);
+    otra.empezarTransaccion();
+    if (servidor())
+        otra.ejecutar("LOCK TABLE CABECERAETIQUETAS IN ACCESS EXCLUSIVE MODE");
+    else
+        otra.ejecutar("INSERT INTO AVES (Nombre) VALUES ('Canario')");
+    AlmacenEtiquetas a(conexion);
+    try {
+        a.grabar(Cabecera("F"), Todos());
+        ADD_FAILURE() << "saved under another workstation's lock";
+    } catch (const ErrorQVR& e) {
+        EXPECT_EQ(e.numero, 3261);
+        EXPECT_EQ(e.descripcion,
+                  QString::fromUtf8("Otro puesto está grabando en la base de datos en este "
+                                    "momento. Espere un poco y vuelva a intentarlo; lo escrito en "
+                                    "la ventana se conserva."));
+    }
+    EXPECT_FALSE(conexion.perdida());
+    otra.deshacer();
+    // The same values saved again once the other is done.
+    EXPECT_TRUE(a.grabar(Cabecera("F"), Todos()));
+    EXPECT_EQ(a.leerObjetos("F").size(), Todos().size());
+}
+
+// Only a server connection can be lost.
+class AlmacenServidor : public Almacen {};
+INSTANTIATE_TEST_SUITE_P(Servidor, AlmacenServidor, ::testing::Values(MotorPrueba::PostgreSQL),
+                         NombreMotor);
+
+TEST_P(AlmacenServidor, SoloUnaConexionCortadaCuentaComoPerdida) {
+    // Statements the client library refuses by itself come back without any SQLSTATE; the
+    // connection is fine and stays in use.
+    for (const char* sql : {" ", ";"}) {
+        try {
+            conexion.ejecutar(QString::fromLatin1(sql));
+            ADD_FAILURE() << "'" << sql << "' ran";
+        } catch (const ErrorQVR& e) {
+            EXPECT_NE(e.numero, 3151) << sql;
+        }
+        EXPECT_FALSE(conexion.perdida()) << sql;
+        QSqlQuery q = conexion.ejecutar("SELECT count(*) FROM CABECERAETIQUETAS");
+        EXPECT_TRUE(q.next());
+    }
 }
