@@ -43,6 +43,18 @@ sqlite3* manejador(const QSqlDatabase& bd) {
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
+// Whether the server still answers on this connection: a statement that reaches it comes back
+// done or with an SQLSTATE of its own (inside a failed transaction, 25P02).
+bool servidorResponde(const QSqlDatabase& bd) {
+    if (!bd.isValid() || !bd.isOpen())
+        return false;
+    QSqlQuery q(bd);
+    if (q.exec(QStringLiteral("SELECT 1")))
+        return true;
+    return q.lastError().type() != QSqlError::ConnectionError &&
+           !q.lastError().nativeErrorCode().isEmpty();
+}
+
 QStringList sentencias(const QString& esquema) {
     QStringList r;
     for (const QString& s : esquema.split(QLatin1Char(';'))) {
@@ -116,16 +128,34 @@ QStringList sentenciasServidor(const QStringList& descripcion) {
     return r;
 }
 
-bool esPerdidaDeConexion(const QSqlError& e) {
-    // Class 08 is a connection failure, 57P01..57P03 a server shut down or restarting; a failure
-    // without any SQLSTATE comes from libpq itself (the socket closed).
+// Class 08 is a connection failure, 57P01..57P03 a server shut down or restarting. A failure
+// without any SQLSTATE comes from the client library: a closed socket, but also a statement it
+// refused by itself; which one it was, the connection's own state tells.
+bool esPerdidaDeConexion(const QSqlError& e, const QSqlDatabase& bd) {
     const QString estado = e.nativeErrorCode();
     if (e.type() == QSqlError::ConnectionError)
         return true;
     if (estado.isEmpty())
-        return e.type() != QSqlError::NoError;
+        return e.type() != QSqlError::NoError && !servidorResponde(bd);
     return estado.startsWith(QLatin1String("08")) || estado == QLatin1String("57P01") ||
            estado == QLatin1String("57P02") || estado == QLatin1String("57P03");
+}
+
+// How long a statement of a workstation waits for another's lock before it gives up with
+// EsperaAgotada, and how long any one statement may run: a window never hangs on another
+// workstation (a file waits as long through its busy timeout).
+constexpr int EsperaBloqueoMs = 15000;
+constexpr int DuracionSentenciaMs = 120000;
+
+// 55P03 is a lock not granted in time, 57014 a statement cancelled (its time ran out).
+bool esEsperaAgotada(const QString& estado) {
+    return estado == QLatin1String("55P03") || estado == QLatin1String("57014");
+}
+
+QString textoEspera() {
+    return QString::fromUtf8("Otro puesto está grabando en la base de datos en este momento. "
+                             "Espere un poco y vuelva a intentarlo; lo escrito en la ventana se "
+                             "conserva.");
 }
 
 // Whether the loss of the server has been reported since a connection last opened.
@@ -177,7 +207,9 @@ ErrorQVR Conexion::errorDe(const QSqlError& e, const QString& archivo) {
         break;
     }
     QString d = ErrorQVR::descripcionDe(n);
-    if (!archivo.isEmpty())
+    if (n == NumError::BaseBloqueada)
+        d = textoEspera();
+    else if (!archivo.isEmpty())
         d += QStringLiteral(" '") + archivo + QLatin1Char('\'');
     // The engine's own text is English: it goes to the log, the user sees the Spanish one.
     const QString detalle = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
@@ -311,6 +343,8 @@ void Conexion::abrirServidor(const Servidor& servidor, const QString& esquema) {
     perdidaAvisada.storeRelaxed(0);
     try {
         ejecutar(QStringLiteral("SET client_min_messages = warning"));
+        ejecutar(QStringLiteral("SET lock_timeout = %1").arg(EsperaBloqueoMs));
+        ejecutar(QStringLiteral("SET statement_timeout = %1").arg(DuracionSentenciaMs));
         if (!tieneEsquema()) {
             if (esquema.isEmpty())
                 throw ErrorQVR(NumError::BaseNoEncontrada,
@@ -412,20 +446,24 @@ ErrorQVR Conexion::errorServidor(const QSqlError& e) const {
 ErrorQVR Conexion::error(const QSqlError& e) const {
     if (!esServidor())
         return errorDe(e, archivo_);
-    if (esPerdidaDeConexion(e)) {
+    if (esPerdidaDeConexion(e, bd_)) {
         perdida_ = true;
         qWarning("EnvioQVR: servidor de base de datos %s: %s", qUtf8Printable(archivo_),
                  qUtf8Printable(e.text()));
         return ErrorQVR(NumError::ConexionPerdida, textoPerdida());
     }
     const QString estado = e.nativeErrorCode();
+    if (esEsperaAgotada(estado)) {
+        qWarning("EnvioQVR: servidor de base de datos %s: %s", qUtf8Printable(archivo_),
+                 qUtf8Printable(e.databaseText()));
+        return ErrorQVR(NumError::BaseBloqueada, textoEspera());
+    }
     int n = NumError::ParametrosInsuficientes;
     if (estado.startsWith(QLatin1String("22")) || estado.startsWith(QLatin1String("23")))
         n = NumError::ConversionTipos;
     else if (estado == QLatin1String("42501") || estado == QLatin1String("25006"))
         n = NumError::PermisoDenegado;
-    else if (estado == QLatin1String("40001") || estado == QLatin1String("40P01") ||
-             estado == QLatin1String("55P03"))
+    else if (estado == QLatin1String("40001") || estado == QLatin1String("40P01"))
         n = NumError::BaseBloqueada;
     qWarning("EnvioQVR: servidor de base de datos %s: %s", qUtf8Printable(archivo_),
              qUtf8Printable(e.databaseText().isEmpty() ? e.driverText() : e.databaseText()));
