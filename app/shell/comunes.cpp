@@ -10,10 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QScreen>
+#include <QSortFilterProxyModel>
 #include <QWidget>
 #include <cmath>
 #include <cstdio>
@@ -115,13 +118,81 @@ QString ProgramaAsociado(const QString& extension) {
 
 // --- File dialogs -------------------------------------------------------------------------
 
+namespace {
+
+// Icons and type names from the name alone. The stock provider asks the MIME database, which
+// opens a file whose name does not tell its kind ("ENVIOQVR.sqlite-wal") to read its first
+// bytes; and SQLite's locks are per process: any other open and close of the database's files
+// in the program drops every lock its connection holds on them.
+class IconosPorNombre : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override {
+        return icon(info.isDir() ? QAbstractFileIconProvider::Folder
+                                 : QAbstractFileIconProvider::File);
+    }
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir())
+            return QStringLiteral("Carpeta");
+        const QString sufijo = info.suffix();
+        return sufijo.isEmpty() ? QStringLiteral("Archivo")
+                                : QStringLiteral("Archivo ") + sufijo.toUpper();
+    }
+};
+
+// Leaves the program's database files out of the list, so that nobody opens them from a dialog.
+class SinArchivosDeBase : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int fila, const QModelIndex& padre) const override {
+        const auto* m = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!m)
+            return true;
+        return !EsArchivoDeBaseDatos(m->fileName(m->index(fila, 0, padre)));
+    }
+};
+
+} // namespace
+
+bool EsArchivoDeBaseDatos(const QString& nombre) {
+    const QString base =
+        Global().BaseDatos.isEmpty() ? QStringLiteral("ENVIOQVR.sqlite") : Global().BaseDatos;
+    if (!nombre.startsWith(base, Qt::CaseInsensitive))
+        return false;
+    const QString resto = nombre.mid(base.size()).toLower();
+    return resto.isEmpty() || resto == QLatin1String("-wal") || resto == QLatin1String("-shm") ||
+           resto == QLatin1String("-journal");
+}
+
 Gancho<QString(const QString&, const QString&, const QString&, const QString&, bool)>
     ProveedorDialogos([](const QString& titulo, const QString& carpeta, const QString& filtro,
                          const QString& propuesto, bool guardar) {
-        QWidget* padre = QApplication::activeWindow();
         const QString inicio = propuesto.isEmpty() ? carpeta : QDir(carpeta).filePath(propuesto);
-        return guardar ? QFileDialog::getSaveFileName(padre, titulo, inicio, filtro)
-                       : QFileDialog::getOpenFileName(padre, titulo, inicio, filtro);
+        // Qt's own dialog, not the desktop's: what it reads of the folder is under control.
+        QFileDialog d(QApplication::activeWindow(), titulo, inicio, filtro);
+        d.setOption(QFileDialog::DontUseNativeDialog);
+        d.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+        IconosPorNombre iconos;
+        d.setIconProvider(&iconos);
+        d.setProxyModel(new SinArchivosDeBase(&d));
+        if (guardar) {
+            d.setAcceptMode(QFileDialog::AcceptSave);
+            d.setFileMode(QFileDialog::AnyFile);
+        } else {
+            d.setAcceptMode(QFileDialog::AcceptOpen);
+            d.setFileMode(QFileDialog::ExistingFile);
+        }
+        if (!propuesto.isEmpty())
+            d.selectFile(propuesto);
+        if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+            return QString();
+        const QString elegido = d.selectedFiles().constFirst();
+        // The database itself is never a document or a picture (typed by hand).
+        if (EsArchivoDeBaseDatos(QFileInfo(elegido).fileName()))
+            return QString();
+        return elegido;
     });
 
 Gancho<void()> FormularioImpresora;

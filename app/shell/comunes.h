@@ -37,6 +37,9 @@ struct ResultadoDialogo {
 ResultadoDialogo DialogoAbrir(const QString& titulo, const QString& filtro);
 ResultadoDialogo DialogoGuardar(const QString& titulo, const QString& filtro,
                                 const QString& nombrePropuesto, const QString& carpeta = {});
+// Whether a file name is one of the program's database files (the file, its write-ahead log,
+// its shared memory, its journal), which no dialog shows or opens.
+bool EsArchivoDeBaseDatos(const QString& nombre);
 // Turns the callers' filter texts ("*.JPG", "Archivo Pdf", "Texto|*.txt") into a Qt filter.
 QString FiltroQt(const QString& filtro);
 

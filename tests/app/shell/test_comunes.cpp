@@ -1,15 +1,25 @@
 #include "shell/comunes.h"
 #include "shell/estado.h"
 
+#include "conexion.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QSet>
+#include <QSortFilterProxyModel>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 TEST(Comunes, RedondeoComoElPatronDeFormato) {
     struct Caso {
@@ -202,4 +212,116 @@ TEST(Dialogos, AceptadoDejaLaCarpetaDondeNavegoElUsuarioYCanceladoLaDelPrograma)
     EXPECT_EQ(Global().DialogoCancelado, "SI");
     EXPECT_EQ(QDir::current().canonicalPath(), QDir(programa.path()).canonicalPath());
     QDir::setCurrent(antes);
+}
+
+namespace {
+
+// The locks this process holds on the files of a folder whose names start with `prefijo`, as
+// the kernel lists them in /proc/locks.
+int CerrojosPropios(const QString& carpeta, const QString& prefijo) {
+    QSet<qulonglong> nodos;
+    for (const QFileInfo& i : QDir(carpeta).entryInfoList(QDir::Files))
+        if (i.fileName().startsWith(prefijo)) {
+            struct stat st {};
+            if (::stat(QFile::encodeName(i.filePath()).constData(), &st) == 0)
+                nodos << qulonglong(st.st_ino);
+        }
+    QFile f("/proc/locks");
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    const QByteArray propio = QByteArray::number(QCoreApplication::applicationPid());
+    int n = 0;
+    for (const QByteArray& linea : f.readAll().split('\n')) {
+        // "1: POSIX  ADVISORY  READ 1234 08:01:5678 128 128"
+        const QList<QByteArray> p = linea.simplified().split(' ');
+        if (p.size() < 6 || p[4] != propio)
+            continue;
+        if (nodos.contains(p[5].split(':').value(2).toULongLong()))
+            ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+// SQLite's locks belong to the process: if anything else in the program opened and closed the
+// database's files, they would all be dropped (and another copy could then remove the
+// write-ahead log under this one). Every file dialog of the program, shown on the data folder,
+// lists it without touching those files and without offering them.
+TEST(Dialogos, NingunDialogoAbreLosArchivosDeLaBaseDeDatos) {
+    QTemporaryDir programa;
+    ASSERT_TRUE(programa.isValid());
+    Global().RutaPrograma = programa.path();
+    Global().BaseDatos = "ENVIOQVR.sqlite";
+    for (const char* otro : {"logo.bmp", "ave.JPG", "Documentocesion.pdf", "notas"}) {
+        QFile f(programa.filePath(otro));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    Conexion c;
+    c.abrir(programa.filePath("ENVIOQVR.sqlite"), "CREATE TABLE AVES (Nombre VARCHAR(50))");
+    c.ejecutar("INSERT INTO AVES (Nombre) VALUES ('Canario')");
+    QSqlQuery q = c.ejecutar("SELECT Nombre FROM AVES");
+    ASSERT_TRUE(q.next());
+    ASSERT_TRUE(QFile::exists(programa.filePath("ENVIOQVR.sqlite-wal")));
+    const int antes = CerrojosPropios(programa.path(), "ENVIOQVR.sqlite");
+    ASSERT_GT(antes, 0) << "the connection holds no lock to watch";
+
+    struct Caso {
+        const char* filtro;
+        const char* propuesto;
+        bool guardar;
+    };
+    const Caso casos[] = {
+        {"*.JPG", "", false},                                                 // bird photo, logo
+        {"Imágenes|*.bmp;*.BMP;*.jpg;*.JPG|Todos los archivos|*", "", false}, // label picture
+        {"Archivo Pdf", "Etiquetas.pdf", true},                               // PDF output
+        {"Todos|*", "", false},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.filtro);
+        QStringList listados;
+        int durante = -1;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d) {
+                ADD_FAILURE() << "no file dialog shown";
+                return;
+            }
+            auto* modelo = d->findChild<QFileSystemModel*>();
+            ASSERT_NE(modelo, nullptr);
+            const QModelIndex raiz = modelo->index(programa.path());
+            // Listed, and each entry's icon and type worked out (the dialog's own thread does
+            // that after the listing; a bounded wait for the locks to go, which they must not).
+            EXPECT_TRUE(QTest::qWaitFor([&] { return modelo->rowCount(raiz) >= 1; }, 5000));
+            for (int i = 0; i < modelo->rowCount(raiz); ++i) {
+                modelo->data(modelo->index(i, 0, raiz), Qt::DecorationRole);
+                modelo->type(modelo->index(i, 0, raiz));
+            }
+            const bool cambiaron = QTest::qWaitFor(
+                [&] { return CerrojosPropios(programa.path(), "ENVIOQVR.sqlite") != antes; }, 1500);
+            EXPECT_FALSE(cambiaron);
+            durante = CerrojosPropios(programa.path(), "ENVIOQVR.sqlite");
+            QAbstractItemModel* vista =
+                d->proxyModel() ? static_cast<QAbstractItemModel*>(d->proxyModel()) : modelo;
+            const QModelIndex raizVista =
+                d->proxyModel() ? d->proxyModel()->mapFromSource(raiz) : raiz;
+            for (int i = 0; i < vista->rowCount(raizVista); ++i)
+                listados << vista->index(i, 0, raizVista).data().toString();
+            d->reject();
+        });
+        if (caso.guardar)
+            DialogoGuardar("Guardar", QString::fromUtf8(caso.filtro), caso.propuesto,
+                           programa.path());
+        else
+            DialogoAbrir("Nombre ", QString::fromUtf8(caso.filtro));
+        EXPECT_EQ(Global().DialogoCancelado, "SI");
+        EXPECT_EQ(durante, antes);
+        EXPECT_EQ(CerrojosPropios(programa.path(), "ENVIOQVR.sqlite"), antes);
+        for (const QString& n : listados)
+            EXPECT_FALSE(n.startsWith("ENVIOQVR.sqlite", Qt::CaseInsensitive)) << n.toStdString();
+    }
+    // The database is still this connection's: a write and a read go through.
+    c.ejecutar("INSERT INTO AVES (Nombre) VALUES ('Jilguero')");
+    EXPECT_EQ(CerrojosPropios(programa.path(), "ENVIOQVR.sqlite"), antes);
 }
