@@ -43,7 +43,19 @@ Conexion::Servidor BaseDatosPrograma::leerServidor(const QString& archivoIni) {
     Conexion::Servidor s;
     s.servidor = PerfilIni::leer(archivoIni, Seccion, QStringLiteral("Servidor"),
                                  QStringLiteral("localhost"));
-    s.puerto = PerfilIni::leerEntero(archivoIni, Seccion, QStringLiteral("Puerto"), 5432);
+    // An empty Puerto= is no port: the server's usual one, as when the key is missing.
+    const QString puerto = PerfilIni::leer(archivoIni, Seccion, QStringLiteral("Puerto")).trimmed();
+    if (!puerto.isEmpty()) {
+        bool ok = false;
+        const int n = puerto.toInt(&ok);
+        if (!ok || n < 1 || n > 65535)
+            throw ErrorQVR(NumError::ValorPropiedadNoValido,
+                           QString::fromUtf8("El puerto '%1' de la sección [BASEDATOS] de %2 no es "
+                                             "válido: escriba un número de 1 a 65535 o deje la "
+                                             "clave vacía para usar el 5432")
+                               .arg(puerto, archivoIni));
+        s.puerto = n;
+    }
     s.base =
         PerfilIni::leer(archivoIni, Seccion, QStringLiteral("Base"), QStringLiteral("envioqvr"));
     s.usuario = PerfilIni::leer(archivoIni, Seccion, QStringLiteral("Usuario"));

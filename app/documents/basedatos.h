@@ -20,7 +20,8 @@ struct Eleccion {
     Conexion::Servidor servidor;
 };
 Eleccion leerEleccion(const QString& archivoIni);
-// The server keys of [BASEDATOS] whatever Motor says (for copying a file to the server).
+// The server keys of [BASEDATOS] whatever Motor says (for copying a file to the server). A
+// missing or empty Puerto is 5432; one that is not a port raises ErrorQVR.
 Conexion::Servidor leerServidor(const QString& archivoIni);
 
 // Opens (or creates) the database the settings file of the program folder chooses; raises

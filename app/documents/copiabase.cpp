@@ -14,6 +14,8 @@ QString InformeCopia::texto() const {
     QString r = QString::fromUtf8("Base de datos copiada al servidor:\n");
     for (const auto& t : tablas)
         r += QStringLiteral("  %1: %2 filas\n").arg(t.first).arg(t.second);
+    for (const QString& a : avisos)
+        r += QStringLiteral("  ") + a + QLatin1Char('\n');
     return r;
 }
 
@@ -46,9 +48,14 @@ InformeCopia CopiarBase(Conexion& origen, Conexion& destino, bool sobrescribir) 
         for (const auto& c : destinoCampos)
             enDestino.insert(c.first.toLower());
         QStringList comunes;
-        for (const auto& c : origen.camposTabla(t))
+        for (const auto& c : origen.camposTabla(t)) {
             if (enDestino.contains(c.first.toLower()))
                 comunes << c.first;
+            else
+                informe.avisos << QString::fromUtf8("%1: la columna %2 del archivo no existe en "
+                                                    "el servidor; sus valores no se copian")
+                                      .arg(t, c.first);
+        }
         if (origen.tieneVersion(t) && destino.tieneVersion(t))
             comunes << Conexion::CampoVersion;
         columnas << comunes;
@@ -63,16 +70,21 @@ InformeCopia CopiarBase(Conexion& origen, Conexion& destino, bool sobrescribir) 
             num.insert(q.value(0).toString().toLower());
         numericas << num;
     }
-    if (!sobrescribir)
-        for (const QString& t : tablas)
-            if (filasDe(destino, t) > 0)
-                throw ErrorQVR(NumError::BaseEnUso,
-                               QString::fromUtf8("La base de datos del servidor ya tiene datos "
-                                                 "(tabla %1); no se copia nada. Para "
-                                                 "reemplazarlos, añada --sobrescribir.")
-                                   .arg(t));
     destino.empezarTransaccion();
     try {
+        // Whether the server already holds data is asked inside the copy, with its tables locked:
+        // no workstation can add a row between the question and the copy.
+        for (const QString& t : tablas)
+            destino.ejecutar(
+                QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(destino.identificador(t)));
+        if (!sobrescribir)
+            for (const QString& t : tablas)
+                if (filasDe(destino, t) > 0)
+                    throw ErrorQVR(NumError::BaseEnUso,
+                                   QString::fromUtf8("La base de datos del servidor ya tiene datos "
+                                                     "(tabla %1); no se copia nada. Para "
+                                                     "reemplazarlos, añada --sobrescribir.")
+                                       .arg(t));
         for (int i = 0; i < tablas.size(); ++i) {
             const QString& t = tablas[i];
             if (sobrescribir)
@@ -96,8 +108,24 @@ InformeCopia CopiarBase(Conexion& origen, Conexion& destino, bool sobrescribir) 
                 for (int c = 0; c < columnas[i].size(); ++c) {
                     QVariant v = q.value(c);
                     if (numericas[i].contains(columnas[i][c].toLower()) &&
-                        v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
-                        v = QVariant();
+                        v.typeId() == QMetaType::QString) {
+                        // A number kept as text: read with a dot or a comma; anything else is
+                        // named with its place, so that it can be mended in the file.
+                        QString texto = v.toString().trimmed();
+                        bool ok = texto.isEmpty();
+                        double numero = 0;
+                        if (!ok) {
+                            texto.replace(QLatin1Char(','), QLatin1Char('.'));
+                            numero = texto.toDouble(&ok);
+                        }
+                        if (!ok)
+                            throw ErrorQVR(NumError::ConversionTipos,
+                                           QString::fromUtf8("El valor «%1» de la columna %2 no "
+                                                             "es un número (tabla %3, fila %4)")
+                                               .arg(v.toString(), columnas[i][c], t)
+                                               .arg(n + 1));
+                        v = texto.isEmpty() ? QVariant() : QVariant(numero);
+                    }
                     valores << v;
                 }
                 try {

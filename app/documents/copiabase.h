@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 class Conexion;
 
@@ -10,6 +11,7 @@ class Conexion;
 // transaction on the server, into the tables of the same name.
 struct InformeCopia {
     QList<QPair<QString, int>> tablas; // table and rows copied, in the file's order
+    QStringList avisos;                // what the file has and the server does not take
     QString texto() const;
 };
 

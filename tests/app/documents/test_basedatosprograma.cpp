@@ -1,6 +1,7 @@
 // Choosing the database in the settings file, and two copies of the program on one server.
 #include "conexion.h"
 #include "documents/basedatos.h"
+#include "documents/copiabase.h"
 #include "errorqvr.h"
 #include "lista.h"
 #include "motores.h"
@@ -53,6 +54,23 @@ TEST(BaseDatosPrograma, LaSeccionBaseDatosEligeElMotor) {
     } catch (const ErrorQVR& e) {
         EXPECT_EQ(e.numero, NumError::ValorPropiedadNoValido);
         EXPECT_TRUE(e.descripcion.contains("Oracle"));
+    }
+    // The port: missing or empty is the usual one; anything that is no port is refused.
+    const struct {
+        const char* valor;
+        int puerto; // 0: refused
+    } puertos[] = {{"", 5432}, {"  ", 5432}, {"5433", 5433}, {" 6000 ", 6000},
+                   {"0", 0},   {"70000", 0}, {"abc", 0},     {"54x", 0}};
+    PerfilIni::escribir(p.ini(), "BASEDATOS", "Motor", "PostgreSQL");
+    for (const auto& c : puertos) {
+        PerfilIni::escribir(p.ini(), "BASEDATOS", "Puerto", c.valor);
+        try {
+            const int n = BaseDatosPrograma::leerEleccion(p.ini()).servidor.puerto;
+            EXPECT_EQ(n, c.puerto) << "'" << c.valor << "'";
+        } catch (const ErrorQVR& e) {
+            EXPECT_EQ(c.puerto, 0) << "'" << c.valor << "': " << e.descripcion.toStdString();
+            EXPECT_TRUE(e.descripcion.contains("puerto")) << e.descripcion.toStdString();
+        }
     }
     // Without the section the program's file is used, as always.
     PerfilIni::borrarSeccion(p.ini(), "BASEDATOS");
@@ -118,4 +136,52 @@ TEST(BaseDatosPrograma, DosProgramasEnUnServidorVenLosCriadoresDelOtro) {
     EXPECT_TRUE(l.campos().contains("Ncriador"));
     EXPECT_FALSE(l.campos().contains("rowid"));
     EXPECT_FALSE(l.campos().contains("VersionFila"));
+}
+
+// Copying a file to the server: what the server cannot take is said, never dropped in silence;
+// a value that is no number names its table, row and column, and nothing is copied then.
+TEST(CopiaBase, LoQueNoPasaSeDiceConSuSitio) {
+    BaseDeMotor servidor(MotorPrueba::PostgreSQL);
+    KORA_EXIGIR_MOTOR(servidor);
+    QTemporaryDir datos;
+    Conexion archivo, destino;
+    archivo.abrir(datos.filePath("ENVIOQVR.sqlite"), EsquemaPrograma());
+    servidor.abrir(destino);
+    archivo.ejecutar("ALTER TABLE CRIADORES ADD COLUMN Correo VARCHAR(50)");
+    archivo.ejecutar("INSERT INTO CRIADORES (Nombre, Correo) VALUES ('Ana', 'ana@example.org')");
+    archivo.ejecutar("INSERT INTO CABECERAETIQUETAS (Codigo, Papel, AltoHoja) VALUES ('E1', '9', "
+                     "'29,7')");
+    archivo.ejecutar("INSERT INTO CABECERAETIQUETAS (Codigo, Papel) VALUES ('E2', 'nueve')");
+    try {
+        CopiarBase(archivo, destino, false);
+        ADD_FAILURE() << "copied a text into a number column";
+    } catch (const ErrorQVR& e) {
+        EXPECT_EQ(e.descripcion, QString::fromUtf8("El valor «nueve» de la columna Papel no es un "
+                                                   "número (tabla CABECERAETIQUETAS, fila 2)"));
+    }
+    QSqlQuery q = destino.ejecutar("SELECT count(*) FROM CRIADORES");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0); // nothing copied
+    archivo.ejecutar("UPDATE CABECERAETIQUETAS SET Papel = '' WHERE Codigo = 'E2'");
+    const InformeCopia informe = CopiarBase(archivo, destino, false);
+    EXPECT_TRUE(informe.texto().contains(QString::fromUtf8(
+        "CRIADORES: la columna Correo del archivo no existe en el servidor; sus valores no se "
+        "copian")))
+        << informe.texto().toStdString();
+    q = destino.ejecutar("SELECT Papel, AltoHoja FROM CABECERAETIQUETAS ORDER BY Codigo");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 9);
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 29.7);
+    ASSERT_TRUE(q.next());
+    EXPECT_TRUE(q.value(0).isNull());
+    // Holding data now: refused whole.
+    try {
+        CopiarBase(archivo, destino, false);
+        ADD_FAILURE() << "copied over data";
+    } catch (const ErrorQVR& e) {
+        EXPECT_TRUE(e.descripcion.contains("ya tiene datos")) << e.descripcion.toStdString();
+    }
+    q = destino.ejecutar("SELECT count(*) FROM CRIADORES");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
 }
