@@ -79,7 +79,9 @@ TEST(ImagenEtiqueta, LaCabeceraSolaNoEsUnaImagenYLosDatosCortosNoRompen) {
     d[65] = 3;
     d[8] = 9; // 10 x 1 pixels
     d[66] = 10;
-    EXPECT_FALSE(LeerPcx(d).isNull()); // no data: black, but no failure
+    EXPECT_TRUE(LeerPcx(d).isNull());  // a header alone is no picture (it would print black)
+    d.append(30, char(0x7F));          // 10 pixels of three planes
+    EXPECT_FALSE(LeerPcx(d).isNull()); // with its one line it is one
     d[66] = 2;                         // lines shorter than the picture
     EXPECT_TRUE(LeerPcx(d).isNull());
     EXPECT_TRUE(LeerPcx(QByteArray(50, 0x0A)).isNull());
@@ -233,12 +235,20 @@ TEST(ImagenEtiqueta, PcxCortadosOEstropeadosNoRompenNada) {
     QFile f(pcx);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray entero = f.readAll();
+    // Cut anywhere inside its lines it is no picture; from where its lines end (only the colour
+    // table behind them missing) it is the whole picture.
+    bool entera = false;
     for (int n = 0; n <= entero.size(); ++n) {
         const QImage img = LeerPcx(entero.left(n));
-        if (n >= 128) {
+        if (!img.isNull()) {
             EXPECT_EQ(img.size(), QSize(37, 23)) << n;
+            entera = true;
+        } else {
+            EXPECT_FALSE(entera) << n << ": cut further, yet read";
         }
     }
+    EXPECT_TRUE(LeerPcx(entero.left(128)).isNull());
+    EXPECT_FALSE(LeerPcx(entero).isNull());
     quint32 semilla = 12345;
     for (int vuelta = 0; vuelta < 200; ++vuelta) {
         QByteArray d = entero;
@@ -260,6 +270,68 @@ TEST(ImagenEtiqueta, PcxCortadosOEstropeadosNoRompenNada) {
     QSize natural;
     const QImage img = LeerPcx(mentira, {}, &natural);
     EXPECT_EQ(natural, QSize(65535, 65535));
-    EXPECT_EQ(img.size(), QSize(LadoMaximoImagen, LadoMaximoImagen));
+    EXPECT_TRUE(img.isNull());
     EXPECT_LT(PicoMemoriaMb(), 350);
+}
+
+// One rule for every user of a stored picture name: only a name that leaves the folder is
+// refused; dots inside a name are part of it.
+TEST(ImagenEtiqueta, SoloSeRechazanLosNombresQueSalenDeLaCarpeta) {
+    const struct {
+        const char* nombre;
+        bool valido;
+    } casos[] = {
+        {"logo.bmp", true},
+        {"logo..bmp", true},
+        {"..logo.bmp", true},
+        {"a...b.png", true},
+        {" logo.bmp ", true},
+        {"..", false},
+        {".", false},
+        {"", false},
+        {"   ", false},
+        {"../logo.bmp", false},
+        {"..\\logo.bmp", false},
+        {"fotos/logo.bmp", false},
+        {"/etc/passwd", false},
+        {"c:\\logo.bmp", false},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(NombreImagenValido(QString::fromUtf8(c.nombre)), c.valido) << c.nombre;
+        EXPECT_EQ(DibujoEtiqueta::NombreImagenValido(QString::fromUtf8(c.nombre)), c.valido)
+            << c.nombre;
+    }
+    EXPECT_FALSE(NombreImagenValido(QString("lo") + QChar(0) + "go.bmp"));
+}
+
+// A picture file that holds only its header, or is cut short, is no picture: Qt's readers would
+// give the part they have with the rest black, and it would print as a black block.
+TEST(ImagenEtiqueta, UnArchivoCortadoNoEsUnaImagen) {
+    QTemporaryDir dir;
+    QImage muestra(40, 30, QImage::Format_RGB32);
+    muestra.fill(Qt::white);
+    for (const char* tipo : {"bmp", "jpg", "png"}) {
+        const QString entero = dir.filePath(QString("entera.") + tipo);
+        ASSERT_TRUE(muestra.save(entero, tipo));
+        QFile f(entero);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray datos = f.readAll();
+        const ImagenLeida bien = CargarImagenEtiqueta(entero);
+        EXPECT_EQ(bien.error, 0) << tipo;
+        EXPECT_EQ(bien.imagen.size(), QSize(40, 30)) << tipo;
+        const qsizetype cabecera = QByteArray(tipo) == "bmp"   ? 54
+                                   : QByteArray(tipo) == "png" ? 33
+                                                               : datos.indexOf("\xFF\xDA") + 20;
+        for (const qsizetype n : {cabecera, datos.size() / 2, datos.size() - 2}) {
+            const QString cortado = dir.filePath(QString("cortada%1.").arg(n) + tipo);
+            QFile c(cortado);
+            ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+            c.write(datos.left(n));
+            c.close();
+            const ImagenLeida r = CargarImagenEtiqueta(cortado);
+            EXPECT_EQ(r.error, 481) << tipo << " cut at " << n << " of " << datos.size();
+            EXPECT_TRUE(r.imagen.isNull()) << tipo << " cut at " << n;
+            EXPECT_EQ(TextoErrorImagen(r.error), "Este archivo no es una imagen");
+        }
+    }
 }
