@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
