@@ -201,9 +201,10 @@ TEST(DibujoEtiqueta, ImagenesSoloDeSuCarpeta) {
               Px(10.2, 10.2, 19.6, 9.6).width() * Px(10.2, 10.2, 19.6, 9.6).height());
     EXPECT_EQ(Oscuros(img, Px(0, 21, 100, 39)), 0);
     EXPECT_EQ(Oscuros(img, Px(35, 0, 65, 60)), 0);
-    for (const char* n : {"../x.png", "a/b.png", "a\\b.png", "..", "", "/etc/passwd", "x..png"})
+    for (const char* n : {"../x.png", "a/b.png", "a\\b.png", "..", "", "/etc/passwd"})
         EXPECT_FALSE(DibujoEtiqueta::NombreImagenValido(n)) << n;
     EXPECT_TRUE(DibujoEtiqueta::NombreImagenValido("logo jaula ñ.JPG"));
+    EXPECT_TRUE(DibujoEtiqueta::NombreImagenValido("x..png")); // dots inside a name stay in it
 }
 
 TEST(DibujoEtiqueta, TextoLibreHastaElLimiteDeLaEtiqueta) {
