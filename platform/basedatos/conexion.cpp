@@ -242,6 +242,20 @@ void Conexion::abrir(const QString& archivo, const QString& esquema) {
                            archivo + QStringLiteral("': ") +
                            ErrorQVR::descripcionDe(NumError::PermisoDenegado));
 
+    // Two machines on one file over a network share corrupt it (the write-ahead log's shared
+    // memory and the file locks do not reach across machines): such a folder is refused, and
+    // the user is sent to the server database.
+    const QString tipo = tipoSistemaArchivos(info.absolutePath());
+    if (esSistemaDeRed(tipo))
+        throw ErrorQVR(NumError::NoSePuedeAbrir,
+                       QString::fromUtf8("La carpeta de datos %1 está en una unidad de red (%2). "
+                                         "El archivo de base de datos no puede usarse desde la red "
+                                         "sin riesgo de estropear los datos: para trabajar desde "
+                                         "varios puestos use el servidor de base de datos "
+                                         "(Motor=PostgreSQL en la sección [BASEDATOS] de "
+                                         "ENVIOQVR.INI).")
+                           .arg(info.absolutePath(), tipo));
+
     bd_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre_);
     bd_.setDatabaseName(archivo);
     // Another copy of the program writing the same file holds its lock for a moment at a time; a
@@ -280,6 +294,67 @@ void Conexion::abrir(const QString& archivo, const QString& esquema) {
             QFile::remove(archivo);
         throw;
     }
+}
+
+QString Conexion::tipoSistemaArchivos(const QString& ruta, const QString& montajes) {
+    QFile f(montajes);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    // The path as the kernel sees it (links resolved); a missing file's folder stands for it.
+    QString real = QFileInfo(ruta).canonicalFilePath();
+    if (real.isEmpty())
+        real = QFileInfo(ruta).absoluteFilePath();
+    // "36 35 98:0 /raiz /punto rw,noatime master:1 - tipo origen opciones"; blanks and the like
+    // in the mount point come as octal escapes (\040).
+    auto sinEscapes = [](const QByteArray& b) {
+        QByteArray r;
+        for (qsizetype i = 0; i < b.size(); ++i) {
+            if (b[i] == '\\' && i + 3 < b.size()) {
+                bool ok = false;
+                const int c = b.mid(i + 1, 3).toInt(&ok, 8);
+                if (ok) {
+                    r += char(c);
+                    i += 3;
+                    continue;
+                }
+            }
+            r += b[i];
+        }
+        return QString::fromUtf8(r);
+    };
+    QString mejor, tipo;
+    for (const QByteArray& linea : f.readAll().split('\n')) {
+        const QList<QByteArray> campos = linea.split(' ');
+        const qsizetype guion = campos.indexOf("-");
+        if (campos.size() < 5 || guion < 0 || guion + 1 >= campos.size())
+            continue;
+        const QString punto = sinEscapes(campos[4]);
+        const bool dentro = real == punto || punto == QLatin1String("/") ||
+                            real.startsWith(punto + QLatin1Char('/'));
+        // The longest mount point that holds the path; of equal ones the last mounted.
+        if (dentro && punto.size() >= mejor.size()) {
+            mejor = punto;
+            tipo = QString::fromUtf8(campos[guion + 1]);
+        }
+    }
+    return tipo;
+}
+
+bool Conexion::esSistemaDeRed(const QString& tipo) {
+    static const QStringList red{
+        QStringLiteral("nfs"),       QStringLiteral("nfs4"),   QStringLiteral("cifs"),
+        QStringLiteral("smb3"),      QStringLiteral("smbfs"),  QStringLiteral("ncpfs"),
+        QStringLiteral("9p"),        QStringLiteral("afs"),    QStringLiteral("ceph"),
+        QStringLiteral("glusterfs"), QStringLiteral("lustre"), QStringLiteral("coda"),
+        QStringLiteral("davfs"),     QStringLiteral("sshfs")};
+    QString t = tipo.trimmed().toLower();
+    // A user-space file system names its program after "fuse.": fuse.sshfs, fuse.rclone ...
+    if (t.startsWith(QLatin1String("fuse.")))
+        t = t.mid(5);
+    static const QStringList fuseRed{QStringLiteral("rclone"), QStringLiteral("davfs2"),
+                                     QStringLiteral("s3fs"), QStringLiteral("cephfs"),
+                                     QStringLiteral("gvfsd-fuse")};
+    return red.contains(t) || fuseRed.contains(t);
 }
 
 void Conexion::leerNombres(const QString& esquema) {

@@ -55,6 +55,15 @@ public:
     // follow until a connection opens again.
     static bool avisarPerdida();
 
+    // The type of the file system that holds a path ("ext4", "nfs4", "fuse.sshfs"), from the
+    // kernel's list of mounts (montajes: a /proc/self/mountinfo text file); empty when unknown.
+    static QString
+    tipoSistemaArchivos(const QString& ruta,
+                        const QString& montajes = QStringLiteral("/proc/self/mountinfo"));
+    // Whether a file system type is a network share (NFS, SMB/CIFS, sshfs ...), where SQLite's
+    // locks and shared memory do not hold between machines.
+    static bool esSistemaDeRed(const QString& tipo);
+
     // A table or field name quoted for this engine (a server keeps unquoted names in lower case).
     QString identificador(const QString& nombre) const;
     // The name as the schema declares it ("Nombre" for the server's "nombre").

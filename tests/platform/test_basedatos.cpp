@@ -5,6 +5,7 @@
 #include "numerodeerror.h"
 #include "sinescritura.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -206,4 +207,54 @@ TEST(Conexion, UnArchivoAnteriorRecibeLaVersionDeFilaAlAbrirse) {
     q = c.ejecutar("SELECT VersionFila FROM CRIADORES");
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
+}
+
+// The data folder's file system, from the kernel's list of mounts: a folder on a network share
+// is known as one (the file is then refused and the user sent to the server database).
+TEST(Conexion, UnaCarpetaEnUnaUnidadDeRedSeReconoce) {
+    QTemporaryDir dir;
+    const QString raiz = QFileInfo(dir.path()).canonicalFilePath();
+    for (const char* c : {"oficina compartida/datos", "portatil", "local", "nfs-no"})
+        ASSERT_TRUE(QDir(raiz).mkpath(c));
+    const QString montajes = dir.filePath("mountinfo");
+    QFile f(montajes);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray r = raiz.toUtf8();
+    f.write("22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+            "40 22 0:50 / " +
+            r +
+            "/oficina\\040compartida rw,relatime shared:30 - cifs "
+            "//servidor/datos rw,vers=3.0\n"
+            "41 22 0:51 / " +
+            r +
+            "/portatil rw,nosuid shared:31 - fuse.sshfs ana@portatil:/ rw\n"
+            "42 22 0:52 / " +
+            r +
+            "/nfs rw shared:32 - nfs4 srv:/exp rw\n"
+            "43 41 0:53 / " +
+            r + "/local rw shared:33 - tmpfs tmpfs rw\n");
+    f.close();
+    const struct {
+        QString ruta;
+        const char* tipo;
+        bool red;
+    } casos[] = {
+        {raiz + "/oficina compartida/datos/ENVIOQVR.sqlite", "cifs", true},
+        {raiz + "/oficina compartida", "cifs", true},
+        {raiz + "/portatil", "fuse.sshfs", true},
+        {raiz + "/nfs-no", "ext4", false}, // "nfs" is not its folder
+        {raiz + "/local", "tmpfs", false},
+        {raiz, "ext4", false},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(Conexion::tipoSistemaArchivos(c.ruta, montajes), c.tipo) << c.ruta.toStdString();
+        EXPECT_EQ(Conexion::esSistemaDeRed(Conexion::tipoSistemaArchivos(c.ruta, montajes)), c.red)
+            << c.ruta.toStdString();
+    }
+    for (const char* t : {"nfs", "NFS4", "smb3", "fuse.rclone", "9p"})
+        EXPECT_TRUE(Conexion::esSistemaDeRed(t)) << t;
+    for (const char* t : {"ext4", "xfs", "btrfs", "tmpfs", "overlay", "fuse", "fuseblk", ""})
+        EXPECT_FALSE(Conexion::esSistemaDeRed(t)) << t;
+    // This machine's own list names the test's folder too.
+    EXPECT_FALSE(Conexion::tipoSistemaArchivos(dir.path()).isEmpty());
 }
