@@ -187,6 +187,10 @@ InformeImportacion ImportarTablas(LectorTablas& lector, Conexion& destino) {
                         0)
                         p = static_cast<int>(i);
                 posicion << p;
+                if (p >= 0 && origen.sinLeer.contains(origen.columnas[p]))
+                    it.detalles << QString::fromUtf8("la columna %1 es de un tipo que no se puede "
+                                                     "leer; se importa vacía")
+                                       .arg(origen.columnas[p]);
                 nombres << QLatin1String(c.nombre);
                 marcas << QStringLiteral("?");
             }

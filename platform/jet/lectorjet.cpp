@@ -210,9 +210,9 @@ TablaLeida LectorJet::leer(const QString& tabla) {
         archivo_, opciones_,
         [&](QDataStream& s) {
             const TablaLeida t = LectorJetDirecto(archivo_).leer(tabla);
-            s << t.columnas << t.filas;
+            s << t.columnas << t.filas << t.sinLeer;
         },
-        [&](QDataStream& s) { s >> r.columnas >> r.filas; });
+        [&](QDataStream& s) { s >> r.columnas >> r.filas >> r.sinLeer; });
     for (const QVariantList& fila : r.filas)
         if (fila.size() != r.columnas.size())
             fallo(NumError::FormatoNoReconocido, archivo_);

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -71,8 +72,48 @@ QVariant valorFijo(MdbHandle* mdb, const MdbColumn* col) {
         return cabe(8) ? QVariant(double(leerBytes<qint64>(p)) / 10000.0) : QVariant();
     case MDB_DATETIME:
         return cabe(8) ? fecha(leerBytes<double>(p)) : QVariant();
+    case MDB_NUMERIC: {
+        // Decimal: its exact text, never a rounded double.
+        if (!cabe(17))
+            return {};
+        char* s = mdb_numeric_to_string(mdb, inicio, col->col_scale, col->col_prec);
+        if (!s)
+            return {};
+        const QString r = QString::fromUtf8(s).trimmed();
+        g_free(s);
+        return r;
+    }
+    case MDB_REPID: {
+        // Replication ID: the GUID's text form, as Access shows it.
+        if (!cabe(16))
+            return {};
+        const QUuid u(leerBytes<quint32>(p), leerBytes<quint16>(p + 4), leerBytes<quint16>(p + 6),
+                      p[8], p[9], p[10], p[11], p[12], p[13], p[14], p[15]);
+        return u.toString(QUuid::WithBraces).toUpper();
+    }
     default:
         return {};
+    }
+}
+
+// The kinds of column read above or as text; any other (OLE object, attachment ...) cannot be.
+bool legible(int tipo) {
+    switch (tipo) {
+    case MDB_BOOL:
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT:
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
+    case MDB_MONEY:
+    case MDB_DATETIME:
+    case MDB_NUMERIC:
+    case MDB_REPID:
+    case MDB_TEXT:
+    case MDB_MEMO:
+        return true;
+    default:
+        return false;
     }
 }
 } // namespace
@@ -147,6 +188,8 @@ TablaLeida LectorJetDirecto::leer(const QString& tabla) {
     for (int c = 0; c < n; ++c) {
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
         r.columnas << QString::fromUtf8(col->name);
+        if (!legible(col->col_type))
+            r.sinLeer << r.columnas.back();
         // Only the length is bound: values are taken from the page below, not as libmdb's text.
         // A Yes/No column gets nothing bound: libmdb would measure its (absent) text buffer.
         if (col->col_type != MDB_BOOL)

@@ -44,20 +44,23 @@ LectorFalso DatosViejos() {
          {Nulo, QString("Sin nombre"), Nulo},              // null key
          {QString("  "), QString("Blanco"), Nulo},         // blank key
          {QString(60, QChar(u'ñ')), QString("Larga"), Nulo},
-         {QString::fromUtf8("Begoña"), QString("Vigo"), Nulo}}};
-    l.datos["AVES"] = {{"Nombre"}, {{QString("Canario")}, {QString("Jilguero")}}};
+         {QString::fromUtf8("Begoña"), QString("Vigo"), Nulo}},
+        {}};
+    l.datos["AVES"] = {{"Nombre"}, {{QString("Canario")}, {QString("Jilguero")}}, {}};
     l.datos["CABECERAETIQUETAS"] = {
         {"Codigo", "Descripcion", "Nombretabla", "Ncolumnas", "NFilas", "AnchoEtiqueta"},
         {{QString("F1"), QString("Tres por ocho"), QString("CRIADORES"), 3.0, qint64(8), 70.0},
          {QString("F2"), QString("Texto"), QString("....SIN TABLA...."), QString("2"), QString("4"),
-          QString("70,5")}}}; // numbers kept as text by some old copies
+          QString("70,5")}},
+        {}}; // numbers kept as text by some old copies
     l.datos["DETALLEETIQUETAS"] = {
         {"Codigo", "Linea", "Tipo", "Nombrecampo", "PosicionX"},
         {{QString("F1"), qint64(1), QString("C"), QString("Nombre"), 4.0},
          {QString("F1"), qint64(2), QString("I"), QString("logo.jpg"), 10.5},
          {QString("F1"), qint64(2), QString("T"), QString("otra"), 0.0}, // repeated key
          {QString("F2"), 1.0, QString("I"), QString("../fuera.jpg"), 1.0},
-         {QString("ZZ"), qint64(1), QString("T"), QString("huerfano"), 0.0}}}; // no format
+         {QString("ZZ"), qint64(1), QString("T"), QString("huerfano"), 0.0}},
+        {}}; // no format
     return l;
 }
 
@@ -156,15 +159,18 @@ TEST(Importacion, LasClavesLargasNoSeCortanNiSeConfunden) {
     l.datos["CRIADORES"] = {{"Nombre", "Localidad"},
                             {{nombre + "Ana", QString("Sevilla")},
                              {nombre + "Eva", QString("Bilbao")},
-                             {nombre + "eva", QString("Cuenca")}}}; // the same as the second
-    l.datos["AVES"] = {{"Nombre"}, {}};
+                             {nombre + "eva", QString("Cuenca")}},
+                            {}}; // the same as the second
+    l.datos["AVES"] = {{"Nombre"}, {}, {}};
     l.datos["CABECERAETIQUETAS"] = {
         {"Codigo", "Descripcion"},
-        {{comun + "-UNO", QString("Uno")}, {comun + "-DOS", QString("Dos")}}};
+        {{comun + "-UNO", QString("Uno")}, {comun + "-DOS", QString("Dos")}},
+        {}};
     l.datos["DETALLEETIQUETAS"] = {{"Codigo", "Linea", "Tipo", "Nombrecampo"},
                                    {{comun + "-UNO", qint64(1), QString("T"), QString("de uno")},
                                     {comun + "-DOS", qint64(1), QString("T"), QString("de dos")},
-                                    {comun + "-DOS", qint64(2), QString("T"), QString("más")}}};
+                                    {comun + "-DOS", qint64(2), QString("T"), QString("más")}},
+                                   {}};
     const InformeImportacion i = ImportarTablas(l, b.c);
     EXPECT_EQ(b.filas("SELECT Nombre, Localidad FROM CRIADORES ORDER BY rowid"),
               QStringList({nombre + "Ana|Sevilla", nombre + "Eva|Bilbao"}));

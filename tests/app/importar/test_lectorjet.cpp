@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstdlib>
@@ -200,12 +201,15 @@ TEST(LectorJet, UnHijoQueMuereOCallaDaElError) {
 
 namespace {
 
-// fruit.mdb with one column of a table turned into a Yes/No column, as Jet stores one: the
-// column's type byte in the table definition page becomes 1. Jet 4 pages are 4 KiB; a table
-// definition page starts 0x02 0x01, holds its column count at 45 and its index count at 51, and
-// its 25-byte column entries from 63 + 12 per index, followed by the names (a 2-byte length and
-// UTF-16). Returns the patched copy, or an empty array when the table or column is not found.
-QByteArray ConColumnaSiNo(const QByteArray& jet4, const QString& tabla, const QString& columna) {
+// fruit.mdb with one column of a table turned into another kind, as Jet stores it: the column's
+// type byte in the table definition page (and, for kinds of another size, its length). Jet 4
+// pages are 4 KiB; a table definition page starts 0x02 0x01, holds its column count at 45 and its
+// index count at 51, and its 25-byte column entries from 63 + 12 per index (type at 0, scale and
+// precision at 11 and 12, length at 23), followed by the names (a 2-byte length and UTF-16). The
+// table is found by its first column, named as the table in fruit.mdb. Returns the patched copy,
+// or an empty array when the table or column is not found.
+QByteArray ConTipo(const QByteArray& jet4, const QString& tabla, const QString& columna, int tipo,
+                   int largo = -1) {
     constexpr int Pagina = 4096;
     QByteArray r = jet4;
     for (qsizetype p = Pagina; p + Pagina <= r.size(); p += Pagina) {
@@ -218,22 +222,35 @@ QByteArray ConColumnaSiNo(const QByteArray& jet4, const QString& tabla, const QS
         int nombre = entradas + 25 * columnas;
         QStringList nombres;
         for (int c = 0; c < columnas && nombre + 2 <= Pagina; ++c) {
-            const int largo = d[nombre] | (d[nombre + 1] << 8);
-            if (nombre + 2 + largo > Pagina)
+            const int n = d[nombre] | (d[nombre + 1] << 8);
+            if (nombre + 2 + n > Pagina)
                 break;
-            nombres << QString::fromUtf16(reinterpret_cast<const char16_t*>(d + nombre + 2),
-                                          largo / 2);
-            nombre += 2 + largo;
+            nombres << QString::fromUtf16(reinterpret_cast<const char16_t*>(d + nombre + 2), n / 2);
+            nombre += 2 + n;
         }
         if (nombres.size() != columnas || nombres.value(0) != tabla)
             continue;
         const int c = static_cast<int>(nombres.indexOf(columna));
         if (c < 0)
             continue;
-        r[p + entradas + 25 * c] = 1; // MDB_BOOL
+        const qsizetype e = p + entradas + 25 * c;
+        r[e] = char(tipo);
+        if (largo >= 0) {
+            r[e + 11] = 2;  // scale
+            r[e + 12] = 18; // precision
+            r[e + 23] = char(largo & 0xFF);
+            r[e + 24] = char(largo >> 8);
+        }
         return r;
     }
     return {};
+}
+
+QString Guardar(const QTemporaryDir& dir, const QString& nombre, const QByteArray& datos) {
+    QFile g(dir.filePath(nombre));
+    if (!g.open(QIODevice::WriteOnly) || g.write(datos) != datos.size())
+        return {};
+    return g.fileName();
 }
 
 } // namespace
@@ -249,14 +266,11 @@ TEST(LectorJet, UnaColumnaSiNoSeLeeConSuValor) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray original = f.readAll();
     const TablaLeida antes = LectorJet(mdb).leer("Fruit");
-    const QByteArray parcheado = ConColumnaSiNo(original, "Fruit", "Fiber");
+    const QByteArray parcheado = ConTipo(original, "Fruit", "Fiber", 1); // Yes/No
     ASSERT_FALSE(parcheado.isEmpty()) << "no definition of Fruit with a Fiber column";
     QTemporaryDir tmp;
-    const QString ruta = tmp.filePath("sino.mdb");
-    QFile g(ruta);
-    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-    g.write(parcheado);
-    g.close();
+    const QString ruta = Guardar(tmp, "sino.mdb", parcheado);
+    ASSERT_FALSE(ruta.isEmpty());
     try {
         LectorJet lector(ruta);
         const TablaLeida t = lector.leer("Fruit");
@@ -279,5 +293,58 @@ TEST(LectorJet, UnaColumnaSiNoSeLeeConSuValor) {
         EXPECT_GT(si, 0);
     } catch (const ErrorQVR& e) {
         ADD_FAILURE() << e.numero << " " << e.descripcion.toStdString();
+    }
+}
+
+// Decimal and replication-ID (GUID) columns come as their exact text; a column of a kind that
+// cannot be read is named, not returned empty in silence.
+TEST(LectorJet, DecimalesGuidYTiposIlegiblesSeDicen) {
+    QString porque;
+    const QString mdb = Frutas(&porque);
+    if (mdb.isEmpty())
+        GTEST_SKIP() << porque.toStdString();
+    QFile f(mdb);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray original = f.readAll();
+    QTemporaryDir tmp;
+    const struct {
+        const char* caso;
+        int tipo, largo;
+        const char* patron; // what each stored value reads as; "" for none
+    } casos[] = {
+        {"decimal", 0x10, 17, R"(^-?[0-9]+(\.[0-9]+)?$)"},
+        {"guid", 0x0F, 16, R"(^\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\}$)"},
+        {"ole", 0x0B, -1, ""},
+    };
+    const TablaLeida antes = LectorJet(mdb).leer("Fruit");
+    const int fiber = static_cast<int>(antes.columnas.indexOf("Fiber"));
+    ASSERT_GE(fiber, 0);
+    for (const auto& c : casos) {
+        const QString ruta = Guardar(tmp, QString(c.caso) + ".mdb",
+                                     ConTipo(original, "Fruit", "Fiber", c.tipo, c.largo));
+        ASSERT_FALSE(ruta.isEmpty()) << c.caso;
+        try {
+            const TablaLeida t = LectorJet(ruta).leer("Fruit");
+            ASSERT_EQ(t.filas.size(), antes.filas.size()) << c.caso;
+            if (!*c.patron) {
+                EXPECT_EQ(t.sinLeer, QStringList{"Fiber"}) << c.caso;
+                continue;
+            }
+            EXPECT_TRUE(t.sinLeer.isEmpty()) << c.caso;
+            const QRegularExpression patron(QString::fromLatin1(c.patron));
+            int leidos = 0;
+            for (qsizetype i = 0; i < t.filas.size(); ++i) {
+                if (!antes.filas[i][fiber].isValid())
+                    continue;
+                const QVariant v = t.filas[i][fiber];
+                EXPECT_EQ(v.typeId(), QMetaType::QString) << c.caso << " " << i;
+                EXPECT_TRUE(patron.match(v.toString()).hasMatch())
+                    << c.caso << " " << i << ": " << v.toString().toStdString();
+                ++leidos;
+            }
+            EXPECT_GT(leidos, 0) << c.caso;
+        } catch (const ErrorQVR& e) {
+            ADD_FAILURE() << c.caso << ": " << e.numero << " " << e.descripcion.toStdString();
+        }
     }
 }
