@@ -56,4 +56,5 @@ constexpr int BaseEnUso = 3356;
 constexpr int ConexionPerdida = 3151; // the database server was lost
 constexpr int ConversionTipos = 3421;
 constexpr int ErrorSistema = 50003;
+constexpr int Cancelado = 32755; // the user chose "Cancelar"
 } // namespace NumError

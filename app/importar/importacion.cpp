@@ -327,12 +327,40 @@ InformeImportacion ImportarTablas(LectorTablas& lector, Conexion& destino) {
     return informe;
 }
 
+namespace {
+// The old file's reader, saying which table it reads.
+class LectorConProgreso : public LectorTablas {
+public:
+    LectorConProgreso(LectorTablas& lector, QString* texto, int* paso)
+        : lector_(lector), texto_(texto), paso_(paso) {}
+    QStringList tablas() override { return lector_.tablas(); }
+    TablaLeida leer(const QString& tabla) override {
+        ++*paso_;
+        *texto_ = QString::fromUtf8("Leyendo %1…").arg(tabla);
+        return lector_.leer(tabla);
+    }
+
+private:
+    LectorTablas& lector_;
+    QString* texto_;
+    int* paso_;
+};
+} // namespace
+
 InformeImportacion ImportarDatosAntiguos(const QString& origen, const QString& rutaPrograma,
-                                         Conexion& destino) {
+                                         Conexion& destino, const ProgresoImportacion& progreso) {
     QString mdb = origen;
     if (QFileInfo(origen).isDir())
         mdb = Rutas::unir(origen, QStringLiteral("ENVIOQVR.MDB"));
-    LectorJet lector(mdb);
+    // The catalogue, then the four tables.
+    const int pasos = 1 + static_cast<int>(destinos().size());
+    int paso = 1;
+    QString texto = QString::fromUtf8("Abriendo %1…").arg(QFileInfo(mdb).fileName());
+    LectorJet::Opciones opciones;
+    if (progreso)
+        opciones.seguir = [&] { return progreso(texto, paso, pasos); };
+    LectorJet jet(mdb, opciones);
+    LectorConProgreso lector(jet, &texto, &paso);
     return ImportarDatos(lector, QFileInfo(mdb).absolutePath(), rutaPrograma, destino);
 }
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class Conexion;
 
@@ -40,8 +41,13 @@ InformeImportacion ImportarTablas(LectorTablas& lector, Conexion& destino);
 // formats name, from an "Imagenes" folder beside the file, into rutaPrograma's "Imagenes" (a
 // picture already there is kept). The old files are only read. Raises ErrorQVR with a Spanish
 // text when the database cannot be read; nothing is written then.
+// progreso, when given, is called about ten times a second while the old file is read (before
+// anything is written, outside any transaction) with what is being read and the step out of the
+// steps; false cancels: ErrorQVR Cancelado is raised and nothing is imported.
+using ProgresoImportacion = std::function<bool(const QString& texto, int paso, int pasos)>;
 InformeImportacion ImportarDatosAntiguos(const QString& origen, const QString& rutaPrograma,
-                                         Conexion& destino);
+                                         Conexion& destino,
+                                         const ProgresoImportacion& progreso = {});
 
 // The same from any reader; `carpeta` is where the old ENVIOQVR.INI and "Imagenes" are looked for.
 InformeImportacion ImportarDatos(LectorTablas& lector, const QString& carpeta,

@@ -31,6 +31,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLocale>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -437,9 +438,34 @@ void Menu::OfrecerImportacion() {
     if (r != Mensajes::Si)
         return;
     Paso(Modulo, QStringLiteral("Importar"), [&] {
-        const InformeImportacion informe = ImportarDatosAntiguos(mdb, g.RutaPrograma, *g.Conexion);
-        Mensajes::actual().mostrar(informe.texto(), QStringLiteral("Importar datos"),
-                                   Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar);
+        // Reading a large old file takes a while: its progress shows, the window keeps painting
+        // and "Cancelar" stops it before anything is written.
+        QProgressDialog progreso(QString::fromUtf8("Importando datos…"), QStringLiteral("Cancelar"),
+                                 0, 1, this);
+        progreso.setWindowTitle(QStringLiteral("Importar datos"));
+        progreso.setWindowModality(Qt::WindowModal);
+        progreso.setMinimumDuration(0);
+        try {
+            const InformeImportacion informe = ImportarDatosAntiguos(
+                mdb, g.RutaPrograma, *g.Conexion, [&](const QString& texto, int paso, int pasos) {
+                    progreso.setMaximum(pasos);
+                    progreso.setValue(paso - 1);
+                    progreso.setLabelText(texto);
+                    QCoreApplication::processEvents();
+                    return !progreso.wasCanceled();
+                });
+            progreso.close();
+            Mensajes::actual().mostrar(informe.texto(), QStringLiteral("Importar datos"),
+                                       Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar);
+        } catch (const ErrorQVR& e) {
+            progreso.close();
+            if (e.numero != NumError::Cancelado)
+                throw;
+            Mensajes::actual().mostrar(QString::fromUtf8("Importación cancelada: no se ha "
+                                                         "importado nada."),
+                                       QStringLiteral("Importar datos"),
+                                       Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar);
+        }
     });
 }
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -126,15 +127,25 @@ void enHijo(const QString& archivo, const LectorJet::Opciones& opciones,
     ::close(tubo[1]);
     QByteArray recibido;
     bool completo = false;
+    // Asked once at the start, so that every read shows, however fast it is.
+    bool cancelado = opciones.seguir && !opciones.seguir();
     QDeadlineTimer plazo(opciones.esperaMs);
-    for (;;) {
+    while (!cancelado) {
         const qint64 quedaMs = plazo.remainingTime();
         if (quedaMs == 0)
             break;
         pollfd p{tubo[0], POLLIN, 0};
-        const int n = ::poll(&p, 1, static_cast<int>(quedaMs));
+        const int n = ::poll(
+            &p, 1, static_cast<int>(opciones.seguir ? std::min<qint64>(quedaMs, 100) : quedaMs));
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0 && opciones.seguir) {
+            if (!opciones.seguir()) {
+                cancelado = true;
+                break;
+            }
+            continue;
+        }
         if (n <= 0)
             break;
         char trozo[65536];
@@ -157,6 +168,9 @@ void enHijo(const QString& archivo, const LectorJet::Opciones& opciones,
     int estado = 0;
     while (::waitpid(hijo, &estado, 0) < 0 && errno == EINTR) {
     }
+    if (cancelado)
+        throw ErrorQVR(NumError::Cancelado,
+                       QString::fromUtf8("Lectura de %1 cancelada").arg(archivo));
     if (!completo || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
         fallo(NumError::FormatoNoReconocido, archivo);
 

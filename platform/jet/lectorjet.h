@@ -24,6 +24,10 @@ public:
         int esperaMs = EsperaMaximaMs;
         // Run in the child before it reads (tests use it to make the child die).
         std::function<void()> enElHijo;
+        // Called in this process about ten times a second while the child reads (a window shows
+        // its progress and keeps painting there); false cancels the read: the child is killed
+        // and ErrorQVR Cancelado raised.
+        std::function<bool()> seguir;
     };
 
     // ErrorQVR 53 when the file is missing, 3051 when it cannot be read, 3343 when it is not a

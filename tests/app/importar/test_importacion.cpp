@@ -343,3 +343,28 @@ TEST(Importacion, LasImagenesSeBuscanComoLasBuscaLaImpresion) {
     EXPECT_EQ(i.imagenesCopiadas, 3);
     EXPECT_FALSE(texto.contains("falta")) << texto.toStdString();
 }
+
+// The import of an old file shows its progress through the caller and can be cancelled before
+// anything is written.
+TEST(Importacion, CancelarNoImportaNada) {
+    const QString mdb = qEnvironmentVariable("KORA_BIN") +
+                        "/../pruebas-npm/mdb-0.1.0/package/test/fruit.mdb"; // see test_lectorjet
+    if (!QFile::exists(mdb))
+        GTEST_SKIP() << "fruit.mdb not fetched yet (LectorJet tests fetch it)";
+    Base b;
+    QStringList textos;
+    try {
+        ImportarDatosAntiguos(mdb, b.dir.path(), b.c, [&](const QString& t, int paso, int pasos) {
+            textos << t;
+            EXPECT_GE(paso, 1);
+            EXPECT_EQ(pasos, 5);
+            return false;
+        });
+        ADD_FAILURE() << "not cancelled";
+    } catch (const ErrorQVR& e) {
+        EXPECT_EQ(e.numero, NumError::Cancelado);
+    }
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_EQ(textos[0], QString::fromUtf8("Abriendo fruit.mdb…"));
+    EXPECT_TRUE(b.filas("SELECT * FROM CRIADORES").isEmpty());
+}

@@ -348,3 +348,36 @@ TEST(LectorJet, DecimalesGuidYTiposIlegiblesSeDicen) {
         }
     }
 }
+
+// While the child reads, the caller is asked again and again whether to go on (a window shows
+// progress and keeps painting there); "Cancelar" stops the read at once and leaves no child.
+TEST(LectorJet, LaLecturaSePuedeCancelar) {
+    QString porque;
+    const QString mdb = Frutas(&porque);
+    if (mdb.isEmpty())
+        GTEST_SKIP() << porque.toStdString();
+    int preguntas = 0;
+    LectorJet::Opciones opciones;
+    opciones.enElHijo = [] {
+        for (;;)
+            ::pause(); // a file that takes for ever
+    };
+    opciones.seguir = [&] { return ++preguntas < 3; };
+    try {
+        LectorJet lector(mdb, opciones);
+        ADD_FAILURE() << "the read was not cancelled";
+    } catch (const ErrorQVR& e) {
+        EXPECT_EQ(e.numero, NumError::Cancelado);
+        EXPECT_EQ(preguntas, 3);
+    }
+    EXPECT_LE(::waitpid(-1, nullptr, WNOHANG), 0) << "a child was left unreaped";
+    // Going on all the time, the file reads as ever, and every read was shown.
+    opciones.enElHijo = nullptr;
+    preguntas = 0;
+    opciones.seguir = [&] {
+        ++preguntas;
+        return true;
+    };
+    EXPECT_EQ(LectorJet(mdb, opciones).leer("Fruit").filas.size(), 37);
+    EXPECT_GE(preguntas, 2);
+}
