@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGridLayout>
@@ -726,8 +727,17 @@ void ImpresionEtiquetas::Pdf_Click() {
         conProgreso(t->paginas(), QStringLiteral("Guardando etiquetas en PDF…"),
                     [&](const ProgresoTirada& pr) { return t->escribirPdf(d.archivo, pr); });
     despuesDeTirada(*t, r, QStringLiteral("ImprimeEtiquetas"));
-    if (r.bien())
-        Paso(Modulo, QStringLiteral("ImprimeEtiquetas"), [&] { AbrirEnLector(d.archivo); });
+    if (r.bien()) {
+        // The file is written whatever happens next: a missing PDF viewer is said plainly.
+        try {
+            AbrirEnLector(d.archivo);
+        } catch (const ErrorQVR& e) {
+            informar(QString::fromUtf8("Las etiquetas se han guardado en «%1».\n\nNo se pueden "
+                                       "abrir ahora: %2")
+                         .arg(QDir::toNativeSeparators(d.archivo), e.descripcion),
+                     Mensajes::Icono::Exclamacion);
+        }
+    }
 }
 
 void ImpresionEtiquetas::Calibrar_Click() {

@@ -9,6 +9,7 @@
 #include "shell/estado.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSqlQuery>
@@ -138,6 +139,8 @@ int EjecutarEtiquetas(const QStringList& argumentos) {
         return fallo(SalidaEtiquetas::Opciones,
                      QString::fromUtf8("la ayuda se pide con EnvioQVR --help"));
 
+    // Numbers in messages as everywhere in the program.
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     // Fonts and PDF output need a GUI application, but never a window or a display.
     std::unique_ptr<QGuiApplication> app;
     if (!QCoreApplication::instance()) {

@@ -4,6 +4,7 @@
 #include "components/flexgrid.h"
 #include "conexion.h"
 #include "documents/paginas.h"
+#include "errorqvr.h"
 #include "esquemaprueba.h"
 #include "herramientas.h"
 #include "labels/almacenetiquetas.h"
@@ -606,9 +607,9 @@ TEST_F(Formulario, DialogoDeImpresoras) {
     Imprimir d(pr);
     EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Selección de Impresoras"));
     EXPECT_TRUE(d.Puerto->text().startsWith(QString::fromUtf8("Los datos se imprimirán en: ")));
-    const QLocale l;
-    EXPECT_EQ(d.Alto->text(), "Alto: " + l.toString(148.0, 'f', 2));
-    EXPECT_EQ(d.Ancho->text(), "Ancho: " + l.toString(210.0, 'f', 2));
+    // Spanish numbers whatever the desktop's regional settings.
+    EXPECT_EQ(d.Alto->text(), "Alto: 148,00");
+    EXPECT_EQ(d.Ancho->text(), "Ancho: 210,00");
     EXPECT_TRUE(d.Apaisado->Value()); // opens with the printer's orientation
     Global().DialogoCancelado.clear();
     d.show();
@@ -678,4 +679,27 @@ TEST(VistaPrevia, MillonesDePaginasYCacheAcotadaEnBytes) {
     }
     EXPECT_GE(largo.Paginas->pintadas(), 6);
     EXPECT_LT(largo.Paginas->escala(), 12);
+}
+
+// Without a program to open PDF files, the file is still written and the message says where,
+// without a technical error report.
+TEST_F(Formulario, SinVisorDePdfSeDiceDondeQuedoElFichero) {
+    FormatoEtiqueta f = FormatoDePrueba("V1");
+    f.Nombretabla = Etiquetas::SinTabla;
+    AlmacenEtiquetas(*Global().Conexion).grabar(f, {TextoFijo("Hola")});
+    MensajesGrabadora mensajes;
+    const QString pdf = dir.filePath("v.pdf");
+    const auto dialogos = ProveedorDialogos.sustituir(
+        [&](const QString&, const QString&, const QString&, const QString&, bool) { return pdf; });
+    const auto lector = AbrirEnLector.sustituir([](const QString&) {
+        throw ErrorQVR(53, QString::fromUtf8("No hay ningún programa asociado a los archivos PDF"));
+    });
+    ImpresionEtiquetas w;
+    activar(w);
+    QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
+    ASSERT_TRUE(QFile::exists(pdf));
+    ASSERT_EQ(mensajes.mostrados.size(), 1);
+    EXPECT_NE(mensajes.mostrados[0].titulo, "Control Errores");
+    EXPECT_TRUE(mensajes.mostrados[0].texto.contains(QString::fromUtf8("se han guardado en")))
+        << mensajes.mostrados[0].texto.toStdString();
 }
