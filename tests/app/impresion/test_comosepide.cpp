@@ -6,8 +6,11 @@
 #include "herramientas.h"
 #include "labels/almacenetiquetas.h"
 #include "labels/catalogohojas.h"
+#include "labels/codigobarras.h"
 #include "labels/geometriaetiquetas.h"
+#include "labels/propiedadesetiqueta.h"
 #include "labels/trabajoetiquetas.h"
+#include "text/textkora.h"
 #include "utilidades.h"
 
 #include <QDir>
@@ -15,6 +18,7 @@
 #include <QImage>
 #include <QPrinter>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -280,6 +284,24 @@ TEST(ComoSePide, CodigosQueNoCabenSeResumenAntes) {
     EXPECT_TRUE(
         avisos[0].contains(QString::fromUtf8("Use «Code 128 (auto-select)» en Propiedades")))
         << avisos[0].toStdString();
+}
+
+// The properties preview of a bar code whose content is a field (or a variable) shows a valid
+// sample of its format, never the field's name: the default Code 128C and EAN-13 too.
+TEST(ComoSePide, LaVistaDePropiedadesDeUnCampoMuestraUnEjemploValido) {
+    QTemporaryDir carpeta;
+    for (int origen : {OrigenCampo, OrigenVariable})
+        for (int formato : {8, 13, 14, 9}) {
+            SCOPED_TRACE(formato);
+            PosicionObjeto o = Barras("Ncriador", formato, origen, 2, 2);
+            PropiedadesEtiqueta d(carpeta.path());
+            d.ponerObjeto(o);
+            d.show();
+            EXPECT_TRUE(d.VistaBarras->barras().valido())
+                << d.VistaBarras->barras().motivo().toStdString();
+            EXPECT_EQ(d.VistaBarras->barras().Caption(), CodigoBarras::Muestra(formato));
+            EXPECT_EQ(d.Contenido->Text(), "Ncriador"); // what is stored stays the name
+        }
 }
 
 // Breeders who share a name each print their own data, in the form's and the command line's

@@ -703,3 +703,18 @@ TEST_F(Formulario, SinVisorDePdfSeDiceDondeQuedoElFichero) {
     EXPECT_TRUE(mensajes.mostrados[0].texto.contains(QString::fromUtf8("se han guardado en")))
         << mensajes.mostrados[0].texto.toStdString();
 }
+
+// Without any printer, "Calibrar impresora…" says what to do.
+TEST_F(Formulario, SinImpresoraQueCalibrarSeDiceQueHacer) {
+    AlmacenEtiquetas(*Global().Conexion).grabar(FormatoDePrueba("K1"), {CampoNombre()});
+    MensajesGrabadora mensajes;
+    ImpresionEtiquetas f;
+    activar(f);
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        return; // the dialog itself is tested in the calibration tests
+    QTest::keyClick(&f, Qt::Key_L, Qt::AltModifier);
+    ASSERT_EQ(mensajes.mostrados.size(), 1);
+    EXPECT_TRUE(mensajes.mostrados[0].texto.contains(
+        QString::fromUtf8("Instale la impresora en la configuración de impresoras del sistema")))
+        << mensajes.mostrados[0].texto.toStdString();
+}
