@@ -2,6 +2,7 @@
 
 #include "labels/codigobarras.h"
 #include "labels/imagenetiqueta.h"
+#include "labels/sinquejas.h"
 #include "shell/comunes.h"
 
 #include <QDir>
@@ -11,9 +12,6 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -104,38 +102,6 @@ int PuntosImagen(double mm) {
     const double v = std::ceil(std::fabs(mm) * PuntosPorMmImagen);
     return std::isfinite(v) ? static_cast<int>(std::clamp(v, 1.0, double(LadoMaximoImagen))) : 1;
 }
-
-// While it lives, the image libraries' own complaints (Qt's warnings, and libpng's "libpng
-// error: ..." that it writes straight to the standard error) go nowhere: a picture that cannot be
-// read is told once, in Spanish, by the caller.
-class SinQuejasDeImagen {
-public:
-    SinQuejasDeImagen() {
-        anterior_ =
-            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-        std::fflush(stderr);
-        copia_ = ::dup(STDERR_FILENO);
-        const int nulo = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (copia_ >= 0 && nulo >= 0)
-            ::dup2(nulo, STDERR_FILENO);
-        if (nulo >= 0)
-            ::close(nulo);
-    }
-    ~SinQuejasDeImagen() {
-        std::fflush(stderr);
-        if (copia_ >= 0) {
-            ::dup2(copia_, STDERR_FILENO);
-            ::close(copia_);
-        }
-        qInstallMessageHandler(anterior_);
-    }
-    SinQuejasDeImagen(const SinQuejasDeImagen&) = delete;
-    SinQuejasDeImagen& operator=(const SinQuejasDeImagen&) = delete;
-
-private:
-    QtMessageHandler anterior_ = nullptr;
-    int copia_ = -1;
-};
 
 } // namespace
 
@@ -239,7 +205,7 @@ DibujoEtiqueta::DibujoEtiqueta(const FormatoEtiqueta& formato, const QList<Posic
                 // the terminal).
                 ImagenLeida leida;
                 {
-                    const SinQuejasDeImagen callar;
+                    const SinQuejasEnConsola callar;
                     leida = CargarImagenEtiqueta(
                         ruta, QSize(PuntosImagen(o.ancho), PuntosImagen(o.alto)));
                 }

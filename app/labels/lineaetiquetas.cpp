@@ -4,6 +4,7 @@
 #include "documents/basedatos.h"
 #include "errorqvr.h"
 #include "labels/almacenetiquetas.h"
+#include "labels/sinquejas.h"
 #include "labels/trabajoetiquetas.h"
 #include "rutas.h"
 #include "shell/estado.h"
@@ -285,7 +286,11 @@ int EjecutarEtiquetas(const QStringList& argumentos) {
     if (!o.pdf.isEmpty()) {
         // As the window does: the default printer's calibration when it asks for PDF files too,
         // and its paper for a format whose paper number is not known.
-        const QPrinterInfo porDefecto = QPrinterInfo::defaultPrinter();
+        QPrinterInfo porDefecto;
+        {
+            const SinQuejasEnConsola callar; // the printing system's own English complaints
+            porDefecto = QPrinterInfo::defaultPrinter();
+        }
         if (!porDefecto.isNull()) {
             trabajo->ponerCalibracionPdf(
                 CalibracionImpresora::leer(porDefecto.printerName()).para(true));

@@ -220,6 +220,7 @@ TEST(LineaDeOrdenes, AvisosEnEspanolYValoresQueParecenOpciones) {
         QString::fromUtf8("La imagen «rota.png» del formato «F38» no se imprime")))
         << s.errores.toStdString();
     EXPECT_FALSE(s.errores.contains("libpng")) << s.errores.toStdString();
+    EXPECT_FALSE(s.errores.contains("Connection")) << s.errores.toStdString();
     EXPECT_EQ(s.errores.count(QString::fromUtf8("página 1 de 1")), 1) << s.errores.toStdString();
     const TextoPdf t = LeerTextoPdf(pdf);
     for (const char* l : {"Sevilla", "Bilbao", "Cuenca"})
