@@ -9,7 +9,7 @@ paquetes=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libqpdf-dev qpdf libzint-dev zbar-tools poppler-utils fonts-urw-base35
   libsqlite3-dev libx11-dev xvfb xauth xdg-utils libhpdf-dev libmuparser-dev
-  glabels-data libcups2-dev cups printer-driver-cups-pdf time
+  glabels-data libxml2-utils libcups2-dev cups printer-driver-cups-pdf time
   dpkg-dev file lintian fonts-dejavu-core mdbtools-dev
   postgresql-15 postgresql-client-15
 )

@@ -5,16 +5,17 @@
 #include "principal/composicion.h"
 #include "principal/lineacomandos.h"
 #include "principal/menu.h"
+#include "principal/traduccionqt.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 #include <chrono>
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // Dates in Qt's own dialogs ("13 dic" in the file dialog) follow the system's time locale,
+    // read when the application starts: Spanish, as the rest of the program.
+    qputenv("LC_TIME", "es_ES.UTF-8");
     QStringList argumentos;
     for (int i = 1; i < argc; ++i)
         argumentos << QString::fromLocal8Bit(argv[i]);
@@ -46,12 +47,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("EnvioQVR"));
     QApplication::setApplicationVersion(QStringLiteral(ENVIOQVR_VERSION));
-    // The program speaks Spanish whatever the desktop's language, Qt's own dialogs too (numbers
-    // and dates still follow the user's regional settings).
-    QTranslator traduccionQt;
-    if (traduccionQt.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&traduccionQt);
+    // The program speaks Spanish whatever the desktop's language: Qt's own dialogs, numbers and
+    // dates too.
+    InstalarTraduccionesQt(app);
     ComponerPrograma();
     Menu menu;
     if (orden.disenar) {

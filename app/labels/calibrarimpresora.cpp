@@ -7,6 +7,7 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,6 +20,8 @@ QDoubleSpinBox* Caja(QWidget* padre, double minimo, double maximo, const QString
     c->setSingleStep(0.1);
     c->setSuffix(sufijo);
     c->setKeyboardTracking(false);
+    // Numbers as everywhere in the program: "2,5" (a point is taken as the comma too).
+    c->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
     return c;
 }
 

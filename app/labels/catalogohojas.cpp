@@ -4,9 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QPageSize>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -81,22 +83,147 @@ QString CatalogoHojas::carpetaSistema() {
 }
 
 double CatalogoHojas::Longitud(const QString& texto) {
+    // As the template reader of gLabels takes them: a number as strtod reads it ("11.", ".5",
+    // "3.93e-16") and a unit after it; no unit is points, an empty or missing value is 0.
     static const QRegularExpression re(
-        QStringLiteral("^\\s*([-+]?[0-9]*\\.?[0-9]+)\\s*(mm|cm|in|pt|pc)?\\s*$"));
+        QStringLiteral("^\\s*([-+]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][-+]?[0-9]+)?)\\s*(mm|cm|"
+                       "in|pt|pc)?\\s*$"));
+    if (texto.trimmed().isEmpty())
+        return 0;
     const auto m = re.match(texto);
     if (!m.hasMatch())
         return -1;
-    const double v = m.captured(1).toDouble();
+    bool ok = false;
+    double v = m.captured(1).toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return -1;
     const QString u = m.captured(2);
     if (u == QLatin1String("mm"))
-        return v;
-    if (u == QLatin1String("cm"))
-        return v * 10;
-    if (u == QLatin1String("in"))
-        return v * 25.4;
-    if (u == QLatin1String("pc"))
-        return v * 12 * 25.4 / 72;
-    return v * 25.4 / 72; // points, the templates' own unit
+        ;
+    else if (u == QLatin1String("cm"))
+        v *= 10;
+    else if (u == QLatin1String("in"))
+        v *= 25.4;
+    else if (u == QLatin1String("pc"))
+        v *= 12 * 25.4 / 72;
+    else
+        v *= 25.4 / 72; // points, the templates' own unit
+    // Nothing printable is ten metres long: a larger value is a fault of the file.
+    if (!std::isfinite(v) || std::fabs(v) > LongitudMaxima)
+        return -1;
+    return v;
+}
+
+QString CatalogoHojas::Descripcion(const QString& ingles) {
+    // The phrases the installed catalogue uses; maker names, part numbers and anything unknown
+    // stay as they are.
+    static const QHash<QString, QString> frases{
+        {QStringLiteral("rectangular labels"), QString::fromUtf8("Etiquetas rectangulares")},
+        {QStringLiteral("rectangular copier labels"),
+         QString::fromUtf8("Etiquetas rectangulares para fotocopiadora")},
+        {QStringLiteral("rounded rectangular labels"),
+         QString::fromUtf8("Etiquetas rectangulares de esquinas redondeadas")},
+        {QStringLiteral("round labels"), QString::fromUtf8("Etiquetas redondas")},
+        {QStringLiteral("round and rectangular labels"),
+         QString::fromUtf8("Etiquetas redondas y rectangulares")},
+        {QStringLiteral("square labels"), QString::fromUtf8("Etiquetas cuadradas")},
+        {QStringLiteral("elliptical labels"), QString::fromUtf8("Etiquetas elípticas")},
+        {QStringLiteral("oval labels"), QString::fromUtf8("Etiquetas ovaladas")},
+        {QStringLiteral("address labels"), QString::fromUtf8("Etiquetas de dirección")},
+        {QStringLiteral("large address labels"),
+         QString::fromUtf8("Etiquetas de dirección grandes")},
+        {QStringLiteral("return address labels"), QString::fromUtf8("Etiquetas de remitente")},
+        {QStringLiteral("shipping labels"), QString::fromUtf8("Etiquetas de envío")},
+        {QStringLiteral("mailing labels"), QString::fromUtf8("Etiquetas postales")},
+        {QStringLiteral("business cards"), QString::fromUtf8("Tarjetas de visita")},
+        {QStringLiteral("membership cards"), QString::fromUtf8("Tarjetas de socio")},
+        {QStringLiteral("greeting cards"), QString::fromUtf8("Tarjetas de felicitación")},
+        {QStringLiteral("name badges"), QString::fromUtf8("Identificadores de nombre")},
+        {QStringLiteral("cd/dvd labels"), QString::fromUtf8("Etiquetas de CD/DVD")},
+        {QStringLiteral("cd/dvd labels (face only)"),
+         QString::fromUtf8("Etiquetas de CD/DVD (solo la cara)")},
+        {QStringLiteral("cd/dvd labels (disc labels)"),
+         QString::fromUtf8("Etiquetas de CD/DVD (para el disco)")},
+        {QStringLiteral("full face cd/dvd labels"),
+         QString::fromUtf8("Etiquetas de CD/DVD de cara completa")},
+        {QStringLiteral("cd labels"), QString::fromUtf8("Etiquetas de CD")},
+        {QStringLiteral("mini cd labels"), QString::fromUtf8("Etiquetas de mini CD")},
+        {QStringLiteral("cd inlet"), QString::fromUtf8("Carátula de CD")},
+        {QStringLiteral("cd inlet (front)"), QString::fromUtf8("Carátula de CD (delantera)")},
+        {QStringLiteral("cd inlet (back)"), QString::fromUtf8("Carátula de CD (trasera)")},
+        {QStringLiteral("cd booklet"), QString::fromUtf8("Librillo de CD")},
+        {QStringLiteral("dvd inlet"), QString::fromUtf8("Carátula de DVD")},
+        {QStringLiteral("pvc labels"), QString::fromUtf8("Etiquetas de PVC")},
+        {QStringLiteral("photo labels"), QString::fromUtf8("Etiquetas fotográficas")},
+        {QStringLiteral("passport photo labels glossy"),
+         QString::fromUtf8("Etiquetas para fotos de carné, brillo")},
+        {QStringLiteral("allround labels"), QString::fromUtf8("Etiquetas multiuso")},
+        {QStringLiteral("multi-purpose labels"), QString::fromUtf8("Etiquetas multiuso")},
+        {QStringLiteral("multipurpose labels"), QString::fromUtf8("Etiquetas multiuso")},
+        {QStringLiteral("self-adhesive labels"), QString::fromUtf8("Etiquetas adhesivas")},
+        {QStringLiteral("mini labels"), QString::fromUtf8("Etiquetas pequeñas")},
+        {QStringLiteral("labels a3"), QString::fromUtf8("Etiquetas A3")},
+        {QStringLiteral("labels a4"), QString::fromUtf8("Etiquetas A4")},
+        {QStringLiteral("labels a5"), QString::fromUtf8("Etiquetas A5")},
+        {QStringLiteral("labels a6"), QString::fromUtf8("Etiquetas A6")},
+        {QStringLiteral("labels sra3"), QString::fromUtf8("Etiquetas SRA3")},
+        {QStringLiteral("full sheet labels"), QString::fromUtf8("Etiquetas de hoja completa")},
+        {QStringLiteral("full sheet labels with back slit"),
+         QString::fromUtf8("Etiquetas de hoja completa con corte en el reverso")},
+        {QStringLiteral("diskette labels"), QString::fromUtf8("Etiquetas de disquete")},
+        {QStringLiteral("floppy disk labels"), QString::fromUtf8("Etiquetas de disquete")},
+        {QStringLiteral("file folder labels"), QString::fromUtf8("Etiquetas para carpetas")},
+        {QStringLiteral("file folder"), QString::fromUtf8("Carpeta de archivo")},
+        {QStringLiteral("hanging folder"), QString::fromUtf8("Carpeta colgante")},
+        {QStringLiteral("filing labels"), QString::fromUtf8("Etiquetas de archivo")},
+        {QStringLiteral("divider labels"), QString::fromUtf8("Etiquetas separadoras")},
+        {QStringLiteral("lever arch file labels"),
+         QString::fromUtf8("Etiquetas para archivadores de palanca")},
+        {QStringLiteral("arch file labels"), QString::fromUtf8("Etiquetas para archivadores")},
+        {QStringLiteral("arch file inserts"), QString::fromUtf8("Tarjetones para archivadores")},
+        {QStringLiteral("video tape spine labels"),
+         QString::fromUtf8("Etiquetas de lomo de cinta de vídeo")},
+        {QStringLiteral("video tape face labels"),
+         QString::fromUtf8("Etiquetas de frente de cinta de vídeo")},
+        {QStringLiteral("digital video labels"), QString::fromUtf8("Etiquetas de vídeo digital")},
+        {QStringLiteral("medical chart labels"),
+         QString::fromUtf8("Etiquetas para historias clínicas")},
+        {QStringLiteral("barcode labels"), QString::fromUtf8("Etiquetas de código de barras")},
+        {QStringLiteral("jar labels"), QString::fromUtf8("Etiquetas para tarros")},
+        {QStringLiteral("candle labels"), QString::fromUtf8("Etiquetas para velas")},
+        {QStringLiteral("pot labels"), QString::fromUtf8("Etiquetas para macetas")},
+        {QStringLiteral("bottle labels"), QString::fromUtf8("Etiquetas para botellas")},
+        {QStringLiteral("water bottle labels"),
+         QString::fromUtf8("Etiquetas para botellas de agua")},
+        {QStringLiteral("wine bottle labels"),
+         QString::fromUtf8("Etiquetas para botellas de vino")},
+        {QStringLiteral("nutritional labels"), QString::fromUtf8("Etiquetas nutricionales")},
+        {QStringLiteral("lip balm labels"), QString::fromUtf8("Etiquetas para bálsamo labial")},
+        {QStringLiteral("lip balm tube labels"),
+         QString::fromUtf8("Etiquetas para tubos de bálsamo labial")},
+        {QStringLiteral("candy labels"), QString::fromUtf8("Etiquetas para caramelos")},
+        {QStringLiteral("target stickers"), QString::fromUtf8("Pegatinas de diana")},
+        {QStringLiteral("reverse automobile window stickers"),
+         QString::fromUtf8("Pegatinas para el interior de la luna del coche")},
+        {QStringLiteral("self-adhesive film weatherproof"),
+         QString::fromUtf8("Película adhesiva resistente a la intemperie")},
+    };
+    const QString clave = ingles.simplified().toLower();
+    if (const auto it = frases.constFind(clave); it != frases.constEnd())
+        return *it;
+    // A list of known phrases ("Jar labels, candle labels").
+    const QStringList partes = clave.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (partes.size() > 1) {
+        QStringList r;
+        for (const QString& p : partes) {
+            const auto it = frases.constFind(p.trimmed());
+            if (it == frases.constEnd())
+                return ingles;
+            r << (r.isEmpty() ? *it : it->left(1).toLower() + it->mid(1));
+        }
+        return r.join(QStringLiteral(", "));
+    }
+    return ingles;
 }
 
 QMap<QString, QSizeF> CatalogoHojas::leerPapeles(const QByteArray& xml) {
@@ -121,22 +248,40 @@ QList<HojaComercial> CatalogoHojas::leerTexto(const QByteArray& xml,
     QXmlStreamReader x(xml);
     Plantilla* actual = nullptr;
     int etiquetas = 0, disposiciones = 0;
-    bool mala = false;
+    bool sinNombre = false;
+    // The first reason found is the one shown.
+    auto noUtilizable = [](HojaComercial& h, const QString& motivo) {
+        if (h.utilizable) {
+            h.utilizable = false;
+            h.motivo = motivo;
+        }
+    };
+    auto longitud = [&](HojaComercial& h, const char* nombre, const QString& valor) {
+        const double v = Longitud(valor);
+        if (v >= 0)
+            return v;
+        noUtilizable(h, QString::fromUtf8("medida no válida en %1: «%2»")
+                            .arg(QLatin1String(nombre), valor.left(40)));
+        return 0.0;
+    };
     auto cerrar = [&] {
         if (!actual)
             return;
         HojaComercial& h = actual->hoja;
         if (actual->equivalente.isEmpty()) {
-            if (etiquetas == 0 || disposiciones == 0)
-                mala = true;
-            else if (disposiciones > 1 && h.utilizable) {
-                h.utilizable = false;
-                h.motivo = QString::fromUtf8("varias disposiciones en la hoja");
-            }
-            if (h.ancho <= 0 || h.alto <= 0 || h.columnas <= 0 || h.filas <= 0)
-                mala = true;
+            if (etiquetas == 0)
+                noUtilizable(h, QString::fromUtf8("la plantilla no describe ninguna etiqueta"));
+            else if (disposiciones == 0)
+                noUtilizable(h, QString::fromUtf8("la plantilla no dice dónde van las etiquetas"));
+            else if (disposiciones > 1)
+                noUtilizable(h, QString::fromUtf8("varias disposiciones en la hoja"));
+            if (!(h.ancho > 0) || !(h.alto > 0))
+                noUtilizable(h, QString::fromUtf8("la etiqueta no tiene ancho y alto"));
+            if (h.columnas <= 0 || h.filas <= 0)
+                noUtilizable(h, QString::fromUtf8("número de columnas o filas no válido"));
         }
-        if (mala)
+        // Without a maker and a part a template has no name to be listed by.
+        if (sinNombre)
             plantillas.removeLast();
         actual = nullptr;
     };
@@ -155,60 +300,50 @@ QList<HojaComercial> CatalogoHojas::leerTexto(const QByteArray& xml,
             plantillas.append(Plantilla{});
             actual = &plantillas.last();
             etiquetas = disposiciones = 0;
-            mala = false;
             HojaComercial& h = actual->hoja;
             h.marca = attr("brand");
             h.referencia = attr("part");
             h.descripcion = attr("_description");
             if (h.descripcion.isEmpty())
                 h.descripcion = attr("description");
+            h.descripcion = Descripcion(h.descripcion);
             h.papel = attr("size");
             actual->equivalente = attr("equiv");
             if (h.papel == QLatin1String("Other"))
-                h.hoja = QSizeF(Longitud(attr("width")), Longitud(attr("height")));
+                h.hoja = QSizeF(longitud(h, "width", attr("width")),
+                                longitud(h, "height", attr("height")));
             else
                 h.hoja = papeles.value(h.papel);
-            if (h.marca.isEmpty() || h.referencia.isEmpty())
-                mala = true;
+            sinNombre = h.marca.isEmpty() || h.referencia.isEmpty();
         } else if (actual && x.name().startsWith(QLatin1String("Label-"))) {
             HojaComercial& h = actual->hoja;
             ++etiquetas;
-            if (etiquetas > 1) {
-                h.utilizable = false;
-                h.motivo = QString::fromUtf8("varias clases de etiqueta en la hoja");
-            }
+            if (etiquetas > 1)
+                noUtilizable(h, QString::fromUtf8("varias clases de etiqueta en la hoja"));
             const QStringView clase = x.name().mid(6);
-            if (clase == QLatin1String("rectangle")) {
-                h.ancho = Longitud(attr("width"));
-                h.alto = Longitud(attr("height"));
-            } else if (clase == QLatin1String("round") || clase == QLatin1String("cd")) {
-                h.ancho = h.alto = 2 * Longitud(attr("radius"));
-                h.utilizable = false;
-                h.motivo = clase == QLatin1String("cd") ? QStringLiteral("etiqueta de CD")
-                                                        : QStringLiteral("etiqueta redonda");
-            } else if (clase == QLatin1String("ellipse")) {
-                h.ancho = Longitud(attr("width"));
-                h.alto = Longitud(attr("height"));
-                h.utilizable = false;
-                h.motivo = QString::fromUtf8("etiqueta elíptica");
+            if (clase == QLatin1String("round") || clase == QLatin1String("cd")) {
+                noUtilizable(h, clase == QLatin1String("cd") ? QStringLiteral("etiqueta de CD")
+                                                             : QStringLiteral("etiqueta redonda"));
+                h.ancho = h.alto = 2 * longitud(h, "radius", attr("radius"));
             } else {
-                h.ancho = Longitud(attr("width"));
-                h.alto = Longitud(attr("height"));
-                h.utilizable = false;
-                h.motivo = QStringLiteral("rollo continuo");
+                if (clase == QLatin1String("ellipse"))
+                    noUtilizable(h, QString::fromUtf8("etiqueta elíptica"));
+                else if (clase != QLatin1String("rectangle"))
+                    noUtilizable(h, QStringLiteral("rollo continuo"));
+                h.ancho = longitud(h, "width", attr("width"));
+                h.alto = longitud(h, "height", attr("height"));
             }
         } else if (actual && x.name() == QLatin1String("Layout")) {
             HojaComercial& h = actual->hoja;
             ++disposiciones;
             if (disposiciones == 1) {
-                h.columnas = attr("nx").toInt();
-                h.filas = attr("ny").toInt();
-                h.x0 = Longitud(attr("x0"));
-                h.y0 = Longitud(attr("y0"));
-                h.dx = Longitud(attr("dx"));
-                h.dy = Longitud(attr("dy"));
-                if (h.x0 < 0 || h.y0 < 0 || h.dx < 0 || h.dy < 0)
-                    mala = true;
+                // Stored nonsense (a million columns) is not a sheet.
+                h.columnas = std::clamp(attr("nx").toInt(), 0, 1000);
+                h.filas = std::clamp(attr("ny").toInt(), 0, 1000);
+                h.x0 = longitud(h, "x0", attr("x0"));
+                h.y0 = longitud(h, "y0", attr("y0"));
+                h.dx = longitud(h, "dx", attr("dx"));
+                h.dy = longitud(h, "dy", attr("dy"));
             }
         }
     }
@@ -225,20 +360,26 @@ QList<HojaComercial> CatalogoHojas::leerTexto(const QByteArray& xml,
             r << p.hoja;
             continue;
         }
+        bool hallada = false;
         for (const Plantilla& q : plantillas)
             if (q.equivalente.isEmpty() && q.hoja.marca == p.hoja.marca &&
                 q.hoja.referencia == p.equivalente) {
                 HojaComercial h = q.hoja;
                 h.referencia = p.hoja.referencia;
                 r << h;
+                hallada = true;
                 break;
             }
+        if (!hallada) {
+            HojaComercial h = p.hoja;
+            noUtilizable(h, QString::fromUtf8("equivale a «%1», que no está en el catálogo")
+                                .arg(p.equivalente));
+            r << h;
+        }
     }
     for (HojaComercial& h : r)
-        if (h.utilizable && !(h.hoja.width() > 0 && h.hoja.height() > 0)) {
-            h.utilizable = false;
-            h.motivo = QStringLiteral("papel desconocido");
-        }
+        if (!(h.hoja.width() > 0 && h.hoja.height() > 0))
+            noUtilizable(h, QStringLiteral("papel desconocido"));
     return r;
 }
 

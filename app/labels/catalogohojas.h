@@ -33,12 +33,19 @@ class CatalogoHojas {
 public:
     static QString carpetaSistema();
     // Every sheet of every "*-templates.xml" of a folder, with the paper sizes of its
-    // "paper-sizes.xml"; a malformed file or template is skipped, the rest listed.
+    // "paper-sizes.xml". Every template with a maker and a part is listed; one the program
+    // cannot use is listed as not usable with its reason. A file that is not well-formed XML
+    // keeps the templates read whole before the fault.
     static QList<HojaComercial> leerCarpeta(const QString& carpeta);
     static QList<HojaComercial> leerTexto(const QByteArray& xml,
                                           const QMap<QString, QSizeF>& papeles);
     static QMap<QString, QSizeF> leerPapeles(const QByteArray& xml);
-    // A length of a template ("70mm", "2.5in", "1cm", "6pc", "180.2" = points) in mm; -1 when it
-    // is not one.
+    // Longer lengths (mm) are refused as faults of the file.
+    static constexpr double LongitudMaxima = 10000;
+    // A length of a template ("70mm", "2.5in", "11.in", "1cm", "6pc", "180.2" or "3.93e-16" =
+    // points) in mm; an empty text is 0; -1 when it is not a length (or a huge one).
     static double Longitud(const QString& texto);
+    // The Spanish text of a template description ("Address labels" -> "Etiquetas de
+    // dirección"); a description the table does not know stays as it is.
+    static QString Descripcion(const QString& ingles);
 };

@@ -51,9 +51,10 @@
 // same characters; only the subset switches inside the symbol may differ from a forced encoding.
 // A wrong check digit is refused (EAN/UPC, and GS1 AI data), never corrected.
 //
-// Drawing: the bars fill the whole width of the rectangle (stretched) and its height less the band
-// of the human-readable text; the alignment places only that text (left, right or centred under
-// the bars). No quiet zone is added inside the rectangle: the format leaves the blank around it.
+// Drawing: the symbol with its quiet zones (zint's own for each symbology) fills the whole width of
+// the rectangle (stretched) and its height less the band of the human-readable text, so the blank
+// a scanner needs is always inside the object's rectangle; the alignment places only that text
+// (left, right or centred under the bars).
 // The text is our own, drawn in device pixels, so no transform (millimetres, 0.01 mm, uneven
 // scaling) can distort it or round its size; it takes a fifth of the height, less when a long
 // text must shrink to the width, and is left out below 5 device pixels. EAN and UPC
@@ -338,6 +339,32 @@ const QStringList& CodigoBarras::nombresFormatos() {
     return nombres;
 }
 
+QString CodigoBarras::Muestra(int formato) {
+    // One text each format encodes, with valid check digits where the format has them.
+    static const QStringList muestras{"12345678",
+                                      "12345678",
+                                      "ABC123",
+                                      "123456",
+                                      "Abc123",
+                                      "ABC123",
+                                      "Abc123",
+                                      "12345678",
+                                      "01234567890",
+                                      "1234567",
+                                      "ABC123",
+                                      "Abc123",
+                                      "590123412345",
+                                      "9638507",
+                                      "28013",
+                                      "Abc123",
+                                      "Abc123",
+                                      "AB-1234",
+                                      "[01]09501101530003",
+                                      "123456",
+                                      "LE28HS9Z"};
+    return muestras.value((formato >= 1 && formato <= 21 ? formato : FormatoNuevo) - 1);
+}
+
 void CodigoBarras::setStyle(int formato) {
     if (formato < 1 || formato > 21)
         formato = FormatoNuevo;
@@ -383,7 +410,9 @@ void CodigoBarras::asegura() const {
             z->input_mode = e.modo;
             z->option_2 = e.opcion2;
             z->show_hrt = 0;
-            z->output_options |= BARCODE_NO_QUIET_ZONES;
+            // Each symbology's own quiet zone, inside the object's rectangle: a code placed next
+            // to another (or to a text) still has the blank a scanner needs around it.
+            z->output_options |= BARCODE_QUIET_ZONES;
             z->warn_level = WARN_FAIL_ALL;
             int r = ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(e.datos.data()),
                                     int(e.datos.size()));
@@ -392,11 +421,11 @@ void CodigoBarras::asegura() const {
             if (r >= ZINT_ERROR || !z->vector) {
                 s->motivo = motivoZint(r, estilo_);
             } else {
-                qreal x0 = std::numeric_limits<qreal>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+                // Across: the whole symbol with its quiet zones. Down: the bars themselves.
+                qreal y0 = std::numeric_limits<qreal>::max(), y1 = -y0;
+                const qreal x0 = 0, x1 = z->vector->width;
                 for (const zint_vector_rect* b = z->vector->rectangles; b; b = b->next) {
-                    x0 = std::min<qreal>(x0, b->x);
                     y0 = std::min<qreal>(y0, b->y);
-                    x1 = std::max<qreal>(x1, b->x + b->width);
                     y1 = std::max<qreal>(y1, b->y + b->height);
                 }
                 if (!(x1 > x0 && y1 > y0)) {

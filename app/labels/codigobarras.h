@@ -25,6 +25,9 @@ public:
     // The 21 format names as the properties dialog lists them, index 0 = format 1.
     static const QStringList& nombresFormatos();
 
+    // A text the format encodes (for a preview whose content is only known at print time).
+    static QString Muestra(int formato);
+
     void setStyle(int formato); // 1..21; anything else becomes FormatoNuevo
     int Style() const;
     void setCaption(const QString& texto); // the text to encode

@@ -2,6 +2,7 @@
 
 #include "labels/codigobarras.h"
 #include "labels/imagenetiqueta.h"
+#include "labels/sinquejas.h"
 #include "shell/comunes.h"
 
 #include <QDir>
@@ -71,6 +72,36 @@ private:
     QFontMetricsF fm_;
     double izquierda_, x_, y_ = 0;
 };
+
+// The text-block routine's surface that only measures: which lines a text makes and where.
+class SuperficieMedida : public SuperficieSalida {
+public:
+    explicit SuperficieMedida(const QFont& f) : fm_(f) {}
+    double anchoTexto(const QString& t) override { return fm_.horizontalAdvance(t) / Centesimas; }
+    double altoTexto(const QString&) override { return fm_.height() / Centesimas; }
+    double actualX() const override { return x_; }
+    double actualY() const override { return y_; }
+    void ponerX(double x) override { x_ = x; }
+    void ponerY(double y) override { y_ = y; }
+    void imprimir(const QString&) override {
+        if (lineas_.isEmpty() || lineas_.last() != y_)
+            lineas_ << y_;
+    }
+    void nuevaLinea() override { y_ += fm_.height() / Centesimas; }
+    int lineas() const { return static_cast<int>(lineas_.size()); }
+
+private:
+    QFontMetricsF fm_;
+    double x_ = 0, y_ = 0;
+    QList<double> lineas_;
+};
+
+// The size in pixels a picture is read at for a length in mm: within what an image can have,
+// whatever a stored size holds.
+int PuntosImagen(double mm) {
+    const double v = std::ceil(std::fabs(mm) * PuntosPorMmImagen);
+    return std::isfinite(v) ? static_cast<int>(std::clamp(v, 1.0, double(LadoMaximoImagen))) : 1;
+}
 
 } // namespace
 
@@ -166,12 +197,22 @@ DibujoEtiqueta::DibujoEtiqueta(const FormatoEtiqueta& formato, const QList<Posic
         case ObjImagen:
             if (NombreImagenValido(o.nombre)) {
                 const QString ruta = RutaImagenEtiqueta(carpetaImagenes, o.nombre.trimmed());
-                // A huge picture is read already reduced to what the label can show.
-                pr->imagen = LeerImagenEtiqueta(
-                    ruta, QSize(std::max(1, static_cast<int>(
-                                                std::ceil(std::fabs(o.ancho) * PuntosPorMmImagen))),
-                                std::max(1, static_cast<int>(std::ceil(std::fabs(o.alto) *
-                                                                       PuntosPorMmImagen)))));
+                // A huge picture is read already reduced to what the label can show. A missing
+                // file prints nothing and says nothing; one that is there but cannot be read is
+                // named in a warning (and the image library's own English complaint is kept off
+                // the terminal).
+                ImagenLeida leida;
+                {
+                    const SinQuejasEnConsola callar;
+                    leida = CargarImagenEtiqueta(
+                        ruta, QSize(PuntosImagen(o.ancho), PuntosImagen(o.alto)));
+                }
+                pr->imagen = leida.imagen;
+                if (leida.error != 0 && leida.error != 53)
+                    avisosImagenes_
+                        << QString::fromUtf8("La imagen «%1» del formato «%2» no se imprime: %3")
+                               .arg(o.nombre.trimmed(), formato_.Codigo,
+                                    TextoErrorImagen(leida.error));
             }
             break;
         case ObjCodigoBarras:
@@ -206,6 +247,38 @@ int DibujoEtiqueta::codificaciones() const {
         if (pr->barras)
             n += pr->barras->codificaciones();
     return n;
+}
+
+QList<DibujoEtiqueta::CodigoNoValido>
+DibujoEtiqueta::comprobarCodigos(const DatosEtiqueta& datos) const {
+    QList<CodigoNoValido> r;
+    for (const auto& pr : objetos_) {
+        if (!pr->barras)
+            continue;
+        const PosicionObjeto& o = pr->o;
+        QString contenido = o.nombre;
+        if (o.origenBarras == OrigenCampo)
+            contenido = datos.campo ? datos.campo(o.nombre).trimmed() : QString();
+        else if (o.origenBarras == OrigenVariable)
+            contenido = pr->indiceVariable >= 0 && pr->indiceVariable < datos.variables.size()
+                            ? datos.variables.at(pr->indiceVariable)
+                            : QString();
+        CodigoBarras c;
+        c.setStyle(pr->barras->Style());
+        c.setCaption(contenido);
+        if (c.valido())
+            continue;
+        CodigoBarras automatico;
+        automatico.setStyle(18);
+        automatico.setCaption(contenido);
+        r << CodigoNoValido{CodigoBarras::nombresFormatos().value(c.Style() - 1),
+                            o.nombre.trimmed(),
+                            o.origenBarras,
+                            contenido,
+                            c.motivo(),
+                            c.Style() != 18 && automatico.valido()};
+    }
+    return r;
 }
 
 void DibujoEtiqueta::dibujar(QPainter& p, QPointF origen, const DatosEtiqueta& datos) const {
@@ -315,20 +388,36 @@ void DibujoEtiqueta::dibujar(QPainter& p, QPointF origen, const DatosEtiqueta& d
     p.restore();
 }
 
+namespace {
+QFont FuenteTextoLibre(const QFont& fuente) {
+    const double puntos = fuente.pointSizeF() > 0 ? fuente.pointSizeF() : 8;
+    return DibujoEtiqueta::FuenteCentesimas(fuente.family(), puntos, fuente.bold(), fuente.italic(),
+                                            fuente.underline());
+}
+} // namespace
+
 void DibujoEtiqueta::dibujarTextoLibre(QPainter& p, QPointF origen, const QString& texto,
                                        const QFont& fuente) const {
-    const double puntos = fuente.pointSizeF() > 0 ? fuente.pointSizeF() : 8;
-    const QFont f = FuenteCentesimas(fuente.family(), puntos, fuente.bold(), fuente.italic(),
-                                     fuente.underline());
+    const QFont f = FuenteTextoLibre(fuente);
     p.save();
     p.scale(1 / Centesimas, 1 / Centesimas);
     p.setPen(Qt::black);
     SuperficiePintor s(p, f, origen.x());
-    const double limite = formato_.AltoEtiqueta - 2 * formato_.MargenSup;
-    if (limite > 0)
-        BloqueTexto(s, texto, origen.x(), origen.y(), limite,
-                    formato_.AnchoEtiqueta - formato_.MargenIzda, 2);
+    if (formato_.AltoEtiqueta > 0)
+        BloqueTexto(s, texto, origen.x(), origen.y(), formato_.AltoEtiqueta, formato_.AnchoEtiqueta,
+                    2);
     p.restore();
+}
+
+QPair<int, int> DibujoEtiqueta::lineasTextoLibre(const QString& texto, const QFont& fuente) const {
+    const QFont f = FuenteTextoLibre(fuente);
+    SuperficieMedida todas(f), caben(f);
+    // At the sheet's corner with no limit (a height the text never reaches), then with the
+    // label's.
+    BloqueTexto(todas, texto, 0, 0, 1e12, formato_.AnchoEtiqueta, 2);
+    if (formato_.AltoEtiqueta > 0)
+        BloqueTexto(caben, texto, 0, 0, formato_.AltoEtiqueta, formato_.AnchoEtiqueta, 2);
+    return {todas.lineas(), std::min(caben.lineas(), todas.lineas())};
 }
 
 void DibujoEtiqueta::dibujarContorno(QPainter& p, QPointF origen, QSizeF tamano) {

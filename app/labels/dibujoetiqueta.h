@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QPair>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
@@ -44,10 +45,15 @@ public:
     // Draws the format's objects with the label's top-left corner at origen (mm).
     void dibujar(QPainter& p, QPointF origen, const DatosEtiqueta& datos) const;
     // Draws a free text on the label with the text-block routine: left-aligned, wrapped to the
-    // label's width less its left margin, cut where a line would pass the label's height less
-    // twice its top margin. The font's size is in points.
+    // label's width (less the routine's 4 mm), cut where a line would pass the label's bottom.
+    // The sheet's margins are not the label's: the whole label takes the text. The font's size
+    // is in points.
     void dibujarTextoLibre(QPainter& p, QPointF origen, const QString& texto,
                            const QFont& fuente) const;
+    // The lines a free text makes on a label and how many of them fit (first, second).
+    QPair<int, int> lineasTextoLibre(const QString& texto, const QFont& fuente) const;
+    // One Spanish line per picture of the format that is there but cannot be read.
+    const QStringList& avisosImagenes() const { return avisosImagenes_; }
 
     // Draws each label's outline (for a test print on plain paper).
     static void dibujarContorno(QPainter& p, QPointF origen, QSizeF tamano);
@@ -63,6 +69,20 @@ public:
     // Whether a stored picture name may be opened: a bare file name inside the picture folder.
     static bool NombreImagenValido(const QString& nombre);
 
+    // A bar code of a label whose content its format cannot encode.
+    struct CodigoNoValido {
+        QString formato; // the format's name
+        QString nombre;  // the field, text or variable it takes its content from
+        int origen = 0;  // OrigenCampo, OrigenTexto, OrigenVariable
+        QString contenido;
+        QString motivo;
+        bool cabeEnAutomatico = false; // Code 128 (auto-select) would encode it
+    };
+    // The bar codes of a label filled from datos that cannot be encoded, without drawing.
+    QList<CodigoNoValido> comprobarCodigos(const DatosEtiqueta& datos) const;
+    // Whether a label draws anything at all (a format without objects prints blank pages).
+    bool tieneObjetos() const { return !objetos_.empty(); }
+
     // How many bar codes were encoded since the painter was made (each distinct content once).
     int codificaciones() const;
     // The contents a bar code could not encode in its format on any label drawn so far, each
@@ -74,6 +94,7 @@ private:
     FormatoEtiqueta formato_;
     std::vector<std::unique_ptr<Preparado>> objetos_;
     mutable QStringList noValidos_;
+    QStringList avisosImagenes_;
 };
 
 // A run of labels: records times copies, from a start label, over as many sheets as needed. It

@@ -26,7 +26,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -349,10 +351,25 @@ void ImpresionEtiquetas::Form_Load() {
     Tipo->setTabEnabled(2, false);
     // The paper names of the current printer (the standard ones without any printer).
     SinMensaje([this] { papeles_ = Papeles::DeImpresora(impresora_->printerName()); });
-    // The fonts of the free text (the printer's are the system's here), from "Arial".
-    Fuentes->addItems(QFontDatabase::families());
+    // The fonts of the free text (the printer's are the system's here), each family once by
+    // the name a font is asked for (without the foundry some families carry, "C059 [UKWN]"),
+    // starting at the font a label gets by default: "Arial", or the family the system gives
+    // for it.
+    QStringList familias;
+    for (const QString& f : QFontDatabase::families()) {
+        const QString n = f.section(QStringLiteral(" ["), 0, 0).trimmed();
+        if (!n.isEmpty() && !familias.contains(n))
+            familias << n;
+    }
+    const QString porDefecto = QFontInfo(QFont(QStringLiteral("Arial")))
+                                   .family()
+                                   .section(QStringLiteral(" ["), 0, 0)
+                                   .trimmed();
+    if (!porDefecto.isEmpty() && !familias.contains(porDefecto))
+        familias.prepend(porDefecto);
+    Fuentes->addItems(familias);
     const int arial = Fuentes->findText(QStringLiteral("Arial"));
-    Fuentes->setCurrentIndex(arial >= 0 ? arial : 0);
+    Fuentes->setCurrentIndex(arial >= 0 ? arial : std::max(0, Fuentes->findText(porDefecto)));
     for (int t = 6; t <= 24; ++t)
         Tamanos->addItem(QStringLiteral("%1").arg(t, 2));
     Tamanos->setCurrentIndex(2); // " 8"
@@ -450,7 +467,7 @@ void ImpresionEtiquetas::PresentaEtiquetas() {
         TrabajoEtiquetas::PrepararImpresora(*impresora_, f);
         impresora_->setPageOrientation(TrabajoEtiquetas::OrientacionFormato(f));
     });
-    Hoja->PresentaEtiquetas(f, ModeloImpresion::TamanoHoja(f));
+    Hoja->PresentaEtiquetas(f, ModeloImpresion::TamanoHoja(f, impresora_->pageLayout().pageSize()));
     ajustarTextoLibre();
 }
 
@@ -476,15 +493,16 @@ void ImpresionEtiquetas::Carga_Fichero() {
         return;
     if (formato_->Nombretabla.compare(Etiquetas::TablaCriadores, Qt::CaseInsensitive) != 0)
         return; // no other table is offered
-    QSqlQuery q =
-        Global().Conexion->ejecutar(QStringLiteral("SELECT Nombre FROM CRIADORES ORDER BY Nombre"));
-    QStringList nombres;
-    while (q.next())
-        nombres << q.value(0).toString();
-    Lista->addItems(nombres);
-    // The first entry is the current one, not yet marked: nothing prints until chosen.
+    // Each entry carries its row: breeders who share a name print each their own data.
+    QSqlQuery q = Global().Conexion->ejecutar(
+        QStringLiteral("SELECT rowid AS kora_fila_, Nombre FROM CRIADORES ORDER BY Nombre, rowid"));
+    while (q.next()) {
+        auto* item = new QListWidgetItem(q.value(1).toString(), Lista);
+        item->setData(Qt::UserRole, q.value(0).toLongLong());
+    }
+    // The first entry is selected.
     if (Lista->count() > 0)
-        Lista->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        Lista->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
 }
 
 void ImpresionEtiquetas::ajustarTextoLibre() {
@@ -495,10 +513,10 @@ void ImpresionEtiquetas::ajustarTextoLibre() {
     f.setUnderline(Estilos.value(2) && Estilos[2]->isChecked());
     TextoLibre->setFont(f);
     if (formato_) {
-        // The printable part of a label, at its true size on the screen.
-        TextoLibre->setFixedSize(
-            std::max(20, pixelesDeMm(formato_->AnchoEtiqueta - formato_->MargenIzda)),
-            std::max(20, pixelesDeMm(formato_->AltoEtiqueta - formato_->MargenSup)));
+        // The label at its true size on the screen.
+        // The whole label: the sheet's margins are not the label's.
+        TextoLibre->setFixedSize(std::max(20, pixelesDeMm(formato_->AnchoEtiqueta)),
+                                 std::max(20, pixelesDeMm(formato_->AltoEtiqueta)));
     }
 }
 
@@ -539,8 +557,10 @@ PedidoEtiquetas ImpresionEtiquetas::pedido() const {
     if (formato_)
         p.codigo = formato_->Codigo;
     for (int i = 0; i < Lista->count(); ++i)
-        if (Lista->item(i)->isSelected())
+        if (Lista->item(i)->isSelected()) {
             p.nombres << Lista->item(i)->text();
+            p.filas << Lista->item(i)->data(Qt::UserRole).toLongLong();
+        }
     p.textoLibre = modo_ == ModoTextoLibre;
     if (p.textoLibre) {
         p.texto = TextoLibre->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
@@ -554,29 +574,45 @@ PedidoEtiquetas ImpresionEtiquetas::pedido() const {
     return p;
 }
 
-std::unique_ptr<TrabajoEtiquetas>
-ImpresionEtiquetas::prepararTrabajo(const QString& procedimiento) {
+bool ImpresionEtiquetas::hayQueImprimir() {
     if (!formato_ || !Global().Conexion)
+        return false;
+    if (modo_ != ModoTextoLibre && !formato_->sinTabla() && Lista->selectedItems().isEmpty()) {
+        informar(QString::fromUtf8("No hay ningún criador marcado en «Selectivo»."));
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<TrabajoEtiquetas> ImpresionEtiquetas::prepararTrabajo(const QString& procedimiento,
+                                                                      const QString& pregunta) {
+    if (!hayQueImprimir())
         return nullptr;
     const PedidoEtiquetas p = pedido();
-    if (!p.textoLibre && !formato_->sinTabla() && p.nombres.isEmpty()) {
-        informar(QString::fromUtf8("No hay ningún criador marcado en «Selectivo»."));
-        return nullptr;
-    }
     std::unique_ptr<TrabajoEtiquetas> t;
     Paso(Modulo, procedimiento, [&] {
         t = std::make_unique<TrabajoEtiquetas>(*Global().Conexion, CarpetaImagenesPrograma(), p);
     });
-    if (t && !t->ausentes().isEmpty())
+    if (!t)
+        return nullptr;
+    if (!t->ausentes().isEmpty())
         informar(QString::fromUtf8("Ya no están en la tabla de criadores y no se imprimen:\n") +
                      t->ausentes().join(QLatin1Char('\n')),
                  Mensajes::Icono::Exclamacion);
-    if (t && t->paginas() == 0)
+    if (const QString vacia = t->vacia(); !vacia.isEmpty()) {
+        informar(vacia, Mensajes::Icono::Exclamacion);
         return nullptr;
-    if (t) {
-        t->ponerContornos(Contornos->isChecked());
-        t->ponerCalibracionPdf(CalibracionImpresora::leer(impresora_->printerName()).para(true));
     }
+    // What does not come out as asked is said once, before anything is printed.
+    const QStringList avisos = t->avisos();
+    if (!avisos.isEmpty() &&
+        Mensajes::actual().mostrar(
+            avisos.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") + pregunta, Titulo,
+            Mensajes::Icono::Exclamacion, Mensajes::Botones::AceptarCancelar) != Mensajes::Aceptar)
+        return nullptr;
+    t->ponerContornos(Contornos->isChecked());
+    t->ponerCalibracionPdf(CalibracionImpresora::leer(impresora_->printerName()).para(true));
+    t->ponerPapelSinFormato(impresora_->pageLayout().pageSize());
     return t;
 }
 
@@ -603,10 +639,7 @@ ImpresionEtiquetas::conProgreso(int paginas, const QString& texto,
 
 void ImpresionEtiquetas::despuesDeTirada(const TrabajoEtiquetas& t, const ResultadoTirada& r,
                                          const QString& procedimiento) {
-    for (const QString& aviso : t.codigosNoValidos())
-        InformeError(NumError::ValorPropiedadNoValido,
-                     QString::fromUtf8("Código de barras no válido: %1").arg(aviso), Modulo,
-                     QStringLiteral("ImprimeCodigoBarras"));
+    // Bar codes that cannot be encoded were told before the run.
     if (!r.error.isEmpty())
         InformeError(NumError::PermisoDenegado, r.error, Modulo, procedimiento);
     if (r.bien()) {
@@ -633,12 +666,17 @@ void ImpresionEtiquetas::Impresora_Click() {
                  Mensajes::Icono::Exclamacion);
         return;
     }
+    // Nothing marked is said before the printer is asked for.
+    if (!hayQueImprimir())
+        return;
     DialogoImpresora();
     if (Global().DialogoCancelado == QLatin1String("SI"))
         return;
     const QString proc = modo_ == ModoTextoLibre ? QStringLiteral("ImprimeEtiquetasTextoLibre")
                                                  : QStringLiteral("ImprimeEtiquetasLimites");
-    std::unique_ptr<TrabajoEtiquetas> t = prepararTrabajo(proc);
+    std::unique_ptr<TrabajoEtiquetas> t =
+        prepararTrabajo(proc, QString::fromUtf8("Pulse «Aceptar» para imprimir igualmente o "
+                                                "«Cancelar» para no imprimir."));
     if (!t)
         return;
     // The paper of the format, the orientation the dialog chose.
@@ -653,12 +691,15 @@ void ImpresionEtiquetas::Impresora_Click() {
 }
 
 void ImpresionEtiquetas::VistaPrevia_Click() {
-    std::unique_ptr<TrabajoEtiquetas> t = prepararTrabajo(QStringLiteral("ImprimeEtiquetas"));
+    std::unique_ptr<TrabajoEtiquetas> t = prepararTrabajo(
+        QStringLiteral("ImprimeEtiquetas"),
+        QString::fromUtf8("Pulse «Aceptar» para ver la vista previa igualmente o «Cancelar»."));
     if (!t)
         return;
     // The sheet as the printer will take it: the format's paper in the chosen orientation. Every
     // page can be seen; each is painted only when it comes into view.
-    const QSizeF pagina = QPageLayout(TrabajoEtiquetas::TamanoPagina(t->formato()),
+    const QSizeF pagina = QPageLayout(TrabajoEtiquetas::PapelFormato(t->formato())
+                                          .value_or(impresora_->pageLayout().pageSize()),
                                       impresora_->pageLayout().orientation(), QMarginsF())
                               .fullRect(QPageLayout::Millimeter)
                               .size();
@@ -668,28 +709,43 @@ void ImpresionEtiquetas::VistaPrevia_Click() {
 }
 
 void ImpresionEtiquetas::Pdf_Click() {
-    if (!formato_)
+    // Nothing marked is said before a file name is asked for.
+    if (!hayQueImprimir())
         return;
     const ResultadoDialogo d =
         DialogoGuardar(QStringLiteral("Guardar etiquetas en PDF"), QStringLiteral("Archivo Pdf"),
                        formato_->Codigo + QStringLiteral(".pdf"), Global().RutaPrograma);
     if (Global().DialogoCancelado == QLatin1String("SI") || d.archivo.isEmpty())
         return;
-    std::unique_ptr<TrabajoEtiquetas> t = prepararTrabajo(QStringLiteral("ImprimeEtiquetas"));
+    std::unique_ptr<TrabajoEtiquetas> t = prepararTrabajo(
+        QStringLiteral("ImprimeEtiquetas"),
+        QString::fromUtf8("Pulse «Aceptar» para guardar el PDF igualmente o «Cancelar» para no "
+                          "guardarlo."));
     if (!t)
         return;
     const ResultadoTirada r =
         conProgreso(t->paginas(), QStringLiteral("Guardando etiquetas en PDF…"),
                     [&](const ProgresoTirada& pr) { return t->escribirPdf(d.archivo, pr); });
     despuesDeTirada(*t, r, QStringLiteral("ImprimeEtiquetas"));
-    if (r.bien())
-        Paso(Modulo, QStringLiteral("ImprimeEtiquetas"), [&] { AbrirEnLector(d.archivo); });
+    if (r.bien()) {
+        // The file is written whatever happens next: a missing PDF viewer is said plainly.
+        try {
+            AbrirEnLector(d.archivo);
+        } catch (const ErrorQVR& e) {
+            informar(QString::fromUtf8("Las etiquetas se han guardado en «%1».\n\nNo se pueden "
+                                       "abrir ahora: %2")
+                         .arg(QDir::toNativeSeparators(d.archivo), e.descripcion),
+                     Mensajes::Icono::Exclamacion);
+        }
+    }
 }
 
 void ImpresionEtiquetas::Calibrar_Click() {
     const QString nombre = impresora_->printerName();
     if (nombre.isEmpty() || QPrinterInfo::availablePrinterNames().isEmpty()) {
-        informar(QString::fromUtf8("No hay ninguna impresora que calibrar."),
+        informar(QString::fromUtf8("No hay ninguna impresora que calibrar. Instale la impresora "
+                                   "en la configuración de impresoras del sistema y vuelva a "
+                                   "abrir esta ventana."),
                  Mensajes::Icono::Exclamacion);
         return;
     }

@@ -101,8 +101,13 @@ private:
     void moverValor(int fila);
     void empezarEdicion();
     bool filaConNombre(int fila) const;
-    // Builds the run; reports and returns nothing when there is nothing to print.
-    std::unique_ptr<TrabajoEtiquetas> prepararTrabajo(const QString& procedimiento);
+    // Whether a run has something to print (a breeder marked, unless the format or the mode
+    // needs none); says why not.
+    bool hayQueImprimir();
+    // Builds the run; reports and returns nothing when there is nothing to print. What will not
+    // come out as asked is shown first, ending with pregunta: "Aceptar" goes on.
+    std::unique_ptr<TrabajoEtiquetas> prepararTrabajo(const QString& procedimiento,
+                                                      const QString& pregunta);
     // Runs a painting with a progress dialog when it has more than one page.
     ResultadoTirada conProgreso(int paginas, const QString& texto,
                                 const std::function<ResultadoTirada(const ProgresoTirada&)>& f);

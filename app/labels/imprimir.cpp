@@ -130,7 +130,7 @@ void Imprimir::elegirImpresora(int fila) {
 void Imprimir::refrescar() {
     Puerto->setText(TextoPuerto(Impresora::dispositivo(impresora_.printerName())));
     const QRectF hoja = impresora_.pageLayout().fullRect(QPageLayout::Millimeter);
-    const QLocale l;
+    const QLocale l(QLocale::Spanish, QLocale::Spain); // "297,00" as every number shown
     Alto->setText(QStringLiteral("Alto: ") + l.toString(hoja.height(), 'f', 2));
     Ancho->setText(QStringLiteral("Ancho: ") + l.toString(hoja.width(), 'f', 2));
 }

@@ -4,10 +4,13 @@
 #include "documents/basedatos.h"
 #include "errorqvr.h"
 #include "labels/almacenetiquetas.h"
+#include "labels/sinquejas.h"
 #include "labels/trabajoetiquetas.h"
 #include "rutas.h"
+#include "shell/estado.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSqlQuery>
@@ -53,6 +56,15 @@ std::optional<OpcionesEtiquetas> LeerOpcionesEtiquetas(const QStringList& a, QSt
             o.todos = true;
             continue;
         }
+        if (opcion == QLatin1String("-h") || opcion == QLatin1String("--help") ||
+            opcion == QLatin1String("--ayuda")) {
+            o.ayuda = true;
+            return o;
+        }
+        // A format's code never starts with "--": "--etiquetas --todos" lacks the code.
+        if (opcion == QLatin1String("--etiquetas") &&
+            (i + 1 >= a.size() || a.at(i + 1).startsWith(QLatin1String("--"))))
+            continue;
         const bool conValor =
             opcion == QLatin1String("--etiquetas") || opcion == QLatin1String("--nombre") ||
             opcion == QLatin1String("--texto-libre") || opcion == QLatin1String("--variable") ||
@@ -104,10 +116,15 @@ std::optional<OpcionesEtiquetas> LeerOpcionesEtiquetas(const QStringList& a, QSt
         }
     }
     if (!hayCodigo)
-        return mal(QString::fromUtf8("falta --etiquetas CODIGO"));
+        return mal(a.contains(QStringLiteral("--etiquetas"))
+                       ? QString::fromUtf8("falta el código del formato tras --etiquetas")
+                       : QString::fromUtf8("falta --etiquetas CODIGO"));
     if (o.todos && !o.nombres.isEmpty())
         return mal(QString::fromUtf8("--todos y --nombre no van juntos"));
-    if (o.pdf.isEmpty() == o.impresora.isEmpty())
+    if (!o.pdf.isEmpty() && !o.impresora.isEmpty())
+        return mal(QString::fromUtf8("--pdf y --impresora se excluyen: indique solo una de las "
+                                     "dos salidas"));
+    if (o.pdf.isEmpty() && o.impresora.isEmpty())
         return mal(QString::fromUtf8("indique una salida: --pdf FICHERO o --impresora NOMBRE"));
     return o;
 }
@@ -118,7 +135,13 @@ int EjecutarEtiquetas(const QStringList& argumentos) {
     if (!leidas)
         return fallo(SalidaEtiquetas::Opciones, error);
     const OpcionesEtiquetas& o = *leidas;
+    // The program's own line reader answers a help option; here it is only a mistake.
+    if (o.ayuda)
+        return fallo(SalidaEtiquetas::Opciones,
+                     QString::fromUtf8("la ayuda se pide con EnvioQVR --help"));
 
+    // Numbers in messages as everywhere in the program.
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     // Fonts and PDF output need a GUI application, but never a window or a display.
     std::unique_ptr<QGuiApplication> app;
     if (!QCoreApplication::instance()) {
@@ -138,6 +161,9 @@ int EjecutarEtiquetas(const QStringList& argumentos) {
     } catch (const ErrorQVR& e) {
         return fallo(SalidaEtiquetas::BaseDatos, e.descripcion);
     }
+    // The settings (the printers' calibration among them) are those of that folder, as in the
+    // window.
+    Global().RutaPrograma = ruta;
 
     if (!o.impresora.isEmpty() && !QPrinterInfo::availablePrinterNames().contains(o.impresora))
         return fallo(SalidaEtiquetas::ImpresoraDesconocida,
@@ -171,10 +197,18 @@ int EjecutarEtiquetas(const QStringList& argumentos) {
             pedido.fuente.setPointSizeF(8);
         } else if (!f->sinTabla()) {
             if (o.todos) {
-                QSqlQuery q = conexion.ejecutar(
-                    QStringLiteral("SELECT Nombre FROM CRIADORES ORDER BY Nombre"));
-                while (q.next())
-                    pedido.nombres << q.value(0).toString();
+                // Each breeder by its row, in the list's order (breeders who share a name each
+                // with their own data).
+                QSqlQuery q = conexion.ejecutar(QStringLiteral(
+                    "SELECT rowid AS kora_fila_, Nombre FROM CRIADORES ORDER BY Nombre, rowid"));
+                while (q.next()) {
+                    pedido.filas << q.value(0).toLongLong();
+                    pedido.nombres << q.value(1).toString();
+                }
+                if (pedido.nombres.isEmpty())
+                    return fallo(SalidaEtiquetas::SinEtiquetas,
+                                 QString::fromUtf8("la tabla de criadores está vacía: no hay "
+                                                   "ninguna etiqueta que imprimir"));
             } else if (o.nombres.isEmpty()) {
                 return fallo(SalidaEtiquetas::Opciones,
                              QString::fromUtf8("el formato «%1» toma sus datos de %2: indique "
@@ -184,9 +218,19 @@ int EjecutarEtiquetas(const QStringList& argumentos) {
                 pedido.nombres = o.nombres;
             }
         }
-        // The variables' values, by name (a name placed twice takes the same value twice).
+        // The variables' values, by name (a name placed twice takes the same value twice); a
+        // value for a variable the format does not have is a mistake, never ignored.
         {
             const DibujoEtiqueta dibujo(*f, almacen.leerObjetos(o.codigo), QString());
+            for (const auto& [clave, valor] : o.variables) {
+                bool existe = false;
+                for (const QString& nombre : dibujo.nombresVariables())
+                    existe = existe || clave.compare(nombre.trimmed(), Qt::CaseInsensitive) == 0;
+                if (!existe)
+                    return fallo(SalidaEtiquetas::FaltaVariable,
+                                 QString::fromUtf8("el formato «%1» no tiene la variable «%2»")
+                                     .arg(o.codigo, clave));
+            }
             for (const QString& nombre : dibujo.nombresVariables()) {
                 const QString n = nombre.trimmed();
                 bool hay = false;
@@ -214,21 +258,44 @@ int EjecutarEtiquetas(const QStringList& argumentos) {
         return fallo(
             SalidaEtiquetas::CriadorDesconocido,
             QString::fromUtf8("no existe el criador «%1»").arg(trabajo->ausentes().first()));
+    // Never a blank page to a file or a printer.
+    if (const QString vacia = trabajo->vacia(); !vacia.isEmpty())
+        return fallo(SalidaEtiquetas::SinEtiquetas, vacia);
+    for (const auto& [nombre, cuantos] : trabajo->compartidos())
+        escribirError(QString::fromUtf8("EnvioQVR: aviso: %1 criadores se llaman «%2»: se "
+                                        "imprimen todos, en el orden en que se dieron de alta")
+                          .arg(cuantos)
+                          .arg(nombre));
+    for (const QString& aviso : trabajo->avisos())
+        escribirError(QStringLiteral("EnvioQVR: aviso: ") + aviso);
 
     const int total = trabajo->paginas();
-    int ultimoAviso = -1;
+    int ultimoAviso = -1, ultimaPagina = 0;
     auto progreso = [&](int pagina, int paginas) {
-        // About twenty lines whatever the length of the run.
+        // About twenty lines whatever the length of the run, each page once.
         const int ahora = paginas > 0 ? pagina * 20 / paginas : 20;
-        if (ahora != ultimoAviso || pagina == paginas) {
+        const int numero = std::min(pagina + 1, paginas);
+        if ((ahora != ultimoAviso || pagina == paginas) && numero != ultimaPagina) {
             ultimoAviso = ahora;
-            std::fprintf(stderr, "Etiquetas: página %d de %d\n", std::min(pagina + 1, paginas),
-                         paginas);
+            ultimaPagina = numero;
+            std::fprintf(stderr, "Etiquetas: página %d de %d\n", numero, paginas);
         }
         return true;
     };
     ResultadoTirada r;
     if (!o.pdf.isEmpty()) {
+        // As the window does: the default printer's calibration when it asks for PDF files too,
+        // and its paper for a format whose paper number is not known.
+        QPrinterInfo porDefecto;
+        {
+            const SinQuejasEnConsola callar; // the printing system's own English complaints
+            porDefecto = QPrinterInfo::defaultPrinter();
+        }
+        if (!porDefecto.isNull()) {
+            trabajo->ponerCalibracionPdf(
+                CalibracionImpresora::leer(porDefecto.printerName()).para(true));
+            trabajo->ponerPapelSinFormato(porDefecto.defaultPageSize());
+        }
         r = trabajo->escribirPdf(o.pdf, progreso);
     } else {
         QPrinter impresora(QPrinterInfo::printerInfo(o.impresora), QPrinter::HighResolution);
@@ -237,10 +304,6 @@ int EjecutarEtiquetas(const QStringList& argumentos) {
         impresora.setDocName(QStringLiteral("Etiquetas %1").arg(o.codigo));
         r = trabajo->imprimir(impresora, progreso);
     }
-    for (const QString& aviso : trabajo->codigosNoValidos())
-        escribirError(QString::fromUtf8("EnvioQVR: aviso: código de barras no válido, "
-                                        "etiqueta con marca de error: %1")
-                          .arg(aviso));
     if (!r.error.isEmpty())
         return fallo(SalidaEtiquetas::Salida, r.error);
     std::fprintf(stderr, "Etiquetas: %lld etiquetas en %d páginas -> %s\n",

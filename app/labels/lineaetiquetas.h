@@ -20,6 +20,7 @@ struct OpcionesEtiquetas {
     int copias = 1;
     QString pdf;
     QString impresora;
+    bool ayuda = false; // -h, --help or --ayuda where an option may stand
 };
 
 // Exit codes of a command-line run.
@@ -30,14 +31,16 @@ constexpr int FormatoDesconocido = 3;
 constexpr int CriadorDesconocido = 4;
 constexpr int ImpresoraDesconocida = 5;
 constexpr int FaltaVariable = 6;
-constexpr int Salida = 7;    // the PDF file cannot be written or the printer failed
-constexpr int BaseDatos = 8; // the program's database cannot be opened
+constexpr int Salida = 7;       // the PDF file cannot be written or the printer failed
+constexpr int BaseDatos = 8;    // the program's database cannot be opened
+constexpr int SinEtiquetas = 9; // the run would print no label, or only blank ones
 } // namespace SalidaEtiquetas
 
 // Whether the program's arguments (without the program's name) ask for a label run.
 bool PideEtiquetas(const QStringList& argumentos);
 // Reads the options of a label run; on failure returns nothing and puts a one-line Spanish
-// message in error.
+// message in error. A help option where an option may stand gives options with ayuda set (an
+// option's value is always a value, "--texto-libre -h" prints "-h").
 std::optional<OpcionesEtiquetas> LeerOpcionesEtiquetas(const QStringList& argumentos,
                                                        QString* error = nullptr);
 // Runs a label run from the program's arguments (without the program's name): progress and

@@ -41,7 +41,11 @@ QStringList FilaFormato(const FormatoEtiqueta& f, const QStringList& papeles) {
 }
 
 QSizeF TamanoHoja(const FormatoEtiqueta& f) {
-    const QPageLayout hoja(TrabajoEtiquetas::TamanoPagina(f),
+    return TamanoHoja(f, QPageSize(QPageSize::A4));
+}
+
+QSizeF TamanoHoja(const FormatoEtiqueta& f, const QPageSize& sinFormato) {
+    const QPageLayout hoja(TrabajoEtiquetas::PapelFormato(f).value_or(sinFormato),
                            TrabajoEtiquetas::OrientacionFormato(f), QMarginsF());
     return hoja.fullRect(QPageLayout::Millimeter).size();
 }

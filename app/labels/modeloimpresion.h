@@ -30,9 +30,10 @@ int FilasValores(int valores);
 // "ancho x alto" ("#,##0.00"), and the key (Codigo again).
 QStringList FilaFormato(const FormatoEtiqueta& f, const QStringList& papeles);
 
-// The sheet of a format in millimetres, as the printer holds it: its paper (or its own size)
-// turned by its orientation.
+// The sheet of a format in millimetres: its paper (or its own size) turned by its orientation;
+// a paper number the program does not know is the printer's paper (sinFormato).
 QSizeF TamanoHoja(const FormatoEtiqueta& f);
+QSizeF TamanoHoja(const FormatoEtiqueta& f, const QPageSize& sinFormato);
 
 // The label after the last one of a run of that many labels begun at (columna, fila): where
 // "Continuar hoja" starts the next run on the same sheet.

@@ -280,7 +280,7 @@ void PropiedadesEtiqueta::crearPanelTexto() {
     VistaBarras = new VistaCodigoBarras(MarcoBarras);
     fb->addWidget(VistaBarras);
     NotaBarras = new QLabel(
-        QString::fromUtf8("La vista muestra el nombre: al imprimir se codifica su valor."),
+        QString::fromUtf8("La vista muestra un ejemplo: al imprimir se codifica su valor."),
         MarcoBarras);
     fb->addWidget(NotaBarras);
     v->addWidget(MarcoBarras);
@@ -567,9 +567,12 @@ void PropiedadesEtiqueta::ajustarAlPanel() {
 void PropiedadesEtiqueta::actualizarVistaBarras() {
     if (!VistaBarras)
         return;
-    VistaBarras->poner(FormatoBarras->currentIndex() + 1, Contenido->Text(),
-                       std::max(0, Alineacion->currentIndex()),
-                       QSizeF(TextoAncho->Value(), TextoAlto->Value()));
+    // A field's or a variable's value is only known at print time: the preview shows a text the
+    // format encodes, never the name.
+    const int formato = FormatoBarras->currentIndex() + 1;
+    VistaBarras->poner(
+        formato, NotaBarras->isHidden() ? Contenido->Text() : CodigoBarras::Muestra(formato),
+        std::max(0, Alineacion->currentIndex()), QSizeF(TextoAncho->Value(), TextoAlto->Value()));
     VistaBarras->setToolTip(VistaBarras->barras().motivo());
 }
 

@@ -5,13 +5,16 @@
 #include "labels/formatoetiqueta.h"
 
 #include <QFont>
+#include <QList>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPair>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Conexion;
@@ -21,8 +24,12 @@ class QPrinter;
 // What a print run prints, as the form or the command line chose it.
 struct PedidoEtiquetas {
     QString codigo;
-    // "Selectivo": the chosen breeders' names, in list order (ignored by a format without table).
+    // "Selectivo": the chosen breeders, in list order (ignored by a format without table). Each
+    // is its row in the breeders table (filas) when known, so that breeders who share a name are
+    // each printed with their own data; a name without its row (the command line's --nombre)
+    // prints every breeder of that name.
     QStringList nombres;
+    QList<qint64> filas; // empty, or one per name
     // "Texto Libre": one typed text on every label, in that font (size in points).
     bool textoLibre = false;
     QString texto;
@@ -63,6 +70,18 @@ public:
     int registros() const { return static_cast<int>(valores_.size()); }
     // Chosen names that are no longer in the breeders table (deleted after being chosen).
     const QStringList& ausentes() const { return ausentes_; }
+    // Names asked without their row that several breeders share: each is printed, and the
+    // caller says so ("Ana" -> 2).
+    const QList<QPair<QString, int>>& compartidos() const { return compartidos_; }
+    // Labels the run prints.
+    qint64 etiquetas() const { return tirada_->etiquetas(); }
+    // Why the run would print only blank labels ("" when it prints something): no labels, an
+    // empty free text, a format without objects.
+    QString vacia() const;
+    // What the user should know before the run, one Spanish paragraph each: free-text lines
+    // that do not fit on the label, bar codes whose content their format cannot encode (one
+    // summary), pictures that cannot be read.
+    QStringList avisos() const;
     // The name of record i (from 0), "" for a run without records.
     QString nombreRegistro(int i) const;
 
@@ -82,16 +101,25 @@ public:
     // calibration.
     ResultadoTirada imprimir(QPrinter& impresora, const ProgresoTirada& progreso = {}) const;
 
-    // Paper of a format: the paper number of the old printer drivers (Papel) as a page size; 256
-    // is the format's own size (AltoHoja x AnchoPapel, mm or inches). An unknown number or a
-    // custom size without both dimensions gives A4.
+    // Paper of a format as the printer is given it: the paper number of the old printer drivers
+    // (Papel) as a page size; 256 is the format's own size (AltoHoja x AnchoPapel, mm or inches)
+    // plus the driver's 10 twips. An unknown number or a custom size without both dimensions
+    // gives A4.
     static QPageSize TamanoPagina(const FormatoEtiqueta& f);
+    // The sheet of a format at its exact size (a PDF page, the previews); nothing when its paper
+    // number is not one this program knows (a driver's own number) or the custom size lacks a
+    // dimension: the printer's current paper is used then.
+    static std::optional<QPageSize> PapelFormato(const FormatoEtiqueta& f);
+    // The paper a PDF file gets when the format's paper is not known (A4 unless set): the paper
+    // the printer has.
+    void ponerPapelSinFormato(const QPageSize& p) { papelSinFormato_ = p; }
     // The custom size in twips as the printer is given it: AnchoPapel and AltoHoja x 56.7 + 10
     // (millimetres) or x 1440 + 10 (inches). Width first.
     static QSize TwipsPersonalizado(const FormatoEtiqueta& f);
     static QPageLayout::Orientation OrientacionFormato(const FormatoEtiqueta& f);
     // Sets a printer to the format's paper, without margins, drawing relative to the physical
-    // sheet (full page). The orientation is left as it is (the printer dialog sets it).
+    // sheet (full page); a paper number it does not know leaves the printer's paper as it is.
+    // The orientation is left as it is (the printer dialog sets it).
     static void PrepararImpresora(QPrinter& impresora, const FormatoEtiqueta& f);
 
     // The text a bar code could not encode on any label of the last painting, one per text.
@@ -107,6 +135,11 @@ private:
     std::vector<QStringList> valores_; // per record, the needed columns' values
     QStringList nombres_;              // per record, its name
     QStringList ausentes_;
+    QList<QPair<QString, int>> compartidos_;
     QStringList variables_;
     CalibracionImpresora calibracionPdf_;
+    QPageSize papelSinFormato_{QPageSize::A4};
+    bool textoLibre_ = false;
+    QString texto_;
+    QFont fuente_;
 };

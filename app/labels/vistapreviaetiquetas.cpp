@@ -28,7 +28,7 @@ PaginasPrevias::PaginasPrevias(int paginas, QSizeF paginaMm, PintarPaginaEtiquet
     pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
     pal.setColor(QPalette::Base, QColor(0x80, 0x80, 0x80));
     viewport()->setPalette(pal);
-    cache_.setMaxCost(12);
+    cache_.setMaxCost(BytesCache);
     verticalScrollBar()->setSingleStep(40);
     setFocusPolicy(Qt::StrongFocus);
     actualizarBarras();
@@ -38,9 +38,17 @@ int PaginasPrevias::altoPagina() const {
     return static_cast<int>(std::lround(paginaMm_.height() * escala_)) + Hueco;
 }
 
+qint64 PaginasPrevias::desplazamiento() const {
+    return qint64(verticalScrollBar()->value()) * factor_;
+}
+
 void PaginasPrevias::ponerEscala(double pxPorMm) {
     const int pagina = paginaActual();
-    escala_ = std::clamp(pxPorMm, 0.3, 12.0);
+    // A page's picture (4 bytes a pixel) never takes more than the whole cache: a long custom
+    // sheet gets a smaller zoom.
+    const double maxima =
+        0.95 * std::sqrt(double(BytesCache) / 4 / (paginaMm_.width() * paginaMm_.height()));
+    escala_ = std::clamp(pxPorMm, 0.3, std::max(0.05, std::min(12.0, maxima)));
     cache_.clear();
     actualizarBarras();
     irA(pagina);
@@ -52,22 +60,27 @@ void PaginasPrevias::ajustarAncho() {
 }
 
 void PaginasPrevias::irA(int pagina) {
-    verticalScrollBar()->setValue(std::clamp(pagina, 0, std::max(0, paginas_ - 1)) * altoPagina());
+    const qint64 y = qint64(std::clamp(pagina, 0, std::max(0, paginas_ - 1))) * altoPagina();
+    // Rounded up to the scroll bar's step, so that the page asked for is the one at the top.
+    verticalScrollBar()->setValue(static_cast<int>(
+        std::min<qint64>((y + factor_ - 1) / factor_, verticalScrollBar()->maximum())));
 }
 
 int PaginasPrevias::paginaActual() const {
-    const int alto = altoPagina();
-    return alto > 0 ? std::clamp((verticalScrollBar()->value() + alto / 3) / alto, 0,
-                                 std::max(0, paginas_ - 1))
+    const qint64 alto = altoPagina();
+    return alto > 0 ? static_cast<int>(std::clamp<qint64>((desplazamiento() + alto / 3) / alto, 0,
+                                                          std::max(0, paginas_ - 1)))
                     : 0;
 }
 
 void PaginasPrevias::actualizarBarras() {
     const qint64 total = qint64(paginas_) * altoPagina() + Hueco;
     const int ancho = static_cast<int>(std::lround(paginaMm_.width() * escala_)) + 2 * Hueco;
-    verticalScrollBar()->setRange(
-        0, static_cast<int>(std::clamp<qint64>(total - viewport()->height(), 0, INT_MAX / 2)));
-    verticalScrollBar()->setPageStep(viewport()->height());
+    const qint64 recorrido = std::max<qint64>(0, total - viewport()->height());
+    factor_ = recorrido / (INT_MAX / 2) + 1;
+    verticalScrollBar()->setRange(0, static_cast<int>(recorrido / factor_));
+    verticalScrollBar()->setPageStep(std::max<int>(1, int(viewport()->height() / factor_)));
+    verticalScrollBar()->setSingleStep(std::max<int>(1, int(40 / factor_)));
     horizontalScrollBar()->setRange(0, std::max(0, ancho - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
 }
@@ -99,7 +112,13 @@ const QImage& PaginasPrevias::imagen(int pagina) {
             pintar_(p, pagina);
     }
     ++pintadas_;
-    cache_.insert(pagina, img);
+    const qint64 bytes = std::max<qint64>(1, img->sizeInBytes());
+    if (bytes > cache_.maxCost()) {
+        // Never kept (the zoom's limit makes this a rounding case): shown and let go.
+        grande_.reset(img);
+        return *grande_;
+    }
+    cache_.insert(pagina, img, bytes);
     return *cache_.object(pagina);
 }
 
@@ -108,13 +127,15 @@ void PaginasPrevias::paintEvent(QPaintEvent* e) {
     const int alto = altoPagina();
     if (paginas_ == 0 || alto <= 0)
         return;
-    const int y0 = verticalScrollBar()->value();
+    const qint64 y0 = desplazamiento();
     const int x0 = Hueco - horizontalScrollBar()->value();
-    const int primera = std::max(0, (y0 + e->rect().top() - Hueco) / alto);
-    const int ultima = std::min(paginas_ - 1, (y0 + e->rect().bottom()) / alto);
+    const int primera =
+        static_cast<int>(std::max<qint64>(0, (y0 + e->rect().top() - Hueco) / alto));
+    const int ultima =
+        static_cast<int>(std::min<qint64>(paginas_ - 1, (y0 + e->rect().bottom()) / alto));
     for (int i = primera; i <= ultima; ++i) {
         const QImage& img = imagen(i);
-        const QPoint esquina(x0, Hueco + i * alto - y0);
+        const QPoint esquina(x0, static_cast<int>(Hueco + qint64(i) * alto - y0));
         p.fillRect(QRect(esquina + QPoint(3, 3), img.size()), QColor(0x50, 0x50, 0x50));
         p.drawImage(esquina, img);
     }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSizeF>
 #include <functional>
+#include <memory>
 
 class QLabel;
 
@@ -13,7 +14,8 @@ class QLabel;
 using PintarPaginaEtiquetas = std::function<void(QPainter& p, int pagina)>;
 
 // The pages of a run one under another, each painted only when it comes into view and kept in a
-// small cache: a run of 200,000 pages opens at once and holds a few pages in memory.
+// small cache bounded by its bytes: a run of millions of pages opens at once and holds a few
+// pages in memory, whatever the sheet's size and the zoom.
 class PaginasPrevias : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -28,6 +30,9 @@ public:
     int paginaActual() const;
     // How many pages have been painted since it opened (each painting of a page counts).
     int pintadas() const { return pintadas_; }
+    // Bytes the page cache may hold, and holds now; a page's picture is never larger.
+    static constexpr qint64 BytesCache = 64 * 1024 * 1024;
+    qint64 bytesEnCache() const { return cache_.totalCost(); }
 
 signals:
     void paginaCambiada(int pagina);
@@ -39,6 +44,9 @@ protected:
 
 private:
     int altoPagina() const; // pixels, with the gap
+    // The pixels scrolled from the top: the scroll bar counts in steps of factor_ pixels when the
+    // pages are taller together than a scroll bar can count.
+    qint64 desplazamiento() const;
     void actualizarBarras();
     const QImage& imagen(int pagina);
 
@@ -47,6 +55,8 @@ private:
     PintarPaginaEtiquetas pintar_;
     double escala_ = 2;
     QCache<int, QImage> cache_;
+    std::unique_ptr<QImage> grande_;
+    qint64 factor_ = 1;
     int pintadas_ = 0;
 };
 

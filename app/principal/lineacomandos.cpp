@@ -15,17 +15,11 @@ bool esOpcionQtConValor(const QString& a) {
 
 OrdenLinea AnalizarLineaComandos(const QStringList& argumentos) {
     OrdenLinea orden;
-    // Asking for help wins over everything else on the line.
-    for (const QString& a : argumentos)
-        if (a == QStringLiteral("--help") || a == QStringLiteral("-h") ||
-            a == QStringLiteral("--ayuda")) {
-            orden.accion = OrdenLinea::Accion::Ayuda;
-            orden.medirArranque = argumentos.contains(QStringLiteral("--medir-arranque"));
-            return orden;
-        }
-    // A label run takes every other argument as one of its own options.
+    // A label run takes every other argument as one of its own options. A help option counts
+    // only where an option may stand: the value of an option ("--texto-libre -h") is a value.
     if (PideEtiquetas(argumentos)) {
-        orden.accion = OrdenLinea::Accion::Etiquetas;
+        const std::optional<OpcionesEtiquetas> o = LeerOpcionesEtiquetas(argumentos);
+        orden.accion = o && o->ayuda ? OrdenLinea::Accion::Ayuda : OrdenLinea::Accion::Etiquetas;
         return orden;
     }
     for (qsizetype i = 0; i < argumentos.size(); ++i) {
@@ -33,6 +27,7 @@ OrdenLinea AnalizarLineaComandos(const QStringList& argumentos) {
         if (a == QStringLiteral("--help") || a == QStringLiteral("-h") ||
             a == QStringLiteral("--ayuda")) {
             orden.accion = OrdenLinea::Accion::Ayuda;
+            orden.medirArranque = argumentos.contains(QStringLiteral("--medir-arranque"));
             return orden;
         }
         if (a == QStringLiteral("--version")) {
@@ -111,7 +106,9 @@ QString TextoAyuda() {
                "                     imprime etiquetas de un formato sin abrir ninguna\n"
                "                     ventana: --todos o --nombre eligen los criadores,\n"
                "                     --copias las etiquetas por criador (1 a 999), --inicio\n"
-               "                     la primera etiqueta de una hoja empezada\n"
+               "                     la primera etiqueta de una hoja empezada; --nombre\n"
+               "                     con un nombre que comparten varios criadores los\n"
+               "                     imprime todos\n"
                "  --importar RUTA    importa los datos del programa antiguo: criadores, aves\n"
                "                     y formatos de etiqueta de ENVIOQVR.MDB (RUTA es el\n"
                "                     archivo o su carpeta), los valores de su ENVIOQVR.INI\n"
@@ -127,9 +124,9 @@ QString TextoAyuda() {
                "Carpeta de datos:\n"
                "  El programa busca ENVIOQVR.INI, la base de datos ENVIOQVR.sqlite y las\n"
                "  carpetas PdfOriginales, Fonts e Imagenes en la carpeta del programa, y\n"
-               "  escribe allí los documentos. Una copia instalada, que no puede escribir\n"
-               "  junto al programa, usa la carpeta del usuario $XDG_DATA_HOME/envioqvr\n"
-               "  (~/.local/share/envioqvr) y la llena la primera vez desde\n"
+               "  escribe allí los documentos. Si el programa está instalado donde no\n"
+               "  puede escribir, usa la carpeta del usuario $XDG_DATA_HOME/envioqvr\n"
+               "  (~/.local/share/envioqvr), que la primera vez se llena con una copia de\n"
                "  /usr/share/envioqvr.\n"
                "  Carpeta de datos ahora: %1\n"
                "\n"

@@ -626,3 +626,15 @@ TEST(CodigoBarras, EstructuraDeLosFormatosQueZbarNoLee) {
         EXPECT_EQ(estados.size(), 4);
     }
 }
+
+// The sample a preview shows when the content is a field or a variable: every format encodes
+// its own (the field's name "Ncriador" is not even a Code 128C text).
+TEST(CodigoBarras, MuestraValidaParaCadaFormato) {
+    for (int formato = 1; formato <= 21; ++formato) {
+        CodigoBarras c;
+        c.setStyle(formato);
+        c.setCaption(CodigoBarras::Muestra(formato));
+        EXPECT_TRUE(c.valido()) << formato << ": " << c.motivo().toStdString();
+    }
+    EXPECT_EQ(CodigoBarras::Muestra(99), CodigoBarras::Muestra(CodigoBarras::FormatoNuevo));
+}

@@ -4,6 +4,7 @@
 #include "perfilini.h"
 #include "shell/estado.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QPainter>
@@ -140,6 +141,7 @@ TEST_F(Calibracion, PaginaDeCalibracionYDialogo) {
     // The dialog refuses words and out-of-range values, and stores what Aceptar confirms.
     CalibrarImpresora d("Impresora 1");
     d.show();
+    QApplication::setActiveWindow(&d); // Tab moves on, as a person's would
     d.DesplazamientoX->setFocus();
     d.DesplazamientoX->selectAll();
     QTest::keyClicks(d.DesplazamientoX, "abc");
@@ -149,7 +151,14 @@ TEST_F(Calibracion, PaginaDeCalibracionYDialogo) {
     QTest::keyClicks(d.DesplazamientoX, "25");
     QTest::keyClick(d.DesplazamientoX, Qt::Key_Tab);
     EXPECT_LE(d.DesplazamientoX->value(), 10);
+    // A decimal comma, as every number of the program takes it.
+    d.DesplazamientoX->setFocus();
+    d.DesplazamientoX->selectAll();
+    QTest::keyClicks(d.DesplazamientoX, "2,5");
+    QTest::keyClick(d.DesplazamientoX, Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(d.DesplazamientoX->value(), 2.5);
     d.DesplazamientoY->setValue(-1.2);
     d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(CalibracionImpresora::leer("Impresora 1").dy, -1.2);
+    EXPECT_EQ(CalibracionImpresora::leer("Impresora 1").dx, 2.5);
 }

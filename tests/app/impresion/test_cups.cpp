@@ -243,9 +243,10 @@ void MargenesYCalibracion(CupsPropio& cups) {
     ASSERT_GT(conMargenes.pageLayout().minimumMargins().left(), 10 * 72 / 25.4 - 1)
         << "the page description's margins did not reach the printer";
 
-    QTemporaryDir dir;
-    Global().RutaPrograma = dir.path();
     BaseDePrueba base;
+    // The settings beside the database: the command line below reads the same ones.
+    Global().RutaPrograma = base.dir.path();
+    QTemporaryDir dir;
     FormatoEtiqueta f = FormatoDePrueba("M1");
     PosicionObjeto caja;
     caja.tipo = ObjCuadro;
@@ -276,6 +277,37 @@ void MargenesYCalibracion(CupsPropio& cups) {
     // Placed on the physical sheet (not shifted by the 12.7 mm margins), then calibrated.
     EXPECT_NEAR(impreso.x() - esperado.x(), 2, 0.4);
     EXPECT_NEAR(impreso.y() - esperado.y(), -1, 0.4);
+
+    // The command line applies the same printer's calibration exactly as the window does: on
+    // that printer, and to a PDF file only when the default printer's setting asks for it.
+    QFile::remove(pdf);
+    auto orden = [&](const QStringList& salida, const QString& porDefecto) {
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("ENVIOQVR_RUTA", base.dir.path());
+        e.insert("PRINTER", porDefecto); // the default printer, as CUPS reads it
+        e.remove("DISPLAY");
+        p.setProcessEnvironment(e);
+        p.start(qEnvironmentVariable("KORA_BIN") + "/EnvioQVR",
+                QStringList{"--etiquetas", "M1"} + salida);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    };
+    orden({"--impresora", CupsPropio::ColaMargenes}, CupsPropio::Cola);
+    const QString pdf2 = cups.esperarPdf(90000);
+    ASSERT_FALSE(pdf2.isEmpty()) << cups.registro().toStdString();
+    const QPointF linea = PrimeraTinta(pdf2);
+    EXPECT_NEAR(linea.x() - impreso.x(), 0, 0.2);
+    EXPECT_NEAR(linea.y() - impreso.y(), 0, 0.2);
+    QFile::remove(pdf2);
+    const QString archivo = base.dir.filePath("linea.pdf");
+    orden({"--pdf", archivo}, CupsPropio::ColaMargenes);
+    EXPECT_NEAR(PrimeraTinta(archivo).x() - esperado.x(), 0, 0.2); // not asked for PDF files
+    c.enPdf = true;
+    ASSERT_TRUE(CalibracionImpresora::grabar(CupsPropio::ColaMargenes, c));
+    orden({"--pdf", archivo}, CupsPropio::ColaMargenes);
+    EXPECT_NEAR(PrimeraTinta(archivo).x() - esperado.x(), 2, 0.2);
+    EXPECT_NEAR(PrimeraTinta(archivo).y() - esperado.y(), -1, 0.2);
 }
 
 TEST(Cups, LaColaDeCupsPdfRecibeLaTiradaDelFormulario) {

@@ -4,7 +4,9 @@
 #include "components/flexgrid.h"
 #include "conexion.h"
 #include "documents/paginas.h"
+#include "errorqvr.h"
 #include "esquemaprueba.h"
+#include "herramientas.h"
 #include "labels/almacenetiquetas.h"
 #include "labels/hojaetiquetas.h"
 #include "labels/impresionetiquetas.h"
@@ -216,8 +218,12 @@ TEST_F(Formulario, SelectivoPdfCriadorBorradoYContinuarHoja) {
     AnadirCriadores(*Global().Conexion, {"Carmen", "Ana", "Bea", "Dora"});
     MensajesGrabadora mensajes;
     const QString pdf = dir.filePath("salida.pdf");
+    int pedidos = 0;
     const auto dialogos = ProveedorDialogos.sustituir(
-        [&](const QString&, const QString&, const QString&, const QString&, bool) { return pdf; });
+        [&](const QString&, const QString&, const QString&, const QString&, bool) {
+            ++pedidos;
+            return pdf;
+        });
     QStringList abiertos;
     const auto lector = AbrirEnLector.sustituir([&](const QString& d) { abiertos << d; });
     {
@@ -225,15 +231,19 @@ TEST_F(Formulario, SelectivoPdfCriadorBorradoYContinuarHoja) {
         activar(f);
         ASSERT_EQ(f.Lista->count(), 4);
         EXPECT_EQ(f.Lista->item(0)->text(), "Ana");
-        EXPECT_TRUE(f.pedido().nombres.isEmpty()); // nothing marked on opening
+        // The first entry is selected on opening.
+        EXPECT_EQ(f.pedido().nombres, QStringList{"Ana"});
+        EXPECT_TRUE(f.Lista->item(0)->isSelected());
         EXPECT_FALSE(f.ContinuarHoja->isEnabled());
         f.MarcarTodos->DoClick();
         EXPECT_EQ(f.pedido().nombres, (QStringList{"Ana", "Bea", "Carmen", "Dora"}));
         f.DesmarcarTodos->DoClick();
         EXPECT_TRUE(f.pedido().nombres.isEmpty());
-        // Nothing chosen: said, nothing written.
+        // Nothing chosen: said before any file name is asked for, nothing written.
         f.BotonPdf->DoClick();
         ASSERT_EQ(mensajes.mostrados.size(), 1);
+        EXPECT_TRUE(mensajes.mostrados[0].texto.contains(QString::fromUtf8("ningún criador")));
+        EXPECT_EQ(pedidos, 0);
         EXPECT_FALSE(QFile::exists(pdf));
         mensajes.mostrados.clear();
         // Keyboard: Space marks the current entry.
@@ -301,9 +311,144 @@ TEST_F(Formulario, NumeroDeEtiquetasYPestanas) {
     EXPECT_EQ(f.pedido().fuente.pointSizeF(), 12);
     EXPECT_TRUE(f.pedido().fuente.bold());
     EXPECT_EQ(f.pedido().fuente.family(), f.Fuentes->itemText(otra));
-    // The free-text box is the printable part of a label: 70 x 37 mm at 56.7 twips a mm.
+    // The free-text box is the label: 70 x 37 mm at 56.7 twips a mm.
     EXPECT_NEAR(f.TextoLibre->width(), 70 * 56.7 / 15, 1);
     EXPECT_NEAR(f.TextoLibre->height(), 37 * 56.7 / 15, 1);
+}
+
+// The free text on a sheet with wide top and left margins: the box is the whole label (the
+// sheet's margins are not the label's), the font list starts on the label's default font and
+// the font chosen is the one printed; lines that do not fit are told before the run, and
+// "Cancelar" writes nothing.
+TEST_F(Formulario, TextoLibreConLaEtiquetaEnteraYSuLetra) {
+    FormatoEtiqueta hoja = FormatoDePrueba("L1");
+    hoja.MargenSup = 15.48;
+    hoja.MargenIzda = 6;
+    hoja.AltoEtiqueta = 38.1;
+    hoja.AnchoEtiqueta = 63.5;
+    AlmacenEtiquetas(*Global().Conexion).grabar(hoja, {CampoNombre()});
+    MensajesGrabadora mensajes;
+    const QString pdf = dir.filePath("libre.pdf");
+    const auto dialogos = ProveedorDialogos.sustituir(
+        [&](const QString&, const QString&, const QString&, const QString&, bool) { return pdf; });
+    const auto lector = AbrirEnLector.sustituir([](const QString&) {});
+    ImpresionEtiquetas f;
+    activar(f);
+    EXPECT_NEAR(f.TextoLibre->width(), 63.5 * 56.7 / 15, 1);
+    EXPECT_NEAR(f.TextoLibre->height(), 38.1 * 56.7 / 15, 1);
+    // The list starts on the font a label gets by default, as the system resolves "Arial".
+    EXPECT_EQ(f.Fuentes->currentText(),
+              QFontInfo(QFont("Arial")).family().section(" [", 0, 0).trimmed());
+    EXPECT_FALSE(f.Fuentes->currentText().contains('['));
+    // Keyboard: the free-text tab, then the text.
+    f.Tipo->setCurrentIndex(1);
+    f.TextoLibre->setFocus();
+    QTest::keyClicks(f.TextoLibre, "Uno");
+    QTest::keyClick(f.TextoLibre, Qt::Key_Return);
+    QTest::keyClicks(f.TextoLibre, "Dos");
+    QTest::keyClick(f.TextoLibre, Qt::Key_Return);
+    QTest::keyClicks(f.TextoLibre, "Tres");
+    const int mono = f.Fuentes->findText("DejaVu Sans Mono");
+    ASSERT_GE(mono, 0);
+    f.Fuentes->setCurrentIndex(mono);
+    f.BotonPdf->DoClick();
+    EXPECT_TRUE(mensajes.mostrados.isEmpty())
+        << (mensajes.mostrados.isEmpty() ? "" : mensajes.mostrados[0].texto.toStdString());
+    ASSERT_TRUE(QFile::exists(pdf));
+    const TextoPdf t = LeerTextoPdf(pdf);
+    for (const char* l : {"Uno", "Dos", "Tres"})
+        EXPECT_EQ(t.buscar(l).size(), 1) << l;
+    bool ok = false;
+    const QString fuentes = Ejecutar("pdffonts", {pdf}, &ok);
+    EXPECT_TRUE(fuentes.contains("DejaVuSansMono")) << fuentes.toStdString();
+    // Twenty lines do not fit: said with how many, "Cancelar" writes nothing.
+    QFile::remove(pdf);
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(f.TextoLibre, Qt::Key_Return);
+        QTest::keyClicks(f.TextoLibre, "Otra");
+    }
+    mensajes.respuestas = {Mensajes::Cancelar};
+    f.BotonPdf->DoClick();
+    ASSERT_EQ(mensajes.mostrados.size(), 1);
+    EXPECT_TRUE(mensajes.mostrados[0].texto.contains(QString::fromUtf8("tiene 23 líneas")))
+        << mensajes.mostrados[0].texto.toStdString();
+    EXPECT_EQ(mensajes.mostrados[0].botones, Mensajes::Botones::AceptarCancelar);
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// Bar codes the format cannot encode: one summary before the run, in the preview and the PDF
+// alike, instead of one error report per breeder.
+TEST_F(Formulario, CodigosQueNoCabenUnSoloAvisoAntes) {
+    PosicionObjeto barras;
+    barras.tipo = ObjCodigoBarras;
+    barras.nombre = "Ncriador";
+    barras.formatoBarras = 8;
+    barras.origenBarras = OrigenCampo;
+    barras.x = 4;
+    barras.y = 12;
+    barras.ancho = 40;
+    barras.alto = 12;
+    AlmacenEtiquetas(*Global().Conexion).grabar(FormatoDePrueba("B1"), {CampoNombre(), barras});
+    AnadirCriadores(*Global().Conexion, {"Ana", "Bea", "Carmen"}); // Ncriador "N-1" ...
+    MensajesGrabadora mensajes;
+    const QString pdf = dir.filePath("b.pdf");
+    const auto dialogos = ProveedorDialogos.sustituir(
+        [&](const QString&, const QString&, const QString&, const QString&, bool) { return pdf; });
+    const auto lector = AbrirEnLector.sustituir([](const QString&) {});
+    int vistas = 0;
+    const auto vista = ImpresionEtiquetas::mostrarVistaPrevia.sustituir(
+        [&](int, QSizeF, const PintarPaginaEtiquetas&) { ++vistas; });
+    ImpresionEtiquetas f;
+    activar(f);
+    f.MarcarTodos->DoClick();
+    mensajes.respuestas = {Mensajes::Cancelar, Mensajes::Aceptar, Mensajes::Aceptar};
+    f.VistaPrevia->DoClick();
+    ASSERT_EQ(mensajes.mostrados.size(), 1);
+    EXPECT_EQ(vistas, 0);
+    const QString texto = mensajes.mostrados[0].texto;
+    EXPECT_TRUE(texto.startsWith(
+        QString::fromUtf8("3 criadores tienen un Ncriador que no cabe en Code 128C: Ana («N-1»)")))
+        << texto.toStdString();
+    EXPECT_EQ(mensajes.mostrados[0].botones, Mensajes::Botones::AceptarCancelar);
+    f.VistaPrevia->DoClick();
+    EXPECT_EQ(vistas, 1);
+    f.BotonPdf->DoClick();
+    EXPECT_EQ(mensajes.mostrados.size(), 3); // one each, never one per breeder
+    for (const auto& m : mensajes.mostrados)
+        EXPECT_NE(m.titulo, "Control Errores") << m.texto.toStdString();
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
+// Breeders who share a name: each entry of the list prints its own breeder.
+TEST_F(Formulario, CriadoresDelMismoNombreDesdeLaLista) {
+    PosicionObjeto localidad = CampoNombre(4, 12);
+    localidad.nombre = "Localidad";
+    AlmacenEtiquetas(*Global().Conexion).grabar(FormatoDePrueba("A1"), {localidad});
+    for (const auto& [n, l] :
+         QList<QPair<QString, QString>>{{"Ana", "Sevilla"}, {"Ana", "Bilbao"}, {"ana", "Cuenca"}})
+        Global().Conexion->ejecutar("INSERT INTO CRIADORES (Nombre, Localidad) VALUES (?, ?)",
+                                    {n, l});
+    MensajesGrabadora mensajes;
+    const QString pdf = dir.filePath("ana.pdf");
+    const auto dialogos = ProveedorDialogos.sustituir(
+        [&](const QString&, const QString&, const QString&, const QString&, bool) { return pdf; });
+    const auto lector = AbrirEnLector.sustituir([](const QString&) {});
+    ImpresionEtiquetas f;
+    activar(f);
+    ASSERT_EQ(f.Lista->count(), 3);
+    // Mouse: the second entry alone.
+    f.DesmarcarTodos->DoClick();
+    const QRect r = f.Lista->visualItemRect(f.Lista->item(1));
+    QTest::mouseClick(f.Lista->viewport(), Qt::LeftButton, {}, r.center());
+    f.BotonPdf->DoClick();
+    const TextoPdf uno = LeerTextoPdf(pdf);
+    EXPECT_EQ(uno.buscar("Bilbao").size(), 1);
+    EXPECT_TRUE(uno.buscar("Sevilla").isEmpty());
+    f.MarcarTodos->DoClick();
+    f.BotonPdf->DoClick();
+    const TextoPdf todos = LeerTextoPdf(pdf);
+    for (const char* l : {"Sevilla", "Bilbao", "Cuenca"})
+        EXPECT_EQ(todos.buscar(l).size(), 1) << l;
 }
 
 TEST_F(Formulario, ImpresoraCanceladaOAusente) {
@@ -378,8 +523,12 @@ TEST_F(Formulario, CancelarUnaTiradaLargaNoDejaFichero) {
         nombres << QStringLiteral("Cria%1").arg(i, 2, 10, QLatin1Char('0'));
     AnadirCriadores(*Global().Conexion, nombres);
     const QString pdf = dir.filePath("largo.pdf");
+    int pedidos = 0;
     const auto dialogos = ProveedorDialogos.sustituir(
-        [&](const QString&, const QString&, const QString&, const QString&, bool) { return pdf; });
+        [&](const QString&, const QString&, const QString&, const QString&, bool) {
+            ++pedidos;
+            return pdf;
+        });
     QStringList abiertos;
     const auto lector = AbrirEnLector.sustituir([&](const QString& d) { abiertos << d; });
     MensajesGrabadora mensajes;
@@ -458,9 +607,9 @@ TEST_F(Formulario, DialogoDeImpresoras) {
     Imprimir d(pr);
     EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Selección de Impresoras"));
     EXPECT_TRUE(d.Puerto->text().startsWith(QString::fromUtf8("Los datos se imprimirán en: ")));
-    const QLocale l;
-    EXPECT_EQ(d.Alto->text(), "Alto: " + l.toString(148.0, 'f', 2));
-    EXPECT_EQ(d.Ancho->text(), "Ancho: " + l.toString(210.0, 'f', 2));
+    // Spanish numbers whatever the desktop's regional settings.
+    EXPECT_EQ(d.Alto->text(), "Alto: 148,00");
+    EXPECT_EQ(d.Ancho->text(), "Ancho: 210,00");
     EXPECT_TRUE(d.Apaisado->Value()); // opens with the printer's orientation
     Global().DialogoCancelado.clear();
     d.show();
@@ -491,4 +640,81 @@ TEST(VistaPrevia, SoloPintaLasPaginasQueSeVen) {
     d.Paginas->viewport()->repaint();
     EXPECT_TRUE(pintadas.contains(199998));
     EXPECT_LE(d.Paginas->pintadas(), 12);
+}
+
+// Millions of pages at the highest zoom: every page can still be reached (page offsets beyond
+// what a scroll bar counts), and long custom sheets never make the page cache hold more than its
+// bytes.
+TEST(VistaPrevia, MillonesDePaginasYCacheAcotadaEnBytes) {
+    QList<int> pintadas;
+    VistaPreviaEtiquetas d(3000000, QSizeF(210, 297), [&](QPainter& p, int i) {
+        pintadas << i;
+        p.drawText(QPointF(10, 10), QString::number(i));
+    });
+    d.show();
+    d.Paginas->ponerEscala(12);
+    QApplication::processEvents();
+    QTest::keyClick(&d, Qt::Key_End);
+    d.Paginas->viewport()->repaint();
+    EXPECT_EQ(d.Paginas->paginaActual(), 2999999);
+    EXPECT_TRUE(pintadas.contains(2999999));
+    EXPECT_EQ(d.Posicion->text(), QString::fromUtf8("Página 3000000 de 3000000"));
+    QTest::keyClick(&d, Qt::Key_PageUp);
+    d.Paginas->viewport()->repaint();
+    EXPECT_EQ(d.Paginas->paginaActual(), 2999998);
+    d.Paginas->irA(1234567);
+    EXPECT_EQ(d.Paginas->paginaActual(), 1234567);
+
+    // A 5 m custom sheet at the highest zoom asked for.
+    VistaPreviaEtiquetas largo(40, QSizeF(210, 5000), [](QPainter& p, int) {
+        p.drawLine(QPointF(0, 0), QPointF(210, 5000));
+    });
+    largo.show();
+    QApplication::processEvents();
+    largo.Paginas->ponerEscala(12);
+    for (int i = 0; i < 6; ++i) {
+        largo.Paginas->irA(i * 3);
+        largo.Paginas->viewport()->repaint();
+        EXPECT_LE(largo.Paginas->bytesEnCache(), PaginasPrevias::BytesCache);
+    }
+    EXPECT_GE(largo.Paginas->pintadas(), 6);
+    EXPECT_LT(largo.Paginas->escala(), 12);
+}
+
+// Without a program to open PDF files, the file is still written and the message says where,
+// without a technical error report.
+TEST_F(Formulario, SinVisorDePdfSeDiceDondeQuedoElFichero) {
+    FormatoEtiqueta f = FormatoDePrueba("V1");
+    f.Nombretabla = Etiquetas::SinTabla;
+    AlmacenEtiquetas(*Global().Conexion).grabar(f, {TextoFijo("Hola")});
+    MensajesGrabadora mensajes;
+    const QString pdf = dir.filePath("v.pdf");
+    const auto dialogos = ProveedorDialogos.sustituir(
+        [&](const QString&, const QString&, const QString&, const QString&, bool) { return pdf; });
+    const auto lector = AbrirEnLector.sustituir([](const QString&) {
+        throw ErrorQVR(53, QString::fromUtf8("No hay ningún programa asociado a los archivos PDF"));
+    });
+    ImpresionEtiquetas w;
+    activar(w);
+    QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
+    ASSERT_TRUE(QFile::exists(pdf));
+    ASSERT_EQ(mensajes.mostrados.size(), 1);
+    EXPECT_NE(mensajes.mostrados[0].titulo, "Control Errores");
+    EXPECT_TRUE(mensajes.mostrados[0].texto.contains(QString::fromUtf8("se han guardado en")))
+        << mensajes.mostrados[0].texto.toStdString();
+}
+
+// Without any printer, "Calibrar impresora…" says what to do.
+TEST_F(Formulario, SinImpresoraQueCalibrarSeDiceQueHacer) {
+    AlmacenEtiquetas(*Global().Conexion).grabar(FormatoDePrueba("K1"), {CampoNombre()});
+    MensajesGrabadora mensajes;
+    ImpresionEtiquetas f;
+    activar(f);
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        return; // the dialog itself is tested in the calibration tests
+    QTest::keyClick(&f, Qt::Key_L, Qt::AltModifier);
+    ASSERT_EQ(mensajes.mostrados.size(), 1);
+    EXPECT_TRUE(mensajes.mostrados[0].texto.contains(
+        QString::fromUtf8("Instale la impresora en la configuración de impresoras del sistema")))
+        << mensajes.mostrados[0].texto.toStdString();
 }

@@ -5,8 +5,10 @@
 #include "labels/lineaetiquetas.h"
 #include "utilidades.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,43 +113,138 @@ TEST_P(FallosDeLinea, UnaLineaEnEspanolYNingunFichero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Impresion, FallosDeLinea,
-    ::testing::Values(CasoFallo{"FormatoDesconocido",
-                                {"--etiquetas", "NO", "--todos", "--pdf", "@/x.pdf"},
-                                SalidaEtiquetas::FormatoDesconocido,
-                                "no existe el formato de etiqueta «NO»"},
-                      CasoFallo{"CriadorDesconocido",
-                                {"--etiquetas", "F38", "--nombre", "Zoe", "--variable", "Lote=1",
-                                 "--pdf", "@/x.pdf"},
-                                SalidaEtiquetas::CriadorDesconocido,
-                                "no existe el criador «Zoe»"},
-                      CasoFallo{"ImpresoraDesconocida",
-                                {"--etiquetas", "F38", "--todos", "--impresora", "no-hay-tal"},
-                                SalidaEtiquetas::ImpresoraDesconocida,
-                                "no existe la impresora «no-hay-tal»"},
-                      CasoFallo{"FaltaVariable",
-                                {"--etiquetas", "F38", "--todos", "--pdf", "@/x.pdf"},
-                                SalidaEtiquetas::FaltaVariable,
-                                "falta el valor de la variable «Lote»"},
-                      CasoFallo{"SalidaImposible",
-                                {"--etiquetas", "F38", "--todos", "--variable", "Lote=1", "--pdf",
-                                 "@/no-existe/x.pdf"},
-                                SalidaEtiquetas::Salida,
-                                "No se puede escribir el fichero"},
-                      CasoFallo{
-                          "CopiasFuera",
-                          {"--etiquetas", "F38", "--todos", "--copias", "1000", "--pdf", "@/x.pdf"},
-                          SalidaEtiquetas::Opciones,
-                          "--copias espera un número de 1 a 999"},
-                      CasoFallo{"InicioFueraDeLaHoja",
-                                {"--etiquetas", "F38", "--todos", "--inicio", "4,1", "--variable",
-                                 "Lote=1", "--pdf", "@/x.pdf"},
-                                SalidaEtiquetas::Opciones,
-                                "no está en la hoja"},
-                      CasoFallo{"SinSalida",
-                                {"--etiquetas", "F38", "--todos"},
-                                SalidaEtiquetas::Opciones,
-                                "indique una salida"}),
+    ::testing::Values(
+        CasoFallo{"FormatoDesconocido",
+                  {"--etiquetas", "NO", "--todos", "--pdf", "@/x.pdf"},
+                  SalidaEtiquetas::FormatoDesconocido,
+                  "no existe el formato de etiqueta «NO»"},
+        CasoFallo{
+            "CriadorDesconocido",
+            {"--etiquetas", "F38", "--nombre", "Zoe", "--variable", "Lote=1", "--pdf", "@/x.pdf"},
+            SalidaEtiquetas::CriadorDesconocido,
+            "no existe el criador «Zoe»"},
+        CasoFallo{"ImpresoraDesconocida",
+                  {"--etiquetas", "F38", "--todos", "--impresora", "no-hay-tal"},
+                  SalidaEtiquetas::ImpresoraDesconocida,
+                  "no existe la impresora «no-hay-tal»"},
+        CasoFallo{"FaltaVariable",
+                  {"--etiquetas", "F38", "--todos", "--pdf", "@/x.pdf"},
+                  SalidaEtiquetas::FaltaVariable,
+                  "falta el valor de la variable «Lote»"},
+        CasoFallo{
+            "SalidaImposible",
+            {"--etiquetas", "F38", "--todos", "--variable", "Lote=1", "--pdf", "@/no-existe/x.pdf"},
+            SalidaEtiquetas::Salida,
+            "No se puede escribir el fichero"},
+        CasoFallo{
+            "CarpetaQueNoExiste",
+            {"--etiquetas", "F38", "--todos", "--variable", "Lote=1", "--pdf", "@/no-existe/x.pdf"},
+            SalidaEtiquetas::Salida,
+            "no existe la carpeta"},
+        CasoFallo{"SalidaEsUnaCarpeta",
+                  {"--etiquetas", "F38", "--todos", "--variable", "Lote=1", "--pdf", "@"},
+                  SalidaEtiquetas::Salida,
+                  "es una carpeta, no un fichero"},
+        CasoFallo{"CopiasFuera",
+                  {"--etiquetas", "F38", "--todos", "--copias", "1000", "--pdf", "@/x.pdf"},
+                  SalidaEtiquetas::Opciones,
+                  "--copias espera un número de 1 a 999"},
+        CasoFallo{"InicioFueraDeLaHoja",
+                  {"--etiquetas", "F38", "--todos", "--inicio", "4,1", "--variable", "Lote=1",
+                   "--pdf", "@/x.pdf"},
+                  SalidaEtiquetas::Opciones,
+                  "no está en la hoja"},
+        CasoFallo{"SinSalida",
+                  {"--etiquetas", "F38", "--todos"},
+                  SalidaEtiquetas::Opciones,
+                  "indique una salida"},
+        CasoFallo{"DosSalidas",
+                  {"--etiquetas", "F38", "--todos", "--variable", "Lote=1", "--pdf", "@/x.pdf",
+                   "--impresora", "p"},
+                  SalidaEtiquetas::Opciones,
+                  "--pdf y --impresora se excluyen"},
+        CasoFallo{"SinCodigo",
+                  {"--etiquetas", "--todos", "--pdf", "@/x.pdf"},
+                  SalidaEtiquetas::Opciones,
+                  "falta el código del formato tras --etiquetas"},
+        CasoFallo{"VariableQueNoExiste",
+                  {"--etiquetas", "F38", "--todos", "--variable", "Lote=1", "--variable", "Otra=2",
+                   "--pdf", "@/x.pdf"},
+                  SalidaEtiquetas::FaltaVariable,
+                  "el formato «F38» no tiene la variable «Otra»"},
+        CasoFallo{"TextoLibreVacio",
+                  {"--etiquetas", "F38", "--texto-libre", " ", "--pdf", "@/x.pdf"},
+                  SalidaEtiquetas::SinEtiquetas,
+                  "El texto libre está vacío"}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+// A table format whose table has no breeders: no blank page, no file, one line and its code.
+TEST(LineaDeOrdenes, SinCriadoresNoHayPaginaEnBlanco) {
+    BaseDePrueba base;
+    AlmacenEtiquetas(base.conexion).grabar(FormatoDePrueba(), {CampoNombre()});
+    const QString pdf = base.dir.filePath("x.pdf");
+    const Salida s = EnvioQVR(base.dir.path(), {"--etiquetas", "F38", "--todos", "--pdf", pdf});
+    EXPECT_EQ(s.codigo, SalidaEtiquetas::SinEtiquetas) << s.errores.toStdString();
+    EXPECT_TRUE(UltimaLinea(s.errores).contains(QString::fromUtf8("no hay ninguna etiqueta")))
+        << s.errores.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// What does not come out as asked is said on standard error, in Spanish: free-text lines left
+// out, a damaged picture (and never the image library's English complaint), breeders sharing
+// the name asked for. A help option given as a value is a value; each page is reported once.
+TEST(LineaDeOrdenes, AvisosEnEspanolYValoresQueParecenOpciones) {
+    BaseDePrueba base;
+    FormatoEtiqueta f = FormatoDePrueba();
+    PosicionObjeto img = CampoNombre(40, 3);
+    img.tipo = ObjImagen;
+    img.nombre = "rota.png";
+    img.ancho = img.alto = 10;
+    PosicionObjeto localidad = CampoNombre(4, 12);
+    localidad.nombre = "Localidad";
+    AlmacenEtiquetas(base.conexion).grabar(f, {CampoNombre(), localidad, img});
+    QDir(base.dir.path()).mkpath("Imagenes");
+    QFile rota(base.dir.filePath("Imagenes/rota.png"));
+    ASSERT_TRUE(rota.open(QIODevice::WriteOnly));
+    rota.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(300, 'Z'));
+    rota.close();
+    for (const auto& [n, l] : QList<QPair<QString, QString>>{
+             {"Ana", "Sevilla"}, {"Ana", "Bilbao"}, {"ana", "Cuenca"}, {"Bea", "Soria"}})
+        base.conexion.ejecutar("INSERT INTO CRIADORES (Nombre, Localidad) VALUES (?, ?)", {n, l});
+    const QString pdf = base.dir.filePath("ana.pdf");
+    Salida s = EnvioQVR(base.dir.path(), {"--etiquetas", "F38", "--nombre", "Ana", "--pdf", pdf});
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    EXPECT_TRUE(s.errores.contains(QString::fromUtf8("3 criadores se llaman «Ana»")))
+        << s.errores.toStdString();
+    EXPECT_TRUE(s.errores.contains(
+        QString::fromUtf8("La imagen «rota.png» del formato «F38» no se imprime")))
+        << s.errores.toStdString();
+    EXPECT_FALSE(s.errores.contains("libpng")) << s.errores.toStdString();
+    EXPECT_FALSE(s.errores.contains("Connection")) << s.errores.toStdString();
+    EXPECT_EQ(s.errores.count(QString::fromUtf8("página 1 de 1")), 1) << s.errores.toStdString();
+    const TextoPdf t = LeerTextoPdf(pdf);
+    for (const char* l : {"Sevilla", "Bilbao", "Cuenca"})
+        EXPECT_EQ(t.buscar(l).size(), 1) << l;
+    EXPECT_TRUE(t.buscar("Soria").isEmpty());
+    // --todos: every breeder once, each with its own data.
+    s = EnvioQVR(base.dir.path(), {"--etiquetas", "F38", "--todos", "--pdf", pdf});
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    for (const char* l : {"Sevilla", "Bilbao", "Cuenca", "Soria"})
+        EXPECT_EQ(LeerTextoPdf(pdf).buscar(l).size(), 1) << l;
+
+    // "-h" after --texto-libre is the text to print; free-text lines that do not fit are told.
+    QStringList lineas;
+    for (int i = 0; i < 30; ++i)
+        lineas << QString("Linea%1").arg(i);
+    s = EnvioQVR(base.dir.path(), {"--etiquetas", "F38", "--texto-libre", "-h", "--pdf", pdf});
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    EXPECT_EQ(LeerTextoPdf(pdf).buscar("-h").size(), 1);
+    s = EnvioQVR(base.dir.path(),
+                 {"--etiquetas", "F38", "--texto-libre", lineas.join("\\n"), "--pdf", pdf});
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    EXPECT_TRUE(s.errores.contains(QString::fromUtf8("El texto libre tiene 30 líneas")))
+        << s.errores.toStdString();
+}
 
 TEST(LineaDeOrdenes, LecturaDeOpciones) {
     QString error;
@@ -166,7 +263,8 @@ TEST(LineaDeOrdenes, LecturaDeOpciones) {
     EXPECT_EQ(*o->textoLibre, "Hola");
     const QList<QPair<QStringList, const char*>> malos = {
         {{"--etiquetas", "A", "--todos", "--nombre", "X", "--pdf", "s"}, "no van juntos"},
-        {{"--etiquetas", "A", "--pdf", "s", "--impresora", "p"}, "indique una salida"},
+        {{"--etiquetas", "A", "--pdf", "s", "--impresora", "p"}, "se excluyen"},
+        {{"--etiquetas", "--todos", "--pdf", "s"}, "falta el código del formato tras --etiquetas"},
         {{"--etiquetas", "A", "--pdf", "s", "--inicio", "0,1"}, "--inicio espera"},
         {{"--etiquetas", "A", "--pdf", "s", "--variable", "=1"}, "NOMBRE=VALOR"},
         {{"--etiquetas", "A", "--pdf", "s", "--raro"}, "opción desconocida «--raro»"},

@@ -378,9 +378,9 @@ TEST(TrabajoEtiquetas, TextoLibreDeCienLineasSeCortaEnLaEtiqueta) {
     const TextoPdf texto = LeerTextoPdf(pdf);
     ASSERT_EQ(texto.buscar("L0").size(), 2);
     EXPECT_TRUE(texto.buscar("L99").isEmpty());
-    // Every printed line stays inside its label's height less twice the top margin.
+    // Every printed line stays inside its label (the sheet's margin is not the label's).
     for (const PalabraPdf& w : texto.palabras)
-        EXPECT_LT(w.caja.bottom(), 2 + 37 - 2 * 2 + 0.5) << w.texto.toStdString();
+        EXPECT_LT(w.caja.bottom(), 2 + 37 + 0.5) << w.texto.toStdString();
 }
 
 TEST(TrabajoEtiquetas, FormatosImposiblesNoRompenNada) {

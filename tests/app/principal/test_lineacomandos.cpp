@@ -46,6 +46,14 @@ TEST(LineaComandos, CadaArgumentoDiceQueHacer) {
     EXPECT_EQ(AnalizarLineaComandos({"--etiquetas", "E1", "--todos", "--pdf", "x.pdf"}).accion,
               A::Etiquetas);
     EXPECT_EQ(AnalizarLineaComandos({"--etiquetas", "E1", "--help"}).accion, A::Ayuda);
+    // A help option as another option's value is that value: the labels are printed.
+    for (const QStringList& valor :
+         {QStringList{"--etiquetas", "E1", "--texto-libre", "-h", "--pdf", "x.pdf"},
+          QStringList{"--etiquetas", "E1", "--nombre", "--help", "--pdf", "x.pdf"},
+          QStringList{"--etiquetas", "E1", "--todos", "--pdf", "--ayuda"}})
+        EXPECT_EQ(AnalizarLineaComandos(valor).accion, A::Etiquetas)
+            << valor.join(' ').toStdString();
+    EXPECT_EQ(AnalizarLineaComandos({"--importar", "-h"}).accion, A::Importar);
     EXPECT_EQ(AnalizarLineaComandos({"--disenar"}).formato, "");
     EXPECT_FALSE(AnalizarLineaComandos({"--copiar-base", "postgresql"}).sobrescribir);
     EXPECT_TRUE(
