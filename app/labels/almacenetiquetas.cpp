@@ -1,6 +1,7 @@
 #include "labels/almacenetiquetas.h"
 
 #include "conexion.h"
+#include "documents/conflicto.h"
 #include "mensajes.h"
 #include "shell/comunes.h"
 
@@ -214,15 +215,8 @@ bool AlmacenEtiquetas::grabar(const FormatoEtiqueta& f, const QList<PosicionObje
         // over another workstation's change (or brings back a format it deleted).
         const auto leida = versiones_.constFind(f.Codigo.toLower());
         if (leida != versiones_.constEnd() && *leida != ahora) {
-            const QString pregunta =
-                ahora == SinFormato
-                    ? QString::fromUtf8(
-                          "El registro ha sido borrado en otro puesto. ¿Grabarlo de nuevo?")
-                    : QString::fromUtf8(
-                          "El registro ha sido modificado en otro puesto. ¿Sobrescribir?");
-            if (Mensajes::actual().mostrar(pregunta, QString::fromUtf8("Diseño de etiquetas"),
-                                           Mensajes::Icono::Pregunta,
-                                           Mensajes::Botones::SiNo) != Mensajes::Si) {
+            if (!Conflicto::Sobrescribir(QString::fromUtf8("Diseño de etiquetas"), {},
+                                         ahora == SinFormato)) {
                 conexion_.deshacer();
                 return false;
             }
