@@ -56,7 +56,8 @@ TEST_F(ProgramaDePrueba, ArranqueLeeElIniEnLasHojas) {
     EXPECT_TRUE(g.mostrados.isEmpty()) << g.mostrados.value(0).texto.toStdString();
     EXPECT_EQ(m.windowTitle(), "Documentos Envios QVR");
     EXPECT_EQ(m.SSTab1->count(), 3);
-    EXPECT_EQ(m.SSTab1->tabText(1), QString::fromUtf8("Hoja Cesión QVR"));
+    // The tab's caption, with its access key.
+    EXPECT_EQ(m.SSTab1->tabText(1).remove('&'), QString::fromUtf8("Hoja Cesión QVR"));
     EXPECT_EQ(m.Pla[0]->Text(), "Juan");
     EXPECT_EQ(m.Pla[19]->Text(), "Cuenca");
     EXPECT_EQ(m.Pla[23]->Text(), "16001");
