@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLocale>
 #include <QProcess>
 #include <QSqlQuery>
@@ -628,4 +629,33 @@ TEST_F(Hojas, ElMesDeLaFirmaEsEspanolConElSistemaEnIngles) {
     EXPECT_EQ(m.Ces[15]->Text(),
               QLocale(QLocale::Spanish, QLocale::Spain).monthName(mes).toUpper());
     EXPECT_NE(m.Ces[15]->Text(), QLocale(QLocale::English).monthName(mes).toUpper());
+}
+
+// A photo path typed (".jpeg" too) is loaded as a chosen one is: the preview keeps its
+// proportions, and the certificate gets its real size even when the field was never left.
+TEST_F(Hojas, UnaFotoEscritaSeCargaComoUnaElegida) {
+    MensajesGrabadora g;
+    Menu m;
+    enPantalla(m);
+    QImage vertical(300, 500, QImage::Format_RGB32);
+    vertical.fill(Qt::blue);
+    ASSERT_TRUE(vertical.save(dir.filePath("ave.jpeg"), "JPG"));
+    QImage apaisada(600, 300, QImage::Format_RGB32);
+    apaisada.fill(Qt::green);
+    ASSERT_TRUE(apaisada.save(dir.filePath("otra.JPG"), "JPG"));
+    m.SSTab1->setCurrentIndex(2);
+    QApplication::processEvents();
+    m.Hoc[2]->setFocus();
+    QTest::keyClicks(m.Hoc[2], dir.filePath("ave.jpeg"));
+    QTest::keyClick(m.Hoc[2], Qt::Key_Tab);
+    EXPECT_TRUE(g.mostrados.isEmpty()) << g.mostrados.value(0).texto.toStdString();
+    EXPECT_EQ(m.HojaCertificado->Foto.size(), QSize(300, 500));
+    const QSize vista = m.HojaCertificado->FotoPajaro->pixmap().size();
+    EXPECT_NEAR(double(vista.width()) / vista.height(), 0.6, 0.01) << vista.width();
+    // Typed and printed straight away.
+    m.Hoc[2]->setText(dir.filePath("otra.JPG"));
+    respuestaDialogo = dir.filePath("c.pdf");
+    Crea_Pdf(*m.HojaMascotas, *m.HojaCesion, *m.HojaCertificado, m.RutaLogo, m.ImagenLogo);
+    EXPECT_EQ(m.HojaCertificado->Foto.size(), QSize(600, 300));
+    EXPECT_EQ(abiertos, QStringList{dir.filePath("c.pdf")});
 }
