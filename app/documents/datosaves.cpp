@@ -21,7 +21,7 @@ Datos_Aves::Datos_Aves(QWidget* padre)
     Borra = anadirBoton(QStringLiteral("Borra"), QStringLiteral("&Borra Datos Aves"));
     connect(Graba, &BotonKora::Click, this, &Datos_Aves::Graba_Click);
     connect(Borra, &BotonKora::Click, this, &Datos_Aves::Borra_Click);
-    ConBotonBusqueda(Alf[0]);
+    ConBotonBusqueda(Alf[0], true);
     connect(Alf[0], &TextKora::ButtonClick, this, &Datos_Aves::BuscarAve);
     abrirFicha(QStringLiteral("AVES"), {QStringLiteral("Nombre")});
 }

@@ -23,7 +23,7 @@ Datos_Cesion::Datos_Cesion(QWidget* padre)
         leerIniEn(Alf[i], QLatin1String(Claves[i]));
     }
     Alf[0]->setMinimumWidth(480);
-    ConBotonBusqueda(Alf[3]);
+    ConBotonBusqueda(Alf[3], true);
     connect(Alf[3], &TextKora::ButtonClick, this, &Datos_Cesion::ElegirLogotipo);
     Graba = anadirBoton(QStringLiteral("Graba"), QString::fromUtf8("&Graba Datos Cesión"));
     connect(Graba, &BotonKora::Click, this, &Datos_Cesion::Graba_Click);

@@ -56,7 +56,7 @@ Datos_Criador::Datos_Criador(bool destinatario, QWidget* padre)
     if (destinatario_) {
         Borra = anadirBoton(QStringLiteral("Borra"), QStringLiteral("&Borra Datos Criador"));
         connect(Borra, &BotonKora::Click, this, &Datos_Criador::Borra_Click);
-        ConBotonBusqueda(Alf[0]);
+        ConBotonBusqueda(Alf[0], true);
         connect(Alf[0], &TextKora::ButtonClick, this, &Datos_Criador::BuscarDestinatario);
         QStringList columnas;
         for (const char* c : ColumnaDe)

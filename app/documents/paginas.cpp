@@ -371,13 +371,15 @@ void AvisoDeLimite(TextKora* campo, std::function<void(const QString&)> avisar) 
     campo->installEventFilter(new Limite(campo, std::move(avisar)));
 }
 
-void ConBotonBusqueda(TextKora* campo) {
+void ConBotonBusqueda(TextKora* campo, bool conF2) {
     campo->setBotonBusqueda(true);
     campo->setBotonSiempreVisible(true);
     campo->setBotonPicture(Lupa());
     // F2 in the field presses its button: the keyboard reaches every search.
-    campo->setBotonTRapida(113);
-    campo->setToolTip(QStringLiteral("F2: buscar"));
+    if (conF2) {
+        campo->setBotonTRapida(113);
+        campo->setToolTip(QStringLiteral("F2: buscar"));
+    }
 }
 
 void SeleccionarTodoConCtrlA(CampoEditKora* campo) {
@@ -571,8 +573,8 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
     // The departure is usually today; a birth date is never invented.
     campoFecha(FPla[0], QStringLiteral("Fecha de Salida"), true);
     campoFecha(FPla[1], QStringLiteral("Fecha nacimiento"), false);
-    ConBotonBusqueda(Pla[8]);
-    ConBotonBusqueda(Pla[15]);
+    ConBotonBusqueda(Pla[8], true);
+    ConBotonBusqueda(Pla[15], true);
     connect(Pla[8], &TextKora::ButtonClick, this, &PaginaMascotas::BuscarDestinatario);
     connect(Pla[15], &TextKora::ButtonClick, this, &PaginaMascotas::BuscarRaza);
     cursorAlInicio(this, Pla);
@@ -693,8 +695,8 @@ PaginaCesion::PaginaCesion(QWidget* padre) : QWidget(padre) {
         orden << Ces[i];
     orden << BotonKora2;
     OrdenTabulacion(orden);
-    ConBotonBusqueda(Ces[6]);
-    ConBotonBusqueda(Ces[7]);
+    ConBotonBusqueda(Ces[6], true);
+    ConBotonBusqueda(Ces[7], true);
     connect(Ces[6], &TextKora::ButtonClick, this, &PaginaCesion::BuscarEspecie);
     connect(Ces[7], &TextKora::ButtonClick, this, &PaginaCesion::BuscarDestinatario);
     cursorAlInicio(this, Ces);
@@ -804,8 +806,8 @@ PaginaCertificado::PaginaCertificado(QWidget* padre) : QWidget(padre) {
     Fila(c, this).campo(Gcesion).campo(Hcesion);
 
     OrdenTabulacion({Hoc[0], Hoc[1], Sex, Hoc[2], Hoc[3], Hoc[4], Hoc[5], Gcesion, Hcesion});
-    ConBotonBusqueda(Hoc[1]);
-    ConBotonBusqueda(Hoc[2]);
+    ConBotonBusqueda(Hoc[1], true);
+    ConBotonBusqueda(Hoc[2], true);
     connect(Hoc[1], &TextKora::ButtonClick, this, &PaginaCertificado::BuscarVariedad);
     connect(Hoc[2], &TextKora::ButtonClick, this, &PaginaCertificado::ElegirFoto);
     Sex->installEventFilter(this);

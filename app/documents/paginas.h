@@ -24,8 +24,8 @@ class TextKora;
 // A caption of a sheet.
 QWidget* Rotulo(const QString& texto, QWidget* padre);
 // Gives a field its search button (a magnifier), shown whether or not the field has the focus, so
-// a single click starts the search; F2 in the field presses it.
-void ConBotonBusqueda(TextKora* campo);
+// a single click starts the search; with conF2, F2 in the field presses it.
+void ConBotonBusqueda(TextKora* campo, bool conF2 = false);
 // Ctrl+A selects the whole text of a field, as in any text box.
 void SeleccionarTodoConCtrlA(CampoEditKora* campo);
 // Typing into a full field beeps and says the field's limit through `avisar` (a status text),

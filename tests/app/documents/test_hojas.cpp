@@ -659,3 +659,21 @@ TEST_F(Hojas, UnaFotoEscritaSeCargaComoUnaElegida) {
     EXPECT_EQ(m.HojaCertificado->Foto.size(), QSize(600, 300));
     EXPECT_EQ(abiertos, QStringList{dir.filePath("c.pdf")});
 }
+
+// A full field says so (a note in the status bar, and the key is not taken) instead of dropping
+// the key without a sign.
+TEST_F(Hojas, UnCampoLlenoLoDiceEnLaBarraDeEstado) {
+    MensajesGrabadora g;
+    Menu m;
+    enPantalla(m);
+    m.SSTab1->setCurrentIndex(2);
+    QApplication::processEvents();
+    m.Hoc[0]->setText(QString(126, 'c'));
+    m.Hoc[0]->setFocus();
+    QTest::keyClick(m.Hoc[0], Qt::Key_End);
+    QTest::keyClick(m.Hoc[0], Qt::Key_X);
+    EXPECT_EQ(m.Hoc[0]->Text(), QString(126, 'c'));
+    auto* panel = m.findChild<QLabel*>("PanelAvisos");
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->text().contains("126")) << panel->text().toStdString();
+}

@@ -240,3 +240,18 @@ TEST_F(ProgramaDePrueba, ElArchivoDelProgramaAnteriorSeOfreceUnaVez) {
     otra.Form_Activate();
     EXPECT_TRUE(g.mostrados.isEmpty());
 }
+
+// A hand-edited settings file with a stray "[DATOS" line: the sound section is read, and the
+// skipped line is named at start-up.
+TEST_F(ProgramaDePrueba, UnaLineaRotaDelIniSeSaltaYSeNombra) {
+    QFile f(ini());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[DATOS\r\n[DATOS]\r\nNombreCriador=Juan\r\nTelefono=975\r\n");
+    f.close();
+    MensajesGrabadora g;
+    Menu m;
+    EXPECT_EQ(m.Pla[0]->Text(), "Juan");
+    EXPECT_EQ(m.Pla[6]->Text(), "975");
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_TRUE(g.mostrados[0].texto.contains("1: [DATOS")) << g.mostrados[0].texto.toStdString();
+}
