@@ -27,13 +27,16 @@ QStringList lineasDe(const QString& archivo, bool* leido = nullptr) {
     return l;
 }
 
-// The name of a "[section]" line, or a null string for other lines.
+// The name of a "[section]" line, or a null string for other lines. A "[" without its "]" (a
+// line cut while editing the file by hand) is no section: it would hide the keys below it.
 QString seccionDe(const QString& linea) {
     const QString t = linea.trimmed();
     if (!t.startsWith(QLatin1Char('[')))
         return {};
     const int fin = t.indexOf(QLatin1Char(']'));
-    return (fin < 0 ? t.mid(1) : t.mid(1, fin - 1)).trimmed();
+    if (fin < 0)
+        return {};
+    return t.mid(1, fin - 1).trimmed();
 }
 
 bool igual(const QString& a, const QString& b) {
@@ -55,6 +58,9 @@ bool claveDe(const QString& linea, Clave& c) {
         return false;
     c.nombre = t.left(igualPos).trimmed();
     QString v = t.mid(igualPos + 1).trimmed();
+    // A NUL inside a value is no text a field can hold: the line is refused.
+    if (v.contains(QChar(0)) || c.nombre.contains(QChar(0)))
+        return false;
     if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
         v = v.mid(1, v.size() - 2);
     c.valor = v;
@@ -126,6 +132,20 @@ int PerfilIni::leerEntero(const QString& archivo, const QString& seccion, const 
     bool ok = false;
     const qlonglong n = v.left(i).toLongLong(&ok);
     return ok ? static_cast<int>(n) : 0;
+}
+
+QStringList PerfilIni::lineasNoLeidas(const QString& archivo) {
+    QStringList r;
+    const QStringList l = lineasDe(archivo);
+    Clave c;
+    for (int i = 0; i < l.size(); ++i) {
+        const QString t = l[i].trimmed();
+        if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || !seccionDe(l[i]).isNull() ||
+            claveDe(l[i], c))
+            continue;
+        r << QStringLiteral("%1: %2").arg(i + 1).arg(QString(t).replace(QChar(0), QChar(0xFFFD)));
+    }
+    return r;
 }
 
 QStringList PerfilIni::secciones(const QString& archivo) {

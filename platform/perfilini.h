@@ -22,6 +22,9 @@ QString leer(const QString& archivo, const QString& seccion, const QString& clav
 int leerEntero(const QString& archivo, const QString& seccion, const QString& clave,
                int porDefecto);
 QStringList secciones(const QString& archivo);
+// The lines the reader skipped ("number: text"): neither a section, a key, a comment nor blank
+// (a "[" without "]", a key with a NUL in it ...), so that the user can be told.
+QStringList lineasNoLeidas(const QString& archivo);
 QStringList claves(const QString& archivo, const QString& seccion);
 
 // Writes (or adds) the key; creates the file and the section when missing. Returns false when the

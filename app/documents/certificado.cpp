@@ -7,6 +7,7 @@
 #include "shell/errores.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <memory>
@@ -34,6 +35,34 @@ template <typename F> void conArchivo(const QString& ruta, F&& paso) {
 }
 
 } // namespace
+
+QStringList PartirEnLineas(const QString& texto, double ancho,
+                           const std::function<double(const QString&)>& medir) {
+    if (texto.isEmpty() || medir(texto) <= ancho)
+        return {texto};
+    QStringList lineas;
+    QString linea;
+    for (const QString& palabra : texto.split(QLatin1Char(' '))) {
+        const QString con = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
+        if (medir(con) <= ancho || linea.isEmpty()) {
+            linea = con;
+        } else {
+            lineas << linea;
+            linea = palabra;
+        }
+        // A word wider than the line is cut where it reaches the margin.
+        while (medir(linea) > ancho && linea.size() > 1) {
+            int n = static_cast<int>(linea.size()) - 1;
+            while (n > 1 && medir(linea.left(n)) > ancho)
+                --n;
+            lineas << linea.left(n);
+            linea = linea.mid(n);
+        }
+    }
+    if (!linea.isEmpty())
+        lineas << linea;
+    return lineas;
+}
 
 DisposicionCertificado DisponerCertificado(const HojaCertificado& h, double anchoPagina) {
     DisposicionCertificado d;
@@ -107,10 +136,26 @@ bool CreaCertificado(const HojaCertificado& h, const QString& ruta, const QStrin
     const double altoPagina = pdf->PDFGetPageHeight();
     const DisposicionCertificado d = DisponerCertificado(h, anchoPagina);
 
-    if (d.conLogo)
+    // Only JPEG pictures go into the certificate: another kind of file (a PNG renamed ".jpg") is
+    // left out with a message that says so in words a user can act on.
+    auto esJpeg = [&](const QString& ruta, const QString& que) {
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly))
+            return true; // a missing file is reported by the writer's own step
+        if (f.read(3) == QByteArray("\xFF\xD8\xFF", 3))
+            return true;
+        Mensajes::actual().mostrar(
+            QString::fromUtf8("%1 (%2) no es una imagen JPEG y no se pone en el certificado.\n"
+                              "Ábrala con un programa de dibujo y guárdela como JPEG (.jpg).")
+                .arg(que, QDir::toNativeSeparators(ruta)),
+            QString::fromUtf8("Hoja de Cesión"), Mensajes::Icono::Exclamacion,
+            Mensajes::Botones::Aceptar);
+        return false;
+    };
+    if (d.conLogo && esJpeg(h.Logotipo, QStringLiteral("El logotipo")))
         Paso(modulo, crea, [&] { pdf->PDFImage(utf8(h.Logotipo), 1, 1, d.logoAncho, d.logoAlto); });
     // An empty photo name is no picture: it is skipped instead of raising the writer's warning.
-    if (!h.Hoc[2].isEmpty())
+    if (!h.Hoc[2].isEmpty() && esJpeg(h.Hoc[2], QStringLiteral("La foto")))
         Paso(modulo, crea,
              [&] { pdf->PDFImage(utf8(h.Hoc[2]), d.fotoX, d.fotoY, d.fotoAncho, d.fotoAlto); });
 
@@ -154,12 +199,26 @@ bool CreaCertificado(const HojaCertificado& h, const QString& ruta, const QStrin
         {QStringLiteral("Provincia") + puntos + h.Ces[11], 12, 0, 0},
         {QStringLiteral("Telf") + puntos + h.Ces[12], 0, 0, 0},
     };
+    // A line longer than the column wraps at its blanks within the page's right margin; the
+    // next line goes below its last part.
+    int tamano = 12;
+    const double margenDerecho = 30;
     for (const Linea& l : lineas) {
-        Paso(modulo, QStringLiteral("Imprime_Texto"),
-             [&] { pdf->PDFTextOut(utf8(l.texto), x, y); });
+        const QStringList partes =
+            PartirEnLineas(l.texto, anchoPagina - margenDerecho - x, [&](const QString& t) {
+                return pdf->PDFGetStringWidth(utf8(t), std::string(), tamano);
+            });
+        for (int i = 0; i < partes.size(); ++i) {
+            if (i > 0)
+                y += tamano + 2;
+            Paso(modulo, QStringLiteral("Imprime_Texto"),
+                 [&] { pdf->PDFTextOut(utf8(partes[i]), x, y); });
+        }
         y += l.salto;
-        if (l.tamano)
+        if (l.tamano) {
+            tamano = l.tamano;
             Paso(modulo, crea, [&] { pdf->PDFSetFont(0, l.tamano, l.estilo); });
+        }
     }
 
     Paso(modulo, crea, [&] {
@@ -168,16 +227,29 @@ bool CreaCertificado(const HojaCertificado& h, const QString& ruta, const QStrin
         pdf->PDFSetFill(false);
         double yc = altoPagina - 120;
         const double w = anchoPagina - 30;
-        pdf->PDFCell(utf8(QStringLiteral("Y para que así conste, a todos los efectos legales "
-                                         "oportunos se extiende el presente")),
-                     1, yc, w, 40);
-        yc += 12;
-        pdf->PDFCell(utf8(QStringLiteral("Certificado de Cesión en ") + h.Ces[13].trimmed() +
-                          QStringLiteral(" a ") + h.Ces[14] + QStringLiteral(" de ") + h.Ces[15] +
-                          QStringLiteral(" Del ") + h.Ces[16]),
-                     1, yc, w, 40);
+        const double util = w - 2 * pdf->PDFGetCellMargin() - 4;
+        auto ancho = [&](const QString& t) {
+            return pdf->PDFGetStringWidth(utf8(t), std::string(), 10);
+        };
+        // Each closing line is one cell; a long place wraps before the date, which stays whole
+        // on its own line, and the signature goes below the last of them.
+        QStringList cierre =
+            PartirEnLineas(QStringLiteral("Y para que así conste, a todos los efectos legales "
+                                          "oportunos se extiende el presente"),
+                           util, ancho);
+        const QString fecha = QStringLiteral("a ") + h.Ces[14] + QStringLiteral(" de ") +
+                              h.Ces[15] + QStringLiteral(" Del ") + h.Ces[16];
+        const QString lugar = QStringLiteral("Certificado de Cesión en ") + h.Ces[13].trimmed();
+        if (ancho(lugar + QLatin1Char(' ') + fecha) <= util)
+            cierre << lugar + QLatin1Char(' ') + fecha;
+        else
+            cierre << PartirEnLineas(lugar, util, ancho) << fecha;
         if (!h.Pla[0].trimmed().isEmpty())
-            pdf->PDFCell(utf8(h.Pla[0]), 1, yc + 12, w, 40);
+            cierre << PartirEnLineas(h.Pla[0], util, ancho);
+        for (const QString& linea : cierre) {
+            pdf->PDFCell(utf8(linea), 1, yc, w, 40);
+            yc += 12;
+        }
     });
 
     return Paso(modulo, crea, [&] { conArchivo(ruta, [&] { pdf->PDFEndDoc(); }); });

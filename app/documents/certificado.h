@@ -2,7 +2,9 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <functional>
 
 // The cession certificate: one A4 page composed with the program's PDF writer, with the logo,
 // the bird's photo, the sender, the statement, the recipient and the closing lines.
@@ -30,6 +32,11 @@ struct DisposicionCertificado {
 // logo; a portrait photo is 150 points high, a landscape or square one 200 points wide; the text
 // column starts 90 points right of the photo's width and 20 points below the running top.
 DisposicionCertificado DisponerCertificado(const HojaCertificado& hoja, double anchoPagina = 595);
+
+// Breaks a text at its blanks into lines no wider than `ancho` by `medir` (a word wider than a
+// line is cut where it reaches the margin).
+QStringList PartirEnLineas(const QString& texto, double ancho,
+                           const std::function<double(const QString&)>& medir);
 
 // Writes the certificate to ruta with the AFM metrics of carpetaFuentes (the program's "Fonts").
 // Every step that fails is reported with the procedure error report (module modulo, procedure

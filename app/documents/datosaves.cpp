@@ -17,11 +17,11 @@
 Datos_Aves::Datos_Aves(QWidget* padre)
     : FormularioFicha(QStringLiteral("Datos_Aves"), QStringLiteral("Datos Aves"), padre) {
     anadirCampo(0, QStringLiteral("Nombre Ave"), 50);
-    Graba = anadirBoton(QStringLiteral("Graba"), QStringLiteral("Graba Datos Aves"));
-    Borra = anadirBoton(QStringLiteral("Borra"), QStringLiteral("Borra Datos Aves"));
+    Graba = anadirBoton(QStringLiteral("Graba"), QStringLiteral("&Graba Datos Aves"));
+    Borra = anadirBoton(QStringLiteral("Borra"), QStringLiteral("&Borra Datos Aves"));
     connect(Graba, &BotonKora::Click, this, &Datos_Aves::Graba_Click);
     connect(Borra, &BotonKora::Click, this, &Datos_Aves::Borra_Click);
-    ConBotonBusqueda(Alf[0]);
+    ConBotonBusqueda(Alf[0], true);
     connect(Alf[0], &TextKora::ButtonClick, this, &Datos_Aves::BuscarAve);
     abrirFicha(QStringLiteral("AVES"), {QStringLiteral("Nombre")});
 }
@@ -31,7 +31,7 @@ Datos_Aves::~Datos_Aves() = default;
 void Datos_Aves::campoEntra(TextKora* campo) {
     FormularioKora::campoEntra(campo);
     if (campo == Alf[0])
-        campo->setText(QString());
+        vaciarAlEntrar();
 }
 
 void Datos_Aves::focoCambia(QWidget* desde, QWidget* hacia) {
@@ -45,7 +45,7 @@ void Datos_Aves::Leer_Ave() {
     if (!ficha_)
         return;
     if (situar())
-        Alf[0]->setText(ficha_->valores().value(0).toString().trimmed());
+        copiarFicha();
 }
 
 void Datos_Aves::Graba_Click() {
@@ -65,6 +65,8 @@ void Datos_Aves::BuscarAve() {
     if (!nombre.isEmpty()) {
         Alf[0]->setText(nombre);
         Leer_Ave();
+    } else {
+        restaurarTrasBusqueda();
     }
     Alf[0]->setFocus();
 }

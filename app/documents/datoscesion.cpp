@@ -17,16 +17,15 @@ const char* const Rotulos[] = {"Certifico", "Texto Nacimiento", "Texto Adjunto",
 
 Datos_Cesion::Datos_Cesion(QWidget* padre)
     : FormularioKora(QStringLiteral("Datos_Cesion"), QStringLiteral("Datos Cesion"), padre) {
-    const QString ini = ArchivoIni();
     for (int i = 0; i < 4; ++i) {
         // The values are read back cut at 126 characters: the fields take no more.
         anadirCampo(i, QLatin1String(Rotulos[i]), i == 3 ? 255 : PerfilIni::LargoMaximo);
-        Alf[i]->setText(LeerIni(QStringLiteral("DATOS"), QLatin1String(Claves[i]), ini));
+        leerIniEn(Alf[i], QLatin1String(Claves[i]));
     }
     Alf[0]->setMinimumWidth(480);
-    ConBotonBusqueda(Alf[3]);
+    ConBotonBusqueda(Alf[3], true);
     connect(Alf[3], &TextKora::ButtonClick, this, &Datos_Cesion::ElegirLogotipo);
-    Graba = anadirBoton(QStringLiteral("Graba"), QString::fromUtf8("Graba Datos Cesión"));
+    Graba = anadirBoton(QStringLiteral("Graba"), QString::fromUtf8("&Graba Datos Cesión"));
     connect(Graba, &BotonKora::Click, this, &Datos_Cesion::Graba_Click);
 }
 
@@ -41,13 +40,13 @@ void Datos_Cesion::Graba_Click() {
 
 void Datos_Cesion::ElegirLogotipo() {
     QCoreApplication::processEvents();
-    const ResultadoDialogo r = DialogoAbrir(QStringLiteral("Nombre "), QStringLiteral("*.JPG"));
+    const ResultadoDialogo r = DialogoAbrir(QStringLiteral("Logotipo"), FiltroFotosJpeg());
     if (r.indiceFiltro == 0) {
         Mensajes::actual().mostrar(QStringLiteral("No seleccionado Foto"), QString(),
                                    Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar);
         Alf[3]->setFocus();
     } else if (r.indiceFiltro == 1) {
-        if (r.archivo.toUpper().contains(QStringLiteral(".JPG")))
+        if (EsNombreJpeg(r.archivo))
             Alf[3]->setText(r.archivo);
         else
             Mensajes::actual().mostrar(QStringLiteral("El Logotipo tiene que ser jpg"), QString(),

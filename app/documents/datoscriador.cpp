@@ -33,8 +33,6 @@ const Campo Campos[] = {{0, "Nombre", "NombreCriador", "Nombre"},
                         {5, "D.N.I.", "Dni", "Dni"},
                         {6, "Telefono", "Telefono", "Telefono"},
                         {7, "Nº Criador", "NumeroCriador", "Ncriador"}};
-// The order in which a found record is copied and a record is written.
-const int OrdenTabla[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
 const char* const ColumnaDe[] = {"Nombre", "Domicilio", "Numero",   "Localidad", "Provincia",
                                  "Dni",    "Telefono",  "Ncriador", "Cpostal"};
 
@@ -53,21 +51,20 @@ Datos_Criador::Datos_Criador(bool destinatario, QWidget* padre)
         // The sender's values live in the settings file, which gives up to 126 characters.
         anadirCampo(c.indice, rotulo, destinatario ? 50 : PerfilIni::LargoMaximo, c.indice == 2);
     }
-    Graba = anadirBoton(QStringLiteral("Graba"), QStringLiteral("Graba Datos Criador"));
+    Graba = anadirBoton(QStringLiteral("Graba"), QStringLiteral("&Graba Datos Criador"));
     connect(Graba, &BotonKora::Click, this, &Datos_Criador::Graba_Click);
     if (destinatario_) {
-        Borra = anadirBoton(QStringLiteral("Borra"), QStringLiteral("Borra Datos Criador"));
+        Borra = anadirBoton(QStringLiteral("Borra"), QStringLiteral("&Borra Datos Criador"));
         connect(Borra, &BotonKora::Click, this, &Datos_Criador::Borra_Click);
-        ConBotonBusqueda(Alf[0]);
+        ConBotonBusqueda(Alf[0], true);
         connect(Alf[0], &TextKora::ButtonClick, this, &Datos_Criador::BuscarDestinatario);
         QStringList columnas;
         for (const char* c : ColumnaDe)
             columnas << QLatin1String(c);
         abrirFicha(QStringLiteral("CRIADORES"), columnas);
     } else {
-        const QString ini = ArchivoIni();
         for (const Campo& c : Campos)
-            Alf[c.indice]->setText(LeerIni(QStringLiteral("DATOS"), QLatin1String(c.clave), ini));
+            leerIniEn(Alf[c.indice], QLatin1String(c.clave));
     }
 }
 
@@ -76,30 +73,30 @@ Datos_Criador::~Datos_Criador() = default;
 void Datos_Criador::campoEntra(TextKora* campo) {
     FormularioKora::campoEntra(campo);
     if (destinatario_ && campo == Alf[0])
-        for (TextKora* c : std::as_const(Alf))
-            c->setText(QString());
+        vaciarAlEntrar();
 }
 
 void Datos_Criador::focoCambia(QWidget* desde, QWidget* hacia) {
     if (!destinatario_ || desde != Alf[0] || hacia != Alf[1])
         return;
-    if (!nombreVacioVuelve())
-        Leer_Criador();
+    if (nombreVacioVuelve())
+        return;
+    // The same name as the last lookup: the boxes already belong to it (and may hold typing).
+    if (ficha_ && Alf[0]->property("Tag").toString() == QStringLiteral("SI") &&
+        Alf[0]->Text() == ficha_->consultado())
+        return;
+    Leer_Criador();
 }
 
 void Datos_Criador::Leer_Criador() {
     if (!ficha_)
         return;
+    // Typing not yet saved is kept: a stored record only fills the boxes left empty.
+    const bool conservarEscrito = hayCambiosSinGrabar(true);
     if (!situar())
         return;
-    const QVariantList& fila = ficha_->valores();
-    for (int i : OrdenTabla) {
-        const QVariant v = fila.value(i);
-        // A missing postcode or breeder number leaves what the field holds.
-        if (v.isNull() && (i == 7 || i == 8))
-            continue;
-        Alf[i]->setText(v.isNull() ? QString() : v.toString().trimmed());
-    }
+    // A missing postcode or breeder number leaves what the field holds.
+    copiarFicha([](int i) { return i == 7 || i == 8; }, conservarEscrito);
 }
 
 void Datos_Criador::Graba_Click() {
@@ -127,10 +124,14 @@ void Datos_Criador::Borra_Click() {
 }
 
 void Datos_Criador::BuscarDestinatario() {
-    if (fichaVacia(QStringLiteral("No existe ningun Destinatario")))
+    if (fichaVacia(QString::fromUtf8(
+            "No existe ningún Destinatario. Escriba su nombre y sus datos y pulse \"Graba Datos "
+            "Criador\" para añadirlo.")))
         return;
     const QString nombre = Buscar::mostrar(this, QStringLiteral("CRIADORES"));
     if (nombre.isEmpty()) {
+        // Nothing chosen: the form stays as it was before the search.
+        restaurarTrasBusqueda();
         Alf[0]->setFocus();
         return;
     }

@@ -2,6 +2,8 @@
 
 #include "documents/formulariokora.h"
 
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 class ModeloFicha;
@@ -31,9 +33,26 @@ protected:
     bool borrarFicha();
     // True (after telling the user `mensaje`) when the table holds no record to search.
     bool fichaVacia(const QString& mensaje);
+    // Copies the row the model stands on into the boxes (each value trimmed; a null value empties
+    // the box unless `conservar` says that field keeps what it holds). With soloVacios, only the
+    // empty boxes receive it (what the user typed stays).
+    void copiarFicha(const std::function<bool(int)>& conservar = {}, bool soloVacios = false);
+    // Entering the name box starts a new record: the boxes are emptied, unless they hold typing
+    // not yet saved, which is never thrown away.
+    void vaciarAlEntrar();
+    // After a search that chose nothing, the boxes come back as they were before entering the
+    // name box emptied them.
+    void restaurarTrasBusqueda();
+    // The boxes now show what is stored (or nothing): nothing unsaved.
+    void marcarSinCambios();
+    // Whether a box holds typing not yet saved (sinNombre: any box but the name).
+    bool hayCambiosSinGrabar(bool sinNombre = false) const;
+    QStringList textos() const;
 
     std::unique_ptr<ModeloFicha> ficha_;
 
 private:
-    bool leido_ = false; // the Tag belongs to the name the model looked up
+    bool leido_ = false;        // the Tag belongs to the name the model looked up
+    QStringList sinCambios_;    // the boxes' texts when they last matched the database
+    QStringList antesDeVaciar_; // the boxes' texts before entering the name box emptied them
 };

@@ -1,6 +1,7 @@
 #include "documents/formulariokora.h"
 
 #include "button/botonkora.h"
+#include "documents/conflicto.h"
 #include "documents/paginas.h"
 #include "errorqvr.h"
 #include "mensajes.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 FormularioKora::FormularioKora(const QString& nombre, const QString& titulo, QWidget* padre)
     : QDialog(padre) {
@@ -27,6 +29,10 @@ FormularioKora::FormularioKora(const QString& nombre, const QString& titulo, QWi
     rejilla_ = new QGridLayout;
     principal->addLayout(rejilla_);
     auto* fila = new QHBoxLayout;
+    aviso_ = new QLabel(this);
+    aviso_->setObjectName(QStringLiteral("aviso"));
+    aviso_->setMinimumWidth(120);
+    fila->addWidget(aviso_);
     fila->addStretch(1);
     fila->setObjectName(QStringLiteral("botones"));
     principal->addLayout(fila);
@@ -48,8 +54,19 @@ TextKora* FormularioKora::anadirCampo(int indice, const QString& rotulo, int max
         Alf << nullptr;
     auto* campo = new TextKora(this);
     campo->setObjectName(QStringLiteral("Alf_%1").arg(indice));
+    // The width follows the form, not the field's limit: a 126-character field would otherwise
+    // make the form wider than the screen. Long values scroll inside the field.
+    campo->setMaxLengthAutoAjuste(false);
     campo->setMaxLength(maxLength);
+    const int ancho =
+        std::min(maxLength, alLado ? 8 : 50) * campo->fontMetrics().averageCharWidth() + 16;
+    campo->setMinimumWidth(ancho);
+    campo->resize(ancho, campo->height());
     SeleccionarTodoConCtrlA(campo);
+    campo->setAccessibleName(rotulo);
+    // Typing on clears the last note; reaching the field's limit says so.
+    connect(campo, &TextKora::Change, this, [this] { aviso_->clear(); });
+    AvisoDeLimite(campo, [this](const QString& t) { avisar(t); });
     QWidget* etiqueta = Rotulo(rotulo, this);
     if (alLado && fila_ > 0) {
         rejilla_->addWidget(etiqueta, fila_ - 1, 2);
@@ -67,7 +84,9 @@ BotonKora* FormularioKora::anadirBoton(const QString& nombre, const QString& cap
     auto* b = new BotonKora(this);
     b->setObjectName(nombre);
     b->setCaption(caption);
-    b->setMinimumSize(b->fontMetrics().horizontalAdvance(caption) + 24, 30);
+    // Alt + the underlined letter presses it.
+    b->setMinimumSize(
+        b->fontMetrics().horizontalAdvance(QString(caption).remove(QLatin1Char('&'))) + 24, 30);
     findChild<QHBoxLayout*>(QStringLiteral("botones"))->addWidget(b);
     botones_ << b;
     return b;
@@ -99,18 +118,61 @@ bool FormularioKora::grabar(const QString& procedimiento, const std::function<vo
     return false;
 }
 
+void FormularioKora::leerIniEn(TextKora* campo, const QString& clave) {
+    const QString valor = LeerIni(QStringLiteral("DATOS"), clave, ArchivoIni());
+    campo->setText(valor);
+    campo->setProperty("claveIni", clave);
+    iniLeido_.insert(clave, valor);
+}
+
 bool FormularioKora::grabarIni(const QString& procedimiento,
                                const QList<QPair<QString, QString>>& valores) {
     const QString ini = ArchivoIni();
+    const QString seccion = QStringLiteral("DATOS");
+    // Another copy of the program may have saved this form since it was read.
+    QList<QPair<QString, QString>> aGrabar = valores, otra, mia;
+    for (auto& [clave, valor] : aGrabar) {
+        const auto leido = iniLeido_.constFind(clave);
+        if (leido == iniLeido_.constEnd())
+            continue;
+        const QString ahora = LeerIni(seccion, clave, ini);
+        if (ahora == *leido || ahora == valor)
+            continue;
+        if (valor == *leido) {
+            valor = ahora; // changed only there: that change stays
+            continue;
+        }
+        QString rotulo = clave;
+        for (const TextKora* c : std::as_const(Alf))
+            if (c && c->property("claveIni").toString() == clave)
+                rotulo = c->accessibleName();
+        otra.append({rotulo, ahora});
+        mia.append({rotulo, valor});
+    }
+    if (!otra.isEmpty() &&
+        !Conflicto::Sobrescribir(windowTitle(), Conflicto::Diferencias(otra, mia)))
+        return false;
     // All the form's keys in one replacement of the file, never some old and some new.
-    const bool todo = PerfilIni::escribirVarias(ini, QStringLiteral("DATOS"), valores);
+    const bool todo = PerfilIni::escribirVarias(ini, seccion, aGrabar);
     if (!todo)
         InformeError(NumError::PermisoDenegado,
                      QStringLiteral("No se han grabado los datos. ") +
                          ErrorQVR::descripcionDe(NumError::PermisoDenegado) + QStringLiteral(" (") +
                          ini + QLatin1Char(')'),
                      objectName(), procedimiento);
+    else
+        for (const auto& [clave, valor] : aGrabar)
+            if (iniLeido_.contains(clave))
+                iniLeido_.insert(clave, valor.left(PerfilIni::LargoMaximo));
     return todo;
+}
+
+void FormularioKora::avisar(const QString& texto) {
+    aviso_->setText(texto);
+}
+
+QString FormularioKora::aviso() const {
+    return aviso_->text();
 }
 
 void FormularioKora::campoEntra(TextKora* campo) {

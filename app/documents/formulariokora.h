@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <functional>
 
@@ -22,6 +23,11 @@ public:
     // " Control de Bajas": true when the user confirms deleting the record.
     static bool confirmaBaja();
 
+    // A short note beside the buttons ("Grabado", a length limit reached ...), without a box to
+    // dismiss; it clears when the user types on.
+    void avisar(const QString& texto);
+    QString aviso() const;
+
 protected:
     // Adds the field Alf(indice) with its caption on the next row (or beside the previous field).
     TextKora* anadirCampo(int indice, const QString& rotulo, int maxLength, bool alLado = false);
@@ -30,8 +36,13 @@ protected:
     // Runs one write (a row, or the settings file); when it fails the user is told once, in
     // Spanish, that nothing was saved, and false is returned so the form keeps what was typed.
     bool grabar(const QString& procedimiento, const std::function<void()>& escritura);
+    // Fills a field from a key of section "DATOS" of the settings file and remembers what was read,
+    // so that a save sees a change made meanwhile by another copy of the program.
+    void leerIniEn(TextKora* campo, const QString& clave);
     // The same for the settings file: the keys are written all together in one replacement of the
-    // file (all or none), and a failure is reported once.
+    // file (all or none), and a failure is reported once. A key another copy changed since the
+    // form read it keeps that copy's value when the user left it as read, and both values are
+    // shown in a question (default No) when both changed it; false when nothing was written.
     bool grabarIni(const QString& procedimiento, const QList<QPair<QString, QString>>& valores);
     // Called when a field gets the focus from another control of the form (not when the window
     // itself comes back to the front).
@@ -43,6 +54,8 @@ protected:
     QList<BotonKora*> botones_;
 
 private:
+    QMap<QString, QString> iniLeido_; // key -> value as the form read it
+    QLabel* aviso_ = nullptr;
     int fila_ = 0;
     bool centrado_ = false;
 };

@@ -1,8 +1,8 @@
 #include "documents/modeloficha.h"
 
 #include "conexion.h"
+#include "documents/conflicto.h"
 #include "errorqvr.h"
-#include "mensajes.h"
 
 #include <QSqlQuery>
 
@@ -13,11 +13,11 @@ ModeloFicha::ModeloFicha(Conexion& conexion, QString tabla, QStringList campos, 
 }
 
 QString ModeloFicha::textoModificado() {
-    return QString::fromUtf8("El registro ha sido modificado en otro puesto. ¿Sobrescribir?");
+    return Conflicto::TextoModificado();
 }
 
 QString ModeloFicha::textoBorrado() {
-    return QString::fromUtf8("El registro ha sido borrado en otro puesto. ¿Grabarlo de nuevo?");
+    return Conflicto::TextoBorrado();
 }
 
 void ModeloFicha::olvidar() {
@@ -65,9 +65,14 @@ bool ModeloFicha::vacia() const {
                 .next();
 }
 
-bool ModeloFicha::preguntar(const QString& texto) const {
-    return Mensajes::actual().mostrar(texto, titulo_, Mensajes::Icono::Pregunta,
-                                      Mensajes::Botones::SiNo) == Mensajes::Si;
+bool ModeloFicha::preguntarModificado(const QStringList& aGrabar) const {
+    // The row as the other workstation left it (valores_ holds it after leerFila).
+    QList<QPair<QString, QString>> otra, mia;
+    for (int i = 0; i < campos_.size(); ++i) {
+        otra.append({campos_[i], valores_.value(i).toString()});
+        mia.append({campos_[i], aGrabar.value(i)});
+    }
+    return Conflicto::Sobrescribir(titulo_, Conflicto::Diferencias(otra, mia));
 }
 
 void ModeloFicha::reescribir(const QStringList& valores, bool comprobarVersion, int* filas) {
@@ -146,7 +151,7 @@ bool ModeloFicha::grabar(const QStringList& valores) {
         }
         // Another workstation added it meanwhile: its values are not gone over unasked (and a
         // further save asks again).
-        if (!preguntar(textoModificado())) {
+        if (!preguntarModificado(valores)) {
             version_ = -1;
             return false;
         }
@@ -163,13 +168,13 @@ bool ModeloFicha::grabar(const QStringList& valores) {
         if (existe) {
             // Declined: the model still stands on the version it read, so a further save asks
             // again rather than going over the other change unnoticed.
-            if (!preguntar(textoModificado())) {
+            if (!preguntarModificado(valores)) {
                 version_ = leida;
                 return false;
             }
             reescribir(valores, false, &filas);
         } else {
-            if (!preguntar(textoBorrado()))
+            if (!Conflicto::Sobrescribir(titulo_, {}, true))
                 return false;
             return grabar(valores);
         }

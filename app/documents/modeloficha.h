@@ -42,7 +42,8 @@ public:
     static QString textoBorrado();
 
 private:
-    bool preguntar(const QString& texto) const;
+    // Asks whether to go over the row another workstation stored (shown beside what is saved).
+    bool preguntarModificado(const QStringList& aGrabar) const;
     bool leerFila(const QString& donde, const QVariantList& valores);
     void reescribir(const QStringList& valores, bool comprobarVersion, int* filas);
     void anadir(const QStringList& valores, bool* yaExistia);

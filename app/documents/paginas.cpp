@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -81,6 +83,11 @@ TextKora* nuevoTexto(const QString& prefijo, int i, QWidget* padre, int maxLengt
     t->setObjectName(QStringLiteral("%1_%2").arg(prefijo).arg(i));
     t->setMaxLength(maxLength);
     SeleccionarTodoConCtrlA(t);
+    // A full field says so in the first panel of the main window's status bar.
+    AvisoDeLimite(t, [t](const QString& aviso) {
+        if (auto* panel = t->window()->findChild<QLabel*>(QStringLiteral("PanelAvisos")))
+            panel->setText(aviso);
+    });
     return t;
 }
 
@@ -109,7 +116,9 @@ BotonKora* boton(const QString& nombre, const QString& caption, QWidget* padre) 
     b->setCaption(caption);
     b->setMinimumHeight(28);
     // Never narrower than its caption.
-    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(caption.trimmed()) + 24);
+    b->setMinimumWidth(
+        b->fontMetrics().horizontalAdvance(QString(caption).remove(QLatin1Char('&')).trimmed()) +
+        24);
     return b;
 }
 
@@ -122,6 +131,24 @@ void cursorAlInicio(QWidget* pagina, const QList<TextKora*>& campos) {
                 c->setSelLength(0);
             }
     });
+}
+
+// A recipient's name typed and left (towards another control of the same window) is looked up
+// when it changed since the last lookup, so that leaving again never undoes edits of the rest.
+void alSalirBuscar(QWidget* pagina, TextKora* campo, const std::function<void()>& buscar) {
+    auto consultado = std::make_shared<QString>();
+    QObject::connect(campo, &TextKora::ButtonClick, pagina, [campo, consultado] {
+        *consultado = campo->Text(); // the search runs its own lookup
+    });
+    QObject::connect(qApp, &QApplication::focusChanged, pagina,
+                     [campo, buscar, consultado](QWidget* desde, QWidget* hacia) {
+                         if (desde != campo || !hacia || hacia->window() != campo->window())
+                             return;
+                         if (campo->Text().trimmed().isEmpty() || campo->Text() == *consultado)
+                             return;
+                         buscar();
+                         *consultado = campo->Text();
+                     });
 }
 
 QString textoDe(Lista& l, const char* campo) {
@@ -137,7 +164,19 @@ void imprimeFdf(const QList<FdfDocumento::Campo>& campos, const QString& base,
         QCoreApplication::processEvents();
         fdf = EscribeDocumentoFdf(campos, Global().RutaPrograma, base);
     } catch (const ErrorQVR& e) {
-        InformeError(e, Modulo, procedimiento);
+        // A folder that cannot be written is said in words a user can act on.
+        if (e.numero == NumError::PermisoDenegado || e.numero == NumError::RutaNoEncontrada)
+            InformeError(e.numero,
+                         QString::fromUtf8("No se puede escribir el documento en la carpeta "
+                                           "%1.\nCompruebe que la carpeta existe y que tiene "
+                                           "permiso para escribir en ella (y que no hay una "
+                                           "carpeta con el nombre del documento), o indique "
+                                           "otra carpeta de datos en la variable de entorno "
+                                           "ENVIOQVR_RUTA.\n(%2)")
+                             .arg(QDir::toNativeSeparators(Global().RutaPrograma), e.descripcion),
+                         Modulo, procedimiento);
+        else
+            InformeError(e, Modulo, procedimiento);
         return;
     }
     Paso(Modulo, procedimiento, [&fdf] { AbrirEnLector(fdf); });
@@ -186,22 +225,32 @@ public:
 void campoFecha(DateKora* f, const QString& titulo, bool hoySiVacio) {
     f->setRellenarSiVacio(hoySiVacio);
     f->installEventFilter(new CaretAlInicio(f));
+    SeleccionarTodoConCtrlA(f);
     auto avisando = std::make_shared<bool>(false);
-    QObject::connect(f, &DateKora::ValidarFecha, f, [titulo, avisando](short estado, int& perder) {
-        if (estado != -1)
-            return;
-        perder = 0;
-        if (*avisando)
-            return;
-        *avisando = true;
-        Mensajes::actual().mostrar(
-            QString::fromUtf8("La fecha no es válida. Escriba una fecha que exista (dd/mm/aaaa)."),
-            titulo, Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar);
-        *avisando = false;
-    });
+    QObject::connect(
+        f, &DateKora::ValidarFecha, f, [f, titulo, avisando](short estado, int& perder) {
+            if (estado != -1)
+                return;
+            perder = 0;
+            if (*avisando)
+                return;
+            *avisando = true;
+            Mensajes::actual().mostrar(
+                QString::fromUtf8(
+                    "La fecha no es válida. Escriba una fecha que exista (dd/mm/aaaa)."),
+                titulo, Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar);
+            *avisando = false;
+            // Back in the field, the whole date is selected: what is typed next replaces it.
+            QTimer::singleShot(0, f, [f] {
+                f->setSelStart(0);
+                f->setSelLength(static_cast<int>(f->Text().size()));
+            });
+        });
 }
 
-const QString NingunDestinatario = QStringLiteral("No existe ningun Destinatario");
+const QString NingunDestinatario =
+    QString::fromUtf8("No existe ningún Destinatario.\nPara añadir uno, pulse \"Graba Datos "
+                      "Destinatario\", escriba sus datos y grábelos.");
 const QString NingunaAve = QStringLiteral("No existe ninguna Ave");
 const QString Destinatario = QStringLiteral("Destinatario");
 
@@ -285,21 +334,55 @@ public:
             e->accept(); // the field's own key, not a shortcut of the window
             return true;
         }
-        auto* campo = static_cast<TextKora*>(o);
+        auto* campo = static_cast<CampoEditKora*>(o);
         campo->setSelStart(0);
-        campo->setSelLength(static_cast<int>(campo->Text().size()));
+        campo->setSelLength(static_cast<int>(campo->property("Text").toString().size()));
         return true;
     }
 };
+class Limite : public QObject {
+public:
+    Limite(TextKora* campo, std::function<void(const QString&)> avisar)
+        : QObject(campo), avisar_(std::move(avisar)) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        auto* campo = static_cast<TextKora*>(o);
+        const QString t = k->text();
+        if (t.isEmpty() || !t.at(0).isPrint() ||
+            (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        if (campo->MaxLength() > 0 && campo->Text().size() >= campo->MaxLength() &&
+            campo->SelLength() == 0) {
+            QApplication::beep();
+            avisar_(QString::fromUtf8("Este campo admite como máximo %1 caracteres.")
+                        .arg(campo->MaxLength()));
+        }
+        return false;
+    }
+
+private:
+    std::function<void(const QString&)> avisar_;
+};
 } // namespace
 
-void ConBotonBusqueda(TextKora* campo) {
+void AvisoDeLimite(TextKora* campo, std::function<void(const QString&)> avisar) {
+    campo->installEventFilter(new Limite(campo, std::move(avisar)));
+}
+
+void ConBotonBusqueda(TextKora* campo, bool conF2) {
     campo->setBotonBusqueda(true);
     campo->setBotonSiempreVisible(true);
     campo->setBotonPicture(Lupa());
+    // F2 in the field presses its button: the keyboard reaches every search.
+    if (conF2) {
+        campo->setBotonTRapida(113);
+        campo->setToolTip(QStringLiteral("F2: buscar"));
+    }
 }
 
-void SeleccionarTodoConCtrlA(TextKora* campo) {
+void SeleccionarTodoConCtrlA(CampoEditKora* campo) {
     campo->installEventFilter(new CtrlA(campo));
 }
 
@@ -442,12 +525,13 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
                4)
         .campo(Pla[21]);
 
-    Graba = boton(QStringLiteral("Graba"), QStringLiteral("Datos Criador"), this);
+    // Each button has its access key (Alt + the underlined letter).
+    Graba = boton(QStringLiteral("Graba"), QStringLiteral("Datos C&riador"), this);
     Grabaplantilla =
-        boton(QStringLiteral("Grabaplantilla"), QStringLiteral("Graba Datos Destinatario"), this);
-    BotonAve = boton(QStringLiteral("BotonAve"), QStringLiteral("Graba Datos Ave"), this);
+        boton(QStringLiteral("Grabaplantilla"), QStringLiteral("Graba Datos &Destinatario"), this);
+    BotonAve = boton(QStringLiteral("BotonAve"), QStringLiteral("Graba Datos &Ave"), this);
     BotonKora1 = boton(QStringLiteral("BotonKora1"),
-                       QStringLiteral("Imprimir Plantilla Identificativa Mascotas"), this);
+                       QStringLiteral("&Imprimir Plantilla Identificativa Mascotas"), this);
     for (int i = 0; i < 2; ++i) {
         auto* b = boton(QStringLiteral("BotonKora3_%1").arg(i), QString(), this);
         b->setPicture(IconoEtiquetas(i == 1));
@@ -489,11 +573,12 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
     // The departure is usually today; a birth date is never invented.
     campoFecha(FPla[0], QStringLiteral("Fecha de Salida"), true);
     campoFecha(FPla[1], QStringLiteral("Fecha nacimiento"), false);
-    ConBotonBusqueda(Pla[8]);
-    ConBotonBusqueda(Pla[15]);
+    ConBotonBusqueda(Pla[8], true);
+    ConBotonBusqueda(Pla[15], true);
     connect(Pla[8], &TextKora::ButtonClick, this, &PaginaMascotas::BuscarDestinatario);
     connect(Pla[15], &TextKora::ButtonClick, this, &PaginaMascotas::BuscarRaza);
     cursorAlInicio(this, Pla);
+    alSalirBuscar(this, Pla[8], [this] { Leer_Criadores(); });
 }
 
 HojaMascotas PaginaMascotas::valores() const {
@@ -602,7 +687,7 @@ PaginaCesion::PaginaCesion(QWidget* padre) : QWidget(padre) {
         .campo(Ces[16]);
     c->addStretch(1);
     BotonKora2 = boton(QStringLiteral("BotonKora2"),
-                       QString::fromUtf8(" Imprimir Documentación de Cesión"), this);
+                       QString::fromUtf8(" &Imprimir Documentación de Cesión"), this);
     Fila(c, this).campo(BotonKora2);
 
     QList<QWidget*> orden;
@@ -610,11 +695,12 @@ PaginaCesion::PaginaCesion(QWidget* padre) : QWidget(padre) {
         orden << Ces[i];
     orden << BotonKora2;
     OrdenTabulacion(orden);
-    ConBotonBusqueda(Ces[6]);
-    ConBotonBusqueda(Ces[7]);
+    ConBotonBusqueda(Ces[6], true);
+    ConBotonBusqueda(Ces[7], true);
     connect(Ces[6], &TextKora::ButtonClick, this, &PaginaCesion::BuscarEspecie);
     connect(Ces[7], &TextKora::ButtonClick, this, &PaginaCesion::BuscarDestinatario);
     cursorAlInicio(this, Ces);
+    alSalirBuscar(this, Ces[7], [this] { Leer_Criadores_Cesion(); });
 }
 
 std::array<QString, 19> PaginaCesion::valores() const {
@@ -626,15 +712,29 @@ std::array<QString, 19> PaginaCesion::valores() const {
 
 void PaginaCesion::RefrescarDesde(const PaginaMascotas& m) {
     const auto& P = m.Pla;
-    Ces[6]->setText(P[15]->Text());
-    Ces[7]->setText(P[8]->Text());
-    Ces[8]->setText(P[9]->Text());
-    Ces[9]->setText(P[10]->Text() + QLatin1Char(' ') + P[11]->Text());
-    Ces[10]->setText(P[12]->Text());
-    Ces[11]->setText(P[13]->Text());
-    Ces[12]->setText(P[14]->Text());
-    Ces[17]->setText(P[24]->Text());
-    Ces[18]->setText(P[23]->Text());
+    // Each group (species, recipient, sender's postcode) is copied only while the user has not
+    // changed it on this sheet since the last copy: a recipient chosen here stays.
+    const QList<QList<QPair<int, QString>>> grupos = {
+        {{6, P[15]->Text()}},
+        {{7, P[8]->Text()},
+         {8, P[9]->Text()},
+         {9, P[10]->Text() + QLatin1Char(' ') + P[11]->Text()},
+         {10, P[12]->Text()},
+         {11, P[13]->Text()},
+         {12, P[14]->Text()},
+         {17, P[24]->Text()}},
+        {{18, P[23]->Text()}}};
+    for (const auto& grupo : grupos) {
+        bool cambiado = false;
+        for (const auto& [i, valor] : grupo)
+            cambiado = cambiado || Ces[i]->Text() != copiado_[i];
+        if (cambiado)
+            continue;
+        for (const auto& [i, valor] : grupo) {
+            Ces[i]->setText(valor);
+            copiado_[i] = Ces[i]->Text();
+        }
+    }
 }
 
 void PaginaCesion::Leer_Criadores_Cesion() {
@@ -683,7 +783,7 @@ PaginaCertificado::PaginaCertificado(QWidget* padre) : QWidget(padre) {
     FotoPajaro = new QLabel(this);
     FotoPajaro->setObjectName(QStringLiteral("FotoPajaro"));
     FotoPajaro->setFixedSize(200, 150);
-    FotoPajaro->setScaledContents(true);
+    FotoPajaro->setAlignment(Qt::AlignCenter);
     FotoPajaro->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
     auto* filas = new QHBoxLayout(this);
@@ -701,20 +801,26 @@ PaginaCertificado::PaginaCertificado(QWidget* padre) : QWidget(padre) {
     Fila(c, this).rotulo(QStringLiteral("Texto Nacimiento"), 130).campo(Hoc[4]);
     Fila(c, this).rotulo(QStringLiteral("Texto Adjunto"), 130).campo(Hoc[5]);
     c->addStretch(1);
-    Gcesion = boton(QStringLiteral("Gcesion"), QString::fromUtf8("Datos Cesión"), this);
-    Hcesion = boton(QStringLiteral("Hcesion"), QString::fromUtf8("Imprimir Hoja de Cesión"), this);
+    Gcesion = boton(QStringLiteral("Gcesion"), QString::fromUtf8("Datos &Cesión"), this);
+    Hcesion = boton(QStringLiteral("Hcesion"), QString::fromUtf8("&Imprimir Hoja de Cesión"), this);
     Fila(c, this).campo(Gcesion).campo(Hcesion);
 
     OrdenTabulacion({Hoc[0], Hoc[1], Sex, Hoc[2], Hoc[3], Hoc[4], Hoc[5], Gcesion, Hcesion});
-    ConBotonBusqueda(Hoc[1]);
-    ConBotonBusqueda(Hoc[2]);
+    ConBotonBusqueda(Hoc[1], true);
+    ConBotonBusqueda(Hoc[2], true);
     connect(Hoc[1], &TextKora::ButtonClick, this, &PaginaCertificado::BuscarVariedad);
     connect(Hoc[2], &TextKora::ButtonClick, this, &PaginaCertificado::ElegirFoto);
     Sex->installEventFilter(this);
+    // A path typed (or pasted) and left is loaded as a chosen one is: preview and size.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* desde, QWidget* hacia) {
-        if (desde == Hoc[2] && hacia == Hoc[3] && Hoc[2]->Text().isEmpty()) {
+        if (desde != Hoc[2] || !hacia || hacia->window() != window())
+            return;
+        if (Hoc[2]->Text().isEmpty()) {
             FotoPajaro->clear();
             Foto = QImage();
+            RutaFoto.clear();
+        } else if (Hoc[2]->Text().trimmed() != RutaFoto) {
+            Pon_Foto();
         }
     });
 }
@@ -726,7 +832,7 @@ void PaginaCertificado::BuscarVariedad() {
 
 void PaginaCertificado::ElegirFoto() {
     QCoreApplication::processEvents();
-    const ResultadoDialogo r = DialogoAbrir(QStringLiteral("Nombre "), QStringLiteral("*.JPG"));
+    const ResultadoDialogo r = DialogoAbrir(QStringLiteral("Foto del ave"), FiltroFotosJpeg());
     if (r.indiceFiltro == 0) {
         informar(QStringLiteral("No ha seleccionado Foto"), QString());
     } else if (r.indiceFiltro == 1) {
@@ -742,9 +848,10 @@ void PaginaCertificado::Pon_Foto() {
     const QString ruta = Hoc[2]->Text().trimmed();
     FotoPajaro->clear();
     Foto = QImage();
+    RutaFoto = ruta;
     if (ruta.isEmpty())
         return;
-    if (!ruta.toUpper().contains(QStringLiteral(".JPG"))) {
+    if (!EsNombreJpeg(ruta)) {
         informar(QStringLiteral("La foto tiene que ser jpg"), QString());
         Hoc[2]->setText(QString());
         Hoc[2]->setFocus();
@@ -760,7 +867,19 @@ void PaginaCertificado::Pon_Foto() {
         return;
     }
     Foto = imagen;
-    FotoPajaro->setPixmap(QPixmap::fromImage(imagen));
+    // The preview keeps the photo's proportions.
+    FotoPajaro->setPixmap(QPixmap::fromImage(imagen).scaled(
+        FotoPajaro->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+QString FiltroFotosJpeg() {
+    return QString::fromUtf8("Imágenes JPEG|*.jpg;*.jpeg;*.jpe;*.JPG;*.JPEG;*.JPE");
+}
+
+bool EsNombreJpeg(const QString& ruta) {
+    const QString r = ruta.toUpper();
+    return r.contains(QLatin1String(".JPG")) || r.contains(QLatin1String(".JPEG")) ||
+           r.endsWith(QLatin1String(".JPE"));
 }
 
 bool PaginaCertificado::eventFilter(QObject* o, QEvent* e) {
@@ -781,21 +900,29 @@ bool PaginaCertificado::eventFilter(QObject* o, QEvent* e) {
 // --- Certificate ------------------------------------------------------------------------------
 
 void Crea_Pdf(const PaginaMascotas& mascotas, const PaginaCesion& cesion,
-              const PaginaCertificado& certificado, const QString& rutaLogo, const QImage& logo) {
+              PaginaCertificado& certificado, const QString& rutaLogo, const QImage& logo) {
     const QString propuesto = QStringLiteral("Documentocesion.pdf");
     QString ruta;
     bool extensionAnadida = false;
+    bool cancelado = false;
     Paso(Modulo, QStringLiteral("Crea_Pdf"), [&] {
         const ResultadoDialogo r =
             DialogoGuardar(QStringLiteral("Guardar Documento"), QStringLiteral("Archivo Pdf"),
                            propuesto, Global().RutaPrograma);
-        // A cancelled dialog keeps the proposed name, in the program folder.
+        // Cancelling writes nothing: not even the proposed name, which may be a file the user
+        // has just declined to replace.
+        if (Global().DialogoCancelado == QLatin1String("SI")) {
+            cancelado = true;
+            return;
+        }
         QString archivo = r.archivo;
         if (QFileInfo(archivo).isRelative())
             archivo = Rutas::unir(Global().RutaPrograma, archivo);
         ruta = RutaCertificado(archivo);
         extensionAnadida = ruta != archivo;
     });
+    if (cancelado)
+        return;
     if (ruta.isEmpty())
         ruta = Rutas::unir(Global().RutaPrograma, propuesto);
     // The dialog asked about the name as typed; when ".Pdf" was added, the file really written
@@ -816,6 +943,9 @@ void Crea_Pdf(const PaginaMascotas& mascotas, const PaginaCesion& cesion,
     h.Sex = certificado.Sex->currentText();
     h.Logotipo = logo.isNull() ? QString() : rutaLogo.trimmed();
     h.Logo = logo.size();
+    // A path typed and never left is loaded here: the same photo, the same size, either way.
+    if (certificado.RutaFoto != h.Hoc[2].trimmed())
+        certificado.Pon_Foto();
     h.Foto = certificado.Foto.size();
     // Only a file this run wrote is opened, never an older one of the same name.
     if (!CreaCertificado(h, ruta, Rutas::unir(Global().RutaPrograma, QStringLiteral("Fonts")),

@@ -6,8 +6,10 @@
 
 #include <QList>
 #include <QWidget>
+#include <functional>
 
 class BotonKora;
+class CampoEditKora;
 class DateKora;
 class Lista;
 class OptionKORA;
@@ -22,14 +24,21 @@ class TextKora;
 // A caption of a sheet.
 QWidget* Rotulo(const QString& texto, QWidget* padre);
 // Gives a field its search button (a magnifier), shown whether or not the field has the focus, so
-// a single click starts the search.
-void ConBotonBusqueda(TextKora* campo);
+// a single click starts the search; with conF2, F2 in the field presses it.
+void ConBotonBusqueda(TextKora* campo, bool conF2 = false);
 // Ctrl+A selects the whole text of a field, as in any text box.
-void SeleccionarTodoConCtrlA(TextKora* campo);
+void SeleccionarTodoConCtrlA(CampoEditKora* campo);
+// Typing into a full field beeps and says the field's limit through `avisar` (a status text),
+// instead of dropping the key without a sign.
+void AvisoDeLimite(TextKora* campo, std::function<void(const QString&)> avisar);
 // A window of fixed size: neither a maximise button nor a size grip.
 void TamanoFijo(QWidget* ventana);
 // Sets the Tab and Enter order of a sheet or form to the given reading order.
 void OrdenTabulacion(const QList<QWidget*>& orden);
+// The file dialog's filter for JPEG pictures (any case, .jpg, .jpeg, .jpe), and whether a path
+// names one.
+QString FiltroFotosJpeg();
+bool EsNombreJpeg(const QString& ruta);
 // The date a date field holds (day/month/year), or a null date when it is empty or invalid.
 QDate FechaDeCampo(const QString& texto);
 
@@ -68,13 +77,16 @@ public:
     BotonKora* BotonKora2 = nullptr;
 
     std::array<QString, 19> valores() const;
-    // The recipient, species and postcodes copied from the pet sheet.
+    // The recipient, species and postcodes copied from the pet sheet (those not changed here).
     void RefrescarDesde(const PaginaMascotas& mascotas);
     void Leer_Criadores_Cesion();
     void PasaDatos_Cesion(Lista& lista);
     void BuscarEspecie();
     void BuscarDestinatario();
     void Imprime_Cesion();
+
+private:
+    std::array<QString, 19> copiado_; // what the last copy from the pet sheet put in each field
 };
 
 // Tab 2: the certificate sheet.
@@ -88,8 +100,10 @@ public:
     QLabel* FotoPajaro = nullptr;
     BotonKora* Gcesion = nullptr;
     BotonKora* Hcesion = nullptr;
-    // The photo at its natural size (the main window's hidden picture Foto).
+    // The photo at its natural size (the main window's hidden picture Foto), and the path it
+    // was loaded from.
     QImage Foto;
+    QString RutaFoto;
 
     void BuscarVariedad();
     void ElegirFoto();
@@ -99,10 +113,10 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 };
 
-// Composes the certificate from the three sheets, asks where to save it (cancel: the program
-// folder, "Documentocesion.pdf") and hands it to the PDF reader.
+// Composes the certificate from the three sheets, asks where to save it (cancelled: nothing is
+// written) and hands it to the PDF reader.
 void Crea_Pdf(const PaginaMascotas& mascotas, const PaginaCesion& cesion,
-              const PaginaCertificado& certificado, const QString& rutaLogo, const QImage& logo);
+              PaginaCertificado& certificado, const QString& rutaLogo, const QImage& logo);
 
 // Hands a written document to the PDF reader (ComandoLector, else the desktop's viewer).
 // Tests replace it to see what would be opened.

@@ -1,7 +1,7 @@
 #include "labels/almacenetiquetas.h"
 
 #include "conexion.h"
-#include "mensajes.h"
+#include "documents/conflicto.h"
 #include "shell/comunes.h"
 
 #include <QRegularExpression>
@@ -227,15 +227,8 @@ bool AlmacenEtiquetas::grabar(const FormatoEtiqueta& f, const QList<PosicionObje
         if (!aceptada || *aceptada == ahora)
             break;
         conexion_.deshacer();
-        const QString pregunta =
-            ahora == SinFormato
-                ? QString::fromUtf8(
-                      "El registro ha sido borrado en otro puesto. ¿Grabarlo de nuevo?")
-                : QString::fromUtf8(
-                      "El registro ha sido modificado en otro puesto. ¿Sobrescribir?");
-        if (Mensajes::actual().mostrar(pregunta, QString::fromUtf8("Diseño de etiquetas"),
-                                       Mensajes::Icono::Pregunta,
-                                       Mensajes::Botones::SiNo) != Mensajes::Si)
+        if (!Conflicto::Sobrescribir(QString::fromUtf8("Diseño de etiquetas"), {},
+                                     ahora == SinFormato))
             return false;
         aceptada = ahora;
     }

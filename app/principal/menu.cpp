@@ -25,14 +25,17 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTime>
@@ -96,9 +99,10 @@ void Menu::construir() {
     HojaMascotas = new PaginaMascotas;
     HojaCesion = new PaginaCesion;
     HojaCertificado = new PaginaCertificado;
-    SSTab1->addTab(HojaMascotas, QStringLiteral("Hoja Mascotas QVR"));
-    SSTab1->addTab(HojaCesion, QString::fromUtf8("Hoja Cesión QVR"));
-    SSTab1->addTab(HojaCertificado, QString::fromUtf8("Hoja de Cesión"));
+    // Alt + the underlined letter shows a tab; Ctrl+Tab and Ctrl+PgDn move between them.
+    SSTab1->addTab(HojaMascotas, QStringLiteral("Hoja &Mascotas QVR"));
+    SSTab1->addTab(HojaCesion, QString::fromUtf8("Hoja Cesión &QVR"));
+    SSTab1->addTab(HojaCertificado, QString::fromUtf8("&Hoja de Cesión"));
     Pla = HojaMascotas->Pla;
     FPla = HojaMascotas->FPla;
     Ces = HojaCesion->Ces;
@@ -120,6 +124,7 @@ void Menu::construir() {
         // It takes the focus when given, but Tab never lands on it.
         w->setFocusPolicy(Qt::ClickFocus);
         w->setGeometry(-10000, 0, 1, 1);
+        w->setProperty("fueraAdrede", true);
         return w;
     };
     Foco1 = sumidero("Foco1");
@@ -130,6 +135,9 @@ void Menu::construir() {
     Foto->setObjectName(QStringLiteral("Foto"));
     Logo = new QLabel(this);
     Logo->setObjectName(QStringLiteral("Logo"));
+    // Both are kept off the visible area on purpose: their sizes serve the certificate.
+    Foto->setProperty("fueraAdrede", true);
+    Logo->setProperty("fueraAdrede", true);
 
     Barra = new QStatusBar(this);
     Barra->setObjectName(QStringLiteral("Barra"));
@@ -141,6 +149,11 @@ void Menu::construir() {
         p->setAlignment(Qt::AlignCenter);
         if (i > 0)
             p->setFixedWidth(pixeles(anchos[i]));
+        else {
+            // Notes for the user (a field's limit reached ...), to the right of the Version panel.
+            p->setObjectName(QStringLiteral("PanelAvisos"));
+            p->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
         Barra->addPermanentWidget(p, i == 0 ? 1 : 0);
         Paneles << p;
     }
@@ -167,13 +180,16 @@ void Menu::construir() {
     connect(BotonAve, &BotonKora::Click, this, [this] {
         abrirFormulario(QStringLiteral("Datos_Aves"), [this] { Pla[15]->setFocus(); });
     });
+    // After printing, the focus goes back where it was, so the keyboard goes on from there.
     connect(BotonKora1, &BotonKora::Click, this, [this] {
+        const QPointer<QWidget> foco = QApplication::focusWidget();
         HojaMascotas->Imprime_Macotas();
-        Foco1->setFocus();
+        devolverFoco(foco, BotonKora1);
     });
     connect(BotonKora2, &BotonKora::Click, this, [this] {
+        const QPointer<QWidget> foco = QApplication::focusWidget();
         HojaCesion->Imprime_Cesion();
-        Foco1->setFocus();
+        devolverFoco(foco, BotonKora2);
     });
     connect(Gcesion, &BotonKora::Click, this, [this] {
         abrirFormulario(QStringLiteral("Datos_Cesion"), [this] {
@@ -182,8 +198,9 @@ void Menu::construir() {
         });
     });
     connect(Hcesion, &BotonKora::Click, this, [this] {
+        const QPointer<QWidget> foco = QApplication::focusWidget();
         Crea_Pdf(*HojaMascotas, *HojaCesion, *HojaCertificado, RutaLogo, ImagenLogo);
-        Foco3->setFocus();
+        devolverFoco(foco, Hcesion);
     });
     connect(BotonKora3[0], &BotonKora::Click, this, [this] {
         abrirFormulario(QStringLiteral("CreaEtiquetasCuadros"), [this] { Focoeti->setFocus(); });
@@ -205,6 +222,19 @@ void Menu::construir() {
     // tab refreshes it from the pet sheet.
     SSTab1->tabBar()->installEventFilter(this);
     connect(SSTab1, &QTabWidget::currentChanged, this, &Menu::entrarEnPestana);
+    auto pestana = [this](const QKeySequence& teclas, int paso) {
+        auto* atajo = new QShortcut(teclas, this);
+        atajo->setContext(Qt::WindowShortcut);
+        connect(atajo, &QShortcut::activated, this, [this, paso] {
+            SSTab1->setCurrentIndex((SSTab1->currentIndex() + paso + SSTab1->count()) %
+                                    SSTab1->count());
+        });
+    };
+    pestana(QKeySequence(Qt::CTRL | Qt::Key_Tab), 1);
+    pestana(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1);
+    pestana(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1);
+    pestana(QKeySequence(Qt::CTRL | Qt::Key_Backtab), -1);
+    pestana(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1);
 
     reloj_ = new QTimer(this);
     connect(reloj_, &QTimer::timeout, this, &Menu::actualizarBarra);
@@ -212,8 +242,22 @@ void Menu::construir() {
 }
 
 bool Menu::eventFilter(QObject* o, QEvent* e) {
-    if (o == SSTab1->tabBar() && e->type() == QEvent::FocusIn)
-        entrarEnPestana(SSTab1->currentIndex());
+    if (o == SSTab1->tabBar() && e->type() == QEvent::FocusIn) {
+        // Shift+Tab from a sheet's first field goes round to its last control.
+        if (static_cast<QFocusEvent*>(e)->reason() == Qt::BacktabFocusReason) {
+            const int i = SSTab1->currentIndex();
+            QWidget* ultimo = i == 1   ? static_cast<QWidget*>(BotonKora2)
+                              : i == 2 ? static_cast<QWidget*>(Hcesion)
+                                       : static_cast<QWidget*>(BotonKora1);
+            if (i == 0)
+                for (BotonKora* b : std::as_const(BotonKora3))
+                    if (b->isEnabled())
+                        ultimo = b;
+            QTimer::singleShot(0, ultimo, [ultimo] { ultimo->setFocus(Qt::BacktabFocusReason); });
+        } else {
+            entrarEnPestana(SSTab1->currentIndex());
+        }
+    }
     return QWidget::eventFilter(o, e);
 }
 
@@ -222,6 +266,12 @@ void Menu::entrarEnPestana(int indice) {
         HojaCesion->RefrescarDesde(*HojaMascotas);
     TextKora* primero = indice == 0 ? Pla[0] : indice == 1 ? Ces[0] : Hoc[0];
     QTimer::singleShot(0, primero, [primero] { primero->setFocus(); });
+}
+
+void Menu::devolverFoco(QWidget* foco, QWidget* boton) {
+    QWidget* destino = foco && foco->isVisible() && foco->window() == this ? foco : boton;
+    if (destino && destino->isVisible())
+        destino->setFocus(Qt::OtherFocusReason);
 }
 
 void Menu::actualizarBarra() {
@@ -242,8 +292,11 @@ void Menu::ConfiguraPantalla() {
         move(zona.x() + (zona.width() - width()) / 2, zona.y() + (zona.height() - height()) / 2);
     }
     // Over the left end of the status bar, inside its first panel.
-    Version->setGeometry(Barra->x() + pixeles(60), Barra->y() + pixeles(70) / 2,
-                         Paneles[0]->width() - pixeles(120), Barra->height() - pixeles(70));
+    Version->setGeometry(
+        Barra->x() + pixeles(60), Barra->y() + pixeles(70) / 2,
+        std::min(Paneles[0]->width() - pixeles(120),
+                 Version->fontMetrics().horizontalAdvance(Version->Caption()) + pixeles(240)),
+        Barra->height() - pixeles(70));
     Version->raise();
 }
 
@@ -280,6 +333,18 @@ void Menu::Form_Load() {
     paso([] { Global().ComandoLector = ProgramaAsociado(QStringLiteral("PDF")); });
     paso([this] { Leer_registro(); });
     paso([this] { Leer_DatosSecion(); });
+    // Lines of a hand-edited settings file that could not be read are named, not ignored.
+    paso([] {
+        const QStringList malas = PerfilIni::lineasNoLeidas(ArchivoIni());
+        if (!malas.isEmpty())
+            Mensajes::actual().mostrar(
+                QString::fromUtf8("No se han podido leer estas líneas del archivo de "
+                                  "configuración %1, y se han pasado por alto:\n%2\n\nCorríjalas "
+                                  "con un editor de texto o vuelva a grabar los datos.")
+                    .arg(QDir::toNativeSeparators(ArchivoIni()), malas.join(QLatin1Char('\n'))),
+                QString::fromUtf8("Archivo de configuración"), Mensajes::Icono::Exclamacion,
+                Mensajes::Botones::Aceptar);
+    });
     paso([this] {
         SSTab1->setCurrentIndex(0);
         Focoeti->move(pixeles(-1000), Focoeti->y());
@@ -319,7 +384,10 @@ void Menu::Leer_registro() {
     paso([&] {
         const QDate hoy = QDate::currentDate();
         Ces[14]->setText(hoy.toString(QStringLiteral("dd")));
-        Ces[15]->setText(QLocale().monthName(hoy.month(), QLocale::LongFormat).toUpper());
+        // The documents are Spanish whatever the system's language.
+        Ces[15]->setText(QLocale(QLocale::Spanish, QLocale::Spain)
+                             .monthName(hoy.month(), QLocale::LongFormat)
+                             .toUpper());
         Ces[16]->setText(hoy.toString(QStringLiteral("yyyy")));
     });
 }

@@ -99,6 +99,8 @@ private:
     void Form_Load();
     void actualizarBarra();
     void entrarEnPestana(int indice);
+    // The focus back to the control that had it before a button's work (else to the button).
+    void devolverFoco(QWidget* foco, QWidget* boton);
 
     static QMap<QString, Formulario>& formularios();
     QTimer* reloj_ = nullptr;

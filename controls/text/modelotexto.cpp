@@ -15,24 +15,19 @@ bool ModeloTexto::esImprimible(QChar c) {
     const char16_t u = c.unicode();
     if (u >= 0x20 && u <= 0x7E)
         return true;
-    if (u == 0x20AC) // the euro sign, 0x80 of the Windows page
-        return true;
-    return en(u, {{0xAA, 0xAA},
-                  {0xB2, 0xB3},
-                  {0xB9, 0xBA},
-                  {0xBC, 0xBE},
-                  {0xC0, 0xC2},
-                  {0xC4, 0xC4},
-                  {0xC8, 0xCF},
-                  {0xD1, 0xD4},
-                  {0xD6, 0xD6},
-                  {0xD8, 0xDC},
-                  {0xE0, 0xE2},
-                  {0xE4, 0xE4},
-                  {0xE8, 0xEF},
-                  {0xF1, 0xF4},
-                  {0xF6, 0xF6},
-                  {0xF8, 0xFC}});
+    // Every other character of the Windows page that prints (Catalan ç and l·l, Portuguese ã,
+    // ¿ ¡ « » º ° ß, curly quotes, dashes and the euro sign): the documents' fonts and the FDF
+    // encoding carry them all. The no-break space and the soft hyphen do not print as typed.
+    if (u >= 0xA1 && u <= 0xFF)
+        return u != 0xAD;
+    static const char16_t ventana[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x017D, 0x2018,
+                                       0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC,
+                                       0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+    for (char16_t v : ventana)
+        if (u == v)
+            return true;
+    return false;
 }
 
 bool ModeloTexto::esLetra(QChar c) {

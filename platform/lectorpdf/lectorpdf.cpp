@@ -3,13 +3,16 @@
 #include "asociacion.h"
 #include "errorqvr.h"
 #include "fdfdocumento.h"
+#include "texto1252.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
@@ -57,6 +60,45 @@ std::string estadoActivo(QPDFFormFieldObjectHelper& campo, QPDFAcroFormDocumentH
 
 } // namespace
 
+namespace {
+// The templates' text size.
+constexpr double kTamanoCampo = 9;
+
+// The widths of Helvetica by Windows-1252 code (thousandths of the size), from the program's
+// font metrics; empty when the file is not there.
+QList<int> anchosHelvetica(const QString& afm) {
+    QFile f(afm);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QList<int> anchos(256, 0);
+    while (!f.atEnd()) {
+        const QList<QByteArray> partes = f.readLine().split(';');
+        if (partes.size() < 2 || !partes[0].startsWith("C "))
+            continue;
+        const int codigo = partes[0].mid(2).trimmed().toInt();
+        const QList<QByteArray> wx = partes[1].trimmed().split(' ');
+        if (codigo >= 0 && codigo < 256 && wx.size() == 2 && wx[0] == "WX")
+            anchos[codigo] = wx[1].toInt();
+    }
+    return anchos;
+}
+
+// The largest size up to the templates' own at which the text fits the width (not below 4).
+double tamanoQueCabe(const QString& texto, double ancho, const QList<int>& anchos) {
+    double milesimas = 0;
+    const QByteArray codigos = Texto1252::codificar(texto);
+    for (const char c : codigos) {
+        const int n = static_cast<unsigned char>(c);
+        // Without the metrics, a wide letter's width for every character.
+        milesimas += anchos.isEmpty() ? 667 : (anchos[n] > 0 ? anchos[n] : 556);
+    }
+    const double tamano = kTamanoCampo;
+    if (milesimas * tamano / 1000 <= ancho || milesimas <= 0)
+        return tamano;
+    return std::max(4.0, std::floor(ancho * 1000 / milesimas * 10) / 10);
+}
+} // namespace
+
 LectorPdf::LectorPdf(QString programa) : programa_(std::move(programa)) {}
 
 QString LectorPdf::rutaRellena(const QString& rutaFdf) {
@@ -79,6 +121,8 @@ void LectorPdf::fusionar(const FdfDocumento& fdf, const QString& formulario,
     for (const auto& [nombre, valor] : fdf.campos())
         valores.insert(nombre, valor);
 
+    const QList<int> anchos = anchosHelvetica(
+        QFileInfo(formulario).dir().filePath(QStringLiteral("Fonts/Helvetica.afm")));
     std::shared_ptr<Buffer> resultado;
     try {
         QPDF pdf;
@@ -105,6 +149,15 @@ void LectorPdf::fusionar(const FdfDocumento& fdf, const QString& formulario,
                     QPDFObjectHandle ap = w.getAppearanceStream("/N");
                     if (ap.isStream() && !ap.getDict().getKey("/Resources").isDictionary())
                         ap.getDict().replaceKey("/Resources", QPDFObjectHandle::newDictionary());
+                    // A value longer than its box is written smaller, so that every character
+                    // typed shows inside the box.
+                    const QPDFObjectHandle::Rectangle r = w.getRect();
+                    const double tamano = tamanoQueCabe(*it, r.urx - r.llx - 4, anchos);
+                    if (tamano < kTamanoCampo)
+                        w.getObjectHandle().replaceKey(
+                            "/DA", QPDFObjectHandle::newString(
+                                       "/Helv " + QString::number(tamano, 'f', 1).toStdString() +
+                                       " Tf 0 g"));
                 }
                 campo.setV(it->toStdString(), false);
                 rellenado = true;

@@ -251,9 +251,12 @@ TEST(Certificado, UnaFotoQueNoEsJpegSeAvisaYElCertificadoSeEscribe) {
     h.Foto = QSize(0, 0);
     const QString ruta = dir.filePath("c.pdf");
     CreaCertificado(h, ruta, fuentes());
+    // Said in Spanish, naming the file, and left out.
     ASSERT_EQ(mensajes.mostrados.size(), 1);
-    EXPECT_TRUE(mensajes.mostrados[0].titulo.contains("qtxPDF 1.0"));
-    EXPECT_EQ(mensajes.mostrados[0].icono, Mensajes::Icono::Critico);
+    EXPECT_TRUE(mensajes.mostrados[0].texto.contains("no es una imagen JPEG"))
+        << mensajes.mostrados[0].texto.toStdString();
+    EXPECT_TRUE(mensajes.mostrados[0].texto.contains("foto.jpg"));
+    EXPECT_EQ(mensajes.mostrados[0].icono, Mensajes::Icono::Exclamacion);
     EXPECT_EQ(qpdfCheck(ruta).codigo, 0);
     EXPECT_TRUE(pdftotext(ruta).contains("CERTIFICO:"));
     EXPECT_TRUE(imagenes(ruta).isEmpty());
@@ -275,3 +278,60 @@ TEST(Certificado, RutaDelDialogo) {
 }
 
 } // namespace
+
+// The longest values the sheets take: every word of them is in the file and inside the page's
+// margins (poppler's boxes), and the closing lines keep the date whole with the signature below.
+TEST(Certificado, LosTextosLargosSeParteDentroDeLaPagina) {
+    HojaCertificado h = hojaCompleta();
+    auto largo = [](const QString& palabra, int n) {
+        QString t;
+        while (t.size() + palabra.size() + 1 <= n)
+            t += (t.isEmpty() ? QString() : QStringLiteral(" ")) + palabra;
+        return t;
+    };
+    h.Pla[0] = largo(QStringLiteral("Ibáñez"), 126);
+    h.Hoc[0] = largo(QStringLiteral("certificado"), 126);
+    h.Hoc[4] = largo(QStringLiteral("nacimiento"), 126);
+    h.Hoc[5] = largo(QStringLiteral("adjunto"), 126);
+    h.Ces[7] = largo(QStringLiteral("Muñoz"), 50);
+    h.Ces[13] = largo(QStringLiteral("Villanueva"), 120);
+    Escrito e(h, {}, QSize(300, 500));
+    ASSERT_EQ(qpdfCheck(e.ruta).codigo, 0);
+    const QString html = pdftotext(e.ruta, {QStringLiteral("-bbox")});
+    static const QRegularExpression palabra(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QMap<QString, int> cuenta;
+    double yFecha = -1, yFirma = -1;
+    for (auto m = palabra.globalMatch(html); m.hasNext();) {
+        const auto c = m.next();
+        EXPECT_GE(c.captured(1).toDouble(), 0) << c.captured(5).toStdString();
+        EXPECT_LE(c.captured(3).toDouble(), 595 - 20) << c.captured(5).toStdString();
+        cuenta[c.captured(5)]++;
+        if (c.captured(5) == "DICIEMBRE")
+            yFecha = c.captured(2).toDouble();
+        if (c.captured(5) == QString::fromUtf8("Ibáñez"))
+            yFirma = std::max(yFirma, c.captured(2).toDouble());
+    }
+    EXPECT_EQ(cuenta.value(QStringLiteral("certificado")), h.Hoc[0].count("certificado"));
+    EXPECT_EQ(cuenta.value(QStringLiteral("nacimiento")), h.Hoc[4].count("nacimiento"));
+    EXPECT_EQ(cuenta.value(QStringLiteral("adjunto")), h.Hoc[5].count("adjunto"));
+    // The sender's name twice: at the top and as the signature.
+    EXPECT_EQ(cuenta.value(QString::fromUtf8("Ibáñez")),
+              2 * h.Pla[0].count(QString::fromUtf8("Ibáñez")));
+    EXPECT_EQ(cuenta.value(QStringLiteral("Villanueva")), h.Ces[13].count("Villanueva"));
+    // "a 13 de DICIEMBRE Del 2026" on one line, the signature below it.
+    ASSERT_GT(yFecha, 0);
+    for (const char* parte : {"13", "Del", "2026"}) {
+        const QRegularExpression en(QStringLiteral("yMin=\"([\\d.]+)\"[^>]*>%1</word>").arg(parte));
+        bool visto = false;
+        for (auto m = en.globalMatch(html); m.hasNext();)
+            visto = visto || std::abs(m.next().captured(1).toDouble() - yFecha) < 1;
+        EXPECT_TRUE(visto) << parte;
+    }
+    EXPECT_GT(yFirma, yFecha);
+    // A portrait photo typed or chosen: 150 points high.
+    const QList<QList<double>> im = imagenes(e.ruta);
+    ASSERT_EQ(im.size(), 1);
+    EXPECT_DOUBLE_EQ(im[0][1], 150);
+}

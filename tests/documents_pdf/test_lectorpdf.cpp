@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -154,3 +156,66 @@ TEST(LectorPdf, FormularioQueFaltaOQueNoEsPdf) {
 }
 
 } // namespace
+
+// The longest values of a few narrow fields are written smaller, so that every word lies inside
+// its box (poppler's boxes against the field's rectangle in the filled file).
+TEST(LectorPdf, LosValoresLargosCabenEnSuCaja) {
+    CarpetaPrograma prog;
+    const QString fuentes = qEnvironmentVariable("KORA_BIN") + QStringLiteral("/Fonts");
+    QDir().mkpath(prog.ruta + QStringLiteral("/Fonts"));
+    for (const QString& f : QDir(fuentes).entryList(QDir::Files))
+        QFile::copy(fuentes + "/" + f, prog.ruta + "/Fonts/" + f);
+    const struct {
+        QString base, campo, valor;
+    } casos[] = {
+        {kBaseMascota, "Pla_22",
+         QString::fromUtf8("Psitácidos exóticos de colección variada para cría en cautividad")},
+        {kBaseCesion, "Ces_6", QString::fromUtf8("Canario Gloster Corona Lipocromo Nevado Ñ")},
+        {kBaseCesion, "Ces_13",
+         QString::fromUtf8("Villanueva de la Cañada del Arzobispo y San Martín de Valdeiglesias")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo.toStdString());
+        const QString fdf = EscribeDocumentoFdf({{c.campo, c.valor}}, prog.ruta, c.base);
+        const QString mostrado = LectorPdf(visorGrabador(prog.tmp.path())).abrir(fdf);
+        ASSERT_EQ(qpdfCheck(mostrado).codigo, 0);
+        // The field's rectangle, from qpdf.
+        const QString objeto = campo(camposFormulario(mostrado), c.campo)
+                                   .value("annotation")
+                                   .toObject()
+                                   .value("object")
+                                   .toString()
+                                   .section(' ', 0, 0);
+        const QString dic =
+            ejecutar("qpdf", {"--show-object=" + objeto, mostrado}).texto.simplified();
+        const QRegularExpression rect(
+            QStringLiteral("/Rect \\[ ?([\\d.]+) ([\\d.]+) ([\\d.]+) ([\\d.]+) ?\\]"));
+        const auto r = rect.match(dic);
+        ASSERT_TRUE(r.hasMatch()) << dic.toStdString();
+        const double x0 = r.captured(1).toDouble(), x1 = r.captured(3).toDouble();
+        // poppler measures y from the top of the A4 page.
+        const double arriba = 842 - r.captured(4).toDouble(),
+                     abajo = 842 - r.captured(2).toDouble();
+        const QString html = pdftotext(mostrado, {"-bbox"});
+        static const QRegularExpression palabra(
+            QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                           "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+        QMap<double, QString> enLaCaja; // the words whose middle lies in the box's band, by x
+        for (auto it = palabra.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            const double medio = (m.captured(2).toDouble() + m.captured(4).toDouble()) / 2;
+            if (medio < arriba || medio > abajo)
+                continue;
+            const double a = m.captured(1).toDouble(), b = m.captured(3).toDouble();
+            // The captions of the row stand outside the box; the value starts inside it.
+            if (a < x0 - 0.5 || a >= x1)
+                continue;
+            EXPECT_LE(b, x1 + 0.5) << m.captured(5).toStdString();
+            enLaCaja.insert(a, m.captured(5));
+        }
+        QString leido;
+        for (const QString& w : enLaCaja)
+            leido += (leido.isEmpty() ? "" : " ") + w;
+        EXPECT_EQ(leido, c.valor.toHtmlEscaped());
+    }
+}

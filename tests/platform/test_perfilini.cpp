@@ -141,3 +141,21 @@ TEST(PerfilIni, UnArchivoQueNoSePuedeLeerNoSeReemplaza) {
     EXPECT_EQ(f.readAll(), contenido);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"ENVIOQVR.INI"});
 }
+
+// A hand-edited file: a stray "[DATOS" (no "]") before the real section hides nothing, a NUL
+// inside a value refuses that key, and both lines are named as skipped.
+TEST(PerfilIni, LineasRotasSeSaltanYSeNombran) {
+    QTemporaryDir dir;
+    const QString ini = escribirBytes(dir, QByteArray("[DATOS\r\n[DATOS]\r\nNombreCriador=Juan\r\n"
+                                                      "Dni=12\0"
+                                                      "34\r\nTelefono=975\r\n",
+                                                      62));
+    EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "NombreCriador"), "Juan");
+    EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "Telefono"), "975");
+    EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "Dni"), "");
+    const QStringList malas = PerfilIni::lineasNoLeidas(ini);
+    ASSERT_EQ(malas.size(), 2) << malas.join(" | ").toStdString();
+    EXPECT_EQ(malas[0], "1: [DATOS");
+    EXPECT_TRUE(malas[1].startsWith("4: Dni=12")) << malas[1].toStdString();
+    EXPECT_TRUE(PerfilIni::lineasNoLeidas(dir.filePath("no-existe.ini")).isEmpty());
+}

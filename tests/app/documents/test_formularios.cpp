@@ -1,6 +1,7 @@
 #include "components/flexgrid.h"
 #include "conexion.h"
 #include "documents/buscar.h"
+#include "documents/conflicto.h"
 #include "documents/datosaves.h"
 #include "documents/datoscesion.h"
 #include "documents/datoscriador.h"
@@ -19,7 +20,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -73,8 +76,9 @@ TEST_P(Formularios, DestinatarioNuevoSeAnadeYElExistenteSeReescribe) {
     f.Alf[3]->setText("algo");
     f.Alf[0]->setFocus();
     f.Alf[1]->setFocus();
-    f.Alf[0]->setFocus(); // entering the name field empties every field
-    EXPECT_EQ(f.Alf[3]->Text(), "");
+    f.Alf[0]->setFocus(); // typing not yet saved stays when the name field is entered
+    EXPECT_EQ(f.Alf[3]->Text(), "algo");
+    f.Alf[3]->setText("");
 
     f.Alf[0]->setText("Luis Pérez");
     f.Alf[1]->setFocus(); // left towards the address: lookup
@@ -140,7 +144,9 @@ TEST_P(Formularios, BuscarDestinatarioConListaVaciaYConResultado) {
         Datos_Criador f(true);
         f.BuscarDestinatario();
         ASSERT_EQ(g.mostrados.size(), 1);
-        EXPECT_EQ(g.mostrados[0].texto, "No existe ningun Destinatario");
+        EXPECT_TRUE(
+            g.mostrados[0].texto.startsWith(QString::fromUtf8("No existe ningún Destinatario")));
+        EXPECT_TRUE(g.mostrados[0].texto.contains("Graba Datos Criador"));
         EXPECT_EQ(g.mostrados[0].titulo, "Destinatario");
     }
     criador("Berta", "Soria");
@@ -471,8 +477,10 @@ TEST_P(Formularios, OtroPuestoGraboAntesYLaPreguntaNoPierdeLoEscrito) {
     g.respuestas = {Mensajes::No};
     QTest::mouseClick(f.Graba, Qt::LeftButton);
     ASSERT_EQ(g.mostrados.size(), 1);
-    EXPECT_EQ(g.mostrados[0].texto,
-              QString::fromUtf8("El registro ha sido modificado en otro puesto. ¿Sobrescribir?"));
+    EXPECT_TRUE(g.mostrados[0].texto.startsWith(
+        QString::fromUtf8("El registro ha sido modificado en otro puesto. ¿Sobrescribir?")));
+    EXPECT_TRUE(g.mostrados[0].texto.contains(QString::fromUtf8("Localidad: «Soria»")))
+        << g.mostrados[0].texto.toStdString();
     EXPECT_EQ(nombres("CRIADORES"), QStringList{"Ana|Soria"});
     EXPECT_EQ(f.Alf[0]->Text(), "Ana"); // what was typed stays in the form
     EXPECT_EQ(f.Alf[3]->Text(), "Toledo");
@@ -480,4 +488,198 @@ TEST_P(Formularios, OtroPuestoGraboAntesYLaPreguntaNoPierdeLoEscrito) {
     QTest::mouseClick(f.Graba, Qt::LeftButton);
     EXPECT_EQ(g.mostrados.size(), 2);
     EXPECT_EQ(nombres("CRIADORES"), QStringList{"Ana|Toledo"});
+}
+
+namespace {
+// Types a text key by key, accented letters included (QTest::keyClicks takes only ASCII).
+void teclear(QWidget* w, const QString& texto) {
+    for (const QChar c : texto) {
+        const int tecla = c.isLetterOrNumber() && c.unicode() < 128
+                              ? static_cast<int>(c.toUpper().unicode())
+                              : static_cast<int>(Qt::Key_unknown);
+        QKeyEvent pulsa(QEvent::KeyPress, tecla, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &pulsa);
+        QKeyEvent suelta(QEvent::KeyRelease, tecla, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &suelta);
+    }
+}
+
+// Every field of a stored breeder, in the form's order (Nombre ... Cpostal).
+QStringList filaCriador(const QString& nombre) {
+    QSqlQuery q = Global().Conexion->ejecutar(
+        "SELECT Nombre, Domicilio, Numero, Localidad, Provincia, Dni, Telefono, Ncriador, Cpostal "
+        "FROM CRIADORES WHERE Nombre = ?",
+        {nombre});
+    QStringList r;
+    if (q.next())
+        for (int i = 0; i < 9; ++i)
+            r << q.value(i).toString();
+    return r;
+}
+const QStringList Lucia = {QString::fromUtf8("Lucía Ortega Muñoz"),
+                           "Calle Mayor",
+                           "7",
+                           "Soria",
+                           "Soria",
+                           "1234X",
+                           "975111222",
+                           "AB-1",
+                           "42001"};
+void guardarLucia() {
+    Global().Conexion->ejecutar(
+        "INSERT INTO CRIADORES (Nombre, Domicilio, Numero, Localidad, Provincia, Dni, Telefono, "
+        "Ncriador, Cpostal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {Lucia[0], Lucia[1], Lucia[2], Lucia[3], Lucia[4], Lucia[5], Lucia[6], Lucia[7], Lucia[8]});
+}
+} // namespace
+
+// A stored name typed into an empty form and saved without leaving the name field (a click on
+// the button, or its access key): the lookup runs first and the record keeps every value.
+TEST_P(Formularios, GrabarUnNombreGuardadoDesdeElFormularioVacioNoBorraSusDatos) {
+    const struct {
+        const char* camino;
+        std::function<void(Datos_Criador&)> grabar;
+    } casos[] = {
+        {"clic", [](Datos_Criador& f) { QTest::mouseClick(f.Graba, Qt::LeftButton); }},
+        {"Alt+G",
+         [](Datos_Criador&) {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+         }},
+    };
+    guardarLucia();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.camino);
+        MensajesGrabadora g;
+        Datos_Criador f(true);
+        activar(f);
+        QTest::mouseClick(f.Alf[0], Qt::LeftButton);
+        teclear(f.Alf[0], QString::fromUtf8("Lucía Ortega Muñoz"));
+        ASSERT_EQ(QApplication::focusWidget(), f.Alf[0]);
+        c.grabar(f);
+        QApplication::processEvents();
+        EXPECT_EQ(filaCriador(Lucia[0]), Lucia);
+        EXPECT_EQ(f.aviso(), "Grabado");
+        EXPECT_TRUE(g.mostrados.isEmpty()) << g.mostrados.value(0).texto.toStdString();
+    }
+}
+
+// Emptying a field of a stored record and saving asks first (No by default); No keeps it.
+TEST_P(Formularios, GrabarCamposVaciosSobreUnRegistroGuardadoPreguntaAntes) {
+    guardarLucia();
+    for (const Mensajes::Respuesta r : {Mensajes::No, Mensajes::Si}) {
+        Datos_Criador f(true);
+        activar(f);
+        QTest::mouseClick(f.Alf[0], Qt::LeftButton);
+        teclear(f.Alf[0], QString::fromUtf8("lucía ortega muñoz"));
+        QTest::keyClick(f.Alf[0], Qt::Key_Tab);
+        ASSERT_EQ(f.Alf[6]->Text(), "975111222");
+        f.Alf[6]->setFocus();
+        QTest::keyClick(f.Alf[6], Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(f.Alf[6], Qt::Key_Delete);
+        ASSERT_EQ(f.Alf[6]->Text(), "");
+        MensajesGrabadora g;
+        g.respuestas = {r};
+        QTest::mouseClick(f.Graba, Qt::LeftButton);
+        ASSERT_EQ(g.mostrados.size(), 1);
+        EXPECT_TRUE(g.mostrados[0].texto.contains(QString::fromUtf8("«975111222» quedará vacío")))
+            << g.mostrados[0].texto.toStdString();
+        EXPECT_EQ(filaCriador(Lucia[0]).value(6), r == Mensajes::No ? "975111222" : "");
+        EXPECT_EQ(f.Alf[6]->Text(), "");
+    }
+}
+
+// After a deletion the form is empty, and the next breeder typed is stored alone, not merged
+// into the deleted one's values.
+TEST_P(Formularios, TrasBorrarLosCamposQuedanVaciosYElSiguienteNoSeMezcla) {
+    guardarLucia();
+    MensajesGrabadora g;
+    Datos_Criador f(true);
+    activar(f);
+    QTest::mouseClick(f.Alf[0], Qt::LeftButton);
+    teclear(f.Alf[0], Lucia[0]);
+    QTest::keyClick(f.Alf[0], Qt::Key_Tab);
+    ASSERT_EQ(f.Alf[1]->Text(), "Calle Mayor");
+    g.respuestas = {Mensajes::Si};
+    QTest::mouseClick(f.Borra, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(filaCriador(Lucia[0]).isEmpty());
+    for (const TextKora* c : f.Alf)
+        EXPECT_EQ(c->Text(), "") << c->objectName().toStdString();
+    EXPECT_EQ(f.aviso(), "Borrado");
+    // The next one, typed field by field with the keyboard.
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_EQ(foco, f.Alf[0]);
+    const QStringList valores = {"Pedro Gil", "Calle Nueva", "9",   "28013", "Madrid",
+                                 "Madrid",    "5555Z",       "600", "CD-2"};
+    for (const QString& v : valores) {
+        QTest::keyClicks(QApplication::focusWidget(), v);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), f.Graba);
+    QTest::keyClick(f.Graba, Qt::Key_Space);
+    EXPECT_EQ(filaCriador("Pedro Gil"), (QStringList{"Pedro Gil", "Calle Nueva", "9", "Madrid",
+                                                     "Madrid", "5555Z", "600", "CD-2", "28013"}));
+    EXPECT_EQ(f.aviso(), "Grabado");
+}
+
+// The search button clicked with typing not yet saved, then Escape in the search: the form is as
+// it was.
+TEST_P(Formularios, BuscarYEscapeDejanElFormularioComoEstaba) {
+    guardarLucia();
+    Datos_Criador f(true);
+    activar(f);
+    QTest::mouseClick(f.Alf[0], Qt::LeftButton);
+    QTest::keyClicks(f.Alf[0], "Nuevo Criador");
+    QTest::keyClick(f.Alf[0], Qt::Key_Tab);
+    QTest::keyClicks(f.Alf[1], "Calle Sin Grabar");
+    const auto busqueda = Buscar::sustituto.sustituir([](const QString&) { return QString(); });
+    // The magnifier at the right end of the name field.
+    QTest::mouseClick(f.Alf[0], Qt::LeftButton, {},
+                      QPoint(f.Alf[0]->width() - 6, f.Alf[0]->height() / 2));
+    QApplication::processEvents();
+    EXPECT_EQ(f.Alf[0]->Text(), "Nuevo Criador");
+    EXPECT_EQ(f.Alf[1]->Text(), "Calle Sin Grabar");
+    // A shown record, unchanged: the search's Escape brings it back too.
+    f.Alf[0]->setFocus();
+    QTest::keyClick(f.Graba, Qt::Key_Space);
+    f.Alf[1]->setFocus();
+    f.Alf[0]->setFocus(); // emptied: a stored record, nothing unsaved
+    ASSERT_EQ(f.Alf[1]->Text(), "");
+    QTest::keyClick(f.Alf[0], Qt::Key_F2);
+    EXPECT_EQ(f.Alf[1]->Text(), "Calle Sin Grabar");
+}
+
+// Two copies of the program edit the sender: each change survives, and a field both changed
+// is asked about (No by default) showing the other copy's value.
+TEST_P(Formularios, RemitenteCambiadoEnOtraCopiaNoSePierde) {
+    const QString ini = dir.filePath("ENVIOQVR.INI");
+    PerfilIni::escribirVarias(ini, "DATOS", {{"Telefono", "111"}, {"Dni", "1A"}});
+    MensajesGrabadora g;
+    {
+        Datos_Criador a(false), b(false);
+        a.Alf[6]->setText("222");
+        a.Graba->DoClick();
+        b.Alf[5]->setText("2B");
+        b.Graba->DoClick();
+        EXPECT_TRUE(g.mostrados.isEmpty());
+        EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "Telefono"), "222");
+        EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "Dni"), "2B");
+    }
+    for (const Mensajes::Respuesta r : {Mensajes::No, Mensajes::Si}) {
+        Datos_Criador a(false), b(false);
+        a.Alf[6]->setText(r == Mensajes::No ? "333" : "444");
+        a.Graba->DoClick();
+        b.Alf[6]->setText("999");
+        g.respuestas = {r};
+        b.Graba->DoClick();
+        ASSERT_EQ(g.mostrados.size(), 1);
+        EXPECT_TRUE(g.mostrados[0].texto.startsWith(Conflicto::TextoModificado()));
+        EXPECT_TRUE(g.mostrados[0].texto.contains(
+            QString::fromUtf8("Telefono: «%1»").arg(r == Mensajes::No ? "333" : "444")))
+            << g.mostrados[0].texto.toStdString();
+        EXPECT_EQ(PerfilIni::leer(ini, "DATOS", "Telefono"), r == Mensajes::No ? "333" : "999");
+        EXPECT_EQ(b.result() == QDialog::Accepted, r == Mensajes::Si);
+        EXPECT_EQ(b.Alf[6]->Text(), "999"); // what was typed stays in the form
+        g.mostrados.clear();
+    }
 }

@@ -26,6 +26,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QLocale>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -107,7 +109,8 @@ TEST_F(Hojas, LosBotonesDeImprimirProducenSusDocumentos) {
     Menu m;
     m.BotonKora1->DoClick();
     m.BotonKora2->DoClick();
-    m.Hcesion->DoClick(); // the save dialog answers nothing: cancelled
+    respuestaDialogo = dir.filePath("Documentocesion.pdf");
+    m.Hcesion->DoClick();
     EXPECT_EQ(abiertos, (QStringList{dir.filePath("Mascota.FDF"), dir.filePath("cesion.FDF"),
                                      dir.filePath("Documentocesion.pdf")}));
     EXPECT_TRUE(g.mostrados.isEmpty()) << g.mostrados.value(0).texto.toStdString();
@@ -159,11 +162,15 @@ TEST_F(Hojas, DestinatarioBuscadoLlenaLaHojaYLaCesionAlEntrar) {
     EXPECT_EQ(m.Ces[9]->Text(), "Real 3");
     EXPECT_EQ(m.Ces[17]->Text(), "42001");
     EXPECT_EQ(m.Ces[18]->Text(), "16001");
-    // Typed on tab 1, then back and forth: the pet sheet's recipient comes back.
+    // Another recipient typed on tab 1, then back and forth: it stays; the species, not changed
+    // here, follows the pet sheet.
     m.Ces[7]->setText("Otro");
     m.SSTab1->setCurrentIndex(0);
+    m.Pla[15]->setText("Jilguero");
     m.SSTab1->setCurrentIndex(1);
-    EXPECT_EQ(m.Ces[7]->Text(), "Marta D'Souza");
+    EXPECT_EQ(m.Ces[7]->Text(), "Otro");
+    EXPECT_EQ(m.Ces[9]->Text(), "Real 3");
+    EXPECT_EQ(m.Ces[6]->Text(), "Jilguero");
     EXPECT_TRUE(g.mostrados.isEmpty());
 }
 
@@ -185,7 +192,7 @@ TEST_F(Hojas, FdfRellenadoMuestraElDestinatarioYElAnio) {
     EXPECT_EQ(FdfDocumento::leer(abiertos[0]).valor("H2"), "True");
 }
 
-TEST_F(Hojas, CertificadoConElDialogoCanceladoVaALaCarpetaDelPrograma) {
+TEST_F(Hojas, CertificadoSeEscribeDondeSeEligeYCanceladoNoEscribeNada) {
     MensajesGrabadora g;
     PerfilIni::escribir(dir.filePath("ENVIOQVR.INI"), "DATOS", "NombreCriador", "Juan Cedente");
     Menu m;
@@ -193,11 +200,22 @@ TEST_F(Hojas, CertificadoConElDialogoCanceladoVaALaCarpetaDelPrograma) {
     m.Hoc[1]->setText("Canario Gloster");
     m.Sex->setCurrentIndex(1);
     m.Ces[7]->setText(QString::fromUtf8("María Año"));
-    respuestaDialogo.clear(); // cancelled
-    Crea_Pdf(*m.HojaMascotas, *m.HojaCesion, *m.HojaCertificado, m.RutaLogo, m.ImagenLogo);
     const QString pdf = dir.filePath("Documentocesion.pdf");
-    ASSERT_EQ(abiertos, QStringList{pdf});
+    // Cancelled (after declining to replace an older certificate): nothing written or opened.
+    QFile anterior(pdf);
+    ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+    anterior.write("anterior");
+    anterior.close();
+    respuestaDialogo.clear();
+    Crea_Pdf(*m.HojaMascotas, *m.HojaCesion, *m.HojaCertificado, m.RutaLogo, m.ImagenLogo);
     EXPECT_EQ(Global().DialogoCancelado, "SI");
+    EXPECT_TRUE(abiertos.isEmpty());
+    ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+    EXPECT_EQ(anterior.readAll(), QByteArray("anterior"));
+    anterior.close();
+    respuestaDialogo = pdf;
+    Crea_Pdf(*m.HojaMascotas, *m.HojaCesion, *m.HojaCertificado, m.RutaLogo, m.ImagenLogo);
+    ASSERT_EQ(abiertos, QStringList{pdf});
     int codigo = -1;
     ejecutar("qpdf", {"--check", pdf}, &codigo);
     EXPECT_EQ(codigo, 0);
@@ -245,7 +263,9 @@ TEST_F(Hojas, BusquedasConListasVacias) {
     m.HojaMascotas->BuscarRaza();
     m.HojaCertificado->BuscarVariedad();
     ASSERT_EQ(g.mostrados.size(), 3);
-    EXPECT_EQ(g.mostrados[0].texto, "No existe ningun Destinatario");
+    EXPECT_TRUE(
+        g.mostrados[0].texto.startsWith(QString::fromUtf8("No existe ningún Destinatario")));
+    EXPECT_TRUE(g.mostrados[0].texto.contains("Graba Datos Destinatario"));
     EXPECT_EQ(g.mostrados[1].texto, "No existe ninguna Ave");
     EXPECT_EQ(g.mostrados[1].titulo, "Destinatario");
     EXPECT_EQ(g.mostrados[2].titulo, QString::fromUtf8("Hoja Cesión"));
@@ -514,4 +534,146 @@ TEST_F(Hojas, LaHojaDeMascotasLlevaElEncabezadoDeLaDeclaracion) {
             emisor = p;
     ASSERT_NE(emisor, nullptr);
     EXPECT_LT(encabezado->y(), emisor->y());
+}
+
+// Keyboard only: F2 opens each sheet's search, a recipient's name typed and left is looked up
+// (once: leaving it again keeps what was edited since), Alt+letter prints and the focus comes
+// back to where it was, Ctrl+Tab and the tabs' letters move between the sheets.
+TEST_F(Hojas, LasHojasSeRellenanEImprimenSoloConElTeclado) {
+    MensajesGrabadora g;
+    Menu m;
+    m.Form_Activate();
+    criador({"Marta D'Souza", "Real", "3", "Soria", "Soria", "1X", "975", "42001"});
+    Global().Conexion->ejecutar("INSERT INTO AVES (Nombre) VALUES ('Canario')");
+    m.Form_Activate();
+    enPantalla(m);
+    QStringList buscados;
+    const auto busqueda = Buscar::sustituto.sustituir([&](const QString& tabla) {
+        buscados << tabla;
+        return tabla == "AVES" ? QStringLiteral("Canario") : QStringLiteral("Marta D'Souza");
+    });
+    QTest::mouseClick(m.Pla[8], Qt::LeftButton);
+    QTest::keyClick(m.Pla[8], Qt::Key_F2);
+    EXPECT_EQ(m.Pla[12]->Text(), "Soria");
+    EXPECT_EQ(QApplication::focusWidget(), m.Pla[9]);
+    m.Pla[15]->setFocus();
+    QTest::keyClick(m.Pla[15], Qt::Key_F2);
+    EXPECT_EQ(m.Pla[15]->Text(), "Canario");
+    EXPECT_EQ(buscados, (QStringList{"CRIADORES", "AVES"}));
+
+    // Typed, then left with Tab.
+    for (TextKora* c : {m.Pla[8], m.Pla[9], m.Pla[10], m.Pla[12]})
+        c->setText(QString());
+    m.Pla[8]->setFocus();
+    QTest::keyClicks(m.Pla[8], "marta d'souza");
+    QTest::keyClick(m.Pla[8], Qt::Key_Tab);
+    EXPECT_EQ(m.Pla[8]->Text(), "Marta D'Souza");
+    EXPECT_EQ(m.Pla[10]->Text(), "Real");
+    m.Pla[10]->setText("Real, bajo");
+    m.Pla[8]->setFocus();
+    QTest::keyClick(m.Pla[8], Qt::Key_Tab);
+    EXPECT_EQ(m.Pla[10]->Text(), "Real, bajo");
+
+    // Alt+I prints the sheet shown; the focus stays in the field.
+    m.Pla[5]->setFocus();
+    QTest::keyClick(m.Pla[5], Qt::Key_I, Qt::AltModifier);
+    EXPECT_EQ(abiertos, QStringList{dir.filePath("Mascota.FDF")});
+    EXPECT_EQ(QApplication::focusWidget(), m.Pla[5]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(m.SSTab1->currentIndex(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(m.SSTab1->currentIndex(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(m.SSTab1->currentIndex(), 0);
+    // Shift+Tab from the first field wraps to the last control of the sheet.
+    m.Pla[0]->setFocus();
+    QTest::keyClick(m.Pla[0], Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::processEvents();
+    QWidget* ultimo = QApplication::focusWidget();
+    ASSERT_TRUE(ultimo);
+    EXPECT_TRUE(m.HojaMascotas->isAncestorOf(ultimo)) << ultimo->objectName().toStdString();
+    EXPECT_NE(ultimo, m.Pla[0]);
+    EXPECT_TRUE(g.mostrados.isEmpty()) << g.mostrados.value(0).texto.toStdString();
+}
+
+// After the message about an impossible date the whole date is selected: typing replaces it.
+TEST_F(Hojas, TrasUnaFechaImposibleLoEscritoLaReemplaza) {
+    MensajesGrabadora g;
+    Menu m;
+    enPantalla(m);
+    DateKora* f = m.FPla[1];
+    QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(8, f->height() / 2));
+    QTest::keyClicks(f, "31022025");
+    QTest::keyClick(f, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(g.mostrados.size(), 1);
+    ASSERT_EQ(QApplication::focusWidget(), f);
+    QTest::keyClicks(f, "01032025");
+    QTest::keyClick(f, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(g.mostrados.size(), 1);
+    EXPECT_EQ(FechaDeCampo(f->Text()), QDate(2025, 3, 1)) << f->Text().toStdString();
+}
+
+// The month of signing is Spanish whatever the system's language.
+TEST_F(Hojas, ElMesDeLaFirmaEsEspanolConElSistemaEnIngles) {
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    MensajesGrabadora g;
+    Menu m;
+    QLocale::setDefault(antes);
+    const int mes = QDate::currentDate().month();
+    EXPECT_EQ(m.Ces[15]->Text(),
+              QLocale(QLocale::Spanish, QLocale::Spain).monthName(mes).toUpper());
+    EXPECT_NE(m.Ces[15]->Text(), QLocale(QLocale::English).monthName(mes).toUpper());
+}
+
+// A photo path typed (".jpeg" too) is loaded as a chosen one is: the preview keeps its
+// proportions, and the certificate gets its real size even when the field was never left.
+TEST_F(Hojas, UnaFotoEscritaSeCargaComoUnaElegida) {
+    MensajesGrabadora g;
+    Menu m;
+    enPantalla(m);
+    QImage vertical(300, 500, QImage::Format_RGB32);
+    vertical.fill(Qt::blue);
+    ASSERT_TRUE(vertical.save(dir.filePath("ave.jpeg"), "JPG"));
+    QImage apaisada(600, 300, QImage::Format_RGB32);
+    apaisada.fill(Qt::green);
+    ASSERT_TRUE(apaisada.save(dir.filePath("otra.JPG"), "JPG"));
+    m.SSTab1->setCurrentIndex(2);
+    QApplication::processEvents();
+    m.Hoc[2]->setFocus();
+    QTest::keyClicks(m.Hoc[2], dir.filePath("ave.jpeg"));
+    QTest::keyClick(m.Hoc[2], Qt::Key_Tab);
+    EXPECT_TRUE(g.mostrados.isEmpty()) << g.mostrados.value(0).texto.toStdString();
+    EXPECT_EQ(m.HojaCertificado->Foto.size(), QSize(300, 500));
+    const QSize vista = m.HojaCertificado->FotoPajaro->pixmap().size();
+    EXPECT_NEAR(double(vista.width()) / vista.height(), 0.6, 0.01) << vista.width();
+    // Typed and printed straight away.
+    m.Hoc[2]->setText(dir.filePath("otra.JPG"));
+    respuestaDialogo = dir.filePath("c.pdf");
+    Crea_Pdf(*m.HojaMascotas, *m.HojaCesion, *m.HojaCertificado, m.RutaLogo, m.ImagenLogo);
+    EXPECT_EQ(m.HojaCertificado->Foto.size(), QSize(600, 300));
+    EXPECT_EQ(abiertos, QStringList{dir.filePath("c.pdf")});
+}
+
+// A full field says so (a note in the status bar, and the key is not taken) instead of dropping
+// the key without a sign.
+TEST_F(Hojas, UnCampoLlenoLoDiceEnLaBarraDeEstado) {
+    MensajesGrabadora g;
+    Menu m;
+    enPantalla(m);
+    m.SSTab1->setCurrentIndex(2);
+    QApplication::processEvents();
+    m.Hoc[0]->setText(QString(126, 'c'));
+    m.Hoc[0]->setFocus();
+    QTest::keyClick(m.Hoc[0], Qt::Key_End);
+    QTest::keyClick(m.Hoc[0], Qt::Key_X);
+    EXPECT_EQ(m.Hoc[0]->Text(), QString(126, 'c'));
+    auto* panel = m.findChild<QLabel*>("PanelAvisos");
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->text().contains("126")) << panel->text().toStdString();
 }

@@ -1,12 +1,17 @@
 // The record forms' model without a window, on both engines, with two connections acting as two
 // workstations on one database.
 #include "conexion.h"
+#include "documents/conflicto.h"
 #include "documents/modeloficha.h"
 #include "mensajes.h"
 #include "motores.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QSqlQuery>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -84,9 +89,12 @@ TEST_P(Ficha, LaSegundaGrabacionDeOtroPuestoPreguntaAntesDeSobrescribir) {
         g.respuestas = {k.respuesta};
         EXPECT_EQ(b.grabar(criador("Ana", "Soria")), k.grabado);
         ASSERT_EQ(g.mostrados.size(), 1);
-        EXPECT_EQ(
-            g.mostrados[0].texto,
-            QString::fromUtf8("El registro ha sido modificado en otro puesto. ¿Sobrescribir?"));
+        // The question shows what the other workstation stored.
+        EXPECT_TRUE(g.mostrados[0].texto.startsWith(
+            QString::fromUtf8("El registro ha sido modificado en otro puesto. ¿Sobrescribir?")))
+            << g.mostrados[0].texto.toStdString();
+        EXPECT_TRUE(g.mostrados[0].texto.contains(QString::fromUtf8("Localidad: «Toledo»")))
+            << g.mostrados[0].texto.toStdString();
         EXPECT_EQ(g.mostrados[0].titulo, "Datos Destinatario");
         EXPECT_EQ(g.mostrados[0].botones, Mensajes::Botones::SiNo);
         EXPECT_EQ(filas(), QStringList{k.queda});
@@ -193,4 +201,34 @@ TEST_P(Ficha, AvesSinVersionTambienNotanElBorrado) {
     ASSERT_EQ(g.mostrados.size(), 1);
     EXPECT_EQ(g.mostrados[0].titulo, "Datos Aves");
     EXPECT_TRUE(a.vacia());
+}
+
+// The question about another workstation's change, as a user meets it: a real message box
+// answered with Enter keeps the other change (No is the default), with or without the other
+// version shown; the question about a deleted record keeps Yes as its default.
+TEST(Conflicto, EnterEnLaPreguntaNoSobrescribe) {
+    const struct {
+        QString otraVersion;
+        bool borrado;
+        bool esperado;
+    } casos[] = {{QString::fromUtf8("Localidad: «Soria»"), false, false},
+                 {QString(), false, false},
+                 {QString(), true, true}};
+    for (const auto& c : casos) {
+        QString visto;
+        QTimer reloj;
+        QObject::connect(&reloj, &QTimer::timeout, [&] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caja)
+                return;
+            reloj.stop();
+            visto = caja->text();
+            QTest::keyClick(caja, Qt::Key_Return);
+        });
+        reloj.start(10);
+        EXPECT_EQ(Conflicto::Sobrescribir("Datos Destinatario", c.otraVersion, c.borrado),
+                  c.esperado)
+            << visto.toStdString();
+        EXPECT_TRUE(visto.contains(c.otraVersion)) << visto.toStdString();
+    }
 }

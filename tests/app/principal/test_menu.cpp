@@ -56,7 +56,8 @@ TEST_F(ProgramaDePrueba, ArranqueLeeElIniEnLasHojas) {
     EXPECT_TRUE(g.mostrados.isEmpty()) << g.mostrados.value(0).texto.toStdString();
     EXPECT_EQ(m.windowTitle(), "Documentos Envios QVR");
     EXPECT_EQ(m.SSTab1->count(), 3);
-    EXPECT_EQ(m.SSTab1->tabText(1), QString::fromUtf8("Hoja Cesión QVR"));
+    // The tab's caption, with its access key.
+    EXPECT_EQ(m.SSTab1->tabText(1).remove('&'), QString::fromUtf8("Hoja Cesión QVR"));
     EXPECT_EQ(m.Pla[0]->Text(), "Juan");
     EXPECT_EQ(m.Pla[19]->Text(), "Cuenca");
     EXPECT_EQ(m.Pla[23]->Text(), "16001");
@@ -238,4 +239,19 @@ TEST_F(ProgramaDePrueba, ElArchivoDelProgramaAnteriorSeOfreceUnaVez) {
     Menu otra;
     otra.Form_Activate();
     EXPECT_TRUE(g.mostrados.isEmpty());
+}
+
+// A hand-edited settings file with a stray "[DATOS" line: the sound section is read, and the
+// skipped line is named at start-up.
+TEST_F(ProgramaDePrueba, UnaLineaRotaDelIniSeSaltaYSeNombra) {
+    QFile f(ini());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[DATOS\r\n[DATOS]\r\nNombreCriador=Juan\r\nTelefono=975\r\n");
+    f.close();
+    MensajesGrabadora g;
+    Menu m;
+    EXPECT_EQ(m.Pla[0]->Text(), "Juan");
+    EXPECT_EQ(m.Pla[6]->Text(), "975");
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_TRUE(g.mostrados[0].texto.contains("1: [DATOS")) << g.mostrados[0].texto.toStdString();
 }

@@ -46,8 +46,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFiltro{64, "0123456789-", "91-555 12a34", "91-5551234"},
         CasoFiltro{4, {}, "a1b2 3", "123"}, CasoFiltro{128, {}, "x1y2ç", "xy"},
         CasoFiltro{2, {}, "a b", " "}, CasoFiltro{0, {}, "abc 1", ""},
-        // Characters outside the Windows page the field knew never enter.
-        CasoFiltro{1, {}, QString::fromUtf8("a\tçÿ€ªb\x7f"), QString::fromUtf8("a€ªb")}));
+        // Every printable character of the Windows page enters; controls and characters
+        // outside it never do.
+        CasoFiltro{1, {}, QString::fromUtf8("a\tçÿ€ªb\x7f"), QString::fromUtf8("açÿ€ªb")},
+        CasoFiltro{1,
+                   {},
+                   QString::fromUtf8("¿y? ¡sí! Ç·ã–’«»°ß\u0100\u3042"),
+                   QString::fromUtf8("¿y? ¡sí! Ç·ã–’«»°ß")}));
 
 TEST(ClasesDeCaracteres, ImprimiblesYLetras) {
     EXPECT_TRUE(ModeloTexto::esImprimible(u'~'));
@@ -55,10 +60,11 @@ TEST(ClasesDeCaracteres, ImprimiblesYLetras) {
     EXPECT_FALSE(ModeloTexto::esLetra(u'\u00D8'));
     EXPECT_TRUE(ModeloTexto::esLetra(u'\u00D1'));
     EXPECT_TRUE(ModeloTexto::esLetra(u'\u00FC'));
-    EXPECT_FALSE(ModeloTexto::esImprimible(u'\u00E7')); // ç
-    EXPECT_FALSE(ModeloTexto::esImprimible(u'\u00C3')); // Ã
+    EXPECT_TRUE(ModeloTexto::esImprimible(u'\u00E7')); // ç
+    EXPECT_TRUE(ModeloTexto::esImprimible(u'\u00C3')); // Ã
+    EXPECT_TRUE(ModeloTexto::esImprimible(u'\u2019')); // ’
     EXPECT_FALSE(ModeloTexto::esImprimible(u'\u00A0'));
-    EXPECT_FALSE(ModeloTexto::esImprimible(u'\u00FF'));
+    EXPECT_FALSE(ModeloTexto::esImprimible(u'\u0100'));
 }
 
 TEST(MaxLength, SobrescribirNoPasaDelLimite) {
