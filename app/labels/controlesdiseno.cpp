@@ -269,6 +269,23 @@ void ControlTexto::keyPressEvent(QKeyEvent* e) {
         e->ignore();
         return;
     }
+    // A text on the canvas is an object first: the arrows move it, Supr removes it and Ctrl+D
+    // duplicates it (the form does those); only typing and the erasing key edit its text.
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Delete:
+        e->ignore();
+        return;
+    default:
+        break;
+    }
+    if (e->modifiers() & Qt::ControlModifier) {
+        e->ignore();
+        return;
+    }
     QLineEdit::keyPressEvent(e);
 }
 
