@@ -29,15 +29,22 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinterInfo>
@@ -72,6 +79,71 @@ QLabel* rotulo(const QString& texto, QWidget* padre) {
     auto* l = new QLabel(texto, padre);
     l->setTextFormat(Qt::PlainText);
     return l;
+}
+
+// Objects on the clipboard, to paste them into this or another format.
+const QString TipoPortapapeles = QStringLiteral("application/x-envioqvr-objetos");
+
+QByteArray ObjetosATexto(const QList<ObjetoGuardado>& objetos) {
+    QJsonArray lista;
+    for (const ObjetoGuardado& g : objetos) {
+        const PosicionObjeto& p = g.p;
+        lista.append(QJsonObject{{"tipo", p.tipo},
+                                 {"nombre", p.nombre},
+                                 {"x", p.x},
+                                 {"y", p.y},
+                                 {"fuente", p.fuente},
+                                 {"tamano", p.tamano},
+                                 {"negrita", p.negrita},
+                                 {"cursiva", p.cursiva},
+                                 {"subrayada", p.subrayada},
+                                 {"tachada", p.tachada},
+                                 {"formatoBarras", p.formatoBarras},
+                                 {"origenBarras", p.origenBarras},
+                                 {"ancho", p.ancho},
+                                 {"alto", p.alto},
+                                 {"vincular", p.vincular},
+                                 {"alineacion", p.alineacion},
+                                 {"estiloPluma", p.estiloPluma},
+                                 {"anchoPluma", p.anchoPluma},
+                                 {"forma", p.forma},
+                                 {"multilinea", p.multilinea},
+                                 {"caracteres", g.caracteres}});
+    }
+    return QJsonDocument(lista).toJson(QJsonDocument::Compact);
+}
+
+QList<ObjetoGuardado> ObjetosDeTexto(const QByteArray& texto) {
+    QList<ObjetoGuardado> r;
+    for (const QJsonValue& v : QJsonDocument::fromJson(texto).array()) {
+        const QJsonObject o = v.toObject();
+        ObjetoGuardado g;
+        g.p.tipo = o.value("tipo").toInt(-1);
+        if (g.p.tipo < ObjCampo || g.p.tipo > ObjCodigoBarras)
+            continue;
+        g.p.nombre = o.value("nombre").toString();
+        g.p.x = o.value("x").toDouble();
+        g.p.y = o.value("y").toDouble();
+        g.p.fuente = o.value("fuente").toString();
+        g.p.tamano = o.value("tamano").toDouble();
+        g.p.negrita = o.value("negrita").toBool();
+        g.p.cursiva = o.value("cursiva").toBool();
+        g.p.subrayada = o.value("subrayada").toBool();
+        g.p.tachada = o.value("tachada").toBool();
+        g.p.formatoBarras = std::clamp(o.value("formatoBarras").toInt(8), 1, 21);
+        g.p.origenBarras = std::clamp(o.value("origenBarras").toInt(), 0, 2);
+        g.p.ancho = o.value("ancho").toDouble();
+        g.p.alto = o.value("alto").toDouble();
+        g.p.vincular = o.value("vincular").toString();
+        g.p.alineacion = std::clamp(o.value("alineacion").toInt(), 0, 2);
+        g.p.estiloPluma = std::clamp(o.value("estiloPluma").toInt(), 0, 4);
+        g.p.anchoPluma = std::clamp(o.value("anchoPluma").toInt(1), 1, 10);
+        g.p.forma = std::clamp(o.value("forma").toInt(), 0, 3);
+        g.p.multilinea = o.value("multilinea").toBool();
+        g.caracteres = static_cast<short>(std::clamp(o.value("caracteres").toInt(), 0, 32767));
+        r << g;
+    }
+    return r;
 }
 
 } // namespace
@@ -156,6 +228,10 @@ CreaEtiquetasCuadros::CreaEtiquetasCuadros(QWidget* padre) : QDialog(padre), mod
     for (BotonKora* b : Opciones) {
         setTabOrder(anterior, b);
         anterior = b;
+        if (b == Opciones[4]) {
+            setTabOrder(b, GuardarComo_);
+            anterior = GuardarComo_;
+        }
     }
     connect(qApp, &QApplication::focusChanged, this, &CreaEtiquetasCuadros::focoCambia);
     Pone_Blancos();
@@ -436,6 +512,19 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     Rehacer->setToolTip(QStringLiteral("Rehacer (Ctrl+Y)"));
     connect(Deshacer, &QAction::triggered, this, &CreaEtiquetasCuadros::deshacer);
     connect(Rehacer, &QAction::triggered, this, &CreaEtiquetasCuadros::rehacer);
+    Herramientas->addSeparator();
+    Duplicar = Herramientas->addAction(QStringLiteral("Duplicar"));
+    Duplicar->setObjectName(QStringLiteral("Duplicar"));
+    Duplicar->setToolTip(QStringLiteral("Duplicar el objeto (Ctrl+D)"));
+    AlFrente = Herramientas->addAction(QStringLiteral("Al frente"));
+    AlFrente->setObjectName(QStringLiteral("AlFrente"));
+    AlFrente->setToolTip(QString::fromUtf8("Traer al frente: se imprime el último"));
+    AlFondo = Herramientas->addAction(QStringLiteral("Al fondo"));
+    AlFondo->setObjectName(QStringLiteral("AlFondo"));
+    AlFondo->setToolTip(QString::fromUtf8("Enviar al fondo: se imprime el primero"));
+    connect(Duplicar, &QAction::triggered, this, &CreaEtiquetasCuadros::duplicar);
+    connect(AlFrente, &QAction::triggered, this, [this] { ordenar(true); });
+    connect(AlFondo, &QAction::triggered, this, [this] { ordenar(false); });
     v->addWidget(Herramientas);
 
     ListaFuentes = new QComboBox(PanelDiseno);
@@ -565,6 +654,25 @@ QWidget* CreaEtiquetasCuadros::construirBarraRegistros() {
                 close();
         });
     }
+    // "Guardar como…": a copy of the format under a new code.
+    GuardarComo_ = new BotonKora(barra);
+    GuardarComo_->setObjectName(QStringLiteral("GuardarComo"));
+    GuardarComo_->setCaption(QString::fromUtf8("Guardar como…"));
+    GuardarComo_->setMinimumSize(
+        GuardarComo_->fontMetrics().horizontalAdvance(GuardarComo_->Caption()) + 24, 30);
+    h->insertWidget(5, GuardarComo_);
+    connect(GuardarComo_, &BotonKora::Click, this, [this] {
+        if (ocupado_)
+            return;
+        ocupado_ = true;
+        bool ok = false;
+        const QString nuevo = QInputDialog::getText(this, QString::fromUtf8("Guardar como"),
+                                                    QString::fromUtf8("Código del formato nuevo:"),
+                                                    QLineEdit::Normal, QString(), &ok);
+        if (ok)
+            GuardarComo(nuevo);
+        ocupado_ = false;
+    });
     Estado = new QLabel(barra);
     Estado->setObjectName(QStringLiteral("Estado"));
     Estado->setTextFormat(Qt::PlainText);
@@ -772,7 +880,11 @@ void CreaEtiquetasCuadros::salirNumero(NumKora* caja) {
     if (const QString aviso = valorNoValido(caja); !aviso.isEmpty()) {
         QTimer::singleShot(0, caja, [this, caja, aviso] {
             avisar(aviso);
+            // Going back is not leaving the other box: two refused boxes must not send the
+            // focus to and fro.
+            volviendo_ = true;
             caja->setFocus();
+            volviendo_ = false;
         });
         return;
     }
@@ -931,6 +1043,39 @@ void CreaEtiquetasCuadros::Leer_Etiquetas() {
                        .arg(Codigo->Text().trimmed()) +
                    malos.join(QLatin1Char('\n')));
         });
+}
+
+bool CreaEtiquetasCuadros::GuardarComo(const QString& codigo) {
+    const QString nuevo = codigo.trimmed().left(Codigo->MaxLength() > 0 ? Codigo->MaxLength() : 20);
+    if (nuevo.isEmpty()) {
+        avisar(QString::fromUtf8("Introduzca el Código de la Etiqueta"));
+        return false;
+    }
+    if (!almacen_ || etiquetaCodigo().isEmpty())
+        return false;
+    bool existe = false;
+    Paso(Modulo, QStringLiteral("GuardarComo"), [&] { existe = almacen_->existe(nuevo); });
+    if (existe &&
+        Mensajes::actual().mostrar(
+            QString::fromUtf8("Ya existe el formato %1. ¿Sustituirlo?").arg(nuevo), TituloAvisos,
+            Mensajes::Icono::Pregunta, Mensajes::Botones::SiNo) != Mensajes::Si)
+        return false;
+    // The copy is saved as the format on screen under the new code; the original stays as it
+    // was stored.
+    const QString antes = Codigo->Text();
+    const QString tagAntes = etiquetaCodigo();
+    {
+        const QSignalBlocker b(Codigo);
+        Codigo->setText(nuevo);
+    }
+    ponerEtiquetaCodigo(existe ? QStringLiteral("SI") : QStringLiteral("NO"));
+    if (!Grabar()) {
+        const QSignalBlocker b(Codigo);
+        Codigo->setText(antes);
+        ponerEtiquetaCodigo(tagAntes);
+        return false;
+    }
+    return true;
 }
 
 bool CreaEtiquetasCuadros::Grabar() {
@@ -1587,6 +1732,37 @@ void CreaEtiquetasCuadros::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
+void CreaEtiquetasCuadros::duplicar() {
+    terminarModos();
+    conDeshacer([this] { modelo_.duplicarActual(); });
+}
+
+void CreaEtiquetasCuadros::copiar() {
+    if (const auto o = modelo_.guardadoActual()) {
+        auto* datos = new QMimeData;
+        datos->setData(TipoPortapapeles, ObjetosATexto({*o}));
+        QGuiApplication::clipboard()->setMimeData(datos);
+    }
+}
+
+void CreaEtiquetasCuadros::pegar() {
+    if (!enModoDiseno())
+        return;
+    const QMimeData* datos = QGuiApplication::clipboard()->mimeData();
+    if (!datos || !datos->hasFormat(TipoPortapapeles))
+        return;
+    const QList<ObjetoGuardado> objetos = ObjetosDeTexto(datos->data(TipoPortapapeles));
+    if (objetos.isEmpty())
+        return;
+    terminarModos();
+    conDeshacer([&] { modelo_.pegar(objetos); });
+}
+
+void CreaEtiquetasCuadros::ordenar(bool alFrente) {
+    terminarModos();
+    conDeshacer([&] { modelo_.ordenActual(alFrente); });
+}
+
 bool CreaEtiquetasCuadros::teclaLienzo(QKeyEvent* e) {
     QWidget* foco = QApplication::focusWidget();
     if (!enModoDiseno() || !foco || !(foco == Picture2 || Picture2->isAncestorOf(foco)))
@@ -1597,6 +1773,21 @@ bool CreaEtiquetasCuadros::teclaLienzo(QKeyEvent* e) {
     if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier) {
         BotonHerramienta(6);
         return true;
+    }
+    if (e->modifiers() == Qt::ControlModifier) {
+        switch (e->key()) {
+        case Qt::Key_D:
+            duplicar();
+            return true;
+        case Qt::Key_C:
+            copiar();
+            return true;
+        case Qt::Key_V:
+            pegar();
+            return true;
+        default:
+            return false;
+        }
     }
     double dx = 0, dy = 0;
     // One snap step (half a millimetre); with Shift five millimetres.

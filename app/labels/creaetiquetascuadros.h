@@ -76,6 +76,9 @@ public:
     QList<QAction*> Boton;
     QAction* Deshacer = nullptr;
     QAction* Rehacer = nullptr;
+    QAction* Duplicar = nullptr; // Ctrl+D
+    QAction* AlFrente = nullptr; // the object printed last, over the others
+    QAction* AlFondo = nullptr;  // the object printed first, under the others
     QComboBox* ListaFuentes = nullptr;
     QComboBox* Tamano = nullptr;
     QLabel* PosControl = nullptr;
@@ -89,6 +92,7 @@ public:
     QList<BotonKora*> Opciones;
     // What the last record-bar action did ("Formato de etiqueta X grabado.").
     QLabel* Estado = nullptr;
+    BotonKora* GuardarComo_ = nullptr; // "Guardar como…"
 
     ModeloDiseno& modelo() { return modelo_; }
     const ModeloDiseno& modelo() const { return modelo_; }
@@ -102,6 +106,9 @@ public:
     void BuscarCodigo();
     // Saves the format; false when it was not saved (refused, declined or failed).
     bool Grabar();
+    // Saves what is on screen as a new format (or over another one, when the user agrees) under
+    // that code, as "&Grabar" does; the format first read stays as it was stored.
+    bool GuardarComo(const QString& codigo);
     void Borrar();
     // 0 first, 1 previous, 2 next, 3 last.
     void Mover(int cual);
@@ -113,6 +120,12 @@ public:
     void BotonHerramienta(int posicion);
     // Tool bar button 14: the properties of the current object, each apply one undo step.
     void Propiedades();
+    // Each one undo step: a copy of the current object, the clipboard's objects (Ctrl+C /
+    // Ctrl+V, also between formats), the current object to the front or the back.
+    void duplicar();
+    void copiar();
+    void pegar();
+    void ordenar(bool alFrente);
     void deshacer();
     void rehacer();
     bool enModoDiseno() const;

@@ -709,3 +709,56 @@ void ModeloDiseno::aplicar(int indice, const PosicionObjeto& p) {
         o.PonPivotes();
     lienzo_.repintar();
 }
+
+std::optional<ObjetoGuardado> ModeloDiseno::guardadoActual() const {
+    if (actual < 0 || actual >= Objetos.size() || Objetos[actual].TipoObjeto() == ObjBorrado)
+        return std::nullopt;
+    return ObjetoGuardado{registro(actual), Objetos[actual].CaracteresCampo};
+}
+
+void ModeloDiseno::pegar(const QList<ObjetoGuardado>& objetos) {
+    if (objetos.isEmpty())
+        return;
+    QList<ObjetoGuardado> estado = instantanea();
+    for (ObjetoGuardado o : objetos) {
+        o.p.x += 2;
+        o.p.y += 2;
+        if (o.p.tipo == ObjLinea) {
+            o.p.ancho += 2;
+            o.p.alto += 2;
+        }
+        estado << o;
+    }
+    restaurar(estado);
+    seleccionar(static_cast<int>(Objetos.size()) - 1);
+    // The controls were made anew: the keys go on to the canvas.
+    lienzo_.focoAlLienzo();
+}
+
+bool ModeloDiseno::duplicarActual() {
+    const auto o = guardadoActual();
+    if (!o)
+        return false;
+    pegar({*o});
+    return true;
+}
+
+bool ModeloDiseno::ordenActual(bool alFrente) {
+    if (!guardadoActual())
+        return false;
+    // Its place among the kept objects (the state leaves the deleted ones out).
+    int pos = 0;
+    for (int i = 0; i < actual; ++i)
+        if (Objetos[i].TipoObjeto() != ObjBorrado)
+            ++pos;
+    QList<ObjetoGuardado> estado = instantanea();
+    const ObjetoGuardado o = estado.takeAt(pos);
+    if (alFrente)
+        estado.append(o);
+    else
+        estado.prepend(o);
+    restaurar(estado);
+    seleccionar(alFrente ? static_cast<int>(Objetos.size()) - 1 : 0);
+    lienzo_.focoAlLienzo();
+    return true;
+}

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -501,7 +502,10 @@ TEST_F(Disenador, LosCambiosSinGrabarSePreguntanEnCadaSalida) {
     };
     const Salida salidas[] = {
         {"clic en Código",
-         [](CreaEtiquetasCuadros& f) { QTest::mouseClick(f.Codigo, Qt::LeftButton); }},
+         [](CreaEtiquetasCuadros& f) {
+             // On its text, left of the magnifier.
+             QTest::mouseClick(f.Codigo, Qt::LeftButton, {}, QPoint(6, f.Codigo->height() / 2));
+         }},
         {"Tab desde Abandona Esta Opción",
          [](CreaEtiquetasCuadros& f) {
              f.Opciones[6]->setFocus();
@@ -516,7 +520,10 @@ TEST_F(Disenador, LosCambiosSinGrabarSePreguntanEnCadaSalida) {
     };
     for (const Salida& s : salidas) {
         SCOPED_TRACE(s.nombre);
-        guardado("A", 1); // as stored before any case
+        // A as stored before any case (a store of its own: the last case's save is no
+        // other workstation's change to be asked about).
+        almacen = std::make_unique<AlmacenEtiquetas>(*Global().Conexion);
+        guardado("A", 1);
         MensajesGrabadora g;
         CreaEtiquetasCuadros f;
         activar(f);
@@ -861,9 +868,16 @@ TEST_F(Disenador, LasTeclasDelLienzoMuevenYQuitanElObjeto) {
         EXPECT_EQ(p.nombre, "Texto 1");
     }
     EXPECT_NEAR(texto->rectangulo().left(), inicio.left() + 5, 1e-9);
-    // Ctrl+D does not delete a letter; Supr removes the object.
+    // Ctrl+D does not delete a letter: it duplicates the object. Supr removes the current one.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(f.modelo().visibles(), 2);
     EXPECT_EQ(f.modelo().registro(0).nombre, "Texto 1");
+    EXPECT_EQ(f.modelo().registro(1).nombre, "Texto 1");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_EQ(f.modelo().visibles(), 1);
+    for (ControlTexto* t : f.Picture2->findChildren<ControlTexto*>())
+        if (t->isVisible())
+            QTest::mouseClick(t, Qt::LeftButton, {}, QPoint(2, 2));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     EXPECT_EQ(f.modelo().visibles(), 0);
     EXPECT_TRUE(g.mostrados.isEmpty());
@@ -926,4 +940,78 @@ TEST_F(Disenador, SalirDelAltoDeLaHojaSeleccionaSuTexto) {
     // The whole number typed is selected.
     EXPECT_EQ(f.AltoHoja->SelStart(), 0);
     EXPECT_GE(f.AltoHoja->SelLength(), 3);
+}
+
+TEST_F(Disenador, DuplicarOrdenarYCopiarEntreFormatos) {
+    MensajesGrabadora g;
+    guardado("A", 2); // boxes at x = 0 and x = 1
+    CreaEtiquetasCuadros f;
+    activar(f);
+    ASSERT_TRUE(f.abrirFormato("A"));
+    f.EntrarModoDiseno();
+    // The first box, by a click on the canvas where only it lies (y 4.8 is inside both; x 0.5
+    // only in the first).
+    QTest::mouseClick(f.Picture2, Qt::LeftButton, {}, Px(f, 0.5, 2.5));
+    ASSERT_EQ(f.modelo().actual, 0);
+    ASSERT_TRUE(f.Picture2->hasFocus());
+    // Ctrl+D: a copy 2 mm right and down, last in the list and current; one undo step.
+    QTest::keyClick(f.Picture2, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(f.modelo().visibles(), 3);
+    EXPECT_EQ(f.modelo().actual, 2);
+    EXPECT_EQ(f.modelo().registro(2).x, 2);
+    EXPECT_EQ(f.modelo().registro(2).y, 2);
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.modelo().visibles(), 2);
+    // To the front: the first box is printed last.
+    QTest::mouseClick(f.Picture2, Qt::LeftButton, {}, Px(f, 0.5, 2.5));
+    ASSERT_EQ(f.modelo().actual, 0);
+    f.AlFrente->trigger();
+    QList<PosicionObjeto> v = f.modelo().objetosParaGrabar();
+    ASSERT_EQ(v.size(), 2);
+    EXPECT_EQ(v[0].x, 1);
+    EXPECT_EQ(v[1].x, 0);
+    EXPECT_EQ(f.modelo().actual, 1);
+    f.AlFondo->trigger();
+    v = f.modelo().objetosParaGrabar();
+    EXPECT_EQ(v[0].x, 0);
+    // Copied here, pasted into a new format.
+    QTest::keyClick(f.Picture2, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(f.Grabar());
+    codigoNuevo(f, "OTRO");
+    hoja(f, 1, 1, 50, 30);
+    f.EntrarModoDiseno();
+    f.Picture2->setFocus();
+    QTest::keyClick(f.Picture2, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(f.modelo().visibles(), 1);
+    const PosicionObjeto p = f.modelo().registro(0);
+    EXPECT_EQ(p.tipo, ObjCuadro);
+    EXPECT_EQ(p.x, 2);
+    EXPECT_EQ(p.ancho, 10);
+    ASSERT_TRUE(f.Grabar());
+    ASSERT_EQ(almacen->leerObjetos("OTRO").size(), 1);
+    EXPECT_TRUE(g.mostrados.isEmpty());
+}
+
+TEST_F(Disenador, GuardarComoCopiaElFormatoConOtroCodigo) {
+    MensajesGrabadora g;
+    guardado("A", 1);
+    CreaEtiquetasCuadros f;
+    activar(f);
+    ASSERT_TRUE(f.abrirFormato("A"));
+    f.EntrarModoDiseno();
+    Arrastrar(f, {5, 2.5}, {25, 12.5});
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        d->setTextValue("A-COPIA");
+        d->accept();
+    });
+    QTest::mouseClick(f.GuardarComo_, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(almacen->existe("A-COPIA"));
+    EXPECT_NEAR(almacen->leerObjetos("A-COPIA")[0].x, 20, 0.6);
+    EXPECT_EQ(almacen->leerCabecera("A-COPIA")->AnchoEtiqueta, 70);
+    EXPECT_EQ(almacen->leerObjetos("A")[0].x, 0); // the original as stored
+    EXPECT_EQ(f.Estado->text(), "Formato de etiqueta A-COPIA grabado.");
+    EXPECT_TRUE(g.mostrados.isEmpty());
 }
