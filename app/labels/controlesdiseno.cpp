@@ -282,7 +282,8 @@ void ControlTexto::keyPressEvent(QKeyEvent* e) {
     default:
         break;
     }
-    if (e->modifiers() & Qt::ControlModifier) {
+    // Ctrl and Alt keys are the form's (Ctrl+C, Alt+F ...), never a letter of the text.
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
         e->ignore();
         return;
     }

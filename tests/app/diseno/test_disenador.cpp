@@ -881,6 +881,20 @@ TEST_F(Disenador, LasTeclasDelLienzoMuevenYQuitanElObjeto) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     EXPECT_EQ(f.modelo().visibles(), 0);
     EXPECT_TRUE(g.mostrados.isEmpty());
+    // Alt+F from a text on the canvas closes the form; it types no "f" into the text.
+    f.Boton[5]->trigger();
+    ControlTexto* otro = nullptr;
+    for (ControlTexto* t : f.Picture2->findChildren<ControlTexto*>())
+        if (t->isVisible())
+            otro = t;
+    ASSERT_TRUE(otro);
+    QTest::mouseClick(otro, Qt::LeftButton, {}, QPoint(2, 2));
+    const QString antes = otro->text();
+    g.respuestas = {Mensajes::Cancelar};
+    QTest::keyClick(otro, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(otro->text(), antes);
+    ASSERT_EQ(g.mostrados.size(), 1); // the new text is unsaved: asked, and cancelled
+    EXPECT_TRUE(f.isVisible());
 }
 
 TEST_F(Disenador, TabPorLaListaDePapelesNoLaAbre) {
