@@ -65,10 +65,32 @@ void LienzoEtiqueta::ponerGuias(double margenIzda, double margenSup, bool visibl
     update();
 }
 
+void LienzoEtiqueta::ponerRejilla(bool visible) {
+    rejilla_ = visible;
+    update();
+}
+
+double LienzoEtiqueta::pasoRejilla() const {
+    // The snap step, doubled until its points stand at least 3 pixels apart.
+    double paso = 0.5;
+    while (paso * pxPorMm() < 3)
+        paso *= 2;
+    return paso;
+}
+
 void LienzoEtiqueta::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const double k = pxPorMm();
     p.setRenderHint(QPainter::Antialiasing, false);
+    if (rejilla_) {
+        const double paso = pasoRejilla();
+        QList<QPointF> puntos;
+        for (double y = paso; y < tamano_.height(); y += paso)
+            for (double x = paso; x < tamano_.width(); x += paso)
+                puntos << QPointF(std::round(x * k), std::round(y * k));
+        p.setPen(QColor(0xB0, 0xB0, 0xB0));
+        p.drawPoints(puntos.constData(), static_cast<int>(puntos.size()));
+    }
     // The label's border, 0.3 mm inside its right and bottom edges.
     p.setPen(Qt::black);
     const double der = (tamano_.width() - 0.3) * k, abajo = (tamano_.height() - 0.3) * k;

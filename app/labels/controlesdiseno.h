@@ -27,6 +27,12 @@ public:
     QSizeF tamanoMm() const { return tamano_; }
     void ponerGuias(double margenIzda, double margenSup, bool visibles);
     void ponerModelo(const ModeloDiseno* m) { modelo_ = m; }
+    // The grid of the snap step (half a millimetre; every whole millimetre, or every two, where
+    // the half would be too dense to see), drawn under everything.
+    void ponerRejilla(bool visible);
+    bool rejilla() const { return rejilla_; }
+    // The distance (mm) between the grid's points at this scale.
+    double pasoRejilla() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -40,6 +46,7 @@ private:
     QSizeF tamano_;
     double guiaX_ = 0, guiaY_ = 0;
     bool guias_ = false;
+    bool rejilla_ = false;
 };
 
 // One of the eight resize handles P(0)..P(7): a small square, filled when it can be grabbed.

@@ -522,6 +522,11 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     AlFondo = Herramientas->addAction(QStringLiteral("Al fondo"));
     AlFondo->setObjectName(QStringLiteral("AlFondo"));
     AlFondo->setToolTip(QString::fromUtf8("Enviar al fondo: se imprime el primero"));
+    Rejilla = Herramientas->addAction(QStringLiteral("Rejilla"));
+    Rejilla->setObjectName(QStringLiteral("Rejilla"));
+    Rejilla->setCheckable(true);
+    Rejilla->setToolTip(QString::fromUtf8("Mostrar la rejilla del ajuste (medio milímetro)"));
+    connect(Rejilla, &QAction::toggled, this, [this](bool v) { Picture2->ponerRejilla(v); });
     connect(Duplicar, &QAction::triggered, this, &CreaEtiquetasCuadros::duplicar);
     connect(AlFrente, &QAction::triggered, this, [this] { ordenar(true); });
     connect(AlFondo, &QAction::triggered, this, [this] { ordenar(false); });

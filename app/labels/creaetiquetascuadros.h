@@ -79,6 +79,7 @@ public:
     QAction* Duplicar = nullptr; // Ctrl+D
     QAction* AlFrente = nullptr; // the object printed last, over the others
     QAction* AlFondo = nullptr;  // the object printed first, under the others
+    QAction* Rejilla = nullptr;  // the snap grid shown or not
     QComboBox* ListaFuentes = nullptr;
     QComboBox* Tamano = nullptr;
     QLabel* PosControl = nullptr;

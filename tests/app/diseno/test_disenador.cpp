@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -1028,4 +1029,26 @@ TEST_F(Disenador, GuardarComoCopiaElFormatoConOtroCodigo) {
     EXPECT_EQ(almacen->leerObjetos("A")[0].x, 0); // the original as stored
     EXPECT_EQ(f.Estado->text(), "Formato de etiqueta A-COPIA grabado.");
     EXPECT_TRUE(g.mostrados.isEmpty());
+}
+
+TEST_F(Disenador, LaRejillaDelAjusteSeMuestraYSeQuita) {
+    MensajesGrabadora g;
+    CreaEtiquetasCuadros f;
+    activar(f);
+    codigoNuevo(f, "R");
+    hoja(f, 1, 1, 60, 30);
+    f.EntrarModoDiseno();
+    const double paso = f.Picture2->pasoRejilla();
+    // Half a millimetre, or a multiple of it, never under 3 pixels apart.
+    EXPECT_EQ(std::fmod(paso, 0.5), 0);
+    EXPECT_GE(paso * f.Picture2->pxPorMm(), 3);
+    const double k = f.Picture2->pxPorMm();
+    const QPoint punto(qRound(10 * paso * k), qRound(10 * paso * k));
+    auto color = [&] { return f.Picture2->grab().toImage().pixelColor(punto); };
+    EXPECT_EQ(color(), QColor(Qt::white));
+    f.Rejilla->trigger();
+    EXPECT_TRUE(f.Picture2->rejilla());
+    EXPECT_NE(color(), QColor(Qt::white));
+    f.Rejilla->trigger();
+    EXPECT_EQ(color(), QColor(Qt::white));
 }
