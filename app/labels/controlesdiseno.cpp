@@ -37,8 +37,17 @@ LienzoEtiqueta::LienzoEtiqueta(CreaEtiquetasCuadros* forma, QWidget* padre)
     setFocusPolicy(Qt::ClickFocus);
 }
 
-double LienzoEtiqueta::pxPorMm() const {
+double LienzoEtiqueta::pxPorMmReal() const {
     return logicalDpiX() / 25.4;
+}
+
+double LienzoEtiqueta::pxPorMm() const {
+    return pxPorMmReal() * zoom_;
+}
+
+void LienzoEtiqueta::ponerZoom(double zoom) {
+    zoom_ = std::clamp(zoom, ZoomMinimo, ZoomMaximo);
+    ponerTamano(tamano_.width(), tamano_.height());
 }
 
 QRect LienzoEtiqueta::aPx(const QRectF& mm) const {
@@ -254,6 +263,9 @@ void ControlTexto::ponerFuente(const QFont& f) {
     fuente_ = f;
     QFont v = f;
     v.setHintingPreference(QFont::PreferNoHinting);
+    // Shown at the canvas's zoom; measured and stored at its true size.
+    if (v.pointSizeF() > 0)
+        v.setPointSizeF(v.pointSizeF() * lienzo_->zoom());
     setFont(v);
 }
 

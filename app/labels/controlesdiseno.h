@@ -19,7 +19,13 @@ class LienzoEtiqueta : public QWidget {
     Q_OBJECT
 public:
     LienzoEtiqueta(CreaEtiquetasCuadros* forma, QWidget* padre);
+    // Screen pixels per canvas millimetre at the zoom shown; pxPorMmReal() at 100 %.
     double pxPorMm() const;
+    double pxPorMmReal() const;
+    double zoom() const { return zoom_; }
+    // 0.25 .. 8 (25 % .. 800 %); the canvas is sized again, the controls are placed by the form.
+    void ponerZoom(double zoom);
+    static constexpr double ZoomMinimo = 0.25, ZoomMaximo = 8;
     QPointF aMm(QPointF px) const { return px / pxPorMm(); }
     QRect aPx(const QRectF& mm) const;
     // Sets the label size (mm).
@@ -47,6 +53,7 @@ private:
     double guiaX_ = 0, guiaY_ = 0;
     bool guias_ = false;
     bool rejilla_ = false;
+    double zoom_ = 1;
 };
 
 // One of the eight resize handles P(0)..P(7): a small square, filled when it can be grabbed.

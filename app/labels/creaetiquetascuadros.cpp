@@ -54,6 +54,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace {
@@ -527,6 +528,25 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     Rejilla->setCheckable(true);
     Rejilla->setToolTip(QString::fromUtf8("Mostrar la rejilla del ajuste (medio milímetro)"));
     connect(Rejilla, &QAction::toggled, this, [this](bool v) { Picture2->ponerRejilla(v); });
+    Herramientas->addSeparator();
+    Alejar = Herramientas->addAction(QStringLiteral("−"));
+    Alejar->setObjectName(QStringLiteral("Alejar"));
+    Alejar->setToolTip(QStringLiteral("Alejar (Ctrl+-)"));
+    ZoomTexto = new QLabel(QStringLiteral("100 %"), Herramientas);
+    ZoomTexto->setObjectName(QStringLiteral("ZoomTexto"));
+    ZoomTexto->setMinimumWidth(ZoomTexto->fontMetrics().horizontalAdvance(QStringLiteral("800 %")) +
+                               8);
+    ZoomTexto->setAlignment(Qt::AlignCenter);
+    Herramientas->addWidget(ZoomTexto);
+    Acercar = Herramientas->addAction(QStringLiteral("+"));
+    Acercar->setObjectName(QStringLiteral("Acercar"));
+    Acercar->setToolTip(QStringLiteral("Acercar (Ctrl++)"));
+    Ajustar = Herramientas->addAction(QStringLiteral("Ajustar"));
+    Ajustar->setObjectName(QStringLiteral("Ajustar"));
+    Ajustar->setToolTip(QStringLiteral("La etiqueta entera a la vista"));
+    connect(Alejar, &QAction::triggered, this, [this] { pasoZoom(-1); });
+    connect(Acercar, &QAction::triggered, this, [this] { pasoZoom(1); });
+    connect(Ajustar, &QAction::triggered, this, &CreaEtiquetasCuadros::ajustarZoom);
     connect(Duplicar, &QAction::triggered, this, &CreaEtiquetasCuadros::duplicar);
     connect(AlFrente, &QAction::triggered, this, [this] { ordenar(true); });
     connect(AlFondo, &QAction::triggered, this, [this] { ordenar(false); });
@@ -600,7 +620,7 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
     Picture1->setPalette(pal);
     Picture2 = new LienzoEtiqueta(this, Picture1);
-    const double k = Picture2->pxPorMm();
+    const double k = Picture2->pxPorMmReal();
     Picture1->setFixedSize(static_cast<int>(VistaAncho * k), static_cast<int>(VistaAlto * k));
     for (int i = 0; i < 8; ++i)
         pivotes_ << new PivoteDiseno(Picture2);
@@ -623,6 +643,29 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     medio->addStretch();
     v->addLayout(medio);
 
+    // Ctrl++ (or Ctrl+= where + needs Shift) and Ctrl+-, each sequence bound once: two
+    // shortcuts on one sequence would cancel each other.
+    auto atajos = [this](const QList<QKeySequence>& teclas, int sentido) {
+        QList<QKeySequence> unicas;
+        for (const QKeySequence& k : teclas)
+            if (!k.isEmpty() && !unicas.contains(k))
+                unicas << k;
+        for (const QKeySequence& k : unicas)
+            connect(new QShortcut(k, this), &QShortcut::activated, this, [this, sentido] {
+                if (enModoDiseno())
+                    pasoZoom(sentido);
+            });
+    };
+    atajos(QKeySequence::keyBindings(QKeySequence::ZoomIn) +
+               QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                                   QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+           1);
+    atajos(QKeySequence::keyBindings(QKeySequence::ZoomOut) +
+               QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+           -1);
+    // Ctrl+wheel over the canvas zooms.
+    Picture1->installEventFilter(this);
+    Picture2->installEventFilter(this);
     auto* deshacerTecla = new QShortcut(QKeySequence::Undo, this);
     connect(deshacerTecla, &QShortcut::activated, this, &CreaEtiquetasCuadros::deshacer);
     auto* rehacerTecla = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), this);
@@ -911,8 +954,55 @@ void CreaEtiquetasCuadros::ajustarLienzo() {
 }
 
 void CreaEtiquetasCuadros::ajustarScroll() {
-    BarraH->setRange(0, Diseno::RangoScroll(modelo_.anchoEtiqueta, VistaAncho));
-    BarraV->setRange(0, Diseno::RangoScroll(modelo_.altoEtiqueta, VistaAlto));
+    // The viewport shows fewer millimetres the more it is zoomed.
+    const double z = Picture2->zoom();
+    BarraH->setRange(0, Diseno::RangoScroll(modelo_.anchoEtiqueta, VistaAncho / z));
+    BarraV->setRange(0, Diseno::RangoScroll(modelo_.altoEtiqueta, VistaAlto / z));
+}
+
+void CreaEtiquetasCuadros::ponerZoom(double zoom) {
+    Picture2->ponerZoom(zoom);
+    // Every control is placed and lettered again at the new scale; nothing changes in mm.
+    for (ClsObjEtiqueta& o : modelo_.Objetos) {
+        if (!o.eObjeto)
+            continue;
+        o.eObjeto->ponerFuente(o.eObjeto->fuente());
+        if (o.esLinea())
+            o.eObjeto->ponerLinea(o.eObjeto->linea());
+        else
+            o.eObjeto->ponerRectangulo(o.eObjeto->rectangulo());
+    }
+    const int i = modelo_.actual;
+    if (i >= 0 && i < modelo_.Objetos.size() && modelo_.Objetos[i].PivotesVisibles())
+        modelo_.Objetos[i].PonPivotes();
+    ajustarScroll();
+    const double k = Picture2->pxPorMm();
+    Picture2->move(static_cast<int>(-BarraH->value() * k), static_cast<int>(-BarraV->value() * k));
+    ZoomTexto->setText(QStringLiteral("%1 %").arg(std::lround(Picture2->zoom() * 100)));
+    Picture2->update();
+}
+
+void CreaEtiquetasCuadros::pasoZoom(int sentido) {
+    static const double pasos[] = {0.25, 0.5, 0.75, 1, 1.5, 2, 3, 4, 6, 8};
+    const double z = Picture2->zoom();
+    double nuevo = z;
+    if (sentido > 0) {
+        for (double p : pasos)
+            if (p > z + 1e-9) {
+                nuevo = p;
+                break;
+            }
+    } else
+        for (double p : pasos)
+            if (p < z - 1e-9)
+                nuevo = p;
+    ponerZoom(nuevo);
+}
+
+void CreaEtiquetasCuadros::ajustarZoom() {
+    if (!(modelo_.anchoEtiqueta > 0) || !(modelo_.altoEtiqueta > 0))
+        return;
+    ponerZoom(std::min(VistaAncho / modelo_.anchoEtiqueta, VistaAlto / modelo_.altoEtiqueta));
 }
 
 // ---- Clearing, reading, saving ----
@@ -1456,7 +1546,9 @@ void CreaEtiquetasCuadros::dobleClicControl(ControlWidget* c) {
 // ---- LienzoDiseno ----
 
 QSizeF CreaEtiquetasCuadros::tamanoPivote() const {
-    return QSizeF(90 / Medidas::TwipsPorMm, 90 / Medidas::TwipsPorMm);
+    // The same few pixels at any zoom.
+    const double lado = 90 / Medidas::TwipsPorMm / Picture2->zoom();
+    return QSizeF(lado, lado);
 }
 
 void CreaEtiquetasCuadros::colocarPivote(int i, QPointF esquina, bool opaco) {
@@ -1489,7 +1581,8 @@ QSizeF CreaEtiquetasCuadros::medirTexto(const QFont& fuente, const QString& text
     QFont f = fuente;
     f.setHintingPreference(QFont::PreferNoHinting);
     const QFontMetricsF fm(f, Picture2);
-    const double k = Picture2->pxPorMm();
+    // Measured at the true size, whatever the zoom shown.
+    const double k = Picture2->pxPorMmReal();
     return QSizeF(fm.horizontalAdvance(texto) / k, fm.height() / k);
 }
 
@@ -1707,6 +1800,14 @@ QString CreaEtiquetasCuadros::valorNoValido(NumKora* caja) const {
 }
 
 bool CreaEtiquetasCuadros::eventFilter(QObject* o, QEvent* e) {
+    if ((o == Picture1 || o == Picture2) && e->type() == QEvent::Wheel) {
+        auto* r = static_cast<QWheelEvent*>(e);
+        if (r->modifiers() & Qt::ControlModifier) {
+            if (r->angleDelta().y() != 0)
+                pasoZoom(r->angleDelta().y() > 0 ? 1 : -1);
+            return true;
+        }
+    }
     if ((o == Papel || o == Fichero) && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {

@@ -80,6 +80,11 @@ public:
     QAction* AlFrente = nullptr; // the object printed last, over the others
     QAction* AlFondo = nullptr;  // the object printed first, under the others
     QAction* Rejilla = nullptr;  // the snap grid shown or not
+    // Zoom of the canvas (25 % .. 800 %): Ctrl+-, Ctrl++, Ctrl+wheel; "Ajustar" fits the label.
+    QAction* Alejar = nullptr;
+    QAction* Acercar = nullptr;
+    QAction* Ajustar = nullptr;
+    QLabel* ZoomTexto = nullptr;
     QComboBox* ListaFuentes = nullptr;
     QComboBox* Tamano = nullptr;
     QLabel* PosControl = nullptr;
@@ -127,6 +132,10 @@ public:
     void copiar();
     void pegar();
     void ordenar(bool alFrente);
+    // The canvas at a zoom (1 = 100 %), a step up (+1) or down (-1), or the whole label in view.
+    void ponerZoom(double zoom);
+    void pasoZoom(int sentido);
+    void ajustarZoom();
     void deshacer();
     void rehacer();
     bool enModoDiseno() const;

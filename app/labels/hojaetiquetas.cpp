@@ -1,5 +1,7 @@
 #include "labels/hojaetiquetas.h"
 
+#include "labels/papeles.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,7 +41,16 @@ HojaEtiquetas::HojaEtiquetas(QWidget* padre) : QWidget(padre) {
 
 void HojaEtiquetas::PresentaEtiquetas(const FormatoEtiqueta& f, QSizeF hoja) {
     formato_ = f;
-    hoja_ = hoja.isValid() && !hoja.isEmpty() ? hoja : QSizeF(210, 297);
+    hoja_ = hoja;
+    if (!hoja_.isValid() || hoja_.isEmpty()) {
+        // A paper number the tables do not know (a driver's own): the printer's current paper,
+        // A4 only when the printer tells none.
+        hoja_ = Papeles::TamanoMm(Papeles::PapelActual(QString()));
+        if (!hoja_.isValid() || hoja_.isEmpty())
+            hoja_ = QSizeF(210, 297);
+        if (f.Orientacion.trimmed().compare(QLatin1String("A"), Qt::CaseInsensitive) == 0)
+            hoja_.transpose();
+    }
     etiquetas_ = Disposicion(f);
     marcada_ = {0, 0};
     update();

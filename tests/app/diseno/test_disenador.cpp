@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -1051,4 +1052,51 @@ TEST_F(Disenador, LaRejillaDelAjusteSeMuestraYSeQuita) {
     EXPECT_NE(color(), QColor(Qt::white));
     f.Rejilla->trigger();
     EXPECT_EQ(color(), QColor(Qt::white));
+}
+
+TEST_F(Disenador, ElZoomNoCambiaNadaEnMilimetros) {
+    MensajesGrabadora g;
+    CreaEtiquetasCuadros f;
+    activar(f);
+    codigoNuevo(f, "Z");
+    hoja(f, 1, 1, 64, 30);
+    f.EntrarModoDiseno();
+    f.Boton[5]->trigger(); // "Texto 1"
+    ControlTexto* texto = f.Picture2->findChild<ControlTexto*>();
+    ASSERT_TRUE(texto);
+    const PosicionObjeto antes = f.modelo().registro(0);
+    const int anchoPx = texto->width();
+    // Ctrl++ twice: 150 %, 200 %.
+    QTest::keyClick(&f, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(&f, Qt::Key_Plus, Qt::ControlModifier);
+    ASSERT_EQ(f.Picture2->zoom(), 2);
+    EXPECT_EQ(f.ZoomTexto->text(), "200 %");
+    EXPECT_NEAR(texto->width(), 2 * anchoPx, 2);
+    EXPECT_NEAR(f.Picture2->width(), 64 * f.Picture2->pxPorMmReal() * 2, 1);
+    EXPECT_EQ(f.modelo().registro(0), antes);
+    // A drag of 40 pixels at 200 % is 40 / (2 x pixels per mm) millimetres.
+    QTest::mousePress(texto, Qt::LeftButton, {}, QPoint(2, 2));
+    QMouseEvent mover(QEvent::MouseMove, QPoint(42, 2), texto->mapToGlobal(QPoint(42, 2)),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(texto, &mover);
+    QTest::mouseRelease(texto, Qt::LeftButton, {}, QPoint(42, 2));
+    EXPECT_NEAR(f.modelo().registro(0).x - antes.x, 40 / (2 * f.Picture2->pxPorMmReal()), 0.3);
+    // Ctrl+wheel down zooms out; "Ajustar" fits the 64 mm label into the view.
+    QWheelEvent rueda(QPointF(10, 10), f.Picture1->mapToGlobal(QPointF(10, 10)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.Picture2, &rueda);
+    EXPECT_EQ(f.Picture2->zoom(), 1.5);
+    f.Ajustar->trigger();
+    EXPECT_NEAR(f.Picture2->zoom(), std::min(124.0 / 64, 56.0 / 30), 1e-9);
+    for (int i = 0; i < 12; ++i)
+        f.Acercar->trigger();
+    EXPECT_EQ(f.Picture2->zoom(), 8);
+    for (int i = 0; i < 12; ++i)
+        f.Alejar->trigger();
+    EXPECT_EQ(f.Picture2->zoom(), 0.25);
+    // Measured and saved at the true size.
+    PosicionObjeto ahora = f.modelo().registro(0);
+    EXPECT_NEAR(ahora.ancho, antes.ancho, 1e-9);
+    EXPECT_NEAR(ahora.alto, antes.alto, 1e-9);
+    EXPECT_TRUE(g.mostrados.isEmpty());
 }
