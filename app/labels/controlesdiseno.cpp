@@ -37,8 +37,17 @@ LienzoEtiqueta::LienzoEtiqueta(CreaEtiquetasCuadros* forma, QWidget* padre)
     setFocusPolicy(Qt::ClickFocus);
 }
 
-double LienzoEtiqueta::pxPorMm() const {
+double LienzoEtiqueta::pxPorMmReal() const {
     return logicalDpiX() / 25.4;
+}
+
+double LienzoEtiqueta::pxPorMm() const {
+    return pxPorMmReal() * zoom_;
+}
+
+void LienzoEtiqueta::ponerZoom(double zoom) {
+    zoom_ = std::clamp(zoom, ZoomMinimo, ZoomMaximo);
+    ponerTamano(tamano_.width(), tamano_.height());
 }
 
 QRect LienzoEtiqueta::aPx(const QRectF& mm) const {
@@ -65,10 +74,32 @@ void LienzoEtiqueta::ponerGuias(double margenIzda, double margenSup, bool visibl
     update();
 }
 
+void LienzoEtiqueta::ponerRejilla(bool visible) {
+    rejilla_ = visible;
+    update();
+}
+
+double LienzoEtiqueta::pasoRejilla() const {
+    // The snap step, doubled until its points stand at least 3 pixels apart.
+    double paso = 0.5;
+    while (paso * pxPorMm() < 3)
+        paso *= 2;
+    return paso;
+}
+
 void LienzoEtiqueta::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const double k = pxPorMm();
     p.setRenderHint(QPainter::Antialiasing, false);
+    if (rejilla_) {
+        const double paso = pasoRejilla();
+        QList<QPointF> puntos;
+        for (double y = paso; y < tamano_.height(); y += paso)
+            for (double x = paso; x < tamano_.width(); x += paso)
+                puntos << QPointF(std::round(x * k), std::round(y * k));
+        p.setPen(QColor(0xB0, 0xB0, 0xB0));
+        p.drawPoints(puntos.constData(), static_cast<int>(puntos.size()));
+    }
     // The label's border, 0.3 mm inside its right and bottom edges.
     p.setPen(Qt::black);
     const double der = (tamano_.width() - 0.3) * k, abajo = (tamano_.height() - 0.3) * k;
@@ -232,6 +263,9 @@ void ControlTexto::ponerFuente(const QFont& f) {
     fuente_ = f;
     QFont v = f;
     v.setHintingPreference(QFont::PreferNoHinting);
+    // Shown at the canvas's zoom; measured and stored at its true size.
+    if (v.pointSizeF() > 0)
+        v.setPointSizeF(v.pointSizeF() * lienzo_->zoom());
     setFont(v);
 }
 
@@ -266,6 +300,24 @@ void ControlTexto::keyPressEvent(QKeyEvent* e) {
     // The form's own keys (undo, redo, closing) pass on.
     if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo) ||
         e->key() == Qt::Key_Escape) {
+        e->ignore();
+        return;
+    }
+    // A text on the canvas is an object first: the arrows move it, Supr removes it and Ctrl+D
+    // duplicates it (the form does those); only typing and the erasing key edit its text.
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Delete:
+        e->ignore();
+        return;
+    default:
+        break;
+    }
+    // Ctrl and Alt keys are the form's (Ctrl+C, Alt+F ...), never a letter of the text.
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
         e->ignore();
         return;
     }

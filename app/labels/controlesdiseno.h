@@ -19,7 +19,13 @@ class LienzoEtiqueta : public QWidget {
     Q_OBJECT
 public:
     LienzoEtiqueta(CreaEtiquetasCuadros* forma, QWidget* padre);
+    // Screen pixels per canvas millimetre at the zoom shown; pxPorMmReal() at 100 %.
     double pxPorMm() const;
+    double pxPorMmReal() const;
+    double zoom() const { return zoom_; }
+    // 0.25 .. 8 (25 % .. 800 %); the canvas is sized again, the controls are placed by the form.
+    void ponerZoom(double zoom);
+    static constexpr double ZoomMinimo = 0.25, ZoomMaximo = 8;
     QPointF aMm(QPointF px) const { return px / pxPorMm(); }
     QRect aPx(const QRectF& mm) const;
     // Sets the label size (mm).
@@ -27,6 +33,12 @@ public:
     QSizeF tamanoMm() const { return tamano_; }
     void ponerGuias(double margenIzda, double margenSup, bool visibles);
     void ponerModelo(const ModeloDiseno* m) { modelo_ = m; }
+    // The grid of the snap step (half a millimetre; every whole millimetre, or every two, where
+    // the half would be too dense to see), drawn under everything.
+    void ponerRejilla(bool visible);
+    bool rejilla() const { return rejilla_; }
+    // The distance (mm) between the grid's points at this scale.
+    double pasoRejilla() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -40,6 +52,8 @@ private:
     QSizeF tamano_;
     double guiaX_ = 0, guiaY_ = 0;
     bool guias_ = false;
+    bool rejilla_ = false;
+    double zoom_ = 1;
 };
 
 // One of the eight resize handles P(0)..P(7): a small square, filled when it can be grabbed.

@@ -7,6 +7,7 @@
 #include "errorqvr.h"
 #include "labels/controlesdiseno.h"
 #include "labels/geometriaetiquetas.h"
+#include "labels/hojaetiquetas.h"
 #include "labels/hojascomerciales.h"
 #include "labels/imagenetiqueta.h"
 #include "labels/insertaimagen.h"
@@ -28,22 +29,32 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPainter>
+#include <QPointer>
+#include <QPrinterInfo>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace {
@@ -69,6 +80,71 @@ QLabel* rotulo(const QString& texto, QWidget* padre) {
     auto* l = new QLabel(texto, padre);
     l->setTextFormat(Qt::PlainText);
     return l;
+}
+
+// Objects on the clipboard, to paste them into this or another format.
+const QString TipoPortapapeles = QStringLiteral("application/x-envioqvr-objetos");
+
+QByteArray ObjetosATexto(const QList<ObjetoGuardado>& objetos) {
+    QJsonArray lista;
+    for (const ObjetoGuardado& g : objetos) {
+        const PosicionObjeto& p = g.p;
+        lista.append(QJsonObject{{"tipo", p.tipo},
+                                 {"nombre", p.nombre},
+                                 {"x", p.x},
+                                 {"y", p.y},
+                                 {"fuente", p.fuente},
+                                 {"tamano", p.tamano},
+                                 {"negrita", p.negrita},
+                                 {"cursiva", p.cursiva},
+                                 {"subrayada", p.subrayada},
+                                 {"tachada", p.tachada},
+                                 {"formatoBarras", p.formatoBarras},
+                                 {"origenBarras", p.origenBarras},
+                                 {"ancho", p.ancho},
+                                 {"alto", p.alto},
+                                 {"vincular", p.vincular},
+                                 {"alineacion", p.alineacion},
+                                 {"estiloPluma", p.estiloPluma},
+                                 {"anchoPluma", p.anchoPluma},
+                                 {"forma", p.forma},
+                                 {"multilinea", p.multilinea},
+                                 {"caracteres", g.caracteres}});
+    }
+    return QJsonDocument(lista).toJson(QJsonDocument::Compact);
+}
+
+QList<ObjetoGuardado> ObjetosDeTexto(const QByteArray& texto) {
+    QList<ObjetoGuardado> r;
+    for (const QJsonValue& v : QJsonDocument::fromJson(texto).array()) {
+        const QJsonObject o = v.toObject();
+        ObjetoGuardado g;
+        g.p.tipo = o.value("tipo").toInt(-1);
+        if (g.p.tipo < ObjCampo || g.p.tipo > ObjCodigoBarras)
+            continue;
+        g.p.nombre = o.value("nombre").toString();
+        g.p.x = o.value("x").toDouble();
+        g.p.y = o.value("y").toDouble();
+        g.p.fuente = o.value("fuente").toString();
+        g.p.tamano = o.value("tamano").toDouble();
+        g.p.negrita = o.value("negrita").toBool();
+        g.p.cursiva = o.value("cursiva").toBool();
+        g.p.subrayada = o.value("subrayada").toBool();
+        g.p.tachada = o.value("tachada").toBool();
+        g.p.formatoBarras = std::clamp(o.value("formatoBarras").toInt(8), 1, 21);
+        g.p.origenBarras = std::clamp(o.value("origenBarras").toInt(), 0, 2);
+        g.p.ancho = o.value("ancho").toDouble();
+        g.p.alto = o.value("alto").toDouble();
+        g.p.vincular = o.value("vincular").toString();
+        g.p.alineacion = std::clamp(o.value("alineacion").toInt(), 0, 2);
+        g.p.estiloPluma = std::clamp(o.value("estiloPluma").toInt(), 0, 4);
+        g.p.anchoPluma = std::clamp(o.value("anchoPluma").toInt(1), 1, 10);
+        g.p.forma = std::clamp(o.value("forma").toInt(), 0, 3);
+        g.p.multilinea = o.value("multilinea").toBool();
+        g.caracteres = static_cast<short>(std::clamp(o.value("caracteres").toInt(), 0, 32767));
+        r << g;
+    }
+    return r;
 }
 
 } // namespace
@@ -111,7 +187,8 @@ void HojaDiseno::paintEvent(QPaintEvent*) {
     p.scale(escala, escala);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(255, 0, 0), 0));
-    for (const auto& e : GeometriaEtiquetas::DisposicionHoja(formato_, hoja))
+    // The labels where they print (the print run's picture draws them the same way).
+    for (const auto& e : HojaEtiquetas::Disposicion(formato_))
         p.drawRect(e.rect);
     if (formato_.Papel == Papeles::Personalizado) {
         p.setPen(QPen(Qt::black, 0));
@@ -152,6 +229,10 @@ CreaEtiquetasCuadros::CreaEtiquetasCuadros(QWidget* padre) : QDialog(padre), mod
     for (BotonKora* b : Opciones) {
         setTabOrder(anterior, b);
         anterior = b;
+        if (b == Opciones[4]) {
+            setTabOrder(b, GuardarComo_);
+            anterior = GuardarComo_;
+        }
     }
     connect(qApp, &QApplication::focusChanged, this, &CreaEtiquetasCuadros::focoCambia);
     Pone_Blancos();
@@ -316,26 +397,22 @@ QWidget* CreaEtiquetasCuadros::construirCabecera() {
     g->addWidget(marcoHoja, 1, 4, 3, 4);
 
     // Events of the header.
-    connect(Codigo, &TextKora::ButtonClick, this, [this] { BuscarCodigo(); });
-    connect(Codigo, &TextKora::KeyDown, this, [this](short& tecla, short) {
+    // F2 or the box's button: the search form over the stored formats.
+    // F2 may arrive both as the button's quick key and as a key: one search for both.
+    auto buscarLuego = [this] {
+        if (busquedaPendiente_)
+            return;
+        busquedaPendiente_ = true;
+        QTimer::singleShot(0, this, [this] {
+            busquedaPendiente_ = false;
+            buscarFormato();
+        });
+    };
+    connect(Codigo, &TextKora::ButtonClick, this, buscarLuego);
+    connect(Codigo, &TextKora::KeyDown, this, [buscarLuego](short& tecla, short) {
         if (tecla == Qt::Key_F2 - Qt::Key_F1 + 112) {
             tecla = 0;
-            QTimer::singleShot(0, this, [this] {
-                if (!almacen_ || almacen_->listar().isEmpty()) {
-                    Mensajes::actual().mostrar(QStringLiteral("No existe ningun Destinatario"),
-                                               QStringLiteral("Destinatario"),
-                                               Mensajes::Icono::Informacion,
-                                               Mensajes::Botones::Aceptar);
-                    return;
-                }
-                const QString r = Buscar::mostrar(this, QStringLiteral("CABECERAETIQUETAS"));
-                if (r.isEmpty()) {
-                    Codigo->setFocus();
-                    return;
-                }
-                Codigo->setText(r);
-                Titulo->setFocus();
-            });
+            buscarLuego();
         }
     });
     connect(Impresoras, &QComboBox::activated, this,
@@ -367,10 +444,12 @@ QWidget* CreaEtiquetasCuadros::construirCabecera() {
     for (QComboBox* c : {Papel, Fichero})
         c->installEventFilter(this);
 
-    // Printers known to the program; the current printer shown.
+    // Printers known to the program; the current (default) printer shown.
     for (const QStringList& fila : Global().TablaImpresoras)
         if (!fila.isEmpty())
             Impresoras->addItem(fila.first());
+    if (const int i = Impresoras->findText(QPrinterInfo::defaultPrinterName()); i >= 0)
+        Impresoras->setCurrentIndex(i);
     cargarPapeles(Impresoras->currentText());
     return caja;
 }
@@ -434,6 +513,43 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     Rehacer->setToolTip(QStringLiteral("Rehacer (Ctrl+Y)"));
     connect(Deshacer, &QAction::triggered, this, &CreaEtiquetasCuadros::deshacer);
     connect(Rehacer, &QAction::triggered, this, &CreaEtiquetasCuadros::rehacer);
+    Herramientas->addSeparator();
+    Duplicar = Herramientas->addAction(QStringLiteral("Duplicar"));
+    Duplicar->setObjectName(QStringLiteral("Duplicar"));
+    Duplicar->setToolTip(QStringLiteral("Duplicar el objeto (Ctrl+D)"));
+    AlFrente = Herramientas->addAction(QStringLiteral("Al frente"));
+    AlFrente->setObjectName(QStringLiteral("AlFrente"));
+    AlFrente->setToolTip(QString::fromUtf8("Traer al frente: se imprime el último"));
+    AlFondo = Herramientas->addAction(QStringLiteral("Al fondo"));
+    AlFondo->setObjectName(QStringLiteral("AlFondo"));
+    AlFondo->setToolTip(QString::fromUtf8("Enviar al fondo: se imprime el primero"));
+    Rejilla = Herramientas->addAction(QStringLiteral("Rejilla"));
+    Rejilla->setObjectName(QStringLiteral("Rejilla"));
+    Rejilla->setCheckable(true);
+    Rejilla->setToolTip(QString::fromUtf8("Mostrar la rejilla del ajuste (medio milímetro)"));
+    connect(Rejilla, &QAction::toggled, this, [this](bool v) { Picture2->ponerRejilla(v); });
+    Herramientas->addSeparator();
+    Alejar = Herramientas->addAction(QStringLiteral("−"));
+    Alejar->setObjectName(QStringLiteral("Alejar"));
+    Alejar->setToolTip(QStringLiteral("Alejar (Ctrl+-)"));
+    ZoomTexto = new QLabel(QStringLiteral("100 %"), Herramientas);
+    ZoomTexto->setObjectName(QStringLiteral("ZoomTexto"));
+    ZoomTexto->setMinimumWidth(ZoomTexto->fontMetrics().horizontalAdvance(QStringLiteral("800 %")) +
+                               8);
+    ZoomTexto->setAlignment(Qt::AlignCenter);
+    Herramientas->addWidget(ZoomTexto);
+    Acercar = Herramientas->addAction(QStringLiteral("+"));
+    Acercar->setObjectName(QStringLiteral("Acercar"));
+    Acercar->setToolTip(QStringLiteral("Acercar (Ctrl++)"));
+    Ajustar = Herramientas->addAction(QStringLiteral("Ajustar"));
+    Ajustar->setObjectName(QStringLiteral("Ajustar"));
+    Ajustar->setToolTip(QStringLiteral("La etiqueta entera a la vista"));
+    connect(Alejar, &QAction::triggered, this, [this] { pasoZoom(-1); });
+    connect(Acercar, &QAction::triggered, this, [this] { pasoZoom(1); });
+    connect(Ajustar, &QAction::triggered, this, &CreaEtiquetasCuadros::ajustarZoom);
+    connect(Duplicar, &QAction::triggered, this, &CreaEtiquetasCuadros::duplicar);
+    connect(AlFrente, &QAction::triggered, this, [this] { ordenar(true); });
+    connect(AlFondo, &QAction::triggered, this, [this] { ordenar(false); });
     v->addWidget(Herramientas);
 
     ListaFuentes = new QComboBox(PanelDiseno);
@@ -504,7 +620,7 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
     Picture1->setPalette(pal);
     Picture2 = new LienzoEtiqueta(this, Picture1);
-    const double k = Picture2->pxPorMm();
+    const double k = Picture2->pxPorMmReal();
     Picture1->setFixedSize(static_cast<int>(VistaAncho * k), static_cast<int>(VistaAlto * k));
     for (int i = 0; i < 8; ++i)
         pivotes_ << new PivoteDiseno(Picture2);
@@ -527,6 +643,29 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     medio->addStretch();
     v->addLayout(medio);
 
+    // Ctrl++ (or Ctrl+= where + needs Shift) and Ctrl+-, each sequence bound once: two
+    // shortcuts on one sequence would cancel each other.
+    auto atajos = [this](const QList<QKeySequence>& teclas, int sentido) {
+        QList<QKeySequence> unicas;
+        for (const QKeySequence& k : teclas)
+            if (!k.isEmpty() && !unicas.contains(k))
+                unicas << k;
+        for (const QKeySequence& k : unicas)
+            connect(new QShortcut(k, this), &QShortcut::activated, this, [this, sentido] {
+                if (enModoDiseno())
+                    pasoZoom(sentido);
+            });
+    };
+    atajos(QKeySequence::keyBindings(QKeySequence::ZoomIn) +
+               QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                                   QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+           1);
+    atajos(QKeySequence::keyBindings(QKeySequence::ZoomOut) +
+               QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+           -1);
+    // Ctrl+wheel over the canvas zooms.
+    Picture1->installEventFilter(this);
+    Picture2->installEventFilter(this);
     auto* deshacerTecla = new QShortcut(QKeySequence::Undo, this);
     connect(deshacerTecla, &QShortcut::activated, this, &CreaEtiquetasCuadros::deshacer);
     auto* rehacerTecla = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), this);
@@ -558,11 +697,34 @@ QWidget* CreaEtiquetasCuadros::construirBarraRegistros() {
                 Grabar();
             else if (i == 5)
                 Borrar();
-            else
-                close();
             ocupado_ = false;
+            if (i == 6)
+                close();
         });
     }
+    // "Guardar como…": a copy of the format under a new code.
+    GuardarComo_ = new BotonKora(barra);
+    GuardarComo_->setObjectName(QStringLiteral("GuardarComo"));
+    GuardarComo_->setCaption(QString::fromUtf8("Guardar como…"));
+    GuardarComo_->setMinimumSize(
+        GuardarComo_->fontMetrics().horizontalAdvance(GuardarComo_->Caption()) + 24, 30);
+    h->insertWidget(5, GuardarComo_);
+    connect(GuardarComo_, &BotonKora::Click, this, [this] {
+        if (ocupado_)
+            return;
+        ocupado_ = true;
+        bool ok = false;
+        const QString nuevo = QInputDialog::getText(this, QString::fromUtf8("Guardar como"),
+                                                    QString::fromUtf8("Código del formato nuevo:"),
+                                                    QLineEdit::Normal, QString(), &ok);
+        if (ok)
+            GuardarComo(nuevo);
+        ocupado_ = false;
+    });
+    Estado = new QLabel(barra);
+    Estado->setObjectName(QStringLiteral("Estado"));
+    Estado->setTextFormat(Qt::PlainText);
+    h->addWidget(Estado, 1);
     return barra;
 }
 
@@ -639,7 +801,9 @@ void CreaEtiquetasCuadros::cargarPapeles(const QString& impresora) {
     const QSignalBlocker b(Papel);
     Papel->clear();
     Papel->addItems(Papeles::DeImpresora(impresora));
-    seleccionarPapel(antes > 0 ? antes : 9);
+    // The printer's current paper kind; A4 when it tells none.
+    const int actual = Papeles::PapelActual(impresora);
+    seleccionarPapel(antes > 0 ? antes : actual > 0 ? actual : 9);
     elegirPapel(false);
 }
 
@@ -760,20 +924,29 @@ void CreaEtiquetasCuadros::ponerHojaComercial(const HojaComercial& h) {
 // ---- Sheet numbers and canvas ----
 
 void CreaEtiquetasCuadros::salirNumero(NumKora* caja) {
-    if (caja == AnchoEtiqueta || caja == AltoEtiqueta) {
-        if (valor(caja) > LimiteEtiqueta) {
-            QTimer::singleShot(0, caja, [caja] { caja->setFocus(); });
-            return;
-        }
+    // A value that cannot be used sends the focus back into its box, saying why.
+    if (const QString aviso = valorNoValido(caja); !aviso.isEmpty()) {
+        QTimer::singleShot(0, caja, [this, caja, aviso] {
+            avisar(aviso);
+            // Going back is not leaving the other box: two refused boxes must not send the
+            // focus to and fro.
+            volviendo_ = true;
+            caja->setFocus();
+            volviendo_ = false;
+        });
+        return;
+    }
+    if (caja == AnchoEtiqueta || caja == AltoEtiqueta)
         ajustarLienzo();
-    } else if (caja == MargenIzda || caja == MargenSup)
+    else if (caja == MargenIzda || caja == MargenSup)
         Picture2->ponerGuias(valor(MargenIzda), valor(MargenSup), true);
     redibujarHoja();
 }
 
 void CreaEtiquetasCuadros::ajustarLienzo() {
-    const double ancho = std::clamp(valor(AnchoEtiqueta), 0.0, LimiteEtiqueta);
-    const double alto = std::clamp(valor(AltoEtiqueta), 0.0, LimiteEtiqueta);
+    // The limit is for typing: a stored label over it is shown as it is.
+    const double ancho = std::max(valor(AnchoEtiqueta), 0.0);
+    const double alto = std::max(valor(AltoEtiqueta), 0.0);
     modelo_.anchoEtiqueta = ancho;
     modelo_.altoEtiqueta = alto;
     Picture2->ponerTamano(ancho, alto);
@@ -781,8 +954,55 @@ void CreaEtiquetasCuadros::ajustarLienzo() {
 }
 
 void CreaEtiquetasCuadros::ajustarScroll() {
-    BarraH->setRange(0, Diseno::RangoScroll(modelo_.anchoEtiqueta, VistaAncho));
-    BarraV->setRange(0, Diseno::RangoScroll(modelo_.altoEtiqueta, VistaAlto));
+    // The viewport shows fewer millimetres the more it is zoomed.
+    const double z = Picture2->zoom();
+    BarraH->setRange(0, Diseno::RangoScroll(modelo_.anchoEtiqueta, VistaAncho / z));
+    BarraV->setRange(0, Diseno::RangoScroll(modelo_.altoEtiqueta, VistaAlto / z));
+}
+
+void CreaEtiquetasCuadros::ponerZoom(double zoom) {
+    Picture2->ponerZoom(zoom);
+    // Every control is placed and lettered again at the new scale; nothing changes in mm.
+    for (ClsObjEtiqueta& o : modelo_.Objetos) {
+        if (!o.eObjeto)
+            continue;
+        o.eObjeto->ponerFuente(o.eObjeto->fuente());
+        if (o.esLinea())
+            o.eObjeto->ponerLinea(o.eObjeto->linea());
+        else
+            o.eObjeto->ponerRectangulo(o.eObjeto->rectangulo());
+    }
+    const int i = modelo_.actual;
+    if (i >= 0 && i < modelo_.Objetos.size() && modelo_.Objetos[i].PivotesVisibles())
+        modelo_.Objetos[i].PonPivotes();
+    ajustarScroll();
+    const double k = Picture2->pxPorMm();
+    Picture2->move(static_cast<int>(-BarraH->value() * k), static_cast<int>(-BarraV->value() * k));
+    ZoomTexto->setText(QStringLiteral("%1 %").arg(std::lround(Picture2->zoom() * 100)));
+    Picture2->update();
+}
+
+void CreaEtiquetasCuadros::pasoZoom(int sentido) {
+    static const double pasos[] = {0.25, 0.5, 0.75, 1, 1.5, 2, 3, 4, 6, 8};
+    const double z = Picture2->zoom();
+    double nuevo = z;
+    if (sentido > 0) {
+        for (double p : pasos)
+            if (p > z + 1e-9) {
+                nuevo = p;
+                break;
+            }
+    } else
+        for (double p : pasos)
+            if (p < z - 1e-9)
+                nuevo = p;
+    ponerZoom(nuevo);
+}
+
+void CreaEtiquetasCuadros::ajustarZoom() {
+    if (!(modelo_.anchoEtiqueta > 0) || !(modelo_.altoEtiqueta > 0))
+        return;
+    ponerZoom(std::min(VistaAncho / modelo_.anchoEtiqueta, VistaAlto / modelo_.altoEtiqueta));
 }
 
 // ---- Clearing, reading, saving ----
@@ -807,18 +1027,16 @@ void CreaEtiquetasCuadros::Pone_Blancos() {
     }
     ponerEtiquetaCodigo(QString());
     Titulo->setProperty("Tag", QString());
+    anchoLeido_ = altoLeido_ = -1;
     for (NumKora* n : {Columnas, Filas, AnchoEtiqueta, SepHorizontal, AltoEtiqueta, SeparaVertical,
                        MargenIzda, MargenSup})
         n->setText(QString());
     Fichero->setEnabled(true);
     Fichero->setCurrentText(Etiquetas::SinTabla);
     CargarCampos();
-    ListaFuentes->setCurrentText(QStringLiteral("Arial"));
-    Tamano->setCurrentText(QStringLiteral(" 8"));
-    modelo_.fuenteActual = QFont(QStringLiteral("Arial"));
-    modelo_.fuenteActual.setPointSizeF(8);
-    for (int i : {1, 2, 3})
-        Boton[i]->setChecked(false);
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSizeF(8);
+    ponerHerramientas(arial);
     terminarModos();
     Picture2->ponerGuias(0, 0, false);
     ajustarLienzo();
@@ -830,8 +1048,12 @@ void CreaEtiquetasCuadros::Pone_Blancos() {
 }
 
 void CreaEtiquetasCuadros::BuscarCodigo() {
+    Estado->clear();
     if (Codigo->Text().trimmed().isEmpty()) {
-        QTimer::singleShot(0, Codigo, [this] { Codigo->setFocus(); });
+        QTimer::singleShot(0, Codigo, [this] {
+            avisar(QString::fromUtf8("Introduzca el Código de la Etiqueta"));
+            Codigo->setFocus();
+        });
         return;
     }
     bool hallado = false;
@@ -872,15 +1094,17 @@ void CreaEtiquetasCuadros::Leer_Etiquetas() {
     UnidadAncho->setText(UnidadAlto->text());
     seleccionarPapel(f->Papel);
     elegirPapel(false);
-    if (numeroPapel() == Papeles::Personalizado || f->Papel == numeroPapel()) {
-        AltoHoja->setValue(f->AltoHoja);
-        AnchoHoja->setValue(f->AnchoPapel);
-    }
+    // The printable size boxes show what is stored, whatever the paper.
+    AltoHoja->setValue(f->AltoHoja);
+    AnchoHoja->setValue(f->AnchoPapel);
     Columnas->setValue(f->Ncolumnas);
     Filas->setValue(f->NFilas);
-    AnchoEtiqueta->setValue(std::clamp(f->AnchoEtiqueta, 0.0, LimiteEtiqueta));
+    // Shown as stored: the 400 mm limit is for typing.
+    AnchoEtiqueta->setValue(f->AnchoEtiqueta);
+    anchoLeido_ = valor(AnchoEtiqueta);
     SepHorizontal->setValue(f->SepHorizontal);
-    AltoEtiqueta->setValue(std::clamp(f->AltoEtiqueta, 0.0, LimiteEtiqueta));
+    AltoEtiqueta->setValue(f->AltoEtiqueta);
+    altoLeido_ = valor(AltoEtiqueta);
     SeparaVertical->setValue(f->SeparaVertical);
     MargenIzda->setValue(f->MargenIzda);
     MargenSup->setValue(f->MargenSup);
@@ -890,30 +1114,113 @@ void CreaEtiquetasCuadros::Leer_Etiquetas() {
     historial_.limpiar();
     modelo_.cargar(objetos);
     modelo_.cargando = false;
+    // The tools show the font of the last row read (Arial 8 when it has none).
+    QFont ultima(QStringLiteral("Arial"));
+    ultima.setPointSizeF(8);
+    if (!objetos.isEmpty() && objetos.last().esTexto() && !objetos.last().fuente.isEmpty()) {
+        const PosicionObjeto& p = objetos.last();
+        ultima = QFont(p.fuente);
+        ultima.setPointSizeF(p.tamano > 0 ? p.tamano : 8);
+        ultima.setBold(p.negrita);
+        ultima.setItalic(p.cursiva);
+        ultima.setUnderline(p.subrayada);
+    }
+    ponerHerramientas(ultima);
+    anotarGuardado();
+    // Stored nonsense is shown and reported; it is not saved back until mended.
+    QStringList malos;
+    for (NumKora* n : {Columnas, Filas, AnchoEtiqueta, SepHorizontal, AltoEtiqueta, SeparaVertical})
+        if (const QString a = valorNoValido(n); !a.isEmpty())
+            malos << a;
+    if (!malos.isEmpty())
+        QTimer::singleShot(0, this, [this, malos] {
+            avisar(QString::fromUtf8("El formato %1 guarda valores que no sirven:\n")
+                       .arg(Codigo->Text().trimmed()) +
+                   malos.join(QLatin1Char('\n')));
+        });
 }
 
-void CreaEtiquetasCuadros::Grabar() {
-    if (etiquetaCodigo().isEmpty() || Codigo->Text().trimmed().isEmpty() || !almacen_)
-        return;
+bool CreaEtiquetasCuadros::GuardarComo(const QString& codigo) {
+    const QString nuevo = codigo.trimmed().left(Codigo->MaxLength() > 0 ? Codigo->MaxLength() : 20);
+    if (nuevo.isEmpty()) {
+        avisar(QString::fromUtf8("Introduzca el Código de la Etiqueta"));
+        return false;
+    }
+    if (!almacen_ || etiquetaCodigo().isEmpty())
+        return false;
+    bool existe = false;
+    Paso(Modulo, QStringLiteral("GuardarComo"), [&] { existe = almacen_->existe(nuevo); });
+    if (existe &&
+        Mensajes::actual().mostrar(
+            QString::fromUtf8("Ya existe el formato %1. ¿Sustituirlo?").arg(nuevo), TituloAvisos,
+            Mensajes::Icono::Pregunta, Mensajes::Botones::SiNo) != Mensajes::Si)
+        return false;
+    // The copy is saved as the format on screen under the new code; the original stays as it
+    // was stored.
+    const QString antes = Codigo->Text();
+    const QString tagAntes = etiquetaCodigo();
+    {
+        const QSignalBlocker b(Codigo);
+        Codigo->setText(nuevo);
+    }
+    ponerEtiquetaCodigo(existe ? QStringLiteral("SI") : QStringLiteral("NO"));
+    if (!Grabar()) {
+        const QSignalBlocker b(Codigo);
+        Codigo->setText(antes);
+        ponerEtiquetaCodigo(tagAntes);
+        return false;
+    }
+    return true;
+}
+
+bool CreaEtiquetasCuadros::Grabar() {
+    if (Codigo->Text().trimmed().isEmpty()) {
+        avisar(QString::fromUtf8("Introduzca el Código de la Etiqueta"));
+        Codigo->setFocus();
+        return false;
+    }
+    if (!almacen_)
+        return false;
+    // A code typed but not looked up yet is looked up first.
+    if (etiquetaCodigo().isEmpty())
+        BuscarCodigo();
+    for (NumKora* n : {Columnas, Filas, AnchoEtiqueta, SepHorizontal, AltoEtiqueta, SeparaVertical})
+        if (const QString a = valorNoValido(n); !a.isEmpty()) {
+            avisar(a);
+            volviendo_ = true;
+            n->setFocus();
+            volviendo_ = false;
+            return false;
+        }
     try {
         // Declined over another workstation's change: the design stays as it is on the canvas.
         if (!almacen_->grabar(formatoActual(), modelo_.objetosParaGrabar()))
-            return;
+            return false;
     } catch (const AlmacenEtiquetas::FalloGrabacion& e) {
         InformeError(e, Modulo, e.procedimiento);
-        return;
+        return false;
     } catch (const ErrorQVR& e) {
         InformeError(e, Modulo, AlmacenEtiquetas::ProcCabecera);
-        return;
+        return false;
     }
     ponerEtiquetaCodigo(QStringLiteral("SI"));
+    anchoLeido_ = valor(AnchoEtiqueta);
+    altoLeido_ = valor(AltoEtiqueta);
+    anotarGuardado();
+    Estado->setText(
+        QStringLiteral("Formato de etiqueta %1 grabado.").arg(Codigo->Text().trimmed()));
     Codigo->setFocus();
+    return true;
 }
 
 void CreaEtiquetasCuadros::Borrar() {
     if (etiquetaCodigo() != QLatin1String("SI") || !almacen_)
         return;
-    if (!FormularioKora::confirmaBaja()) {
+    // Titled with the program's name followed by " Control de Bajas".
+    if (Mensajes::actual().mostrar(
+            QString::fromUtf8("Confirme la Anulación del Registro"),
+            QCoreApplication::applicationName() + QStringLiteral(" Control de Bajas"),
+            Mensajes::Icono::Pregunta, Mensajes::Botones::SiNo) != Mensajes::Si) {
         Titulo->setFocus();
         return;
     }
@@ -926,6 +1233,10 @@ void CreaEtiquetasCuadros::Borrar() {
 }
 
 void CreaEtiquetasCuadros::Mover(int cual) {
+    // Saving (on Sí) clears the form: the position is taken first.
+    const QString actual = Codigo->Text().trimmed();
+    if (!confirmarCambios())
+        return;
     QList<FormatoEtiqueta> lista;
     Paso(Modulo, QStringLiteral("Opciones_Click"), [&] {
         if (almacen_)
@@ -935,7 +1246,6 @@ void CreaEtiquetasCuadros::Mover(int cual) {
         ponerEtiquetaCodigo(QString());
         return;
     }
-    const QString actual = Codigo->Text().trimmed();
     int pos = -1;
     for (int i = 0; i < lista.size(); ++i)
         if (lista[i].Codigo.compare(actual, Qt::CaseInsensitive) == 0)
@@ -978,10 +1288,14 @@ bool CreaEtiquetasCuadros::enModoDiseno() const {
 }
 
 void CreaEtiquetasCuadros::EntrarModoDiseno() {
-    if (etiquetaCodigo().isEmpty()) {
+    if (Codigo->Text().trimmed().isEmpty()) {
+        avisar(QString::fromUtf8("Introduzca el Código de la Etiqueta"));
         Codigo->setFocus();
         return;
     }
+    // A code typed but not looked up yet is looked up now.
+    if (etiquetaCodigo().isEmpty())
+        BuscarCodigo();
     const struct {
         NumKora* caja;
         const char* aviso;
@@ -1034,7 +1348,9 @@ void CreaEtiquetasCuadros::BotonHerramienta(int posicion) {
         fuenteDesdeHerramientas();
         break;
     case 5: {
-        fuenteDesdeHerramientas();
+        // The new object takes the tools' font; the selected one keeps its own.
+        if (!sincronizando_)
+            modelo_.fuenteActual = fuenteHerramientas();
         Boton[8]->setVisible(false);
         filaCampoActual();
         const QString fila = modelo_.filaCampo;
@@ -1080,6 +1396,13 @@ void CreaEtiquetasCuadros::BotonHerramienta(int posicion) {
     case 14:
         Propiedades();
         break;
+    case 8: {
+        // "Redimensionar Objeto": fits a text, variable or single-line field to its content.
+        const int i = modelo_.actual;
+        if (i >= 0 && i < modelo_.Objetos.size() && modelo_.Objetos[i].esTexto())
+            conDeshacer([&] { modelo_.Objetos[i].Redimensiona(); });
+        break;
+    }
     case 11:
     case 12: {
         const bool linea = posicion == 11;
@@ -1096,17 +1419,35 @@ void CreaEtiquetasCuadros::BotonHerramienta(int posicion) {
     Picture2->update();
 }
 
-void CreaEtiquetasCuadros::fuenteDesdeHerramientas() {
-    if (sincronizando_)
-        return;
+QFont CreaEtiquetasCuadros::fuenteHerramientas() const {
     QFont f(ListaFuentes->currentText());
     const double tam = Tamano->currentText().trimmed().toDouble();
     f.setPointSizeF(tam > 0 && tam <= 400 ? tam : 8);
     f.setBold(Boton[1]->isChecked());
     f.setItalic(Boton[2]->isChecked());
     f.setUnderline(Boton[3]->isChecked());
-    modelo_.fuenteActual = f;
+    return f;
+}
+
+void CreaEtiquetasCuadros::fuenteDesdeHerramientas() {
+    if (sincronizando_)
+        return;
+    modelo_.fuenteActual = fuenteHerramientas();
     refuente();
+}
+
+void CreaEtiquetasCuadros::ponerHerramientas(const QFont& f) {
+    sincronizando_ = true;
+    // A font the list does not hold leaves the list as it is.
+    if (const int i = ListaFuentes->findText(f.family()); i >= 0)
+        ListaFuentes->setCurrentIndex(i);
+    Tamano->setCurrentText(
+        QStringLiteral("%1").arg(static_cast<int>(std::lround(f.pointSizeF())), 2));
+    Boton[1]->setChecked(f.bold());
+    Boton[2]->setChecked(f.italic());
+    Boton[3]->setChecked(f.underline());
+    modelo_.fuenteActual = f;
+    sincronizando_ = false;
 }
 
 void CreaEtiquetasCuadros::refuente() {
@@ -1118,16 +1459,7 @@ void CreaEtiquetasCuadros::refuente() {
 
 void CreaEtiquetasCuadros::controlConFoco(ControlTexto* c) {
     // The font tools show the focused object's font; nothing is re-fonted.
-    sincronizando_ = true;
-    const QFont f = c->fuente();
-    ListaFuentes->setCurrentText(f.family());
-    Tamano->setCurrentText(
-        QStringLiteral("%1").arg(static_cast<int>(std::lround(f.pointSizeF())), 2));
-    Boton[1]->setChecked(f.bold());
-    Boton[2]->setChecked(f.italic());
-    Boton[3]->setChecked(f.underline());
-    modelo_.fuenteActual = f;
-    sincronizando_ = false;
+    ponerHerramientas(c->fuente());
 }
 
 void CreaEtiquetasCuadros::textoEditado(ControlTexto* c) {
@@ -1214,7 +1546,9 @@ void CreaEtiquetasCuadros::dobleClicControl(ControlWidget* c) {
 // ---- LienzoDiseno ----
 
 QSizeF CreaEtiquetasCuadros::tamanoPivote() const {
-    return QSizeF(90 / Medidas::TwipsPorMm, 90 / Medidas::TwipsPorMm);
+    // The same few pixels at any zoom.
+    const double lado = 90 / Medidas::TwipsPorMm / Picture2->zoom();
+    return QSizeF(lado, lado);
 }
 
 void CreaEtiquetasCuadros::colocarPivote(int i, QPointF esquina, bool opaco) {
@@ -1247,7 +1581,8 @@ QSizeF CreaEtiquetasCuadros::medirTexto(const QFont& fuente, const QString& text
     QFont f = fuente;
     f.setHintingPreference(QFont::PreferNoHinting);
     const QFontMetricsF fm(f, Picture2);
-    const double k = Picture2->pxPorMm();
+    // Measured at the true size, whatever the zoom shown.
+    const double k = Picture2->pxPorMmReal();
     return QSizeF(fm.horizontalAdvance(texto) / k, fm.height() / k);
 }
 
@@ -1335,7 +1670,16 @@ void CreaEtiquetasCuadros::focoCambia(QWidget* desde, QWidget* hacia) {
     auto mio = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
     if (!mio(hacia))
         return;
+    if (volviendo_)
+        return;
     if (hacia == Codigo && mio(desde) && desde != Codigo) {
+        // Unsaved work is not thrown away without a question ("Mantener Datos" keeps it on
+        // screen anyway).
+        if (!MantenerDatos->isChecked() && hayCambios()) {
+            QPointer<QWidget> origen(desde);
+            QTimer::singleShot(0, this, [this, origen] { preguntarAlVolverACodigo(origen); });
+            return;
+        }
         Pone_Blancos();
         ponerEtiquetaCodigo(QString());
     }
@@ -1345,27 +1689,125 @@ void CreaEtiquetasCuadros::focoCambia(QWidget* desde, QWidget* hacia) {
                        MargenIzda, MargenSup})
         if (desde == n)
             salirNumero(n);
-    if ((desde == AltoHoja || desde == AnchoHoja) && numeroPapel() == Papeles::Personalizado)
-        redibujarHoja();
-    // The paper and table lists drop down when the focus arrives from another control (not when
-    // it comes back from their own list).
-    auto dentroDe = [](QObject* hijo, QObject* padre) {
-        for (QObject* o = hijo; o; o = o->parent())
-            if (o == padre)
-                return true;
-        return false;
-    };
-    if ((hacia == Papel || hacia == Fichero) && desde && !dentroDe(desde, hacia) &&
-        QApplication::mouseButtons() == Qt::NoButton) {
-        auto* combo = static_cast<QComboBox*>(hacia);
-        QTimer::singleShot(0, combo, [combo] {
-            if (combo->hasFocus() && combo->isEnabled())
-                combo->showPopup();
-        });
+    if (desde == AltoHoja || desde == AnchoHoja) {
+        // The box left keeps its whole text selected.
+        auto* caja = static_cast<NumKora*>(desde);
+        caja->setSelStart(0);
+        caja->setSelLength(static_cast<int>(caja->Text().size()));
+        if (numeroPapel() == Papeles::Personalizado)
+            redibujarHoja();
     }
+    // The paper and table lists open with Alt+Down or F4, never by arriving with Tab: an open
+    // list would take the Tab keys.
+}
+
+void CreaEtiquetasCuadros::buscarFormato() {
+    if (!almacen_ || almacen_->listar().isEmpty()) {
+        Mensajes::actual().mostrar(QStringLiteral("No existe ningun Destinatario"),
+                                   QStringLiteral("Destinatario"), Mensajes::Icono::Informacion,
+                                   Mensajes::Botones::Aceptar);
+        return;
+    }
+    const QString r = Buscar::mostrar(this, QStringLiteral("CABECERAETIQUETAS"));
+    if (r.isEmpty()) {
+        Codigo->setFocus();
+        return;
+    }
+    Codigo->setText(r);
+    Titulo->setFocus();
+}
+
+void CreaEtiquetasCuadros::preguntarAlVolverACodigo(QWidget* desde) {
+    if (!hayCambios()) {
+        Pone_Blancos();
+        ponerEtiquetaCodigo(QString());
+        return;
+    }
+    if (!confirmarCambios()) {
+        // Cancelled: the format stays and the focus goes back where it was.
+        volviendo_ = true;
+        (desde && desde->isVisible() && desde->isEnabled() ? desde : static_cast<QWidget*>(Titulo))
+            ->setFocus();
+        volviendo_ = false;
+        return;
+    }
+    Pone_Blancos();
+    ponerEtiquetaCodigo(QString());
+    Codigo->setFocus();
+}
+
+bool CreaEtiquetasCuadros::hayCambios() const {
+    const QString tag = etiquetaCodigo();
+    if (tag == QLatin1String("SI"))
+        return !(formatoActual() == guardado_ && modelo_.objetosParaGrabar() == objetosGuardados_);
+    if (tag == QLatin1String("NO")) {
+        // A new format: anything put in is unsaved work.
+        if (!Titulo->Text().trimmed().isEmpty() || modelo_.visibles() > 0)
+            return true;
+        for (NumKora* n : {Columnas, Filas, AnchoEtiqueta, SepHorizontal, AltoEtiqueta,
+                           SeparaVertical, MargenIzda, MargenSup})
+            if (valor(n) != 0)
+                return true;
+    }
+    return false;
+}
+
+bool CreaEtiquetasCuadros::confirmarCambios() {
+    if (!hayCambios())
+        return true;
+    const auto r = Mensajes::actual().mostrar(
+        QString::fromUtf8("¿Guardar los cambios de la etiqueta %1?").arg(Codigo->Text().trimmed()),
+        TituloAvisos, Mensajes::Icono::Pregunta, Mensajes::Botones::SiNoCancelar);
+    if (r == Mensajes::Si)
+        return Grabar();
+    return r == Mensajes::No;
+}
+
+void CreaEtiquetasCuadros::reject() {
+    if (confirmarCambios())
+        QDialog::reject();
+}
+
+void CreaEtiquetasCuadros::anotarGuardado() {
+    guardado_ = formatoActual();
+    objetosGuardados_ = modelo_.objetosParaGrabar();
+}
+
+void CreaEtiquetasCuadros::avisar(const QString& texto) {
+    Mensajes::actual().mostrar(texto, TituloAvisos, Mensajes::Icono::Exclamacion,
+                               Mensajes::Botones::Aceptar);
+}
+
+QString CreaEtiquetasCuadros::valorNoValido(NumKora* caja) const {
+    const double v = valor(caja);
+    if (caja == AnchoEtiqueta && v > LimiteEtiqueta && v != anchoLeido_)
+        return QStringLiteral("El ancho de la etiqueta no puede pasar de 400 mm");
+    if (caja == AltoEtiqueta && v > LimiteEtiqueta && v != altoLeido_)
+        return QStringLiteral("El alto de la etiqueta no puede pasar de 400 mm");
+    const struct {
+        NumKora* caja;
+        const char* nombre;
+    } nombres[] = {{Columnas, "El Nºde Columnas"},
+                   {Filas, "El Nºde Filas"},
+                   {AnchoEtiqueta, "El Ancho de la Etiqueta"},
+                   {SepHorizontal, "La Separación junto al Ancho"},
+                   {AltoEtiqueta, "El Alto de la Etiqueta"},
+                   {SeparaVertical, "La Separación junto al Alto"}};
+    for (const auto& n : nombres)
+        if (n.caja == caja && v < 0)
+            return QString::fromUtf8(n.nombre) + QStringLiteral(" no puede ser menor que 0");
+    return QString();
 }
 
 bool CreaEtiquetasCuadros::eventFilter(QObject* o, QEvent* e) {
+    if ((o == Picture1 || o == Picture2) && e->type() == QEvent::Wheel) {
+        auto* r = static_cast<QWheelEvent*>(e);
+        if (r->modifiers() & Qt::ControlModifier) {
+            if (r->angleDelta().y() != 0)
+                pasoZoom(r->angleDelta().y() > 0 ? 1 : -1);
+            return true;
+        }
+    }
     if ((o == Papel || o == Fichero) && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
@@ -1386,12 +1828,98 @@ void CreaEtiquetasCuadros::keyPressEvent(QKeyEvent* e) {
         close();
         return;
     }
+    if (teclaLienzo(e))
+        return;
     // Enter does not close the designer: it moves on.
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         focusNextChild();
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+void CreaEtiquetasCuadros::duplicar() {
+    terminarModos();
+    conDeshacer([this] { modelo_.duplicarActual(); });
+}
+
+void CreaEtiquetasCuadros::copiar() {
+    if (const auto o = modelo_.guardadoActual()) {
+        auto* datos = new QMimeData;
+        datos->setData(TipoPortapapeles, ObjetosATexto({*o}));
+        QGuiApplication::clipboard()->setMimeData(datos);
+    }
+}
+
+void CreaEtiquetasCuadros::pegar() {
+    if (!enModoDiseno())
+        return;
+    const QMimeData* datos = QGuiApplication::clipboard()->mimeData();
+    if (!datos || !datos->hasFormat(TipoPortapapeles))
+        return;
+    const QList<ObjetoGuardado> objetos = ObjetosDeTexto(datos->data(TipoPortapapeles));
+    if (objetos.isEmpty())
+        return;
+    terminarModos();
+    conDeshacer([&] { modelo_.pegar(objetos); });
+}
+
+void CreaEtiquetasCuadros::ordenar(bool alFrente) {
+    terminarModos();
+    conDeshacer([&] { modelo_.ordenActual(alFrente); });
+}
+
+bool CreaEtiquetasCuadros::teclaLienzo(QKeyEvent* e) {
+    QWidget* foco = QApplication::focusWidget();
+    if (!enModoDiseno() || !foco || !(foco == Picture2 || Picture2->isAncestorOf(foco)))
+        return false;
+    const int i = modelo_.actual;
+    const bool hayActual =
+        i >= 0 && i < modelo_.Objetos.size() && modelo_.Objetos[i].TipoObjeto() != ObjBorrado;
+    if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier) {
+        BotonHerramienta(6);
+        return true;
+    }
+    if (e->modifiers() == Qt::ControlModifier) {
+        switch (e->key()) {
+        case Qt::Key_D:
+            duplicar();
+            return true;
+        case Qt::Key_C:
+            copiar();
+            return true;
+        case Qt::Key_V:
+            pegar();
+            return true;
+        default:
+            return false;
+        }
+    }
+    double dx = 0, dy = 0;
+    // One snap step (half a millimetre); with Shift five millimetres.
+    const double paso = e->modifiers() & Qt::ShiftModifier ? 5 : 0.5;
+    switch (e->key()) {
+    case Qt::Key_Left:
+        dx = -paso;
+        break;
+    case Qt::Key_Right:
+        dx = paso;
+        break;
+    case Qt::Key_Up:
+        dy = -paso;
+        break;
+    case Qt::Key_Down:
+        dy = paso;
+        break;
+    default:
+        return false;
+    }
+    if ((e->modifiers() & ~Qt::ShiftModifier & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    if (hayActual)
+        conDeshacer([&] { modelo_.Objetos[i].MueveObjeto(0, 0, dx, dy); });
+    Picture2->update();
+    return true;
 }
 
 void CreaEtiquetasCuadros::showEvent(QShowEvent* e) {

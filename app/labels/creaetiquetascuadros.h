@@ -76,6 +76,15 @@ public:
     QList<QAction*> Boton;
     QAction* Deshacer = nullptr;
     QAction* Rehacer = nullptr;
+    QAction* Duplicar = nullptr; // Ctrl+D
+    QAction* AlFrente = nullptr; // the object printed last, over the others
+    QAction* AlFondo = nullptr;  // the object printed first, under the others
+    QAction* Rejilla = nullptr;  // the snap grid shown or not
+    // Zoom of the canvas (25 % .. 800 %): Ctrl+-, Ctrl++, Ctrl+wheel; "Ajustar" fits the label.
+    QAction* Alejar = nullptr;
+    QAction* Acercar = nullptr;
+    QAction* Ajustar = nullptr;
+    QLabel* ZoomTexto = nullptr;
     QComboBox* ListaFuentes = nullptr;
     QComboBox* Tamano = nullptr;
     QLabel* PosControl = nullptr;
@@ -87,6 +96,9 @@ public:
     QScrollBar* BarraV = nullptr;
     // Record bar: &Primero, &Anterior, &Siguiente, &Ultimo, &Grabar, &Borrar, closing.
     QList<BotonKora*> Opciones;
+    // What the last record-bar action did ("Formato de etiqueta X grabado.").
+    QLabel* Estado = nullptr;
+    BotonKora* GuardarComo_ = nullptr; // "Guardar como…"
 
     ModeloDiseno& modelo() { return modelo_; }
     const ModeloDiseno& modelo() const { return modelo_; }
@@ -98,7 +110,11 @@ public:
     void Leer_Etiquetas();
     // Looks the typed code up (leaving the code box for the title box).
     void BuscarCodigo();
-    void Grabar();
+    // Saves the format; false when it was not saved (refused, declined or failed).
+    bool Grabar();
+    // Saves what is on screen as a new format (or over another one, when the user agrees) under
+    // that code, as "&Grabar" does; the format first read stays as it was stored.
+    bool GuardarComo(const QString& codigo);
     void Borrar();
     // 0 first, 1 previous, 2 next, 3 last.
     void Mover(int cual);
@@ -110,9 +126,24 @@ public:
     void BotonHerramienta(int posicion);
     // Tool bar button 14: the properties of the current object, each apply one undo step.
     void Propiedades();
+    // Each one undo step: a copy of the current object, the clipboard's objects (Ctrl+C /
+    // Ctrl+V, also between formats), the current object to the front or the back.
+    void duplicar();
+    void copiar();
+    void pegar();
+    void ordenar(bool alFrente);
+    // The canvas at a zoom (1 = 100 %), a step up (+1) or down (-1), or the whole label in view.
+    void ponerZoom(double zoom);
+    void pasoZoom(int sentido);
+    void ajustarZoom();
     void deshacer();
     void rehacer();
     bool enModoDiseno() const;
+    // Whether the format on screen differs from what was read or last saved.
+    bool hayCambios() const;
+    // Before the format is left: with changes, asks whether to save them. False when the user
+    // cancels (or the save fails): the format stays.
+    bool confirmarCambios();
     // The sheet picture's labels, in mm on the page.
     QSizeF paginaMm() const;
     FormatoEtiqueta formatoActual() const;
@@ -147,6 +178,10 @@ public:
     void repintar() override;
     void finModoDibujo() override;
 
+public slots:
+    // Escape, the window's close button, Alt+F and "Abandona Esta Opción" all end here.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -171,6 +206,21 @@ private:
     void focoCambia(QWidget* desde, QWidget* hacia);
     void refuente();
     void fuenteDesdeHerramientas();
+    // The font the tools show (name and size lists, bold, italic, underline buttons).
+    QFont fuenteHerramientas() const;
+    // The tools show a font; nothing is re-fonted.
+    void ponerHerramientas(const QFont& f);
+    // Takes what is on screen as the stored state (after reading or saving).
+    void anotarGuardado();
+    // A sheet number that cannot be used: the message to show, or "" when it is fine.
+    QString valorNoValido(NumKora* caja) const;
+    void avisar(const QString& texto);
+    // Asked on arriving at the code box with changes, from where the focus came.
+    void preguntarAlVolverACodigo(QWidget* desde);
+    // The canvas keys: arrows move the selected object, Supr removes it. True when handled.
+    bool teclaLienzo(QKeyEvent* e);
+    // F2 or the code box's button: the search form; a chosen code is read.
+    void buscarFormato();
     void terminarModos();
     // Runs a canvas change as one undo step.
     void conDeshacer(const std::function<void()>& cambio);
@@ -192,6 +242,12 @@ private:
     QSizeF pagina_;
     double tamanoPersonalizadoAlto_ = 0, tamanoPersonalizadoAncho_ = 0;
     int papelAnterior_ = -1;
+    FormatoEtiqueta guardado_;
+    QList<PosicionObjeto> objetosGuardados_;
+    // The label size as read: a stored size over the typing limit is shown and kept.
+    double anchoLeido_ = -1, altoLeido_ = -1;
+    bool volviendo_ = false;
+    bool busquedaPendiente_ = false;
     bool ocupado_ = false;
     bool sincronizando_ = false;
     bool centrado_ = false;

@@ -81,6 +81,7 @@ struct PosicionObjeto {
     int anchoPluma = 1;             // pen width 1..10 (lines and boxes)
     int forma = FormaRectangulo;    // boxes; 0 for lines
     bool multilinea = false;        // fields only
+    bool tachada = false;           // strikethrough on the canvas; not stored
 
     bool esTexto() const { return tipo == ObjCampo || tipo == ObjTexto || tipo == ObjVariable; }
     bool operator==(const PosicionObjeto&) const = default;

@@ -1,5 +1,7 @@
 #include "labels/hojaetiquetas.h"
 
+#include "labels/papeles.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -7,6 +9,26 @@
 
 namespace {
 const QColor VerdeClaro(0xC0, 0xFF, 0xC0); // &HC0FFC0
+}
+
+QList<GeometriaEtiquetas::EtiquetaHoja> HojaEtiquetas::Disposicion(const FormatoEtiqueta& f) {
+    QList<GeometriaEtiquetas::EtiquetaHoja> r;
+    if (!(f.AnchoEtiqueta > 0) || !(f.AltoEtiqueta > 0))
+        return r;
+    // A picture never needs more labels than these; stored nonsense must not hang the window.
+    const int columnas = std::clamp(f.Ncolumnas, 1, 400), filas = std::clamp(f.NFilas, 1, 400);
+    r.reserve(columnas * filas);
+    for (int i = 1; i <= filas; ++i)
+        for (int j = 1; j <= columnas; ++j) {
+            GeometriaEtiquetas::EtiquetaHoja e;
+            e.columna = j;
+            e.fila = i;
+            e.rect = QRectF(GeometriaEtiquetas::OrigenImpreso(f, j, i),
+                            QSizeF(f.AnchoEtiqueta, f.AltoEtiqueta));
+            e.numero = j == 1 ? i : (i == 1 ? j : 0);
+            r << e;
+        }
+    return r;
 }
 
 HojaEtiquetas::HojaEtiquetas(QWidget* padre) : QWidget(padre) {
@@ -19,8 +41,17 @@ HojaEtiquetas::HojaEtiquetas(QWidget* padre) : QWidget(padre) {
 
 void HojaEtiquetas::PresentaEtiquetas(const FormatoEtiqueta& f, QSizeF hoja) {
     formato_ = f;
-    hoja_ = hoja.isValid() && !hoja.isEmpty() ? hoja : QSizeF(210, 297);
-    etiquetas_ = GeometriaEtiquetas::DisposicionHoja(f, hoja_);
+    hoja_ = hoja;
+    if (!hoja_.isValid() || hoja_.isEmpty()) {
+        // A paper number the tables do not know (a driver's own): the printer's current paper,
+        // A4 only when the printer tells none.
+        hoja_ = Papeles::TamanoMm(Papeles::PapelActual(QString()));
+        if (!hoja_.isValid() || hoja_.isEmpty())
+            hoja_ = QSizeF(210, 297);
+        if (f.Orientacion.trimmed().compare(QLatin1String("A"), Qt::CaseInsensitive) == 0)
+            hoja_.transpose();
+    }
+    etiquetas_ = Disposicion(f);
     marcada_ = {0, 0};
     update();
 }

@@ -6,12 +6,18 @@
 #include <QWidget>
 
 // The small picture of a format's sheet ("Posición Primera Etiqueta"): the sheet at a scale that
-// fits its frame, the grid of labels centred on it, each numbered (down the first column, across
+// fits its frame, the labels where they print, each numbered (down the first column, across
 // the first row), the start label light green, and a continuous form's feed holes. A click on a
 // label chooses it as the start; a click between labels goes back to the first label.
 class HojaEtiquetas : public QWidget {
     Q_OBJECT
 public:
+    // The labels of a sheet picture where they print: columns step by AnchoEtiqueta +
+    // SeparaVertical, rows by AltoEtiqueta + SepHorizontal, from the margins; numbered down the
+    // first column and across the first row. Empty when the label width or height is not
+    // positive.
+    static QList<GeometriaEtiquetas::EtiquetaHoja> Disposicion(const FormatoEtiqueta& f);
+
     explicit HojaEtiquetas(QWidget* padre = nullptr);
 
     // Draws a format on a sheet of that size (mm); the start goes back to 1, 1 without a mark.

@@ -7,24 +7,26 @@
 namespace Diseno {
 
 namespace {
-double TruncaDecimas(double v) {
-    return std::floor(v * 10 + 1e-9) / 10;
-}
-double TruncaEntero(double v) {
-    return std::trunc(v);
+// A coordinate as whole tenths of a millimetre, truncated (the largest tenth not above it).
+long long Decimas(double v) {
+    return static_cast<long long>(std::floor(v * 10 + 1e-9));
 }
 } // namespace
 
 bool LineaTocada(const QLineF& linea, QPointF p) {
-    const double x1 = TruncaDecimas(linea.x1()), y1 = TruncaDecimas(linea.y1());
-    const double x2 = TruncaDecimas(linea.x2()), y2 = TruncaDecimas(linea.y2());
-    const QRectF caja = Caja(QPointF(x1, y1), QPointF(x2, y2)).adjusted(-1, -1, 1, 1);
+    // Worked in whole tenths so that differences such as 85.6 - 58.6 come out as exactly 27 mm
+    // and not as 26.999... truncated to 26.
+    const long long x1 = Decimas(linea.x1()), y1 = Decimas(linea.y1());
+    const long long x2 = Decimas(linea.x2()), y2 = Decimas(linea.y2());
+    const QRectF caja =
+        Caja(QPointF(x1 / 10.0, y1 / 10.0), QPointF(x2 / 10.0, y2 / 10.0)).adjusted(-1, -1, 1, 1);
     if (p.x() < caja.left() || p.x() > caja.right() || p.y() < caja.top() || p.y() > caja.bottom())
         return false;
-    const double dx = TruncaEntero(x2 - x1), dy = TruncaEntero(y2 - y1);
+    // Whole millimetres, truncated towards zero (dx keeps its sign).
+    const long long dx = (x2 - x1) / 10, dy = (y2 - y1) / 10;
     if (dx == 0)
         return true;
-    const double alto = y1 + (p.x() - x1) * dy / dx;
+    const double alto = y1 / 10.0 + (p.x() - x1 / 10.0) * double(dy) / double(dx);
     return std::fabs(alto - p.y()) <= 1;
 }
 
@@ -219,6 +221,11 @@ int ModeloDiseno::CrearObjeto(int tipo, const QString& nombre) {
     if (!cargando && tipo != ObjLinea && tipo != ObjCuadro) {
         QRectF r = c->rectangulo();
         r.moveTopLeft(lienzo_.esquinaVisible());
+        // A new object starts inside the label, its handles on the canvas.
+        if (anchoEtiqueta > 0 && r.right() > anchoEtiqueta)
+            r.setWidth(std::max(anchoEtiqueta - r.left(), std::min(r.width(), 1.0)));
+        if (altoEtiqueta > 0 && r.bottom() > altoEtiqueta)
+            r.setHeight(std::max(altoEtiqueta - r.top(), std::min(r.height(), 1.0)));
         c->ponerRectangulo(r);
         lienzo_.alFrente(c);
         seleccionar(indice);
@@ -458,6 +465,11 @@ void ModeloDiseno::refuentar() {
         return;
     ClsObjEtiqueta& o = Objetos[actual];
     o.eObjeto->ponerFuente(fuenteActual);
+    // A multi-line field keeps the size the user gave it; only its handles are placed again.
+    if (o.TipoObjeto() == ObjCampo && o.Multilinea) {
+        o.PonPivotes();
+        return;
+    }
     const QFont f = o.eObjeto->fuente();
     auto medir = [&](const QString& s) { return lienzo_.medirTexto(f, s); };
     const double w = medir(QStringLiteral("W")).width();
@@ -507,11 +519,12 @@ PosicionObjeto ModeloDiseno::registro(int indice) const {
         p.negrita = f.bold();
         p.cursiva = f.italic();
         p.subrayada = f.underline();
+        p.tachada = f.strikeOut();
         p.multilinea = p.tipo == ObjCampo && o.Multilinea;
     } else {
         p.fuente.clear();
         p.tamano = 0;
-        p.negrita = p.cursiva = p.subrayada = p.multilinea = false;
+        p.negrita = p.cursiva = p.subrayada = p.tachada = p.multilinea = false;
     }
     if (p.tipo == ObjImagen)
         p.nombre = o.FicheroImagen;
@@ -559,6 +572,7 @@ void ModeloDiseno::crearDesde(const ObjetoGuardado& g, bool comoLeido) {
         fuenteActual.setBold(p.negrita);
         fuenteActual.setItalic(p.cursiva);
         fuenteActual.setUnderline(p.subrayada);
+        fuenteActual.setStrikeOut(p.tachada);
     }
     const bool antes = cargando;
     cargando = true;
@@ -663,10 +677,14 @@ void ModeloDiseno::aplicar(int indice, const PosicionObjeto& p) {
             f.setBold(p.negrita);
             f.setItalic(p.cursiva);
             f.setUnderline(p.subrayada);
+            f.setStrikeOut(p.tachada);
             c->ponerFuente(f);
         }
         QRectF r = c->rectangulo();
         r.moveTopLeft(QPointF(p.x, p.y));
+        // A multi-line field takes the size typed for it; the others are fitted below.
+        if (o.Multilinea && p.ancho > 0 && p.alto > 0)
+            r.setSize(QSizeF(p.ancho, p.alto));
         c->atributos.alineacion = p.alineacion;
         o.VincularA = p.vincular;
         if (p.tipo == ObjTexto || p.tipo == ObjVariable)
@@ -690,4 +708,57 @@ void ModeloDiseno::aplicar(int indice, const PosicionObjeto& p) {
     if (indice == actual)
         o.PonPivotes();
     lienzo_.repintar();
+}
+
+std::optional<ObjetoGuardado> ModeloDiseno::guardadoActual() const {
+    if (actual < 0 || actual >= Objetos.size() || Objetos[actual].TipoObjeto() == ObjBorrado)
+        return std::nullopt;
+    return ObjetoGuardado{registro(actual), Objetos[actual].CaracteresCampo};
+}
+
+void ModeloDiseno::pegar(const QList<ObjetoGuardado>& objetos) {
+    if (objetos.isEmpty())
+        return;
+    QList<ObjetoGuardado> estado = instantanea();
+    for (ObjetoGuardado o : objetos) {
+        o.p.x += 2;
+        o.p.y += 2;
+        if (o.p.tipo == ObjLinea) {
+            o.p.ancho += 2;
+            o.p.alto += 2;
+        }
+        estado << o;
+    }
+    restaurar(estado);
+    seleccionar(static_cast<int>(Objetos.size()) - 1);
+    // The controls were made anew: the keys go on to the canvas.
+    lienzo_.focoAlLienzo();
+}
+
+bool ModeloDiseno::duplicarActual() {
+    const auto o = guardadoActual();
+    if (!o)
+        return false;
+    pegar({*o});
+    return true;
+}
+
+bool ModeloDiseno::ordenActual(bool alFrente) {
+    if (!guardadoActual())
+        return false;
+    // Its place among the kept objects (the state leaves the deleted ones out).
+    int pos = 0;
+    for (int i = 0; i < actual; ++i)
+        if (Objetos[i].TipoObjeto() != ObjBorrado)
+            ++pos;
+    QList<ObjetoGuardado> estado = instantanea();
+    const ObjetoGuardado o = estado.takeAt(pos);
+    if (alFrente)
+        estado.append(o);
+    else
+        estado.prepend(o);
+    restaurar(estado);
+    seleccionar(alFrente ? static_cast<int>(Objetos.size()) - 1 : 0);
+    lienzo_.focoAlLienzo();
+    return true;
 }

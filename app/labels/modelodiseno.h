@@ -115,6 +115,17 @@ public:
     void quitarActual();
     // Applies the current font to the current object when it is a text, field or variable.
     void refuentar();
+    // Copies the current object 2 mm right and down as the last of the list; the copy becomes
+    // the current object. False without a current object.
+    bool duplicarActual();
+    // Adds objects (copied from this or another format) 2 mm right and down of where they were,
+    // as the last of the list; the last one becomes current.
+    void pegar(const QList<ObjetoGuardado>& objetos);
+    // The current object to the end of the list (drawn and printed last, over the others) or to
+    // its start (under them). It stays current. False without a current object.
+    bool ordenActual(bool alFrente);
+    // The current object as stored, when there is one.
+    std::optional<ObjetoGuardado> guardadoActual() const;
     // Replaces an object's settings with a record (the properties dialog).
     void aplicar(int indice, const PosicionObjeto& p);
 

@@ -7,7 +7,8 @@
 namespace Papeles {
 
 QString Entrada(int numero, const QString& nombre) {
-    return QStringLiteral("%1.- %2").arg(numero, 3).arg(nombre);
+    // "##0": the number without padding ("9.- A4").
+    return QStringLiteral("%1.- %2").arg(numero).arg(nombre);
 }
 
 QStringList Lista(const QList<QPageSize>& tamanos) {
@@ -38,6 +39,15 @@ QStringList DeImpresora(const QString& impresora) {
               QPageSize::EnvelopeC5, QPageSize::Envelope10})
             tamanos << QPageSize(id);
     return Lista(tamanos);
+}
+
+int PapelActual(const QString& impresora) {
+    const QPrinterInfo info =
+        impresora.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(impresora);
+    if (info.isNull())
+        return 0;
+    const int n = info.defaultPageSize().windowsId();
+    return n > 0 ? n : 0;
 }
 
 int NumeroDeEntrada(const QString& entrada) {

@@ -12,7 +12,7 @@ class QPageSize;
 // them as entries "number.- name".
 namespace Papeles {
 constexpr int Personalizado = 256;
-// An entry: the paper number ("##0"), ".- " and the name ("  9.- A4").
+// An entry: the paper number ("##0"), ".- " and the name ("9.- A4").
 QString Entrada(int numero, const QString& nombre);
 // The entries of a list of page sizes (those without a paper number of their own are left out:
 // they are not that paper), with the user-defined size last.
@@ -20,6 +20,8 @@ QStringList Lista(const QList<QPageSize>& tamanos);
 // The entries of a printer ("" = the default printer). A machine without any printer gets the
 // usual standard sizes.
 QStringList DeImpresora(const QString& impresora);
+// The paper kind a printer is set to now ("" = the default printer); 0 when it tells none.
+int PapelActual(const QString& impresora);
 // The number in front of ".-" of an entry (0 when it has none).
 int NumeroDeEntrada(const QString& entrada);
 // The name of a paper number: its entry's name in the list, else the standard name of that

@@ -3,9 +3,11 @@
 #include "basedatos/colacionespanola.h"
 #include "button/botonkora.h"
 #include "button/checkkora.h"
+#include "documents/paginas.h"
 #include "errorqvr.h"
 #include "labels/dibujoetiqueta.h"
 #include "labels/imagenetiqueta.h"
+#include "labels/modelodiseno.h"
 #include "mensajes.h"
 #include "num/numkora.h"
 #include "shell/comunes.h"
@@ -19,6 +21,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -55,7 +58,7 @@ NumKora* Numero(QWidget* padre, int enteros, int decimales = 2) {
     return n;
 }
 
-QComboBox* Lista(QWidget* padre, const QStringList& entradas = {}) {
+QComboBox* ListaDesplegable(QWidget* padre, const QStringList& entradas = {}) {
     auto* c = new QComboBox(padre);
     c->addItems(entradas);
     return c;
@@ -164,7 +167,22 @@ PropiedadesEtiqueta::PropiedadesEtiqueta(const QString& carpetaImagenes, QWidget
             accept();
     });
     connect(Cancelar, &BotonKora::Click, this, &QDialog::reject);
+    for (QComboBox* c : findChildren<QComboBox*>())
+        c->installEventFilter(this);
+    SeleccionarTodoConCtrlA(Contenido);
     PanelTexto->show();
+}
+
+bool PropiedadesEtiqueta::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (qobject_cast<QComboBox*>(o) && k->modifiers() == Qt::NoModifier &&
+            (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            Aceptar->DoClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 PropiedadesEtiqueta::~PropiedadesEtiqueta() = default;
@@ -183,9 +201,9 @@ void PropiedadesEtiqueta::crearPanelLinea() {
     v->addWidget(coord);
     auto* ajustes = new QGroupBox(QString::fromUtf8("Ajustes de impresión:"), PanelLinea);
     auto* f = new QFormLayout(ajustes);
-    LineaGrueso = Lista(ajustes, Gruesos());
-    LineaEstilo = Lista(ajustes, Estilos);
-    LineaVincular = Lista(ajustes);
+    LineaGrueso = ListaDesplegable(ajustes, Gruesos());
+    LineaEstilo = ListaDesplegable(ajustes, Estilos);
+    LineaVincular = ListaDesplegable(ajustes);
     f->addRow(QStringLiteral("Grueso:"), LineaGrueso);
     f->addRow(QString::fromUtf8("Estilo Línea:"), LineaEstilo);
     f->addRow(QStringLiteral("Vincular a:"), LineaVincular);
@@ -206,11 +224,12 @@ void PropiedadesEtiqueta::crearPanelCuadro() {
     v->addWidget(coord);
     auto* ajustes = new QGroupBox(QString::fromUtf8("Ajustes de impresión:"), PanelCuadro);
     auto* f = new QFormLayout(ajustes);
-    CuadroGrueso = Lista(ajustes, Gruesos());
-    CuadroEstilo = Lista(ajustes, Estilos);
-    CuadroFormato = Lista(ajustes, {QString::fromUtf8("Rectángulo"), QStringLiteral("Cuadrado"),
-                                    QStringLiteral("Elipse"), QStringLiteral("Circulo")});
-    CuadroVincular = Lista(ajustes);
+    CuadroGrueso = ListaDesplegable(ajustes, Gruesos());
+    CuadroEstilo = ListaDesplegable(ajustes, Estilos);
+    CuadroFormato =
+        ListaDesplegable(ajustes, {QString::fromUtf8("Rectángulo"), QStringLiteral("Cuadrado"),
+                                   QStringLiteral("Elipse"), QStringLiteral("Circulo")});
+    CuadroVincular = ListaDesplegable(ajustes);
     f->addRow(QString::fromUtf8("Grueso línea:"), CuadroGrueso);
     f->addRow(QStringLiteral("Estilo borde:"), CuadroEstilo);
     f->addRow(QStringLiteral("Formato:"), CuadroFormato);
@@ -245,9 +264,9 @@ void PropiedadesEtiqueta::crearPanelTexto() {
 
     auto* ajustes = new QGroupBox(QString::fromUtf8("Ajustes de impresión:"), PanelTexto);
     ajustesTexto_ = new QFormLayout(ajustes);
-    TextoVincular = Lista(ajustes);
-    Alineacion = Lista(ajustes, {QStringLiteral("Izquierda"), QStringLiteral("Derecha"),
-                                 QStringLiteral("Centro")});
+    TextoVincular = ListaDesplegable(ajustes);
+    Alineacion = ListaDesplegable(ajustes, {QStringLiteral("Izquierda"), QStringLiteral("Derecha"),
+                                            QStringLiteral("Centro")});
     BotonFuente =
         Boton(ajustes, QStringLiteral("Propiedades del texto..."), QStringLiteral("BotonFuente"));
     Ejemplo = new QLabel(QStringLiteral("Ejemplo"), ajustes);
@@ -274,7 +293,7 @@ void PropiedadesEtiqueta::crearPanelTexto() {
     MarcoBarras = new QGroupBox(QString::fromUtf8("Código de barras:"), PanelTexto);
     auto* fb = new QVBoxLayout(MarcoBarras);
     auto* formato = new QFormLayout;
-    FormatoBarras = Lista(MarcoBarras, CodigoBarras::nombresFormatos());
+    FormatoBarras = ListaDesplegable(MarcoBarras, CodigoBarras::nombresFormatos());
     formato->addRow(QStringLiteral("Formato:"), FormatoBarras);
     fb->addLayout(formato);
     VistaBarras = new VistaCodigoBarras(MarcoBarras);
@@ -285,6 +304,12 @@ void PropiedadesEtiqueta::crearPanelTexto() {
     fb->addWidget(NotaBarras);
     v->addWidget(MarcoBarras);
 
+    connect(Multilinea, &CheckKORA::Click, this, [this] {
+        if (objeto_.tipo == ObjCampo) {
+            TextoAncho->setEnabled(Multilinea->Value());
+            TextoAlto->setEnabled(Multilinea->Value());
+        }
+    });
     connect(BotonFuente, &BotonKora::Click, this, &PropiedadesEtiqueta::ElegirFuente);
     connect(Contenido, &TextKora::Change, this, &PropiedadesEtiqueta::actualizarVistaBarras);
     connect(FormatoBarras, &QComboBox::currentIndexChanged, this,
@@ -319,7 +344,7 @@ void PropiedadesEtiqueta::crearPanelGrafico() {
     izquierda->addWidget(tamano);
     auto* ajustes = new QGroupBox(QString::fromUtf8("Ajustes de impresión:"), PanelGrafico);
     auto* f = new QFormLayout(ajustes);
-    ImagenVincular = Lista(ajustes);
+    ImagenVincular = ListaDesplegable(ajustes);
     f->addRow(QStringLiteral("Vincular a:"), ImagenVincular);
     izquierda->addWidget(ajustes);
     izquierda->addStretch(1);
@@ -485,6 +510,7 @@ void PropiedadesEtiqueta::ponerObjeto(const PosicionObjeto& o) {
         f.setBold(o.negrita);
         f.setItalic(o.cursiva);
         f.setUnderline(o.subrayada);
+        f.setStrikeOut(o.tachada);
         ponerEjemplo(f, Qt::black);
 
         const bool barras = o.tipo == ObjCodigoBarras;
@@ -531,8 +557,9 @@ void PropiedadesEtiqueta::ponerObjeto(const PosicionObjeto& o) {
         Contenido->setReadOnly(!editable);
         Contenido->setEnabled(editable);
         ajustesTexto_->setRowVisible(0, vinculo);
-        TextoAncho->setEnabled(barras);
-        TextoAlto->setEnabled(barras);
+        // A bar code's size is typed; so is a multi-line field's (it is not fitted to a text).
+        TextoAncho->setEnabled(barras || (o.tipo == ObjCampo && o.multilinea));
+        TextoAlto->setEnabled(TextoAncho->isEnabled());
         BotonFuente->setVisible(!barras);
         Ejemplo->setVisible(!barras);
         ajustesTexto_->setRowVisible(3, o.tipo == ObjCampo);
@@ -651,7 +678,11 @@ bool PropiedadesEtiqueta::AplicarCambios() {
             return aviso(errorPosicion);
         const QString contenido = Contenido->Text();
         const int largo = Contenido->MaxLength();
-        if (!Contenido->ReadOnly() && largo > 0 && contenido.size() > largo)
+        // The limit is for typing: a variable named on the canvas (which takes 25 characters)
+        // keeps its longer name.
+        const bool yaNombrada = o.tipo == ObjVariable && contenido == objeto_.nombre &&
+                                contenido.size() <= Diseno::MaximoTexto(ObjVariable);
+        if (!Contenido->ReadOnly() && largo > 0 && contenido.size() > largo && !yaNombrada)
             return aviso(
                 largo == LargoVariable
                     ? QString::fromUtf8("El nombre de la variable no puede pasar de "
@@ -665,11 +696,18 @@ bool PropiedadesEtiqueta::AplicarCambios() {
             o.negrita = fuente_.bold();
             o.cursiva = fuente_.italic();
             o.subrayada = fuente_.underline();
+            o.tachada = fuente_.strikeOut();
         }
         o.alineacion = std::max(0, Alineacion->currentIndex());
         o.vincular = vinculoElegido(TextoVincular);
         if (o.tipo == ObjTexto || o.tipo == ObjVariable)
             o.nombre = contenido;
+        if (o.multilinea) {
+            o.ancho = leerNumero(TextoAncho);
+            o.alto = leerNumero(TextoAlto);
+            if (!MedidaValida(o.ancho) || !MedidaValida(o.alto))
+                return aviso(errorMedida);
+        }
         if (barras) {
             o.ancho = leerNumero(TextoAncho);
             o.alto = leerNumero(TextoAlto);
@@ -683,9 +721,12 @@ bool PropiedadesEtiqueta::AplicarCambios() {
     }
     }
     objeto_ = o;
-    // What is shown now is what the object holds.
-    for (auto it = numeros_.begin(); it != numeros_.end(); ++it)
+    // What is shown now is what the object holds: a later apply reads these values again.
+    for (auto it = numeros_.begin(); it != numeros_.end(); ++it) {
+        const double v = leerNumero(it.key());
         it->first = it.key()->Text();
+        it->second = v;
+    }
     emit aplicado(objeto_);
     return true;
 }

@@ -150,6 +150,10 @@ public:
 signals:
     void aplicado(const PosicionObjeto& objeto);
 
+protected:
+    // Enter on a list accepts the dialog.
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void crearPanelLinea();
     void crearPanelCuadro();

@@ -15,6 +15,7 @@
 #include "num/numkora.h"
 #include "text/textkora.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -22,9 +23,15 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -166,6 +173,9 @@ TEST_F(Disenador, BarraDeRegistros) {
     EXPECT_TRUE(almacen->existe("C"));
     ASSERT_EQ(g.mostrados.size(), 1);
     EXPECT_EQ(g.mostrados[0].texto, QString::fromUtf8("Confirme la Anulación del Registro"));
+    EXPECT_EQ(g.mostrados[0].titulo,
+              QCoreApplication::applicationName() + QStringLiteral(" Control de Bajas"));
+    EXPECT_FALSE(QCoreApplication::applicationName().isEmpty());
     g.respuestas = {Mensajes::Si};
     f.Opciones[5]->DoClick();
     EXPECT_FALSE(almacen->existe("C"));
@@ -178,8 +188,10 @@ TEST_F(Disenador, AvisosAlEntrarEnDisenoYLimiteDe400) {
     MensajesGrabadora g;
     CreaEtiquetasCuadros f;
     activar(f);
-    f.EntrarModoDiseno(); // no code yet: the focus goes to the code box, nothing is said
-    EXPECT_TRUE(g.mostrados.isEmpty());
+    f.EntrarModoDiseno(); // no code yet: the focus goes to the code box, saying so
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_EQ(g.mostrados[0].texto, QString::fromUtf8("Introduzca el Código de la Etiqueta"));
+    g.mostrados.clear();
     codigoNuevo(f, "X");
     hoja(f, 0, 8, 70, 37);
     f.EntrarModoDiseno();
@@ -209,9 +221,25 @@ TEST_F(Disenador, AvisosAlEntrarEnDisenoYLimiteDe400) {
     // A label width of 401 sends the focus back; 400 is taken.
     f.AnchoEtiqueta->setFocus();
     f.AnchoEtiqueta->setValue(401);
+    g.mostrados.clear();
     f.AltoEtiqueta->setFocus();
     QApplication::processEvents();
     EXPECT_TRUE(f.AnchoEtiqueta->hasFocus());
+    // ... and says why.
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_EQ(g.mostrados[0].texto, "El ancho de la etiqueta no puede pasar de 400 mm");
+    f.AnchoEtiqueta->setValue(400);
+    f.AltoEtiqueta->setFocus();
+    QApplication::processEvents();
+    f.AltoEtiqueta->setValue(401);
+    f.AnchoEtiqueta->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(f.AltoEtiqueta->hasFocus());
+    ASSERT_EQ(g.mostrados.size(), 2);
+    EXPECT_EQ(g.mostrados[1].texto, "El alto de la etiqueta no puede pasar de 400 mm");
+    f.AltoEtiqueta->setValue(37);
+    f.AnchoEtiqueta->setFocus();
+    QApplication::processEvents();
     f.AnchoEtiqueta->setValue(400);
     f.AltoEtiqueta->setFocus();
     QApplication::processEvents();
@@ -448,5 +476,627 @@ TEST_F(Disenador, PropiedadesEImagenDesdeLaBarra) {
     cerrarDialogoLuego();
     f.Boton[9]->trigger();
     EXPECT_EQ(f.modelo().visibles(), 2);
+    EXPECT_TRUE(g.mostrados.isEmpty());
+}
+
+namespace {
+
+// Drags the object under a canvas point (mm) by the mouse to another point.
+void Arrastrar(CreaEtiquetasCuadros& f, QPointF desde, QPointF hasta) {
+    QTest::mousePress(f.Picture2, Qt::LeftButton, {}, Px(f, desde.x(), desde.y()));
+    const QPoint a = Px(f, hasta.x(), hasta.y());
+    QMouseEvent mover(QEvent::MouseMove, a, f.Picture2->mapToGlobal(a), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.Picture2, &mover);
+    QTest::mouseRelease(f.Picture2, Qt::LeftButton, {}, a);
+}
+
+const QString PreguntaA = QString::fromUtf8("¿Guardar los cambios de la etiqueta A?");
+
+} // namespace
+
+TEST_F(Disenador, LosCambiosSinGrabarSePreguntanEnCadaSalida) {
+    guardado("A", 1); // a box 10 x 5 mm at (0, 0)
+    guardado("B", 1);
+    struct Salida {
+        const char* nombre;
+        std::function<void(CreaEtiquetasCuadros&)> hacer;
+    };
+    const Salida salidas[] = {
+        {"clic en Código",
+         [](CreaEtiquetasCuadros& f) {
+             // On its text, left of the magnifier.
+             QTest::mouseClick(f.Codigo, Qt::LeftButton, {}, QPoint(6, f.Codigo->height() / 2));
+         }},
+        {"Tab desde Abandona Esta Opción",
+         [](CreaEtiquetasCuadros& f) {
+             f.Opciones[6]->setFocus();
+             QApplication::processEvents();
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+         }},
+        {"Alt+S", [](CreaEtiquetasCuadros& f) { QTest::keyClick(&f, Qt::Key_S, Qt::AltModifier); }},
+        {"Alt+A", [](CreaEtiquetasCuadros& f) { QTest::keyClick(&f, Qt::Key_A, Qt::AltModifier); }},
+        {"Escape", [](CreaEtiquetasCuadros& f) { QTest::keyClick(&f, Qt::Key_Escape); }},
+        {"Abandona Esta Opción",
+         [](CreaEtiquetasCuadros& f) { QTest::mouseClick(f.Opciones[6], Qt::LeftButton); }},
+    };
+    for (const Salida& s : salidas) {
+        SCOPED_TRACE(s.nombre);
+        // A as stored before any case (a store of its own: the last case's save is no
+        // other workstation's change to be asked about).
+        almacen = std::make_unique<AlmacenEtiquetas>(*Global().Conexion);
+        guardado("A", 1);
+        MensajesGrabadora g;
+        CreaEtiquetasCuadros f;
+        activar(f);
+        ASSERT_TRUE(f.abrirFormato("A"));
+        f.EntrarModoDiseno();
+        f.Titulo->setFocus();
+        QApplication::processEvents();
+        // Leaving an unchanged format asks nothing: checked by moving the box first.
+        EXPECT_FALSE(f.hayCambios());
+        Arrastrar(f, {5, 2.5}, {25, 12.5});
+        ASSERT_NEAR(f.modelo().registro(0).x, 20, 0.6);
+        ASSERT_TRUE(f.hayCambios());
+        // Cancelar: nothing is left, nothing is saved.
+        g.respuestas = {Mensajes::Cancelar};
+        s.hacer(f);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_EQ(g.mostrados.size(), 1);
+        EXPECT_EQ(g.mostrados[0].texto, PreguntaA);
+        EXPECT_EQ(g.mostrados[0].botones, Mensajes::Botones::SiNoCancelar);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.Codigo->Text(), "A");
+        EXPECT_NEAR(f.modelo().registro(0).x, 20, 0.6);
+        EXPECT_EQ(almacen->leerObjetos("A")[0].x, 0);
+        // Sí: saved, then the way out is taken.
+        g.respuestas = {Mensajes::Si};
+        s.hacer(f);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(g.mostrados.size(), 2);
+        EXPECT_NEAR(almacen->leerObjetos("A")[0].x, 20, 0.6);
+        EXPECT_NE(f.isVisible() ? f.Codigo->Text() : QString(), "A");
+    }
+}
+
+TEST_F(Disenador, NoDescartaLosCambiosYNoGrabaNada) {
+    MensajesGrabadora g;
+    guardado("A", 1);
+    guardado("B", 1);
+    CreaEtiquetasCuadros f;
+    activar(f);
+    ASSERT_TRUE(f.abrirFormato("A"));
+    f.EntrarModoDiseno();
+    Arrastrar(f, {5, 2.5}, {25, 12.5});
+    g.respuestas = {Mensajes::No};
+    QTest::keyClick(&f, Qt::Key_S, Qt::AltModifier); // &Siguiente
+    QApplication::processEvents();
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_EQ(f.Codigo->Text(), "B");
+    EXPECT_EQ(almacen->leerObjetos("A")[0].x, 0);
+    // A new code with a title typed is unsaved work too.
+    codigoNuevo(f, "NUEVO");
+    f.Titulo->setText("Sin grabar");
+    g.respuestas = {Mensajes::Cancelar};
+    f.close();
+    EXPECT_EQ(g.mostrados.size(), 2);
+    EXPECT_EQ(g.mostrados.last().texto,
+              QString::fromUtf8("¿Guardar los cambios de la etiqueta NUEVO?"));
+    EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(Disenador, AplicarYAceptarEnPropiedadesConservaLaPosicion) {
+    MensajesGrabadora g;
+    guardado("A", 1);
+    CreaEtiquetasCuadros f;
+    activar(f);
+    ASSERT_TRUE(f.abrirFormato("A"));
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<PropiedadesEtiqueta*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        d->CuadroX->setValue(5);
+        d->CuadroGrueso->setCurrentIndex(4);
+        QTest::mouseClick(d->Aplicar, Qt::LeftButton);
+        QTest::mouseClick(d->Aceptar, Qt::LeftButton);
+    });
+    f.Boton[14]->trigger();
+    const PosicionObjeto p = f.modelo().registro(0);
+    EXPECT_EQ(p.x, 5);
+    EXPECT_EQ(p.anchoPluma, 5);
+}
+
+TEST_F(Disenador, LeerPoneLaFuenteEnLasHerramientasYAnadirNoCambiaLaDelActual) {
+    MensajesGrabadora g;
+    FormatoEtiqueta fmt;
+    fmt.Codigo = "F";
+    fmt.AnchoEtiqueta = 64;
+    fmt.AltoEtiqueta = 30;
+    PosicionObjeto t;
+    t.tipo = ObjTexto;
+    t.nombre = "Criadero";
+    t.fuente = "DejaVu Serif";
+    t.tamano = 14;
+    t.negrita = true;
+    t.ancho = 30;
+    t.alto = 6;
+    almacen->grabar(fmt, {t});
+    CreaEtiquetasCuadros f;
+    activar(f);
+    ASSERT_TRUE(f.abrirFormato("F"));
+    ASSERT_GE(f.ListaFuentes->findText("DejaVu Serif"), 0);
+    EXPECT_EQ(f.ListaFuentes->currentText(), "DejaVu Serif");
+    EXPECT_EQ(f.Tamano->currentText().trimmed(), "14");
+    EXPECT_TRUE(f.Boton[1]->isChecked());
+    EXPECT_FALSE(f.Boton[2]->isChecked());
+    f.EntrarModoDiseno();
+    ASSERT_TRUE(f.enModoDiseno());
+    ASSERT_EQ(f.modelo().actual, 0);
+    f.Boton[5]->trigger(); // "#TEXTO#": a new fixed text in the tools' font
+    ASSERT_EQ(f.modelo().visibles(), 2);
+    const PosicionObjeto viejo = f.modelo().registro(0);
+    EXPECT_EQ(viejo.fuente, "DejaVu Serif");
+    EXPECT_EQ(viejo.tamano, 14);
+    EXPECT_TRUE(viejo.negrita);
+    EXPECT_EQ(viejo.ancho, 30);
+    const PosicionObjeto nuevo = f.modelo().registro(1);
+    EXPECT_EQ(nuevo.fuente, "DejaVu Serif");
+    EXPECT_EQ(nuevo.tamano, 14);
+    EXPECT_TRUE(nuevo.negrita);
+}
+
+TEST_F(Disenador, NegritaEnUnCampoMultilineaConservaSuTamano) {
+    MensajesGrabadora g;
+    FormatoEtiqueta fmt;
+    fmt.Codigo = "M";
+    fmt.Nombretabla = Etiquetas::TablaCriadores;
+    fmt.AnchoEtiqueta = 64;
+    fmt.AltoEtiqueta = 30;
+    PosicionObjeto c;
+    c.tipo = ObjCampo;
+    c.nombre = "Nombre";
+    c.fuente = "Arial";
+    c.tamano = 8;
+    c.multilinea = true;
+    c.ancho = 56.6;
+    c.alto = 10;
+    PosicionObjeto t = c;
+    t.tipo = ObjTexto;
+    t.nombre = "Hola";
+    t.multilinea = false;
+    t.y = 15;
+    almacen->grabar(fmt, {t, c});
+    CreaEtiquetasCuadros f;
+    activar(f);
+    ASSERT_TRUE(f.abrirFormato("M"));
+    f.EntrarModoDiseno();
+    ASSERT_EQ(f.modelo().actual, 1);
+    f.Boton[1]->trigger(); // bold
+    PosicionObjeto p = f.modelo().registro(1);
+    EXPECT_TRUE(p.negrita);
+    EXPECT_EQ(p.ancho, 56.6);
+    EXPECT_EQ(p.alto, 10);
+    // A single-line text is still refitted to its new font.
+    ControlTexto* texto = nullptr;
+    for (ControlTexto* ct : f.Picture2->findChildren<ControlTexto*>())
+        if (ct->texto() == "Hola")
+            texto = ct;
+    ASSERT_TRUE(texto);
+    QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_EQ(f.modelo().actual, 0);
+    const double antes = f.modelo().registro(0).ancho;
+    f.Boton[1]->trigger();
+    EXPECT_TRUE(f.modelo().registro(0).negrita);
+    EXPECT_NE(f.modelo().registro(0).ancho, antes);
+}
+
+TEST_F(Disenador, LoGuardadoSeMuestraYSeGrabaTalCual) {
+    MensajesGrabadora g;
+    FormatoEtiqueta fmt;
+    fmt.Codigo = "G";
+    fmt.Papel = 9;
+    fmt.AltoHoja = 123;
+    fmt.AnchoPapel = 45;
+    fmt.Ncolumnas = 1;
+    fmt.NFilas = 1;
+    fmt.AnchoEtiqueta = 500;
+    fmt.AltoEtiqueta = 450;
+    almacen->grabar(fmt, {});
+    CreaEtiquetasCuadros f;
+    activar(f);
+    ASSERT_TRUE(f.abrirFormato("G"));
+    EXPECT_EQ(f.AltoHoja->Value(), 123);
+    EXPECT_EQ(f.AnchoHoja->Value(), 45);
+    EXPECT_EQ(f.AnchoEtiqueta->Value(), 500);
+    EXPECT_EQ(f.Picture2->tamanoMm(), QSizeF(500, 450));
+    EXPECT_FALSE(f.hayCambios());
+    // Passing through the size boxes with Tab is not refused: the limit is for typing.
+    f.AnchoEtiqueta->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FALSE(f.AnchoEtiqueta->hasFocus());
+    EXPECT_TRUE(g.mostrados.isEmpty());
+    f.Columnas->setValue(2); // the edit
+    ASSERT_TRUE(f.Grabar());
+    const auto leido = almacen->leerCabecera("G");
+    ASSERT_TRUE(leido);
+    FormatoEtiqueta esperado = fmt;
+    esperado.Ncolumnas = 2;
+    esperado.Nombretabla = Etiquetas::SinTabla;
+    EXPECT_EQ(leido->AltoHoja, 123);
+    EXPECT_EQ(leido->AnchoPapel, 45);
+    EXPECT_EQ(leido->AnchoEtiqueta, 500);
+    EXPECT_EQ(leido->AltoEtiqueta, 450);
+    EXPECT_EQ(leido->Ncolumnas, 2);
+    EXPECT_EQ(f.Estado->text(), "Formato de etiqueta G grabado.");
+}
+
+TEST_F(Disenador, ValoresNegativosSeRechazanAlEscribirYAlGrabar) {
+    struct Caso {
+        NumKora* CreaEtiquetasCuadros::*caja;
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {&CreaEtiquetasCuadros::Columnas, "El Nºde Columnas no puede ser menor que 0"},
+        {&CreaEtiquetasCuadros::Filas, "El Nºde Filas no puede ser menor que 0"},
+        {&CreaEtiquetasCuadros::AnchoEtiqueta, "El Ancho de la Etiqueta no puede ser menor que 0"},
+        {&CreaEtiquetasCuadros::AltoEtiqueta, "El Alto de la Etiqueta no puede ser menor que 0"},
+        {&CreaEtiquetasCuadros::SepHorizontal,
+         "La Separación junto al Ancho no puede ser menor que 0"},
+        {&CreaEtiquetasCuadros::SeparaVertical,
+         "La Separación junto al Alto no puede ser menor que 0"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.aviso);
+        MensajesGrabadora g;
+        CreaEtiquetasCuadros f;
+        activar(f);
+        codigoNuevo(f, "NEG");
+        hoja(f, 3, 8, 70, 37);
+        NumKora* caja = f.*c.caja;
+        // Typed and left with Tab: refused with its reason, the focus back in the box.
+        caja->setFocus();
+        QApplication::processEvents();
+        caja->setText("");
+        QTest::keyClicks(caja, "-3");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(g.mostrados.size(), 1);
+        EXPECT_EQ(g.mostrados[0].texto, QString::fromUtf8(c.aviso));
+        EXPECT_TRUE(caja->hasFocus());
+        ASSERT_LT(caja->Value(), 0);
+        // "Grabar" refuses it as well, and stores nothing.
+        f.Opciones[4]->DoClick();
+        QApplication::processEvents();
+        EXPECT_EQ(g.mostrados.size(), 2);
+        EXPECT_EQ(g.mostrados.last().texto, QString::fromUtf8(c.aviso));
+        EXPECT_FALSE(almacen->existe("NEG"));
+    }
+    // A stored format holding such values is read, and reported.
+    MensajesGrabadora g;
+    FormatoEtiqueta fmt;
+    fmt.Codigo = "MAL";
+    fmt.Ncolumnas = -3;
+    fmt.AnchoEtiqueta = 50;
+    fmt.AltoEtiqueta = -10;
+    almacen->grabar(fmt, {});
+    CreaEtiquetasCuadros f;
+    activar(f);
+    ASSERT_TRUE(f.abrirFormato("MAL"));
+    QApplication::processEvents();
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_TRUE(g.mostrados[0].texto.contains("El Nºde Columnas no puede ser menor que 0"));
+    EXPECT_TRUE(g.mostrados[0].texto.contains("El Alto de la Etiqueta no puede ser menor que 0"));
+    EXPECT_EQ(f.Columnas->Value(), -3);
+}
+
+TEST_F(Disenador, UnCodigoVacioDiceLoQueFalta) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(CreaEtiquetasCuadros&)> hacer;
+    };
+    const Caso casos[] = {
+        {"Tab", [](CreaEtiquetasCuadros& f) { QTest::keyClick(f.Codigo, Qt::Key_Tab); }},
+        {"Entra en Modo de Diseño",
+         [](CreaEtiquetasCuadros& f) { QTest::mouseClick(f.EntraDiseno, Qt::LeftButton); }},
+        {"Grabar",
+         [](CreaEtiquetasCuadros& f) { QTest::mouseClick(f.Opciones[4], Qt::LeftButton); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        MensajesGrabadora g;
+        CreaEtiquetasCuadros f;
+        activar(f);
+        f.Codigo->setFocus();
+        QApplication::processEvents();
+        c.hacer(f);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_EQ(g.mostrados.size(), 1);
+        EXPECT_EQ(g.mostrados[0].texto, QString::fromUtf8("Introduzca el Código de la Etiqueta"));
+        EXPECT_EQ(g.mostrados[0].titulo, QString::fromUtf8("Diseño de Etiquetas"));
+        EXPECT_TRUE(f.Codigo->hasFocus());
+    }
+}
+
+TEST_F(Disenador, UnCampoNuevoCabeEnLaEtiqueta) {
+    MensajesGrabadora g;
+    CreaEtiquetasCuadros f;
+    activar(f);
+    codigoNuevo(f, "N");
+    f.Fichero->setCurrentText(Etiquetas::TablaCriadores);
+    hoja(f, 1, 1, 64, 30);
+    f.EntrarModoDiseno();
+    f.modelo().filaCampo = "Nombre";
+    f.modelo().filaCaracteres = 50; // 50 x "H" is far wider than 64 mm
+    f.modelo().CrearObjeto(ObjCampo, QString());
+    const PosicionObjeto p = f.modelo().registro(0);
+    EXPECT_GT(p.ancho, 0);
+    EXPECT_LE(p.x + p.ancho, 64);
+    EXPECT_LE(p.y + p.alto, 30);
+}
+
+TEST_F(Disenador, LasTeclasDelLienzoMuevenYQuitanElObjeto) {
+    MensajesGrabadora g;
+    CreaEtiquetasCuadros f;
+    activar(f);
+    codigoNuevo(f, "T");
+    hoja(f, 1, 1, 100, 50);
+    f.EntrarModoDiseno();
+    f.Boton[5]->trigger(); // "Texto 1"
+    ControlTexto* texto = f.Picture2->findChild<ControlTexto*>();
+    ASSERT_TRUE(texto);
+    QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_TRUE(texto->hasFocus());
+    const QRectF inicio = texto->rectangulo();
+    struct Caso {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mod;
+        QPointF paso;
+    };
+    const Caso casos[] = {{Qt::Key_Right, {}, {0.5, 0}},
+                          {Qt::Key_Down, {}, {0, 0.5}},
+                          {Qt::Key_Left, {}, {-0.5, 0}},
+                          {Qt::Key_Up, {}, {0, -0.5}},
+                          {Qt::Key_Right, Qt::ShiftModifier, {5, 0}}};
+    for (const Caso& c : casos) {
+        const QPointF antes(f.modelo().registro(0).x, f.modelo().registro(0).y);
+        QTest::keyClick(QApplication::focusWidget(), c.tecla, c.mod);
+        const PosicionObjeto p = f.modelo().registro(0);
+        EXPECT_NEAR(p.x - antes.x(), c.paso.x(), 1e-9) << c.tecla;
+        EXPECT_NEAR(p.y - antes.y(), c.paso.y(), 1e-9) << c.tecla;
+        EXPECT_EQ(p.nombre, "Texto 1");
+    }
+    EXPECT_NEAR(texto->rectangulo().left(), inicio.left() + 5, 1e-9);
+    // Ctrl+D does not delete a letter: it duplicates the object. Supr removes the current one.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(f.modelo().visibles(), 2);
+    EXPECT_EQ(f.modelo().registro(0).nombre, "Texto 1");
+    EXPECT_EQ(f.modelo().registro(1).nombre, "Texto 1");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_EQ(f.modelo().visibles(), 1);
+    for (ControlTexto* t : f.Picture2->findChildren<ControlTexto*>())
+        if (t->isVisible())
+            QTest::mouseClick(t, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_EQ(f.modelo().visibles(), 0);
+    EXPECT_TRUE(g.mostrados.isEmpty());
+    // Alt+F from a text on the canvas closes the form; it types no "f" into the text.
+    f.Boton[5]->trigger();
+    ControlTexto* otro = nullptr;
+    for (ControlTexto* t : f.Picture2->findChildren<ControlTexto*>())
+        if (t->isVisible())
+            otro = t;
+    ASSERT_TRUE(otro);
+    QTest::mouseClick(otro, Qt::LeftButton, {}, QPoint(2, 2));
+    const QString antes = otro->text();
+    g.respuestas = {Mensajes::Cancelar};
+    QTest::keyClick(otro, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(otro->text(), antes);
+    ASSERT_EQ(g.mostrados.size(), 1); // the new text is unsaved: asked, and cancelled
+    EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(Disenador, TabPorLaListaDePapelesNoLaAbre) {
+    MensajesGrabadora g;
+    CreaEtiquetasCuadros f;
+    activar(f);
+    f.Impresoras->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_TRUE(f.Papel->hasFocus());
+    EXPECT_FALSE(f.Papel->view()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FALSE(f.Papel->hasFocus());
+    // Alt+Down opens it.
+    f.Papel->setFocus();
+    QTest::keyClick(f.Papel, Qt::Key_Down, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.Papel->view()->isVisible());
+    f.Papel->hidePopup();
+}
+
+TEST_F(Disenador, LaLupaDelCodigoBusca) {
+    MensajesGrabadora g;
+    CreaEtiquetasCuadros f;
+    activar(f);
+    f.Codigo->setFocus();
+    QApplication::processEvents();
+    // The magnifier sits at the right end of the box.
+    QTest::mouseClick(f.Codigo, Qt::LeftButton, {},
+                      QPoint(f.Codigo->width() - 4, f.Codigo->height() / 2));
+    QApplication::processEvents();
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_EQ(g.mostrados[0].texto, "No existe ningun Destinatario");
+    // F2 searches once, not twice.
+    g.mostrados.clear();
+    QTest::keyClick(f.Codigo, Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_EQ(g.mostrados.size(), 1);
+}
+
+TEST_F(Disenador, SalirDelAltoDeLaHojaSeleccionaSuTexto) {
+    MensajesGrabadora g;
+    CreaEtiquetasCuadros f;
+    activar(f);
+    f.Papel->setCurrentIndex(f.Papel->findText(Papeles::Entrada(256, "Personalizado")));
+    f.Papel->activated(f.Papel->currentIndex());
+    ASSERT_TRUE(f.Dimensiones->isEnabled());
+    f.AltoHoja->setFocus();
+    QApplication::processEvents();
+    f.AltoHoja->setText("");
+    QTest::keyClicks(f.AltoHoja, "150");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FALSE(f.AltoHoja->hasFocus());
+    // The whole number typed is selected.
+    EXPECT_EQ(f.AltoHoja->SelStart(), 0);
+    EXPECT_GE(f.AltoHoja->SelLength(), 3);
+}
+
+TEST_F(Disenador, DuplicarOrdenarYCopiarEntreFormatos) {
+    MensajesGrabadora g;
+    guardado("A", 2); // boxes at x = 0 and x = 1
+    CreaEtiquetasCuadros f;
+    activar(f);
+    ASSERT_TRUE(f.abrirFormato("A"));
+    f.EntrarModoDiseno();
+    // The first box, by a click on the canvas where only it lies (y 4.8 is inside both; x 0.5
+    // only in the first).
+    QTest::mouseClick(f.Picture2, Qt::LeftButton, {}, Px(f, 0.5, 2.5));
+    ASSERT_EQ(f.modelo().actual, 0);
+    ASSERT_TRUE(f.Picture2->hasFocus());
+    // Ctrl+D: a copy 2 mm right and down, last in the list and current; one undo step.
+    QTest::keyClick(f.Picture2, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(f.modelo().visibles(), 3);
+    EXPECT_EQ(f.modelo().actual, 2);
+    EXPECT_EQ(f.modelo().registro(2).x, 2);
+    EXPECT_EQ(f.modelo().registro(2).y, 2);
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.modelo().visibles(), 2);
+    // To the front: the first box is printed last.
+    QTest::mouseClick(f.Picture2, Qt::LeftButton, {}, Px(f, 0.5, 2.5));
+    ASSERT_EQ(f.modelo().actual, 0);
+    f.AlFrente->trigger();
+    QList<PosicionObjeto> v = f.modelo().objetosParaGrabar();
+    ASSERT_EQ(v.size(), 2);
+    EXPECT_EQ(v[0].x, 1);
+    EXPECT_EQ(v[1].x, 0);
+    EXPECT_EQ(f.modelo().actual, 1);
+    f.AlFondo->trigger();
+    v = f.modelo().objetosParaGrabar();
+    EXPECT_EQ(v[0].x, 0);
+    // Copied here, pasted into a new format.
+    QTest::keyClick(f.Picture2, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(f.Grabar());
+    codigoNuevo(f, "OTRO");
+    hoja(f, 1, 1, 50, 30);
+    f.EntrarModoDiseno();
+    f.Picture2->setFocus();
+    QTest::keyClick(f.Picture2, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(f.modelo().visibles(), 1);
+    const PosicionObjeto p = f.modelo().registro(0);
+    EXPECT_EQ(p.tipo, ObjCuadro);
+    EXPECT_EQ(p.x, 2);
+    EXPECT_EQ(p.ancho, 10);
+    ASSERT_TRUE(f.Grabar());
+    ASSERT_EQ(almacen->leerObjetos("OTRO").size(), 1);
+    EXPECT_TRUE(g.mostrados.isEmpty());
+}
+
+TEST_F(Disenador, GuardarComoCopiaElFormatoConOtroCodigo) {
+    MensajesGrabadora g;
+    guardado("A", 1);
+    CreaEtiquetasCuadros f;
+    activar(f);
+    ASSERT_TRUE(f.abrirFormato("A"));
+    f.EntrarModoDiseno();
+    Arrastrar(f, {5, 2.5}, {25, 12.5});
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        d->setTextValue("A-COPIA");
+        d->accept();
+    });
+    QTest::mouseClick(f.GuardarComo_, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(almacen->existe("A-COPIA"));
+    EXPECT_NEAR(almacen->leerObjetos("A-COPIA")[0].x, 20, 0.6);
+    EXPECT_EQ(almacen->leerCabecera("A-COPIA")->AnchoEtiqueta, 70);
+    EXPECT_EQ(almacen->leerObjetos("A")[0].x, 0); // the original as stored
+    EXPECT_EQ(f.Estado->text(), "Formato de etiqueta A-COPIA grabado.");
+    EXPECT_TRUE(g.mostrados.isEmpty());
+}
+
+TEST_F(Disenador, LaRejillaDelAjusteSeMuestraYSeQuita) {
+    MensajesGrabadora g;
+    CreaEtiquetasCuadros f;
+    activar(f);
+    codigoNuevo(f, "R");
+    hoja(f, 1, 1, 60, 30);
+    f.EntrarModoDiseno();
+    const double paso = f.Picture2->pasoRejilla();
+    // Half a millimetre, or a multiple of it, never under 3 pixels apart.
+    EXPECT_EQ(std::fmod(paso, 0.5), 0);
+    EXPECT_GE(paso * f.Picture2->pxPorMm(), 3);
+    const double k = f.Picture2->pxPorMm();
+    const QPoint punto(qRound(10 * paso * k), qRound(10 * paso * k));
+    auto color = [&] { return f.Picture2->grab().toImage().pixelColor(punto); };
+    EXPECT_EQ(color(), QColor(Qt::white));
+    f.Rejilla->trigger();
+    EXPECT_TRUE(f.Picture2->rejilla());
+    EXPECT_NE(color(), QColor(Qt::white));
+    f.Rejilla->trigger();
+    EXPECT_EQ(color(), QColor(Qt::white));
+}
+
+TEST_F(Disenador, ElZoomNoCambiaNadaEnMilimetros) {
+    MensajesGrabadora g;
+    CreaEtiquetasCuadros f;
+    activar(f);
+    codigoNuevo(f, "Z");
+    hoja(f, 1, 1, 64, 30);
+    f.EntrarModoDiseno();
+    f.Boton[5]->trigger(); // "Texto 1"
+    ControlTexto* texto = f.Picture2->findChild<ControlTexto*>();
+    ASSERT_TRUE(texto);
+    const PosicionObjeto antes = f.modelo().registro(0);
+    const int anchoPx = texto->width();
+    // Ctrl++ twice: 150 %, 200 %.
+    QTest::keyClick(&f, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(&f, Qt::Key_Plus, Qt::ControlModifier);
+    ASSERT_EQ(f.Picture2->zoom(), 2);
+    EXPECT_EQ(f.ZoomTexto->text(), "200 %");
+    EXPECT_NEAR(texto->width(), 2 * anchoPx, 2);
+    EXPECT_NEAR(f.Picture2->width(), 64 * f.Picture2->pxPorMmReal() * 2, 1);
+    EXPECT_EQ(f.modelo().registro(0), antes);
+    // A drag of 40 pixels at 200 % is 40 / (2 x pixels per mm) millimetres.
+    QTest::mousePress(texto, Qt::LeftButton, {}, QPoint(2, 2));
+    QMouseEvent mover(QEvent::MouseMove, QPoint(42, 2), texto->mapToGlobal(QPoint(42, 2)),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(texto, &mover);
+    QTest::mouseRelease(texto, Qt::LeftButton, {}, QPoint(42, 2));
+    EXPECT_NEAR(f.modelo().registro(0).x - antes.x, 40 / (2 * f.Picture2->pxPorMmReal()), 0.3);
+    // Ctrl+wheel down zooms out; "Ajustar" fits the 64 mm label into the view.
+    QWheelEvent rueda(QPointF(10, 10), f.Picture1->mapToGlobal(QPointF(10, 10)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.Picture2, &rueda);
+    EXPECT_EQ(f.Picture2->zoom(), 1.5);
+    f.Ajustar->trigger();
+    EXPECT_NEAR(f.Picture2->zoom(), std::min(124.0 / 64, 56.0 / 30), 1e-9);
+    for (int i = 0; i < 12; ++i)
+        f.Acercar->trigger();
+    EXPECT_EQ(f.Picture2->zoom(), 8);
+    for (int i = 0; i < 12; ++i)
+        f.Alejar->trigger();
+    EXPECT_EQ(f.Picture2->zoom(), 0.25);
+    // Measured and saved at the true size.
+    PosicionObjeto ahora = f.modelo().registro(0);
+    EXPECT_NEAR(ahora.ancho, antes.ancho, 1e-9);
+    EXPECT_NEAR(ahora.alto, antes.alto, 1e-9);
     EXPECT_TRUE(g.mostrados.isEmpty());
 }

@@ -77,7 +77,7 @@ protected:
 
 TEST_F(Formulario, RejillaDeFormatosYDibujoDeLaHoja) {
     FormatoEtiqueta a = FormatoDePrueba("A1");
-    a.SepHorizontal = 6; // the picture shows a gap between columns
+    a.SeparaVertical = 6; // columns print 6 mm apart, and the picture shows them so
     FormatoEtiqueta b = FormatoDePrueba("B2");
     b.Ncolumnas = 2;
     b.NFilas = 5;

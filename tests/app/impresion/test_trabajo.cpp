@@ -464,7 +464,7 @@ TEST(ModeloImpresion, FilasDeValoresYPapeles) {
     EXPECT_EQ(ModeloImpresion::FilasValores(11), 11);
     const QStringList papeles =
         Papeles::Lista({QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter)});
-    EXPECT_EQ(papeles.first(), "  9.- A4");
+    EXPECT_EQ(papeles.first(), "9.- A4"); // "##0": no padding
     EXPECT_TRUE(Papeles::Nombre(papeles, 1).startsWith("Letter"));
     EXPECT_EQ(Papeles::Nombre(papeles, 256), "Personalizado");
     EXPECT_EQ(Papeles::Nombre(papeles, 31999), "");

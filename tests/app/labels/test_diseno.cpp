@@ -145,7 +145,8 @@ TEST_F(Diseno_, CreaCadaClase) {
     EXPECT_EQ(m.Objetos[v].eObjeto->rectangulo().width(), 22);
     EXPECT_EQ(m.Objetos[f].eObjeto->texto(), "Nombre");
     EXPECT_EQ(m.Objetos[f].CaracteresCampo, 50);
-    EXPECT_EQ(m.Objetos[f].eObjeto->rectangulo().width(), 100);
+    // 50 x "H" is 100 mm: a new object is fitted inside the 70 mm label from x = 5.
+    EXPECT_EQ(m.Objetos[f].eObjeto->rectangulo().width(), 70 - 5);
     EXPECT_EQ(m.Objetos[b].BarCodTipo, OrigenVariable);
     EXPECT_EQ(m.Objetos[b].BarCodTexto, "Var. 1");
     EXPECT_EQ(m.Objetos[b2].BarCodTipo, OrigenCampo);

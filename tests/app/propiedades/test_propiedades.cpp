@@ -238,7 +238,9 @@ TEST_F(Propiedades, CadaTipoEnSuPanelYElDialogoAjustadoAlPanel) {
         EXPECT_EQ(d.Multilinea->isVisible(), c.multilinea);
         EXPECT_EQ(d.MarcoBarras->isVisible(), c.barras);
         EXPECT_EQ(d.NotaBarras->isVisible(), c.barras && c.origen != OrigenTexto);
-        EXPECT_EQ(d.TextoAncho->isEnabled(), c.barras);
+        // A multi-line field's size is typed, as a bar code's.
+        EXPECT_EQ(d.TextoAncho->isEnabled(), c.barras || c.multilinea);
+        EXPECT_EQ(d.TextoAlto->isEnabled(), c.barras || c.multilinea);
         EXPECT_EQ(d.BotonFuente->isVisible(), !c.barras);
     }
     // The line panel is the smallest: the dialog shrinks to it.
@@ -382,6 +384,7 @@ TEST_F(Propiedades, CadaAjusteDeCadaTipoVaYVuelve) {
                          o.negrita = false;
                          o.cursiva = true;
                          o.subrayada = false;
+                         o.tachada = true; // applied to the canvas font
                      }});
     casos.push_back({Obj(ObjVariable),
                      [](PropiedadesEtiqueta& d) {
@@ -462,10 +465,11 @@ TEST_F(Propiedades, LaFuenteTomaLaDelEjemploYElColorSoloLoTine) {
     EXPECT_EQ(d->colorEjemplo(), QColor(Qt::red));
     EXPECT_EQ(d->Ejemplo->palette().color(QPalette::WindowText), QColor(Qt::red));
     d->Aceptar->DoClick();
-    EXPECT_EQ(d->objeto().fuente, "Courier New"); // ... the object keeps no colour nor strikeout
+    EXPECT_EQ(d->objeto().fuente, "Courier New"); // ... the object keeps no colour
     EXPECT_DOUBLE_EQ(d->objeto().tamano, 12);
     EXPECT_TRUE(d->objeto().negrita);
     EXPECT_FALSE(d->objeto().subrayada);
+    EXPECT_TRUE(d->objeto().tachada); // strikethrough goes to the canvas font
 
     fuenteElegida.reset(); // cancelled: nothing changes
     auto otro = Dialogo(Obj(ObjVariable));
@@ -728,4 +732,82 @@ TEST_F(Propiedades, AltPAplicaYEscapeCierraSinAplicarMas) {
     EXPECT_EQ(d->result(), QDialog::Rejected);
     EXPECT_EQ(aplicados.size(), 1);
     EXPECT_EQ(d->objeto().forma, FormaRectangulo); // as last applied
+}
+
+TEST_F(Propiedades, AplicarYLuegoAceptarDejaLoAplicado) {
+    struct Caso {
+        PosicionObjeto o;
+        NumKora* PropiedadesEtiqueta::*caja;
+        double PosicionObjeto::*campo;
+        double antes, despues;
+    };
+    const Caso casos[] = {
+        {Obj(ObjCodigoBarras), &PropiedadesEtiqueta::TextoX, &PosicionObjeto::x, 2, 5},
+        {Obj(ObjCuadro), &PropiedadesEtiqueta::CuadroX, &PosicionObjeto::x, 2, 5},
+        {Obj(ObjCuadro), &PropiedadesEtiqueta::CuadroAncho, &PosicionObjeto::ancho, 20, 25},
+        {Obj(ObjTexto), &PropiedadesEtiqueta::TextoY, &PosicionObjeto::y, 30, 33},
+        {Obj(ObjLinea), &PropiedadesEtiqueta::LineaY2, &PosicionObjeto::alto, 5, 8},
+        {Obj(ObjImagen), &PropiedadesEtiqueta::ImagenX, &PosicionObjeto::x, 1, 4},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.o.tipo);
+        aplicados.clear();
+        PosicionObjeto o = c.o;
+        o.*c.campo = c.antes;
+        auto d = Dialogo(o);
+        Activar(*d);
+        (d.get()->*c.caja)->setValue(c.despues);
+        QTest::mouseClick(d->Aplicar, Qt::LeftButton);
+        QTest::mouseClick(d->Aceptar, Qt::LeftButton);
+        ASSERT_EQ(aplicados.size(), 2);
+        EXPECT_EQ(aplicados[0].*c.campo, c.despues);
+        EXPECT_EQ(aplicados[1].*c.campo, c.despues);
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+    }
+}
+
+TEST_F(Propiedades, UnaVariableGuardadaDeVeinteLetrasSeAplica) {
+    PosicionObjeto o = Obj(ObjVariable);
+    o.nombre = QStringLiteral("Anilla del criador 1"); // 20: the canvas takes 25
+    auto d = Dialogo(o);
+    Activar(*d);
+    d->TextoX->setValue(3);
+    QTest::mouseClick(d->Aplicar, Qt::LeftButton);
+    EXPECT_TRUE(g.mostrados.isEmpty());
+    ASSERT_EQ(aplicados.size(), 1);
+    EXPECT_EQ(aplicados[0].nombre, o.nombre);
+    EXPECT_EQ(aplicados[0].x, 3);
+}
+
+TEST_F(Propiedades, ElTamanoDeUnCampoMultilineaSeEscribe) {
+    PosicionObjeto o = Obj(ObjCampo);
+    o.multilinea = false;
+    auto d = Dialogo(o);
+    Activar(*d);
+    EXPECT_FALSE(d->TextoAncho->isEnabled());
+    QTest::mouseClick(d->Multilinea, Qt::LeftButton);
+    ASSERT_TRUE(d->Multilinea->Value());
+    EXPECT_TRUE(d->TextoAncho->isEnabled());
+    EXPECT_TRUE(d->TextoAlto->isEnabled());
+    d->TextoAncho->setValue(56.6);
+    d->TextoAlto->setValue(10);
+    QTest::mouseClick(d->Aceptar, Qt::LeftButton);
+    ASSERT_EQ(aplicados.size(), 1);
+    EXPECT_TRUE(aplicados[0].multilinea);
+    EXPECT_DOUBLE_EQ(aplicados[0].ancho, 56.6);
+    EXPECT_DOUBLE_EQ(aplicados[0].alto, 10);
+}
+
+TEST_F(Propiedades, CtrlAEnElTextoYEnterEnUnaListaAcepta) {
+    auto d = Dialogo(Obj(ObjVariable));
+    Activar(*d);
+    d->Contenido->setFocus();
+    QTest::keyClick(d->Contenido, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(d->Contenido, "Anilla");
+    EXPECT_EQ(d->Contenido->Text(), "Anilla");
+    d->Alineacion->setFocus();
+    QTest::keyClick(d->Alineacion, Qt::Key_Return);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    ASSERT_EQ(aplicados.size(), 1);
+    EXPECT_EQ(aplicados[0].nombre, "Anilla");
 }
