@@ -496,7 +496,8 @@ TEST_F(Formulario, TeclasDeLetrasAcentuadasYSignos) {
         QKeyEvent e(QEvent::KeyPress, t.tecla, Qt::NoModifier, t.texto);
         QCoreApplication::sendEvent(a, &e);
     }
-    EXPECT_EQ(a->Text(), "ñ!é€,") << "ç is not a character of the field";
+    // Every printable character of the Windows page is taken, ç too (Catalan and Galician names).
+    EXPECT_EQ(a->Text(), "ñ!é€ç,");
     EXPECT_EQ(codigos.first(), 192);
 }
 
