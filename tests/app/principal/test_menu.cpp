@@ -13,8 +13,10 @@
 
 #include <QTest>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -254,4 +256,32 @@ TEST_F(ProgramaDePrueba, UnaLineaRotaDelIniSeSaltaYSeNombra) {
     EXPECT_EQ(m.Pla[6]->Text(), "975");
     ASSERT_EQ(g.mostrados.size(), 1);
     EXPECT_TRUE(g.mostrados[0].texto.contains("1: [DATOS")) << g.mostrados[0].texto.toStdString();
+}
+
+// Closing a label window leaves the main window active with the focus on the button that opened
+// it, not on a control the user cannot see.
+TEST_F(ProgramaDePrueba, TrasLasVentanasDeEtiquetasElFocoVuelveAlBoton) {
+    MensajesGrabadora g;
+    for (const char* nombre : {"CreaEtiquetasCuadros", "ImpresionEtiquetas"}) {
+        SCOPED_TRACE(nombre);
+        Menu::registrarFormulario(nombre, [](Menu* menu) {
+            QDialog d(menu);
+            d.show();
+            QApplication::setActiveWindow(&d);
+            d.close();
+        });
+    }
+    Menu m;
+    m.show();
+    QApplication::setActiveWindow(&m);
+    m.Form_Activate();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        m.BotonKora3[i]->setFocus();
+        QTest::mouseClick(m.BotonKora3[i], Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m.focusWidget(), m.BotonKora3[i])
+            << (m.focusWidget() ? m.focusWidget()->objectName().toStdString() : "-");
+    }
 }
