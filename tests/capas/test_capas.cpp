@@ -1,9 +1,9 @@
 // The layering of the sources: platform <- libraries <- program, no arrows back, and inside the
 // program shell <- documents <- labels <- principal (the main window and the composition), with
 // importar above labels (it brings the label formats in and finds their pictures as the labels
-// do) and below principal. Every quoted #include of a layer must be found in the layer's own folders
-// or in the layers below it; one that names a file of another folder of the tree is an arrow the
-// wrong way.
+// do) and below principal. Every quoted #include of a layer must be found in the layer's own
+// folders or in the layers below it; one that names a file of another folder of the tree is an
+// arrow the wrong way.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
