@@ -28,14 +28,7 @@ int filasDe(Conexion& c, const QString& tabla) {
 
 InformeCopia CopiarBase(Conexion& origen, Conexion& destino, bool sobrescribir) {
     InformeCopia informe;
-    QStringList tablas;
-    {
-        QSqlQuery q = origen.ejecutar(QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
-            "ORDER BY rowid"));
-        while (q.next())
-            tablas << q.value(0).toString();
-    }
+    const QStringList tablas = origen.tablas();
     // Each table is matched first, so that nothing is written when one cannot be copied.
     QList<QStringList> columnas;
     QList<QSet<QString>> numericas;
@@ -61,22 +54,15 @@ InformeCopia CopiarBase(Conexion& origen, Conexion& destino, bool sobrescribir) 
         columnas << comunes;
         // A number field of the file may hold an empty text; the server takes it as no value.
         QSet<QString> num;
-        QSqlQuery q = destino.ejecutar(
-            QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema "
-                           "= current_schema() AND table_name = ? AND data_type IN ('double "
-                           "precision', 'integer', 'bigint', 'numeric', 'real', 'smallint')"),
-            {t.toLower()});
-        while (q.next())
-            num.insert(q.value(0).toString().toLower());
+        for (const QString& c : destino.columnasNumericas(t))
+            num.insert(c.toLower());
         numericas << num;
     }
-    destino.empezarTransaccion();
-    try {
+    destino.enTransaccion([&] {
         // Whether the server already holds data is asked inside the copy, with its tables locked:
         // no workstation can add a row between the question and the copy.
         for (const QString& t : tablas)
-            destino.ejecutar(
-                QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(destino.identificador(t)));
+            destino.bloquearTabla(t, true);
         if (!sobrescribir)
             for (const QString& t : tablas)
                 if (filasDe(destino, t) > 0)
@@ -139,11 +125,7 @@ InformeCopia CopiarBase(Conexion& origen, Conexion& destino, bool sobrescribir) 
             }
             informe.tablas << qMakePair(t, n);
         }
-        destino.confirmar();
-    } catch (...) {
-        destino.deshacer();
-        throw;
-    }
+    });
     return informe;
 }
 

@@ -17,76 +17,62 @@
 #include <QSqlQuery>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 namespace {
 
 enum class Clase { Texto, Numero, Entero };
 struct Columna {
-    const char* nombre;
+    QString nombre;
     Clase clase;
-    int largo; // texts: the column's size
+    int largo; // texts: the column's size (0: none)
 };
 struct Destino {
-    const char* tabla;
+    QString tabla;
     QList<Columna> columnas;
     QList<int> clave; // positions in columnas
 };
 
-// The four tables as the program's schema declares them.
-const QList<Destino>& destinos() {
-    static const QList<Destino> d = {
-        {"CRIADORES",
-         {{"Nombre", Clase::Texto, 50},
-          {"Domicilio", Clase::Texto, 50},
-          {"Numero", Clase::Texto, 10},
-          {"Localidad", Clase::Texto, 50},
-          {"Provincia", Clase::Texto, 50},
-          {"Dni", Clase::Texto, 15},
-          {"Telefono", Clase::Texto, 20},
-          {"Ncriador", Clase::Texto, 20},
-          {"Cpostal", Clase::Texto, 10}},
-         {0}},
-        {"AVES", {{"Nombre", Clase::Texto, 50}}, {0}},
-        {"CABECERAETIQUETAS",
-         {{"Codigo", Clase::Texto, 20},
-          {"Descripcion", Clase::Texto, 50},
-          {"Nombretabla", Clase::Texto, 50},
-          {"Papel", Clase::Numero, 0},
-          {"AltoHoja", Clase::Numero, 0},
-          {"AnchoPapel", Clase::Numero, 0},
-          {"UMedida", Clase::Texto, 1},
-          {"Orientacion", Clase::Texto, 1},
-          {"Ncolumnas", Clase::Numero, 0},
-          {"NFilas", Clase::Numero, 0},
-          {"AnchoEtiqueta", Clase::Numero, 0},
-          {"SepHorizontal", Clase::Numero, 0},
-          {"AltoEtiqueta", Clase::Numero, 0},
-          {"SeparaVertical", Clase::Numero, 0},
-          {"MargenIzda", Clase::Numero, 0},
-          {"MargenSup", Clase::Numero, 0}},
-         {0}},
-        {"DETALLEETIQUETAS",
-         {{"Codigo", Clase::Texto, 20},
-          {"Linea", Clase::Entero, 0},
-          {"Tipo", Clase::Texto, 1},
-          {"Nombrecampo", Clase::Texto, 255},
-          {"PosicionX", Clase::Numero, 0},
-          {"PosicionY", Clase::Numero, 0},
-          {"Multilinea", Clase::Texto, 1},
-          {"Tipoletra", Clase::Texto, 50},
-          {"Tamanoletra", Clase::Numero, 0},
-          {"Letranegrita", Clase::Texto, 1},
-          {"Letraitalica", Clase::Texto, 1},
-          {"Letrasubrayada", Clase::Texto, 1},
-          {"Ean", Clase::Texto, 3},
-          {"Anchocampo", Clase::Numero, 0},
-          {"Altocampo", Clase::Numero, 0},
-          {"Vincular", Clase::Texto, 50},
-          {"Alineacion", Clase::Texto, 1}},
-         {0, 1}},
-    };
-    return d;
+// The tables the import fills, in the order it fills them (a format's objects after the formats),
+// and the fields that tell one row from another. Their columns are the ones the schema declares.
+const struct {
+    const char* tabla;
+    QStringList clave;
+} Tablas[] = {
+    {"CRIADORES", {QStringLiteral("Nombre")}},
+    {"AVES", {QStringLiteral("Nombre")}},
+    {"CABECERAETIQUETAS", {QStringLiteral("Codigo")}},
+    {"DETALLEETIQUETAS", {QStringLiteral("Codigo"), QStringLiteral("Linea")}},
+};
+
+// The tables as the destination's schema declares them, without the bookkeeping field.
+QList<Destino> destinos(const Conexion& conexion) {
+    QList<Destino> r;
+    for (const auto& t : Tablas) {
+        const Conexion::TablaDeclarada* declarada = conexion.tablaDeclarada(QLatin1String(t.tabla));
+        if (!declarada)
+            throw ErrorQVR(NumError::FormatoNoReconocido,
+                           QString::fromUtf8("La base de datos no tiene la tabla %1")
+                               .arg(QLatin1String(t.tabla)));
+        Destino d;
+        d.tabla = declarada->nombre;
+        for (const Conexion::ColumnaDeclarada& c : declarada->columnas) {
+            if (c.nombre.compare(Conexion::CampoVersion, Qt::CaseInsensitive) == 0)
+                continue;
+            d.columnas << Columna{c.nombre,
+                                  c.esTexto()    ? Clase::Texto
+                                  : c.esEntero() ? Clase::Entero
+                                                 : Clase::Numero,
+                                  c.tamano};
+        }
+        for (const QString& k : t.clave)
+            for (qsizetype i = 0; i < d.columnas.size(); ++i)
+                if (d.columnas[i].nombre.compare(k, Qt::CaseInsensitive) == 0)
+                    d.clave << static_cast<int>(i);
+        r << d;
+    }
+    return r;
 }
 
 // A number from what the reader gave: stored numbers as they are, texts read with a dot or a
@@ -155,43 +141,42 @@ InformeImportacion ImportarTablas(LectorTablas& lector, Conexion& destino) {
     // import with the database untouched.
     QList<TablaLeida> leidas;
     const QStringList presentes = lector.tablas();
-    for (const Destino& d : destinos()) {
+    const QList<Destino> tablas = destinos(destino);
+    for (const Destino& d : tablas) {
         bool esta = false;
         for (const QString& p : presentes)
-            esta = esta || p.compare(QLatin1String(d.tabla), Qt::CaseInsensitive) == 0;
+            esta = esta || p.compare(d.tabla, Qt::CaseInsensitive) == 0;
         if (!esta)
-            throw ErrorQVR(NumError::FormatoNoReconocido,
-                           QString::fromUtf8("Falta la tabla %1 en la base de datos antigua")
-                               .arg(QLatin1String(d.tabla)));
-        leidas << lector.leer(QLatin1String(d.tabla));
+            throw ErrorQVR(
+                NumError::FormatoNoReconocido,
+                QString::fromUtf8("Falta la tabla %1 en la base de datos antigua").arg(d.tabla));
+        leidas << lector.leer(d.tabla);
     }
 
     InformeImportacion informe;
     // The formats this import adds: a format already in the database keeps its own objects.
     QSet<QString> formatosNuevos;
     QSet<QString> formatosConservados; // already there: reported once each
-    destino.empezarTransaccion();
-    try {
-        for (qsizetype n = 0; n < destinos().size(); ++n) {
-            const Destino& d = destinos()[n];
+    destino.enTransaccion([&] {
+        for (qsizetype n = 0; n < tablas.size(); ++n) {
+            const Destino& d = tablas[n];
             const TablaLeida& origen = leidas[n];
             InformeImportacion::Tabla it;
-            it.nombre = QLatin1String(d.tabla);
+            it.nombre = d.tabla;
             // Where each of our columns is in the old table (names without case); -1 if absent.
             QList<int> posicion;
             QStringList nombres, marcas, condicion;
             for (const Columna& c : d.columnas) {
                 int p = -1;
                 for (qsizetype i = 0; i < origen.columnas.size(); ++i)
-                    if (origen.columnas[i].compare(QLatin1String(c.nombre), Qt::CaseInsensitive) ==
-                        0)
+                    if (origen.columnas[i].compare(c.nombre, Qt::CaseInsensitive) == 0)
                         p = static_cast<int>(i);
                 posicion << p;
                 if (p >= 0 && origen.sinLeer.contains(origen.columnas[p]))
                     it.detalles << QString::fromUtf8("la columna %1 es de un tipo que no se puede "
                                                      "leer; se importa vacía")
                                        .arg(origen.columnas[p]);
-                nombres << QLatin1String(c.nombre);
+                nombres << c.nombre;
                 marcas << QStringLiteral("?");
             }
             for (int k : d.clave)
@@ -214,16 +199,17 @@ InformeImportacion ImportarTablas(LectorTablas& lector, Conexion& destino) {
                     const QVariant v = p >= 0 && p < fila.size() ? fila[p] : QVariant();
                     if (col.clase == Clase::Texto) {
                         QString s = texto(v);
-                        if (s.size() > col.largo && d.clave.contains(static_cast<int>(c))) {
+                        const bool largo = col.largo > 0 && s.size() > col.largo;
+                        if (largo && d.clave.contains(static_cast<int>(c))) {
                             // A key is never cut: two keys alike in their first characters
                             // would become one, and the second row would be lost or merged.
                             largas << QString::fromUtf8("%1 de %2 caracteres (su columna es de "
                                                         "%3)")
-                                          .arg(QLatin1String(col.nombre))
+                                          .arg(col.nombre)
                                           .arg(s.size())
                                           .arg(col.largo);
-                        } else if (s.size() > col.largo) {
-                            cortados << QLatin1String(col.nombre);
+                        } else if (largo) {
+                            cortados << col.nombre;
                             s.truncate(col.largo);
                         }
                         valores << (v.isValid() && !v.isNull() ? QVariant(s) : QVariant());
@@ -289,9 +275,8 @@ InformeImportacion ImportarTablas(LectorTablas& lector, Conexion& destino) {
                                        valores[c].toDouble() ==
                                            q.value(static_cast<int>(c)).toDouble());
                         if (!igual) {
-                            diferencia =
-                                QString::fromUtf8("difiere en %1: «%2» (se queda «%3»)")
-                                    .arg(QLatin1String(d.columnas[c].nombre), nuevo, guardado);
+                            diferencia = QString::fromUtf8("difiere en %1: «%2» (se queda «%3»)")
+                                             .arg(d.columnas[c].nombre, nuevo, guardado);
                             break;
                         }
                     }
@@ -319,11 +304,7 @@ InformeImportacion ImportarTablas(LectorTablas& lector, Conexion& destino) {
             }
             informe.tablas << it;
         }
-        destino.confirmar();
-    } catch (...) {
-        destino.deshacer();
-        throw;
-    }
+    });
     return informe;
 }
 
@@ -353,7 +334,7 @@ InformeImportacion ImportarDatosAntiguos(const QString& origen, const QString& r
     if (QFileInfo(origen).isDir())
         mdb = Rutas::unir(origen, QStringLiteral("ENVIOQVR.MDB"));
     // The catalogue, then the four tables.
-    const int pasos = 1 + static_cast<int>(destinos().size());
+    const int pasos = 1 + static_cast<int>(std::size(Tablas));
     int paso = 1;
     QString texto = QString::fromUtf8("Abriendo %1…").arg(QFileInfo(mdb).fileName());
     LectorJet::Opciones opciones;

@@ -208,118 +208,119 @@ bool AlmacenEtiquetas::grabar(const FormatoEtiqueta& f, const QList<PosicionObje
         aceptada = *leida;
     qint64 ahora = SinFormato;
     for (;;) {
-        paso(ProcCabecera, [&] { conexion_.empezarTransaccion(); });
-        try {
-            paso(ProcCabecera, [&] {
-                // Another workstation saving formats waits here, so the version read below stays
-                // true until this save ends (a file's write lock does the same).
-                if (conexion_.esServidor())
+        // The step a failure of the transaction itself is reported under: opening it belongs to
+        // the header, confirming it to the objects.
+        QString etapa = ProcCabecera;
+        bool grabado = false;
+        paso(etapa, [&] {
+            conexion_.enTransaccion([&] {
+                paso(ProcCabecera, [&] {
+                    // Another workstation saving formats waits here, so the version read below
+                    // stays true until this save ends (a file's write lock does the same).
+                    conexion_.bloquearTabla(QStringLiteral("CABECERAETIQUETAS"));
+                    ahora = versionGuardada(f.Codigo);
+                });
+                // What this store last read of the format, when it read it: a save never goes
+                // silently over another workstation's change (or brings back a format it
+                // deleted). Nothing is written then, and the question comes after the
+                // transaction.
+                if (aceptada && *aceptada != ahora)
+                    return;
+                paso(ProcCabecera, [&] {
+                    const QVariantList valores{
+                        f.Descripcion,    f.Nombretabla,   f.Papel,         f.AltoHoja,
+                        f.AnchoPapel,     f.UMedida,       f.Orientacion,   f.Ncolumnas,
+                        f.NFilas,         f.AnchoEtiqueta, f.SepHorizontal, f.AltoEtiqueta,
+                        f.SeparaVertical, f.MargenIzda,    f.MargenSup,     f.Codigo};
+                    if (ahora != SinFormato)
+                        conexion_.ejecutar(
+                            QStringLiteral(
+                                "UPDATE CABECERAETIQUETAS SET Descripcion = ?, Nombretabla = ?, "
+                                "Papel = ?, AltoHoja = ?, AnchoPapel = ?, UMedida = ?, "
+                                "Orientacion = ?, Ncolumnas = ?, NFilas = ?, AnchoEtiqueta = ?, "
+                                "SepHorizontal = ?, AltoEtiqueta = ?, SeparaVertical = ?, "
+                                "MargenIzda = ?, MargenSup = ?, "
+                                "VersionFila = COALESCE(VersionFila, 0) + 1 WHERE Codigo = ?"),
+                            valores);
+                    else
+                        conexion_.ejecutar(
+                            QStringLiteral(
+                                "INSERT INTO CABECERAETIQUETAS (Descripcion, "
+                                "Nombretabla, Papel, AltoHoja, AnchoPapel, "
+                                "UMedida, Orientacion, Ncolumnas, NFilas, "
+                                "AnchoEtiqueta, SepHorizontal, AltoEtiqueta, "
+                                "SeparaVertical, MargenIzda, MargenSup, Codigo) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            valores);
+                });
+                paso(ProcDetalle, [&] {
+                    // Every earlier row of the format goes: the kept objects are written again
+                    // as 1..n, so no row of an older, longer version survives (not even beyond a
+                    // gap).
                     conexion_.ejecutar(
-                        QStringLiteral("LOCK TABLE CABECERAETIQUETAS IN SHARE ROW EXCLUSIVE MODE"));
-                ahora = versionGuardada(f.Codigo);
+                        QStringLiteral("DELETE FROM DETALLEETIQUETAS WHERE Codigo = ?"),
+                        {f.Codigo});
+                    int linea = 0;
+                    for (const PosicionObjeto& o : objetos) {
+                        if (o.tipo < ObjCampo || o.tipo > ObjCodigoBarras)
+                            continue; // deleted on the canvas
+                        ++linea;
+                        const bool texto = o.esTexto();
+                        const bool trazo = o.tipo == ObjLinea || o.tipo == ObjCuadro;
+                        QVariant tamano = 0.0;
+                        if (texto)
+                            tamano = o.tamano;
+                        else if (trazo)
+                            tamano = Redondear(o.anchoPluma, 0);
+                        QString negrita, italica, subrayada;
+                        if (texto) {
+                            negrita = sn(o.negrita);
+                            italica = sn(o.cursiva);
+                            subrayada = sn(o.subrayada);
+                        } else if (trazo) {
+                            negrita = QString::number(std::clamp(o.estiloPluma, 0, 4) + 1);
+                            if (o.tipo == ObjCuadro)
+                                italica = QString::number(std::clamp(o.forma, 0, 3));
+                        }
+                        const bool alineable = texto || o.tipo == ObjCodigoBarras;
+                        conexion_.ejecutar(
+                            QStringLiteral("INSERT INTO DETALLEETIQUETAS (%1) VALUES "
+                                           "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                .arg(ColumnasDetalle),
+                            {f.Codigo, linea, LetraDeTipo(o.tipo), o.nombre, Redondear(o.x, 3),
+                             Redondear(o.y, 3),
+                             texto ? sn(o.tipo == ObjCampo && o.multilinea) : QString(),
+                             texto ? o.fuente : QString(), tamano, negrita, italica, subrayada,
+                             o.tipo == ObjCodigoBarras
+                                 ? CodificarEan(o.formatoBarras, o.origenBarras)
+                                 : QString(),
+                             Redondear(o.ancho, 2), Redondear(o.alto, 2), o.vincular,
+                             alineable ? QString::number(std::clamp(o.alineacion, 0, 2))
+                                       : QString()});
+                    }
+                });
+                etapa = ProcDetalle;
+                grabado = true;
             });
-        } catch (...) {
-            conexion_.deshacer();
-            throw;
-        }
-        // What this store last read of the format, when it read it: a save never goes silently
-        // over another workstation's change (or brings back a format it deleted).
-        if (!aceptada || *aceptada == ahora)
+        });
+        if (grabado)
             break;
-        conexion_.deshacer();
         if (!Conflicto::Sobrescribir(QString::fromUtf8("Diseño de etiquetas"), {},
                                      ahora == SinFormato))
             return false;
         aceptada = ahora;
-    }
-    try {
-        paso(ProcCabecera, [&] {
-            const QVariantList valores{
-                f.Descripcion,    f.Nombretabla,   f.Papel,         f.AltoHoja,
-                f.AnchoPapel,     f.UMedida,       f.Orientacion,   f.Ncolumnas,
-                f.NFilas,         f.AnchoEtiqueta, f.SepHorizontal, f.AltoEtiqueta,
-                f.SeparaVertical, f.MargenIzda,    f.MargenSup,     f.Codigo};
-            if (ahora != SinFormato)
-                conexion_.ejecutar(
-                    QStringLiteral("UPDATE CABECERAETIQUETAS SET Descripcion = ?, Nombretabla = ?, "
-                                   "Papel = ?, AltoHoja = ?, AnchoPapel = ?, UMedida = ?, "
-                                   "Orientacion = ?, Ncolumnas = ?, NFilas = ?, AnchoEtiqueta = ?, "
-                                   "SepHorizontal = ?, AltoEtiqueta = ?, SeparaVertical = ?, "
-                                   "MargenIzda = ?, MargenSup = ?, "
-                                   "VersionFila = COALESCE(VersionFila, 0) + 1 WHERE Codigo = ?"),
-                    valores);
-            else
-                conexion_.ejecutar(
-                    QStringLiteral("INSERT INTO CABECERAETIQUETAS (Descripcion, "
-                                   "Nombretabla, Papel, AltoHoja, AnchoPapel, "
-                                   "UMedida, Orientacion, Ncolumnas, NFilas, "
-                                   "AnchoEtiqueta, SepHorizontal, AltoEtiqueta, "
-                                   "SeparaVertical, MargenIzda, MargenSup, Codigo) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    valores);
-        });
-        paso(ProcDetalle, [&] {
-            // Every earlier row of the format goes: the kept objects are written again as 1..n,
-            // so no row of an older, longer version survives (not even beyond a gap).
-            conexion_.ejecutar(QStringLiteral("DELETE FROM DETALLEETIQUETAS WHERE Codigo = ?"),
-                               {f.Codigo});
-            int linea = 0;
-            for (const PosicionObjeto& o : objetos) {
-                if (o.tipo < ObjCampo || o.tipo > ObjCodigoBarras)
-                    continue; // deleted on the canvas
-                ++linea;
-                const bool texto = o.esTexto();
-                const bool trazo = o.tipo == ObjLinea || o.tipo == ObjCuadro;
-                QVariant tamano = 0.0;
-                if (texto)
-                    tamano = o.tamano;
-                else if (trazo)
-                    tamano = Redondear(o.anchoPluma, 0);
-                QString negrita, italica, subrayada;
-                if (texto) {
-                    negrita = sn(o.negrita);
-                    italica = sn(o.cursiva);
-                    subrayada = sn(o.subrayada);
-                } else if (trazo) {
-                    negrita = QString::number(std::clamp(o.estiloPluma, 0, 4) + 1);
-                    if (o.tipo == ObjCuadro)
-                        italica = QString::number(std::clamp(o.forma, 0, 3));
-                }
-                const bool alineable = texto || o.tipo == ObjCodigoBarras;
-                conexion_.ejecutar(
-                    QStringLiteral("INSERT INTO DETALLEETIQUETAS (%1) VALUES "
-                                   "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                        .arg(ColumnasDetalle),
-                    {f.Codigo, linea, LetraDeTipo(o.tipo), o.nombre, Redondear(o.x, 3),
-                     Redondear(o.y, 3), texto ? sn(o.tipo == ObjCampo && o.multilinea) : QString(),
-                     texto ? o.fuente : QString(), tamano, negrita, italica, subrayada,
-                     o.tipo == ObjCodigoBarras ? CodificarEan(o.formatoBarras, o.origenBarras)
-                                               : QString(),
-                     Redondear(o.ancho, 2), Redondear(o.alto, 2), o.vincular,
-                     alineable ? QString::number(std::clamp(o.alineacion, 0, 2)) : QString()});
-            }
-        });
-        paso(ProcDetalle, [&] { conexion_.confirmar(); });
-    } catch (...) {
-        conexion_.deshacer();
-        throw;
     }
     versiones_.insert(f.Codigo.toLower(), ahora == SinFormato ? 0 : ahora + 1);
     return true;
 }
 
 void AlmacenEtiquetas::borrar(const QString& codigo) {
-    conexion_.empezarTransaccion();
-    try {
+    conexion_.enTransaccion([&] {
         conexion_.ejecutar(QStringLiteral("DELETE FROM DETALLEETIQUETAS WHERE Codigo = ?"),
                            {codigo});
         conexion_.ejecutar(QStringLiteral("DELETE FROM CABECERAETIQUETAS WHERE Codigo = ?"),
                            {codigo});
-        conexion_.confirmar();
-    } catch (...) {
-        conexion_.deshacer();
-        throw;
-    }
+    });
 }
 
 QList<QPair<QString, int>> AlmacenEtiquetas::camposTabla(const QString& tabla) const {

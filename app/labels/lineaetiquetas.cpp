@@ -8,6 +8,7 @@
 #include "labels/trabajoetiquetas.h"
 #include "rutas.h"
 #include "shell/estado.h"
+#include "shell/opcioneslinea.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -52,24 +53,21 @@ std::optional<OpcionesEtiquetas> LeerOpcionesEtiquetas(const QStringList& a, QSt
             return true;
         };
         QString v;
-        if (opcion == QLatin1String("--todos")) {
-            o.todos = true;
-            continue;
-        }
-        if (opcion == QLatin1String("-h") || opcion == QLatin1String("--help") ||
-            opcion == QLatin1String("--ayuda")) {
+        const OpcionLinea* conocida = BuscarOpcionLinea(opcion);
+        if (conocida && conocida->id == OpcionLinea::Id::Ayuda) {
             o.ayuda = true;
             return o;
+        }
+        if (conocida && conocida->id == OpcionLinea::Id::Todos) {
+            o.todos = true;
+            continue;
         }
         // A format's code never starts with "--": "--etiquetas --todos" lacks the code.
         if (opcion == QLatin1String("--etiquetas") &&
             (i + 1 >= a.size() || a.at(i + 1).startsWith(QLatin1String("--"))))
             continue;
         const bool conValor =
-            opcion == QLatin1String("--etiquetas") || opcion == QLatin1String("--nombre") ||
-            opcion == QLatin1String("--texto-libre") || opcion == QLatin1String("--variable") ||
-            opcion == QLatin1String("--inicio") || opcion == QLatin1String("--copias") ||
-            opcion == QLatin1String("--pdf") || opcion == QLatin1String("--impresora");
+            conocida && conocida->deEtiquetas && conocida->valor == OpcionLinea::Valor::Uno;
         if (!conValor)
             return mal(QString::fromUtf8("opción desconocida «%1»").arg(opcion));
         if (!valor(&v))
@@ -135,10 +133,6 @@ int EjecutarEtiquetas(const QStringList& argumentos) {
     if (!leidas)
         return fallo(SalidaEtiquetas::Opciones, error);
     const OpcionesEtiquetas& o = *leidas;
-    // The program's own line reader answers a help option; here it is only a mistake.
-    if (o.ayuda)
-        return fallo(SalidaEtiquetas::Opciones,
-                     QString::fromUtf8("la ayuda se pide con EnvioQVR --help"));
 
     // Numbers in messages as everywhere in the program.
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));

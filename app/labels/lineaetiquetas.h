@@ -6,10 +6,8 @@
 #include <QStringList>
 #include <optional>
 
-// A label print run from the command line, without any window:
-//   EnvioQVR --etiquetas CODIGO [--todos | --nombre NOMBRE ...] [--texto-libre TEXTO]
-//            [--variable NOMBRE=VALOR ...] [--inicio COLUMNA,FILA] [--copias N]
-//            (--pdf FICHERO | --impresora NOMBRE)
+// A label print run from the command line, without any window (its options are in the table of
+// shell/opcioneslinea.h).
 struct OpcionesEtiquetas {
     QString codigo;
     bool todos = false;
@@ -20,7 +18,7 @@ struct OpcionesEtiquetas {
     int copias = 1;
     QString pdf;
     QString impresora;
-    bool ayuda = false; // -h, --help or --ayuda where an option may stand
+    bool ayuda = false; // a help option where an option may stand (the program's reader answers it)
 };
 
 // Exit codes of a command-line run.

@@ -2,6 +2,7 @@
 
 #include "labels/lineaetiquetas.h"
 #include "rutas.h"
+#include "shell/opcioneslinea.h"
 
 namespace {
 // Qt's own options that take a value; they are Qt's business and pass through untouched.
@@ -24,27 +25,38 @@ OrdenLinea AnalizarLineaComandos(const QStringList& argumentos) {
     }
     for (qsizetype i = 0; i < argumentos.size(); ++i) {
         const QString& a = argumentos[i];
-        if (a == QStringLiteral("--help") || a == QStringLiteral("-h") ||
-            a == QStringLiteral("--ayuda")) {
+        // The label run's own options mean nothing without --etiquetas.
+        const OpcionLinea* opcion = BuscarOpcionLinea(a);
+        if (opcion && opcion->deEtiquetas)
+            opcion = nullptr;
+        if (!opcion) {
+            if (esOpcionQtConValor(a) && i + 1 < argumentos.size()) {
+                ++i;
+                continue;
+            }
+            orden.accion = OrdenLinea::Accion::Error;
+            orden.mensaje = a.startsWith(QLatin1Char('-'))
+                                ? QString::fromUtf8("Opción desconocida: %1").arg(a)
+                                : QString::fromUtf8("Argumento no esperado: %1").arg(a);
+            return orden;
+        }
+        switch (opcion->id) {
+        case OpcionLinea::Id::Ayuda:
             orden.accion = OrdenLinea::Accion::Ayuda;
             orden.medirArranque = argumentos.contains(QStringLiteral("--medir-arranque"));
             return orden;
-        }
-        if (a == QStringLiteral("--version")) {
+        case OpcionLinea::Id::Version:
             orden.accion = OrdenLinea::Accion::Version;
             return orden;
-        }
-        if (a == QStringLiteral("--medir-arranque")) {
+        case OpcionLinea::Id::MedirArranque:
             orden.medirArranque = true;
-            continue;
-        }
-        if (a == QStringLiteral("--disenar")) {
+            break;
+        case OpcionLinea::Id::Disenar:
             orden.disenar = true;
             if (i + 1 < argumentos.size() && !argumentos[i + 1].startsWith(QLatin1Char('-')))
                 orden.formato = argumentos[++i];
-            continue;
-        }
-        if (a == QStringLiteral("--importar")) {
+            break;
+        case OpcionLinea::Id::Importar:
             if (i + 1 >= argumentos.size() || argumentos[i + 1].isEmpty()) {
                 orden.accion = OrdenLinea::Accion::Error;
                 orden.mensaje =
@@ -53,9 +65,8 @@ OrdenLinea AnalizarLineaComandos(const QStringList& argumentos) {
             }
             orden.accion = OrdenLinea::Accion::Importar;
             orden.ruta = argumentos[++i];
-            continue;
-        }
-        if (a == QStringLiteral("--copiar-base")) {
+            break;
+        case OpcionLinea::Id::CopiarBase:
             if (i + 1 >= argumentos.size() ||
                 argumentos[i + 1].compare(QLatin1String("postgresql"), Qt::CaseInsensitive) != 0) {
                 orden.accion = OrdenLinea::Accion::Error;
@@ -65,21 +76,13 @@ OrdenLinea AnalizarLineaComandos(const QStringList& argumentos) {
             }
             ++i;
             orden.accion = OrdenLinea::Accion::CopiarBase;
-            continue;
-        }
-        if (a == QStringLiteral("--sobrescribir")) {
+            break;
+        case OpcionLinea::Id::Sobrescribir:
             orden.sobrescribir = true;
-            continue;
+            break;
+        default: // the label run's, set aside above
+            break;
         }
-        if (esOpcionQtConValor(a) && i + 1 < argumentos.size()) {
-            ++i;
-            continue;
-        }
-        orden.accion = OrdenLinea::Accion::Error;
-        orden.mensaje = a.startsWith(QLatin1Char('-'))
-                            ? QString::fromUtf8("Opción desconocida: %1").arg(a)
-                            : QString::fromUtf8("Argumento no esperado: %1").arg(a);
-        return orden;
     }
     if (orden.sobrescribir && orden.accion != OrdenLinea::Accion::CopiarBase) {
         orden.accion = OrdenLinea::Accion::Error;
@@ -96,30 +99,7 @@ QString TextoAyuda() {
                "etiquetas.\n"
                "\n"
                "Opciones:\n"
-               "  -h, --help         muestra esta ayuda y termina\n"
-               "  --version          muestra la versión y termina\n"
-               "  --disenar [CODIGO] abre solo el diseño de etiquetas, en ese formato si se\n"
-               "                     indica; al cerrarlo termina el programa\n"
-               "  --etiquetas CODIGO [--todos | --nombre NOMBRE ...] [--texto-libre TEXTO]\n"
-               "              [--variable NOMBRE=VALOR ...] [--inicio COLUMNA,FILA]\n"
-               "              [--copias N] (--pdf FICHERO | --impresora NOMBRE)\n"
-               "                     imprime etiquetas de un formato sin abrir ninguna\n"
-               "                     ventana: --todos o --nombre eligen los criadores,\n"
-               "                     --copias las etiquetas por criador (1 a 999), --inicio\n"
-               "                     la primera etiqueta de una hoja empezada; --nombre\n"
-               "                     con un nombre que comparten varios criadores los\n"
-               "                     imprime todos\n"
-               "  --importar RUTA    importa los datos del programa antiguo: criadores, aves\n"
-               "                     y formatos de etiqueta de ENVIOQVR.MDB (RUTA es el\n"
-               "                     archivo o su carpeta), los valores de su ENVIOQVR.INI\n"
-               "                     y las imágenes de su carpeta Imagenes; lo repetido no\n"
-               "                     se duplica y el archivo antiguo no se modifica\n"
-               "  --copiar-base postgresql [--sobrescribir]\n"
-               "                     copia todas las tablas de ENVIOQVR.sqlite al servidor\n"
-               "                     PostgreSQL de la sección [BASEDATOS] de ENVIOQVR.INI,\n"
-               "                     en una sola transacción, y dice cuántas filas copia; si\n"
-               "                     la base del servidor ya tiene datos no copia nada, salvo\n"
-               "                     con --sobrescribir, que los reemplaza\n"
+               "%2"
                "\n"
                "Carpeta de datos:\n"
                "  El programa busca ENVIOQVR.INI, la base de datos ENVIOQVR.sqlite y las\n"
@@ -138,5 +118,5 @@ QString TextoAyuda() {
                "\n"
                "Variables de entorno:\n"
                "  ENVIOQVR_RUTA      usa esta carpeta de datos en lugar de la del programa\n")
-        .arg(Rutas::RutaPrograma());
+        .arg(Rutas::RutaPrograma(), TextoOpcionesLinea());
 }

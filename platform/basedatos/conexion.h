@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 class QSqlQuery;
 
 // The one connection to the program's database: an SQLite file (the default) or, for several
@@ -30,6 +32,22 @@ public:
         QString usuario;
     };
 
+    // One column as the schema description declares it, and one table.
+    struct ColumnaDeclarada {
+        QString nombre;
+        QString tipo;       // the type without its size, in capitals: "VARCHAR", "INTEGER" ...
+        int tamano = 0;     // a text's declared size; 0 when none
+        QString definicion; // what follows the name, as written ("VARCHAR(50) COLLATE ESPANOL")
+        bool esTexto() const;
+        bool esEntero() const;
+    };
+    struct TablaDeclarada {
+        QString nombre;
+        QList<ColumnaDeclarada> columnas;
+    };
+    // The tables of a schema description (SQL statements separated by ';'), in its order.
+    static QList<TablaDeclarada> describir(const QString& esquema);
+
     Conexion();
     ~Conexion();
     Conexion(const Conexion&) = delete;
@@ -37,10 +55,12 @@ public:
 
     // Opens an existing file. When the file is missing and esquema is not empty, the file is
     // created and the schema (SQL statements separated by ';') run on it in one transaction; an
-    // existing file gets the row-version fields the schema declares and it lacks.
+    // existing file gets, in one transaction, every column the schema declares and its tables
+    // lack (a database laid by an earlier version of the program).
     void abrir(const QString& archivo, const QString& esquema = {});
     // Connects to a server. When its database has no tables yet, the schema (the same description
-    // the file uses) is laid in one transaction, rendered for the server.
+    // the file uses) is laid in one transaction, rendered for the server; otherwise its tables get
+    // the declared columns they lack, as a file's do.
     void abrirServidor(const Servidor& servidor, const QString& esquema);
     void cerrar();
     bool estaAbierta() const;
@@ -75,6 +95,18 @@ public:
     // The fields of a table with their declared text sizes (0 when none), in table order, without
     // the engine's own bookkeeping fields (rowid, VersionFila).
     QList<QPair<QString, int>> camposTabla(const QString& tabla) const;
+    // The description the connection was opened with; for a file opened without one, the
+    // tables as the file itself declares them.
+    const QList<TablaDeclarada>& descripcion() const { return descripcion_; }
+    // The declared table of that name (case ignored); nullptr when the description has none.
+    const TablaDeclarada* tablaDeclarada(const QString& tabla) const;
+    // The tables of the database (in the order the description declares them, then any other)
+    // and the columns of one (every one, bookkeeping fields included), with the names as the
+    // description spells them.
+    QStringList tablas() const;
+    QStringList columnas(const QString& tabla) const;
+    // The columns of a table that hold numbers.
+    QStringList columnasNumericas(const QString& tabla) const;
     // Whether the table has the row-version field VersionFila.
     bool tieneVersion(const QString& tabla) const;
     // Whether the server's database already has the program's tables.
@@ -88,6 +120,13 @@ public:
     void empezarTransaccion();
     void confirmar();
     void deshacer();
+    // Runs trabajo in one transaction: confirmed when it returns, undone (and the failure passed
+    // on) when it or the confirmation raises. Never ask the user anything inside it.
+    void enTransaccion(const std::function<void()>& trabajo);
+    // Inside a transaction: another workstation's writes to the table wait until it ends (a
+    // file's write lock, taken when the transaction starts, already does so). Exclusivo also
+    // keeps out the rows another workstation reads to change them.
+    void bloquearTabla(const QString& tabla, bool exclusivo = false) const;
 
     QSqlDatabase& bd() { return bd_; }
 
@@ -112,4 +151,5 @@ private:
     QHash<QString, QString> declarados_; // lower case -> as declared
     QHash<QString, int> tamanos_;        // "tabla.campo" in lower case -> declared text size
     QString primeraTabla_;               // the description's first table
+    QList<TablaDeclarada> descripcion_;
 };

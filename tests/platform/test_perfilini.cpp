@@ -159,3 +159,30 @@ TEST(PerfilIni, LineasRotasSeSaltanYSeNombran) {
     EXPECT_TRUE(malas[1].startsWith("4: Dni=12")) << malas[1].toStdString();
     EXPECT_TRUE(PerfilIni::lineasNoLeidas(dir.filePath("no-existe.ini")).isEmpty());
 }
+
+// A new key goes after the last key of its section, before the blank line that ends it; every
+// other byte of the file stays as it was.
+TEST(PerfilIni, UnaClaveNuevaVaTrasLaUltimaDeSuSeccion) {
+    const struct {
+        const char* nombre;
+        QByteArray antes;
+        const char* seccion;
+        QByteArray despues;
+    } casos[] = {
+        {"seccion seguida de otra", "[DATOS]\r\nA=1\r\nB=2\r\n\r\n[OTRA]\r\nA=9\r\n", "DATOS",
+         "[DATOS]\r\nA=1\r\nB=2\r\nC=3\r\n\r\n[OTRA]\r\nA=9\r\n"},
+        {"ultima seccion del archivo", "[OTRA]\r\nA=9\r\n\r\n[DATOS]\r\nA=1\r\n", "DATOS",
+         "[OTRA]\r\nA=9\r\n\r\n[DATOS]\r\nA=1\r\nC=3\r\n"},
+        {"seccion sin claves", "[DATOS]\r\n\r\n[OTRA]\r\nA=9\r\n", "DATOS",
+         "[DATOS]\r\nC=3\r\n\r\n[OTRA]\r\nA=9\r\n"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        QTemporaryDir dir;
+        const QString ini = escribirBytes(dir, k.antes);
+        ASSERT_TRUE(PerfilIni::escribir(ini, k.seccion, "C", "3"));
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), k.despues);
+    }
+}

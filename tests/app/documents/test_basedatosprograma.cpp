@@ -8,6 +8,7 @@
 #include "perfilini.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -184,4 +185,109 @@ TEST(CopiaBase, LoQueNoPasaSeDiceConSuSitio) {
     q = destino.ejecutar("SELECT count(*) FROM CRIADORES");
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
+}
+
+namespace {
+// A database laid by an earlier version of the program, opened by this one.
+class EsquemaAnterior : public ::testing::TestWithParam<MotorPrueba> {
+protected:
+    // The shipped schema without its row versions (what the first versions laid) ...
+    static QString anterior() {
+        QString s = EsquemaPrograma();
+        s.replace(QRegularExpression(",\\s*VersionFila[^\\n]*"), QString());
+        return s;
+    }
+    // ... and with two fields a later version declares.
+    static QString posterior() {
+        QString s = EsquemaPrograma();
+        s.replace("Cpostal    VARCHAR(10) COLLATE ESPANOL,",
+                  "Cpostal    VARCHAR(10) COLLATE ESPANOL,\n  Correo VARCHAR(60) COLLATE ESPANOL,");
+        s.replace("Alineacion     VARCHAR(1)\n",
+                  "Alineacion     VARCHAR(1),\n  Giro DOUBLE PRECISION DEFAULT 0\n");
+        return s;
+    }
+    BaseDeMotor base{GetParam()};
+};
+} // namespace
+
+KORA_AMBOS_MOTORES(EsquemaAnterior);
+
+TEST_P(EsquemaAnterior, CadaCampoDeclaradoQueFaltaSeAnadeAlAbrir) {
+    KORA_EXIGIR_MOTOR(base);
+    ASSERT_NE(anterior(), EsquemaPrograma());
+    ASSERT_TRUE(posterior().contains("Correo") && posterior().contains("Giro"));
+    {
+        Conexion c;
+        base.abrir(c, anterior());
+        c.ejecutar("INSERT INTO CRIADORES (Nombre, Cpostal) VALUES ('Ana', '28001')");
+        c.ejecutar("INSERT INTO DETALLEETIQUETAS (Codigo, Linea) VALUES ('F1', 1)");
+        EXPECT_FALSE(c.columnas("CRIADORES").contains("VersionFila"));
+    }
+    for (int vez = 0; vez < 2; ++vez) { // the second opening finds nothing to add
+        SCOPED_TRACE(vez);
+        Conexion c;
+        base.abrir(c, posterior());
+        const QStringList columnas = c.columnas("CRIADORES");
+        // Added in the order the description declares them, after what the table had.
+        EXPECT_EQ(columnas.mid(columnas.indexOf("Cpostal")),
+                  (QStringList{"Cpostal", "Correo", "VersionFila"}));
+        EXPECT_TRUE(c.columnas("DETALLEETIQUETAS").endsWith("Giro"));
+        EXPECT_TRUE(c.camposTabla("CRIADORES").contains(qMakePair(QString("Correo"), 60)));
+        QSqlQuery q = c.ejecutar("SELECT Nombre, Cpostal, VersionFila, Correo FROM CRIADORES");
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), "Ana");
+        EXPECT_EQ(q.value(1).toString(), "28001");
+        EXPECT_EQ(q.value(2).toInt(), 0);
+        EXPECT_TRUE(q.value(3).isNull());
+        EXPECT_FALSE(q.next());
+        q = c.ejecutar("SELECT Giro FROM DETALLEETIQUETAS");
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toDouble(), 0.0);
+        EXPECT_FALSE(q.value(0).isNull());
+        // The new text field takes and sorts Spanish texts like the others.
+        c.ejecutar("INSERT INTO CRIADORES (Nombre, Correo) VALUES ('Bea', ?)",
+                   {QString::fromUtf8("ñu@x")});
+        c.ejecutar("INSERT INTO CRIADORES (Nombre, Correo) VALUES ('Eva', 'Oca@x')");
+        c.ejecutar("INSERT INTO CRIADORES (Nombre, Correo) VALUES ('Ima', 'nube@x')");
+        q = c.ejecutar("SELECT Nombre FROM CRIADORES WHERE Correo IS NOT NULL ORDER BY " +
+                       c.ordenEspanol("Correo"));
+        QStringList orden;
+        while (q.next())
+            orden << q.value(0).toString();
+        EXPECT_EQ(orden, (QStringList{"Ima", "Bea", "Eva"}));
+        c.ejecutar("DELETE FROM CRIADORES WHERE Nombre <> 'Ana'");
+    }
+}
+
+// The description a connection was opened with, as the callers read it; a file opened without
+// one describes itself.
+TEST_P(EsquemaAnterior, LaDescripcionDaNombresTiposYTamanos) {
+    KORA_EXIGIR_MOTOR(base);
+    for (const bool conDescripcion : {true, false}) {
+        if (!conDescripcion && GetParam() != MotorPrueba::SQLite)
+            continue;
+        SCOPED_TRACE(conDescripcion);
+        Conexion c;
+        base.abrir(c, posterior());
+        if (!conDescripcion) {
+            c.cerrar();
+            c.abrir(base.archivo());
+        }
+        const Conexion::TablaDeclarada* t = c.tablaDeclarada("detalleetiquetas");
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->nombre, "DETALLEETIQUETAS");
+        ASSERT_EQ(t->columnas.size(), 18);
+        EXPECT_EQ(t->columnas[0].nombre, "Codigo");
+        EXPECT_TRUE(t->columnas[0].esTexto());
+        EXPECT_EQ(t->columnas[0].tamano, 20);
+        EXPECT_EQ(t->columnas[1].nombre, "Linea");
+        EXPECT_TRUE(t->columnas[1].esEntero());
+        EXPECT_EQ(t->columnas[3].tamano, 255);
+        EXPECT_EQ(t->columnas[4].tipo, "DOUBLE PRECISION");
+        EXPECT_FALSE(t->columnas[4].esTexto() || t->columnas[4].esEntero());
+        EXPECT_EQ(t->columnas[17].nombre, "Giro");
+        EXPECT_EQ(c.tablas(),
+                  (QStringList{"CRIADORES", "AVES", "CABECERAETIQUETAS", "DETALLEETIQUETAS"}));
+        EXPECT_EQ(c.tablaDeclarada("NOEXISTE"), nullptr);
+    }
 }

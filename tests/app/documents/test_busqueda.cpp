@@ -97,3 +97,23 @@ TEST_P(BaseDeBusqueda, PrefijoSinTildesNiMayusculasEncuentraLosNombresAcentuados
         EXPECT_EQ(primeraColumna("CRIADORES", 0, QString::fromUtf8(k.texto)), k.esperado)
             << k.texto;
 }
+
+TEST_P(BaseDeBusqueda, PrefijoTanLargoComoElNombreLoEncuentra) {
+    c.ejecutar("INSERT INTO CRIADORES (Nombre) VALUES ('Ana')");
+    c.ejecutar("INSERT INTO CRIADORES (Nombre) VALUES ('Ana Belén')");
+    const struct {
+        const char* texto;
+        QStringList esperado;
+    } casos[] = {
+        {"An", {"Ana", QString::fromUtf8("Ana Belén")}},
+        {"Ana", {"Ana", QString::fromUtf8("Ana Belén")}},
+        {"ANÁ", {"Ana", QString::fromUtf8("Ana Belén")}},
+        {"Ana ", {QString::fromUtf8("Ana Belén")}},
+        {"ana belen", {QString::fromUtf8("Ana Belén")}},
+        {"Ana Belén ", {}},
+        {"Anas", {}},
+    };
+    for (const auto& k : casos)
+        EXPECT_EQ(primeraColumna("CRIADORES", 0, QString::fromUtf8(k.texto)), k.esperado)
+            << k.texto;
+}

@@ -368,3 +368,43 @@ TEST(Importacion, CancelarNoImportaNada) {
     EXPECT_EQ(textos[0], QString::fromUtf8("Abriendo fruit.mdb…"));
     EXPECT_TRUE(b.filas("SELECT * FROM CRIADORES").isEmpty());
 }
+
+// The columns imported are the ones the schema declares: a field a later version adds is taken
+// from the old file too, with its declared size; so it is when the database was opened without
+// the description beside it (the file's own declarations stand for it).
+TEST(Importacion, UnCampoQueElEsquemaAnadeSeImportaConSuTamano) {
+    for (const bool conDescripcion : {true, false}) {
+        SCOPED_TRACE(conDescripcion);
+        QTemporaryDir dir;
+        QFile f(qEnvironmentVariable("KORA_DATA") + "/esquema.sql");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray esquema = f.readAll();
+        esquema.replace("Cpostal    VARCHAR(10) COLLATE ESPANOL,",
+                        "Cpostal    VARCHAR(10) COLLATE ESPANOL,\n  Correo VARCHAR(5),");
+        ASSERT_TRUE(esquema.contains("Correo"));
+        QFile e(dir.filePath("esquema.sql"));
+        ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+        e.write(esquema);
+        e.close();
+        Conexion c;
+        BaseDatosPrograma::abrir(c, dir.path(), "ENVIOQVR.sqlite");
+        if (!conDescripcion) {
+            c.cerrar();
+            c.abrir(dir.filePath("ENVIOQVR.sqlite"));
+        }
+        LectorFalso viejo = DatosViejos();
+        viejo.datos["CRIADORES"] = {
+            {"Nombre", "CORREO"},
+            {{QString("Ana"), QString("ana@x.es")}, {QString("Eva"), QString("e@x")}},
+            {}};
+        const InformeImportacion i = ImportarTablas(viejo, c);
+        QSqlQuery q = c.ejecutar("SELECT Nombre, Correo FROM CRIADORES ORDER BY Nombre");
+        QStringList filas;
+        while (q.next())
+            filas << q.value(0).toString() + "|" + q.value(1).toString();
+        EXPECT_EQ(filas, (QStringList{"Ana|ana@x", "Eva|e@x"}));
+        EXPECT_EQ(tabla(i, "CRIADORES").recortadas, 1);
+        EXPECT_TRUE(i.texto().contains(QString::fromUtf8("fila 1 («Ana»): recortado Correo")))
+            << i.texto().toStdString();
+    }
+}

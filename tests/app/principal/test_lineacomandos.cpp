@@ -1,9 +1,12 @@
+#include "labels/lineaetiquetas.h"
 #include "motores.h"
 #include "principal/lineacomandos.h"
+#include "shell/opcioneslinea.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -220,4 +223,52 @@ TEST(LineaComandos, CopiarBaseLlevaElArchivoAlServidorUnaVez) {
     while (q.next())
         nombres << q.value(0).toString();
     EXPECT_EQ(nombres, (QStringList{"Ana O'Hara", "Luis", QString::fromUtf8("Ñuño")}));
+}
+
+// The usage is written from the table of options, and every option of the table is one the
+// readers of the line take: none is shown that is refused, none taken that is not shown.
+TEST(LineaComandos, LaAyudaSaleDeLaTablaDeOpciones) {
+    const QString ayuda = TextoAyuda();
+    for (const QString& linea : ayuda.split('\n'))
+        EXPECT_LE(linea.size(), 79) << linea.toStdString();
+    for (const OpcionLinea& o : OpcionesLinea()) {
+        const QString firma = QString::fromUtf8(o.firma).split('\n').first();
+        EXPECT_TRUE(ayuda.contains(firma)) << firma.toStdString();
+        EXPECT_TRUE(
+            ayuda.simplified().contains(QString::fromUtf8(o.ayuda).split(' ').mid(0, 4).join(' ')))
+            << o.ayuda;
+        for (const QString& nombre : o.nombres) {
+            EXPECT_EQ(BuscarOpcionLinea(nombre), &o) << nombre.toStdString();
+            QStringList linea{nombre};
+            // A value each option takes.
+            const QMap<OpcionLinea::Id, QString> valores{
+                {OpcionLinea::Id::CopiarBase, "postgresql"},
+                {OpcionLinea::Id::Variable, "N=x"},
+                {OpcionLinea::Id::Inicio, "1,2"},
+                {OpcionLinea::Id::Copias, "2"}};
+            if (o.valor == OpcionLinea::Valor::Uno)
+                linea << valores.value(o.id, "x");
+            if (o.id == OpcionLinea::Id::Sobrescribir)
+                linea << "--copiar-base"
+                      << "postgresql";
+            if (o.deEtiquetas) {
+                // A label run's option: taken by the label run's reader, unknown without it.
+                QStringList run{"--etiquetas", "E1", "--pdf", "x.pdf"};
+                if (o.id != OpcionLinea::Id::Etiquetas && o.id != OpcionLinea::Id::Pdf &&
+                    o.id != OpcionLinea::Id::Impresora)
+                    run << linea;
+                QString error;
+                EXPECT_TRUE(LeerOpcionesEtiquetas(run, &error).has_value())
+                    << nombre.toStdString() << ": " << error.toStdString();
+                if (o.id != OpcionLinea::Id::Etiquetas) {
+                    EXPECT_EQ(AnalizarLineaComandos(linea).accion, OrdenLinea::Accion::Error)
+                        << nombre.toStdString();
+                }
+            } else {
+                EXPECT_NE(AnalizarLineaComandos(linea).accion, OrdenLinea::Accion::Error)
+                    << nombre.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(BuscarOpcionLinea("--no-existe"), nullptr);
 }

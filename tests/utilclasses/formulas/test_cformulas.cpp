@@ -213,7 +213,7 @@ TEST_F(Formulas, ElArgumentoQueContieneElParametroNoSeVuelveASustituir) {
 }
 
 TEST_F(Formulas, LlamadasAnidadasNoSonAutorreferencias) {
-    EXPECT_NO_THROW(f.Formula(QStringLiteral("Sum(1,Sum(2,3))")));
+    EXPECT_EQ(f.Formula(QStringLiteral("Sum(1,Sum(2,3))")), QStringLiteral("6"));
     f.NewVariable(QStringLiteral("t"), QStringLiteral("Sum(1,2)"));
     EXPECT_EQ(f.Formula(QStringLiteral("Sum(t,1)")), QStringLiteral("4"));
     EXPECT_EQ(f.Formula(QStringLiteral("Sec(0)+Sec(0)")), QStringLiteral("2"));
