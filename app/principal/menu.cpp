@@ -202,11 +202,15 @@ void Menu::construir() {
         Crea_Pdf(*HojaMascotas, *HojaCesion, *HojaCertificado, RutaLogo, ImagenLogo);
         devolverFoco(foco, Hcesion);
     });
+    // The label windows give the focus back to the button that opened them: the keyboard goes on
+    // from a control the user can see.
     connect(BotonKora3[0], &BotonKora::Click, this, [this] {
-        abrirFormulario(QStringLiteral("CreaEtiquetasCuadros"), [this] { Focoeti->setFocus(); });
+        abrirFormulario(QStringLiteral("CreaEtiquetasCuadros"),
+                        [this] { devolverFoco(nullptr, BotonKora3[0]); });
     });
     connect(BotonKora3[1], &BotonKora::Click, this, [this] {
-        abrirFormulario(QStringLiteral("ImpresionEtiquetas"), [this] { Focoeti->setFocus(); });
+        abrirFormulario(QStringLiteral("ImpresionEtiquetas"),
+                        [this] { devolverFoco(nullptr, BotonKora3[1]); });
     });
     const QList<QPair<BotonKora*, const char*>> porFormulario = {
         {Graba, "Datos_Criador"},
@@ -542,6 +546,9 @@ void Menu::abrirFormulario(const QString& nombre, const std::function<void()>& d
     if (it == formularios().constEnd())
         return;
     it.value()(this);
+    // Whatever the window manager does when a form and its last message box close together, the
+    // main window is the active one again, so the keys reach it.
+    activateWindow();
     // The lists are reopened first, so what follows sees the rows the form has just written.
     Form_Activate();
     if (despues)
