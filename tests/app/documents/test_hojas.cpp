@@ -310,6 +310,14 @@ TEST_F(Hojas, UnaCopiaQueNoSePuedeEscribirSeInformaYNoSeAbreNada) {
     ASSERT_EQ(g.mostrados.size(), 1);
     EXPECT_EQ(g.mostrados[0].titulo, "Control Errores");
     EXPECT_TRUE(g.mostrados[0].texto.contains("Procedimiento Error...: Imprime_Cesion"));
+    // A folder in the way is a permission matter, said with the folder, not "Disco lleno".
+    EXPECT_TRUE(
+        g.mostrados[0].texto.startsWith(QString::fromUtf8("Nº Error......................: 70")))
+        << g.mostrados[0].texto.toStdString();
+    EXPECT_TRUE(g.mostrados[0].texto.contains(
+        QString::fromUtf8("No se puede escribir el documento en la carpeta ") +
+        QDir::toNativeSeparators(dir.path())))
+        << g.mostrados[0].texto.toStdString();
     EXPECT_TRUE(abiertos.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("cesion.FDF")));
 }
