@@ -1,7 +1,10 @@
 #include "errorqvr.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -98,6 +101,25 @@ ErrorQVR ErrorQVR::desdeErrno(int e, const QString& ruta) {
     return ErrorQVR(n, conRuta(descripcionDe(n), ruta));
 }
 
+namespace {
+// A write that failed with no cause given: a folder in the file's place or a folder that cannot
+// be written is a permission matter (70), a folder that is not there a path not found (76);
+// only otherwise is the disk taken to be full (61).
+int sinEspacioOLaRuta(const QString& ruta) {
+    const QFileInfo archivo(ruta);
+    const QFileInfo carpeta(archivo.absolutePath());
+    if (archivo.isDir())
+        return NumError::PermisoDenegado;
+    if (!carpeta.isDir())
+        return NumError::RutaNoEncontrada;
+    if (::access(QFile::encodeName(carpeta.absoluteFilePath()).constData(), W_OK) != 0 ||
+        (archivo.exists() &&
+         ::access(QFile::encodeName(archivo.absoluteFilePath()).constData(), W_OK) != 0))
+        return NumError::PermisoDenegado;
+    return 61;
+}
+} // namespace
+
 ErrorQVR ErrorQVR::desdeArchivo(QFileDevice::FileError error, const QString& ruta) {
     int n = 57;
     switch (error) {
@@ -119,7 +141,17 @@ ErrorQVR ErrorQVR::desdeArchivo(QFileDevice::FileError error, const QString& rut
         break;
     case QFileDevice::WriteError:
     case QFileDevice::ResizeError:
-        n = 61;
+        // A write refused for another reason than a full disk (no permission, a folder in the
+        // file's place, a folder gone) is not "Disco lleno".
+        // Qt does not always leave errno set (a failed final rename): the path tells then.
+        if (errno == ENOENT || errno == ENOTDIR)
+            n = NumError::RutaNoEncontrada;
+        else if (errno != 0 && errno != ENOSPC)
+            return desdeErrno(errno, ruta);
+        else if (errno == 0 && !ruta.isEmpty())
+            n = sinEspacioOLaRuta(ruta);
+        else
+            n = 61;
         break;
     default:
         n = 57;

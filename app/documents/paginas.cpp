@@ -9,6 +9,7 @@
 #include "lista.h"
 #include "mensajes.h"
 #include "panel/panelkora.h"
+#include "perfilini.h"
 #include "rutas.h"
 #include "shell/comunes.h"
 #include "shell/errores.h"
@@ -155,14 +156,46 @@ QString textoDe(Lista& l, const char* campo) {
     return l.texto(QLatin1String(campo));
 }
 
-// Writes one of the two FDF documents and opens it. Viewers here never lock the files they show,
-// so a refused write (70) is a real permission problem and is reported like any other failure.
+// The folder where the filled documents were last saved (the program folder the first time, or
+// when that folder is gone).
+QString carpetaDocumentos() {
+    const QString c =
+        PerfilIni::leer(ArchivoIni(), QStringLiteral("DOCUMENTOS"), QStringLiteral("Carpeta"));
+    return !c.isEmpty() && QFileInfo(c).isDir() ? c : Global().RutaPrograma;
+}
+
+// Writes one of the two FDF documents, fills a copy of its form where the user chooses (the
+// name "<base>-relleno.pdf" proposed) and opens that copy. Cancelling the dialog, or declining
+// to replace an existing file, writes nothing. Viewers here never lock the files they show, so
+// a refused write (70) is a real permission problem and is reported like any other failure.
 void imprimeFdf(const QList<FdfDocumento::Campo>& campos, const QString& base,
                 const QString& procedimiento) {
-    QString fdf;
+    const QString carpeta = carpetaDocumentos();
+    const ResultadoDialogo r =
+        DialogoGuardar(QStringLiteral("Guardar Documento"), QStringLiteral("Archivo Pdf"),
+                       base + QStringLiteral("-relleno.pdf"), carpeta);
+    if (Global().DialogoCancelado == QLatin1String("SI") || r.archivo.trimmed().isEmpty())
+        return;
+    QString destino = r.archivo;
+    if (QFileInfo(destino).isRelative())
+        destino = Rutas::unir(carpeta, destino);
+    if (!destino.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        destino += QStringLiteral(".pdf");
+    if (QFileInfo::exists(destino) &&
+        Mensajes::actual().mostrar(
+            QString::fromUtf8("El archivo \"%1\" ya existe.\n¿Desea reemplazarlo?")
+                .arg(QFileInfo(destino).fileName()),
+            QStringLiteral("Guardar Documento"), Mensajes::Icono::Pregunta,
+            Mensajes::Botones::SiNo) != Mensajes::Si)
+        return;
+    // The folder being written when a write is refused: the data folder, then the chosen one.
+    QString carpetaEscrita = Global().RutaPrograma;
     try {
         QCoreApplication::processEvents();
-        fdf = EscribeDocumentoFdf(campos, Global().RutaPrograma, base);
+        const QString fdf = EscribeDocumentoFdf(campos, Global().RutaPrograma, base);
+        const FdfDocumento leido = FdfDocumento::leer(fdf);
+        carpetaEscrita = QFileInfo(destino).absolutePath();
+        LectorPdf::fusionar(leido, leido.archivo(), destino);
     } catch (const ErrorQVR& e) {
         // A folder that cannot be written is said in words a user can act on.
         if (e.numero == NumError::PermisoDenegado || e.numero == NumError::RutaNoEncontrada)
@@ -170,16 +203,18 @@ void imprimeFdf(const QList<FdfDocumento::Campo>& campos, const QString& base,
                          QString::fromUtf8("No se puede escribir el documento en la carpeta "
                                            "%1.\nCompruebe que la carpeta existe y que tiene "
                                            "permiso para escribir en ella (y que no hay una "
-                                           "carpeta con el nombre del documento), o indique "
-                                           "otra carpeta de datos en la variable de entorno "
-                                           "ENVIOQVR_RUTA.\n(%2)")
-                             .arg(QDir::toNativeSeparators(Global().RutaPrograma), e.descripcion),
+                                           "carpeta con el nombre del documento), o elija "
+                                           "otra carpeta al guardar o indique otra carpeta de "
+                                           "datos en la variable de entorno ENVIOQVR_RUTA.\n(%2)")
+                             .arg(QDir::toNativeSeparators(carpetaEscrita), e.descripcion),
                          Modulo, procedimiento);
         else
             InformeError(e, Modulo, procedimiento);
         return;
     }
-    Paso(Modulo, procedimiento, [&fdf] { AbrirEnLector(fdf); });
+    PerfilIni::escribir(ArchivoIni(), QStringLiteral("DOCUMENTOS"), QStringLiteral("Carpeta"),
+                        QFileInfo(destino).absolutePath());
+    Paso(Modulo, procedimiento, [&destino] { AbrirEnLector(destino); });
 }
 
 // The search button of a sheet's field: with an empty list, a message; otherwise the search form,

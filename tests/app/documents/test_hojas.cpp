@@ -33,7 +33,11 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,13 +74,22 @@ protected:
     QTemporaryDir dir;
     CarpetaPrograma programa{dir.path()};
     QStringList abiertos;
+    // The scripted save and open dialogs: the answer set, else the name proposed in the folder
+    // proposed (a save dialog accepted with Enter) unless aceptarPropuesto is false, else Cancel.
     QString respuestaDialogo;
+    bool aceptarPropuesto = true;
+    QStringList carpetasDialogo; // the folder each dialog opened in
     Gancho<int()>::Sustitucion altoPantalla{Menu::altoPantalla, [] { return 1024; }};
     Gancho<void(const QString&)>::Sustitucion lector{AbrirEnLector,
                                                      [this](const QString& d) { abiertos << d; }};
     decltype(ProveedorDialogos)::Sustitucion dialogos{
-        ProveedorDialogos, [this](const QString&, const QString&, const QString&, const QString&,
-                                  bool) { return respuestaDialogo; }};
+        ProveedorDialogos, [this](const QString&, const QString& carpeta, const QString&,
+                                  const QString& propuesto, bool guardar) {
+            carpetasDialogo << carpeta;
+            if (respuestaDialogo.isEmpty() && aceptarPropuesto && guardar && !propuesto.isEmpty())
+                return QDir(carpeta).filePath(propuesto);
+            return respuestaDialogo;
+        }};
 };
 
 } // namespace
@@ -87,8 +100,8 @@ TEST_F(Hojas, HojaVaciaEscribeLasSeisFechasYLaAbre) {
     m.HojaMascotas->Pla[7]->setText("   ");
     m.HojaMascotas->Imprime_Macotas();
     EXPECT_TRUE(g.mostrados.isEmpty()) << g.mostrados.value(0).texto.toStdString();
-    ASSERT_EQ(abiertos, QStringList{dir.filePath("Mascota.FDF")});
-    const FdfDocumento fdf = FdfDocumento::leer(abiertos[0]);
+    ASSERT_EQ(abiertos, QStringList{dir.filePath("Mascota-relleno.pdf")});
+    const FdfDocumento fdf = FdfDocumento::leer(dir.filePath("Mascota.FDF"));
     QStringList nombres;
     for (const auto& c : fdf.campos())
         nombres << c.first;
@@ -111,9 +124,170 @@ TEST_F(Hojas, LosBotonesDeImprimirProducenSusDocumentos) {
     m.BotonKora2->DoClick();
     respuestaDialogo = dir.filePath("Documentocesion.pdf");
     m.Hcesion->DoClick();
-    EXPECT_EQ(abiertos, (QStringList{dir.filePath("Mascota.FDF"), dir.filePath("cesion.FDF"),
-                                     dir.filePath("Documentocesion.pdf")}));
+    EXPECT_EQ(abiertos,
+              (QStringList{dir.filePath("Mascota-relleno.pdf"), dir.filePath("cesion-relleno.pdf"),
+                           dir.filePath("Documentocesion.pdf")}));
     EXPECT_TRUE(g.mostrados.isEmpty()) << g.mostrados.value(0).texto.toStdString();
+}
+
+TEST_F(Hojas, LasHojasSeGuardanDondeSeEligeYCanceladoNoEscribeNada) {
+    const QString ini = dir.filePath("ENVIOQVR.INI");
+    const struct {
+        const char* base;
+        bool mascotas;
+    } hojas[] = {{"Mascota", true}, {"cesion", false}};
+    for (const auto& h : hojas) {
+        SCOPED_TRACE(h.base);
+        const QString valor = QString::fromUtf8("Núñez %1").arg(h.base);
+        const QString carpeta = dir.filePath(QStringLiteral("elegida-%1").arg(h.base));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        PerfilIni::borrarClave(ini, "DOCUMENTOS", "Carpeta");
+        MensajesGrabadora g;
+        Menu m;
+        if (h.mascotas)
+            m.Pla[8]->setText(valor);
+        else
+            m.Ces[0]->setText(valor);
+        auto imprimir = [&] {
+            abiertos.clear();
+            if (h.mascotas)
+                m.HojaMascotas->Imprime_Macotas();
+            else
+                m.HojaCesion->Imprime_Cesion();
+        };
+        auto texto = [](const QString& pdf) {
+            int codigo = -1;
+            ejecutar("qpdf", {"--check", pdf}, &codigo);
+            EXPECT_EQ(codigo, 0) << pdf.toStdString();
+            return ejecutar("pdftotext", {pdf, "-"});
+        };
+        const QString propuesto = QString(h.base) + "-relleno.pdf";
+
+        // Cancel: nothing written, nothing opened, no folder remembered.
+        aceptarPropuesto = false;
+        respuestaDialogo.clear();
+        carpetasDialogo.clear();
+        imprimir();
+        EXPECT_EQ(carpetasDialogo, QStringList{dir.path()}); // the data folder the first time
+        EXPECT_TRUE(abiertos.isEmpty());
+        EXPECT_FALSE(QFile::exists(dir.filePath(propuesto)));
+        EXPECT_FALSE(QFile::exists(dir.filePath(QString(h.base) + ".FDF")));
+        EXPECT_EQ(PerfilIni::leer(ini, "DOCUMENTOS", "Carpeta"), "");
+
+        // A name chosen in another folder: the filled PDF is there and holds what was typed.
+        respuestaDialogo = QDir(carpeta).filePath("envio");
+        imprimir();
+        const QString elegido = QDir(carpeta).filePath("envio.pdf");
+        ASSERT_EQ(abiertos, QStringList{elegido});
+        EXPECT_TRUE(texto(elegido).contains(valor));
+        EXPECT_FALSE(QFile::exists(dir.filePath(propuesto)));
+        EXPECT_EQ(PerfilIni::leer(ini, "DOCUMENTOS", "Carpeta"), carpeta);
+
+        // The next dialog opens in the remembered folder with the usual name.
+        respuestaDialogo.clear();
+        aceptarPropuesto = true;
+        carpetasDialogo.clear();
+        imprimir();
+        EXPECT_EQ(carpetasDialogo, QStringList{carpeta});
+        EXPECT_EQ(abiertos, QStringList{QDir(carpeta).filePath(propuesto)});
+        EXPECT_TRUE(g.mostrados.isEmpty()) << g.mostrados.value(0).texto.toStdString();
+
+        // An existing file: asked first; No leaves it as it was, Sí replaces it.
+        QFile anterior(elegido);
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+        anterior.write("anterior");
+        anterior.close();
+        respuestaDialogo = elegido;
+        for (const Mensajes::Respuesta r : {Mensajes::No, Mensajes::Si}) {
+            g.mostrados.clear();
+            g.respuestas = {r};
+            imprimir();
+            ASSERT_EQ(g.mostrados.size(), 1);
+            EXPECT_TRUE(g.mostrados[0].texto.contains("\"envio.pdf\" ya existe"))
+                << g.mostrados[0].texto.toStdString();
+            EXPECT_EQ(g.mostrados[0].botones, Mensajes::Botones::SiNo);
+            if (r == Mensajes::No) {
+                EXPECT_TRUE(abiertos.isEmpty());
+                ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+                EXPECT_EQ(anterior.readAll(), QByteArray("anterior"));
+                anterior.close();
+            } else {
+                EXPECT_EQ(abiertos, QStringList{elegido});
+                EXPECT_TRUE(texto(elegido).contains(valor));
+            }
+        }
+        aceptarPropuesto = true;
+        respuestaDialogo.clear();
+    }
+}
+
+// A folder the user cannot write: the message names it and says what to do. Run as an
+// unprivileged user (root writes anywhere): the test's child under the "nobody" account when it
+// runs as root; the child sends back the message shown.
+TEST_F(Hojas, UnaCarpetaSinPermisoSeNombraEnElAviso) {
+    const QString soloLectura = dir.filePath("solo-lectura");
+    ASSERT_TRUE(QDir().mkpath(soloLectura));
+    const struct {
+        const char* caso;
+        QString datos;   // permissions of the data folder
+        QString elegida; // the name chosen in the save dialog
+        QString nombrada;
+    } casos[] = {
+        {"carpeta de datos", "0755", dir.filePath("Mascota-relleno.pdf"), dir.path()},
+        {"carpeta elegida", "0777", QDir(soloLectura).filePath("envio.pdf"), soloLectura},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), c.datos.toInt(nullptr, 8)), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(soloLectura).constData(), 0755), 0);
+        respuestaDialogo = c.elegida;
+        int tubo[2];
+        ASSERT_EQ(::pipe(tubo), 0);
+        const pid_t hijo = ::fork();
+        ASSERT_GE(hijo, 0);
+        if (hijo == 0) {
+            ::close(tubo[0]);
+            if (::geteuid() == 0 &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(3);
+            MensajesGrabadora g;
+            Menu m;
+            m.Pla[8]->setText("Ana");
+            m.HojaMascotas->Imprime_Macotas();
+            QByteArray salida;
+            for (const auto& msg : g.mostrados)
+                salida += msg.texto.toUtf8() + '\x1e';
+            if (!abiertos.isEmpty())
+                salida += "ABIERTO";
+            const bool bien = ::write(tubo[1], salida.constData(), size_t(salida.size())) ==
+                              ssize_t(salida.size());
+            ::_exit(bien ? 0 : 4);
+        }
+        ::close(tubo[1]);
+        QByteArray recibido;
+        char trozo[4096];
+        for (ssize_t n; (n = ::read(tubo[0], trozo, sizeof trozo)) > 0;)
+            recibido.append(trozo, n);
+        ::close(tubo[0]);
+        int estado = 0;
+        ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+        ASSERT_TRUE(WIFEXITED(estado));
+        ASSERT_EQ(WEXITSTATUS(estado), 0) << "3: could not become nobody";
+        const QStringList mensajes =
+            QString::fromUtf8(recibido).split(QChar(0x1e), Qt::SkipEmptyParts);
+        ASSERT_EQ(mensajes.size(), 1) << recibido.toStdString();
+        const QString& texto = mensajes[0];
+        EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Nº Error......................: 70")))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8("No se puede escribir el documento en la "
+                                                     "carpeta ") +
+                                   QDir::toNativeSeparators(c.nombrada) + "."))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains("permiso para escribir")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("elija otra carpeta")) << texto.toStdString();
+        EXPECT_FALSE(QFile::exists(c.elegida));
+    }
 }
 
 TEST_F(Hojas, SinPlantillaSeInformaComoImprime_Mascotas) {
@@ -136,6 +310,14 @@ TEST_F(Hojas, UnaCopiaQueNoSePuedeEscribirSeInformaYNoSeAbreNada) {
     ASSERT_EQ(g.mostrados.size(), 1);
     EXPECT_EQ(g.mostrados[0].titulo, "Control Errores");
     EXPECT_TRUE(g.mostrados[0].texto.contains("Procedimiento Error...: Imprime_Cesion"));
+    // A folder in the way is a permission matter, said with the folder, not "Disco lleno".
+    EXPECT_TRUE(
+        g.mostrados[0].texto.startsWith(QString::fromUtf8("Nº Error......................: 70")))
+        << g.mostrados[0].texto.toStdString();
+    EXPECT_TRUE(g.mostrados[0].texto.contains(
+        QString::fromUtf8("No se puede escribir el documento en la carpeta ") +
+        QDir::toNativeSeparators(dir.path())))
+        << g.mostrados[0].texto.toStdString();
     EXPECT_TRUE(abiertos.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("cesion.FDF")));
 }
@@ -181,15 +363,15 @@ TEST_F(Hojas, FdfRellenadoMuestraElDestinatarioYElAnio) {
     m.FPla[0]->setText("05/03/2024");
     m.HojaMascotas->Op[1]->setValue(true);
     m.HojaMascotas->Imprime_Macotas();
-    ASSERT_EQ(abiertos.size(), 1);
-    const QString relleno = LectorPdf::rellenar(abiertos[0]);
+    ASSERT_EQ(abiertos, QStringList{dir.filePath("Mascota-relleno.pdf")});
+    const QString relleno = abiertos[0];
     int codigo = -1;
     ejecutar("qpdf", {"--check", relleno}, &codigo);
     EXPECT_EQ(codigo, 0);
     const QString texto = ejecutar("pdftotext", {relleno, "-"});
     EXPECT_TRUE(texto.contains(QString::fromUtf8("José Núñez"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains("2024")) << texto.toStdString();
-    EXPECT_EQ(FdfDocumento::leer(abiertos[0]).valor("H2"), "True");
+    EXPECT_EQ(FdfDocumento::leer(dir.filePath("Mascota.FDF")).valor("H2"), "True");
 }
 
 TEST_F(Hojas, CertificadoSeEscribeDondeSeEligeYCanceladoNoEscribeNada) {
@@ -207,6 +389,7 @@ TEST_F(Hojas, CertificadoSeEscribeDondeSeEligeYCanceladoNoEscribeNada) {
     anterior.write("anterior");
     anterior.close();
     respuestaDialogo.clear();
+    aceptarPropuesto = false;
     Crea_Pdf(*m.HojaMascotas, *m.HojaCesion, *m.HojaCertificado, m.RutaLogo, m.ImagenLogo);
     EXPECT_EQ(Global().DialogoCancelado, "SI");
     EXPECT_TRUE(abiertos.isEmpty());
@@ -577,7 +760,7 @@ TEST_F(Hojas, LasHojasSeRellenanEImprimenSoloConElTeclado) {
     // Alt+I prints the sheet shown; the focus stays in the field.
     m.Pla[5]->setFocus();
     QTest::keyClick(m.Pla[5], Qt::Key_I, Qt::AltModifier);
-    EXPECT_EQ(abiertos, QStringList{dir.filePath("Mascota.FDF")});
+    EXPECT_EQ(abiertos, QStringList{dir.filePath("Mascota-relleno.pdf")});
     EXPECT_EQ(QApplication::focusWidget(), m.Pla[5]);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     QApplication::processEvents();
