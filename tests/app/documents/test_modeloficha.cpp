@@ -214,6 +214,9 @@ TEST(Conflicto, EnterEnLaPreguntaNoSobrescribe) {
     } casos[] = {{QString::fromUtf8("Localidad: «Soria»"), false, false},
                  {QString(), false, false},
                  {QString(), true, true}};
+    // The real message box, not the test main's guard against unexpected questions.
+    MensajesQt qt;
+    Mensajes* antes = Mensajes::instalar(&qt);
     for (const auto& c : casos) {
         QString visto;
         QTimer reloj;
@@ -231,4 +234,5 @@ TEST(Conflicto, EnterEnLaPreguntaNoSobrescribe) {
             << visto.toStdString();
         EXPECT_TRUE(visto.contains(c.otraVersion)) << visto.toStdString();
     }
+    Mensajes::instalar(antes);
 }
