@@ -528,20 +528,24 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     Rejilla->setCheckable(true);
     Rejilla->setToolTip(QString::fromUtf8("Mostrar la rejilla del ajuste (medio milímetro)"));
     connect(Rejilla, &QAction::toggled, this, [this](bool v) { Picture2->ponerRejilla(v); });
-    Herramientas->addSeparator();
-    Alejar = Herramientas->addAction(QStringLiteral("−"));
+    // The zoom has a bar of its own on the fonts' row: on one row with the tools it would not
+    // fit a 1,280-pixel screen.
+    auto* barraZoom = new QToolBar(PanelDiseno);
+    barraZoom->setObjectName(QStringLiteral("BarraZoom"));
+    barraZoom->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Alejar = barraZoom->addAction(QStringLiteral("−"));
     Alejar->setObjectName(QStringLiteral("Alejar"));
     Alejar->setToolTip(QStringLiteral("Alejar (Ctrl+-)"));
-    ZoomTexto = new QLabel(QStringLiteral("100 %"), Herramientas);
+    ZoomTexto = new QLabel(QStringLiteral("100 %"), barraZoom);
     ZoomTexto->setObjectName(QStringLiteral("ZoomTexto"));
     ZoomTexto->setMinimumWidth(ZoomTexto->fontMetrics().horizontalAdvance(QStringLiteral("800 %")) +
                                8);
     ZoomTexto->setAlignment(Qt::AlignCenter);
-    Herramientas->addWidget(ZoomTexto);
-    Acercar = Herramientas->addAction(QStringLiteral("+"));
+    barraZoom->addWidget(ZoomTexto);
+    Acercar = barraZoom->addAction(QStringLiteral("+"));
     Acercar->setObjectName(QStringLiteral("Acercar"));
     Acercar->setToolTip(QStringLiteral("Acercar (Ctrl++)"));
-    Ajustar = Herramientas->addAction(QStringLiteral("Ajustar"));
+    Ajustar = barraZoom->addAction(QStringLiteral("Ajustar"));
     Ajustar->setObjectName(QStringLiteral("Ajustar"));
     Ajustar->setToolTip(QStringLiteral("La etiqueta entera a la vista"));
     connect(Alejar, &QAction::triggered, this, [this] { pasoZoom(-1); });
@@ -586,6 +590,7 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     };
     lectura(PosControl, "PosControl");
     lectura(Dimension, "Dimension");
+    fila->addWidget(barraZoom);
     fila->addStretch();
     v->addLayout(fila);
 

@@ -330,10 +330,16 @@ void DibujoEtiqueta::dibujar(QPainter& p, QPointF origen, const DatosEtiqueta& d
             if (o.multilinea) {
                 const QStringList lineas = PartirLineas(
                     v, w, [&](const QString& s) { return pr->metricas->horizontalAdvance(s); });
+                // Only the lines that fit whole in the field's height: a line cut through by the
+                // next object or the label's edge reads as another word. The first one always
+                // prints, as a single-line field does.
+                const double alto = pr->metricas->height();
                 double yl = y;
                 for (const QString& l : lineas) {
+                    if (yl > y && yl + alto > y + h + 1)
+                        break;
                     texto(SinBlancosFinales(l), yl);
-                    yl += pr->metricas->height();
+                    yl += alto;
                 }
             } else
                 texto(v, y);

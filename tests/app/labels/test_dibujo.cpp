@@ -172,16 +172,71 @@ TEST(DibujoEtiqueta, PartirLineasDeCamposMultilinea) {
     // Drawn: "abc def" in a field six characters wide prints on two lines.
     QFontMetricsF fm(DibujoEtiqueta::FuenteCentesimas("Arial", 12, false, false, false));
     const double seis = (fm.horizontalAdvance("abc de") + 1) / 100;
-    PosicionObjeto campo = Obj(ObjCampo, "Nombre", 5, 5, seis, 6);
+    const double linea = fm.height() / 100;
+    // High enough for both lines: only lines that fit whole are printed.
+    PosicionObjeto campo = Obj(ObjCampo, "Nombre", 5, 5, seis, 2 * linea + 0.5);
     campo.multilinea = true;
     DatosEtiqueta datos;
     datos.campo = [](const QString&) { return QString("abc def"); };
     const QImage img = Dibujar({campo}, datos);
-    const double linea = fm.height() / 100;
     EXPECT_GT(Oscuros(img, Px(5, 5, 20, linea)), 0);
     EXPECT_GT(Oscuros(img, Px(5, 5 + linea, 20, linea)), 0);
     campo.multilinea = false;
     EXPECT_EQ(Oscuros(Dibujar({campo}, datos), Px(5, 5 + linea + 0.3, 20, linea)), 0);
+}
+
+// A multi-line field prints only the lines that fit whole in its height, never one cut through;
+// read back from the PDF by poppler.
+TEST(DibujoEtiqueta, CampoMultilineaSoloImprimeLasLineasEnterasQueCaben) {
+    const QStringList palabras{"Alfa", "Beta", "Gama", "Delta", "Omega"};
+    QFontMetricsF fm(DibujoEtiqueta::FuenteCentesimas("Arial", 10, false, false, false));
+    double ancho = 0;
+    for (const QString& w : palabras)
+        ancho = std::max(ancho, fm.horizontalAdvance(w + " "));
+    // One word a line: the field is narrower than any two words.
+    ASSERT_LT(ancho, fm.horizontalAdvance("Alfa Beta"));
+    const double anchoMm = (ancho + 1) / 100, lineaMm = fm.height() / 100;
+    const double x = 8, y = 6;
+    const struct {
+        double lineasDeAlto; // the field's height, in lines
+        int impresas;
+    } casos[] = {{5.2, 5}, {5.0, 5}, {3.6, 3}, {3.0, 3}, {2.99, 2}, {1.4, 1}, {0.6, 1}};
+    for (const auto& c : casos) {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("multilinea.pdf");
+        PosicionObjeto campo = Obj(ObjCampo, "Nombre", x, y, anchoMm, c.lineasDeAlto * lineaMm);
+        campo.tamano = 10;
+        campo.multilinea = true;
+        DatosEtiqueta datos;
+        datos.campo = [&](const QString&) { return palabras.join(' '); };
+        {
+            QPdfWriter w(pdf);
+            w.setPageSize(QPageSize(QPageSize::A4));
+            w.setPageMargins(QMarginsF(0, 0, 0, 0));
+            w.setResolution(600);
+            QPainter p(&w);
+            PintorEnMilimetros(p);
+            DibujoEtiqueta(Formato(), {campo}, {}).dibujar(p, QPointF(0, 0), datos);
+        }
+        const QString html = Ejecutar("pdftotext", {"-bbox", pdf, "-"});
+        QRegularExpression re("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                              "yMax=\"([\\d.]+)\">([^<]*)</word>");
+        QStringList vistas;
+        for (auto it = re.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            vistas << m.captured(5);
+            // Each printed word inside the field's box (the first line may overhang a field
+            // lower than a line, as a single-line field does).
+            const double yMax = m.captured(4).toDouble() * 25.4 / 72;
+            EXPECT_GE(m.captured(2).toDouble() * 25.4 / 72, y - 0.5) << m.captured(5).toStdString();
+            if (vistas.size() > 1) {
+                EXPECT_LE(yMax, y + c.lineasDeAlto * lineaMm + 0.2)
+                    << c.lineasDeAlto << " " << m.captured(5).toStdString();
+            }
+            EXPECT_NEAR(m.captured(1).toDouble() * 25.4 / 72, x, 0.5);
+        }
+        EXPECT_EQ(vistas, palabras.mid(0, c.impresas)) << c.lineasDeAlto;
+    }
 }
 
 TEST(DibujoEtiqueta, ImagenesSoloDeSuCarpeta) {

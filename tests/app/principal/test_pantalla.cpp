@@ -24,6 +24,8 @@
 #include <QPrinter>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -63,12 +65,34 @@ QStringList fuera(QWidget* ventana) {
     return r;
 }
 
+// The tool-bar buttons that do not show and sit behind the bar's overflow button instead.
+QStringList escondidos(QWidget* ventana) {
+    QStringList r;
+    for (QToolBar* barra : ventana->findChildren<QToolBar*>()) {
+        if (!barra->isVisibleTo(ventana))
+            continue;
+        for (QAction* a : barra->actions()) {
+            QWidget* w = barra->widgetForAction(a);
+            if (a->isVisible() && !a->isSeparator() && (!w || !w->isVisibleTo(ventana)))
+                r << (a->text().isEmpty() ? a->objectName() : a->text());
+        }
+        for (QToolButton* b :
+             barra->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            if (b->isVisibleTo(ventana))
+                r << QStringLiteral("»");
+    }
+    return r;
+}
+
 void comprobar(const QString& nombre, QWidget& ventana) {
     SCOPED_TRACE(nombre.toStdString());
     ventana.show();
     QApplication::processEvents();
     EXPECT_LE(ventana.width(), AnchoPantalla) << ventana.width();
     EXPECT_LE(ventana.height(), AltoPantalla - Marco) << ventana.height();
+    // Every tool-bar button at hand, none behind the overflow button.
+    const QStringList e = escondidos(&ventana);
+    EXPECT_TRUE(e.isEmpty()) << e.join(" | ").toStdString();
     QList<QTabWidget*> pestanas = ventana.findChildren<QTabWidget*>();
     if (pestanas.isEmpty()) {
         const QStringList f = fuera(&ventana);
