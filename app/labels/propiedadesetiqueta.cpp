@@ -11,8 +11,8 @@
 #include "mensajes.h"
 #include "num/numkora.h"
 #include "shell/comunes.h"
-#include "shell/estilosfuente.h"
 #include "shell/errores.h"
+#include "shell/estilosfuente.h"
 #include "text/textkora.h"
 
 #include <QComboBox>
@@ -45,7 +45,8 @@ PropiedadesEtiqueta::SelectorFuente& selectorFuente() {
         EstilosFuenteEnEspanol(dialogo);
         if (dialogo.exec() != QDialog::Accepted)
             return std::nullopt;
-        return std::make_pair(dialogo.selectedFont(), color); // Qt's dialog has no colour: the sample keeps its own
+        // Qt's dialog has no colour: the sample keeps its own.
+        return std::make_pair(dialogo.selectedFont(), color);
     };
     return s;
 }
