@@ -3,6 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 Mensajes* instalado = nullptr;
@@ -24,6 +27,29 @@ Mensajes::Respuesta primerBoton(Mensajes::Botones b) {
     default:
         return Mensajes::Aceptar;
     }
+}
+
+// The standard buttons a box of n captions of its own stands for, in the same order.
+Mensajes::Botones equivalentes(qsizetype n) {
+    return n <= 1   ? Mensajes::Botones::Aceptar
+           : n == 2 ? Mensajes::Botones::AceptarCancelar
+                    : Mensajes::Botones::SiNoCancelar;
+}
+
+QMessageBox::Icon iconoQt(Mensajes::Icono icono) {
+    switch (icono) {
+    case Mensajes::Icono::Critico:
+        return QMessageBox::Critical;
+    case Mensajes::Icono::Pregunta:
+        return QMessageBox::Question;
+    case Mensajes::Icono::Exclamacion:
+        return QMessageBox::Warning;
+    case Mensajes::Icono::Informacion:
+        return QMessageBox::Information;
+    case Mensajes::Icono::Ninguno:
+        break;
+    }
+    return QMessageBox::NoIcon;
 }
 } // namespace
 
@@ -64,27 +90,23 @@ Mensajes::Respuesta Mensajes::mostrar(const QString& texto, int estilo, const QS
                    (estilo & 0x300) >> 8);
 }
 
+int Mensajes::elegir(const QString& texto, const QString& titulo, Icono icono,
+                     const QStringList& botones, int botonPorDefecto) {
+    const Botones b = equivalentes(botones.size());
+    static const QList<Respuesta> orden[] = {{Aceptar}, {Aceptar, Cancelar}, {Si, No, Cancelar}};
+    const QList<Respuesta>& r = orden[b == Botones::Aceptar           ? 0
+                                      : b == Botones::AceptarCancelar ? 1
+                                                                      : 2];
+    const qsizetype i = r.indexOf(mostrar(texto, titulo, icono, b, botonPorDefecto));
+    return int(std::max<qsizetype>(0, std::min(i, botones.size() - 1)));
+}
+
 Mensajes::Respuesta MensajesQt::mostrar(const QString& texto, const QString& titulo, Icono icono,
                                         Botones botones, int botonPorDefecto) {
     QMessageBox caja(QApplication::activeWindow());
     caja.setText(texto);
     caja.setWindowTitle(titulo);
-    switch (icono) {
-    case Icono::Critico:
-        caja.setIcon(QMessageBox::Critical);
-        break;
-    case Icono::Pregunta:
-        caja.setIcon(QMessageBox::Question);
-        break;
-    case Icono::Exclamacion:
-        caja.setIcon(QMessageBox::Warning);
-        break;
-    case Icono::Informacion:
-        caja.setIcon(QMessageBox::Information);
-        break;
-    case Icono::Ninguno:
-        break;
-    }
+    caja.setIcon(iconoQt(icono));
     QList<QPair<QMessageBox::StandardButton, Respuesta>> lista;
     switch (botones) {
     case Botones::Aceptar:
@@ -131,6 +153,28 @@ Mensajes::Respuesta MensajesQt::mostrar(const QString& texto, const QString& tit
     return lista.back().second;
 }
 
+int MensajesQt::elegir(const QString& texto, const QString& titulo, Icono icono,
+                       const QStringList& botones, int botonPorDefecto) {
+    if (botones.isEmpty())
+        return Mensajes::elegir(texto, titulo, icono, botones, botonPorDefecto);
+    QMessageBox caja(QApplication::activeWindow());
+    caja.setText(texto);
+    caja.setWindowTitle(titulo);
+    caja.setIcon(iconoQt(icono));
+    QList<QAbstractButton*> lista;
+    for (qsizetype i = 0; i < botones.size(); ++i)
+        lista << caja.addButton(botones[i], i + 1 < botones.size() || botones.size() == 1
+                                                ? QMessageBox::AcceptRole
+                                                : QMessageBox::RejectRole);
+    if (botonPorDefecto >= 0 && botonPorDefecto < lista.size())
+        caja.setDefaultButton(qobject_cast<QPushButton*>(lista[botonPorDefecto]));
+    // Esc or the title bar: the last button.
+    caja.setEscapeButton(lista.back());
+    caja.exec();
+    const qsizetype i = lista.indexOf(caja.clickedButton());
+    return int(i >= 0 ? i : lista.size() - 1);
+}
+
 MensajesGrabadora::MensajesGrabadora() : anterior_(Mensajes::instalar(this)) {}
 
 MensajesGrabadora::~MensajesGrabadora() {
@@ -139,8 +183,16 @@ MensajesGrabadora::~MensajesGrabadora() {
 
 Mensajes::Respuesta MensajesGrabadora::mostrar(const QString& texto, const QString& titulo,
                                                Icono icono, Botones botones, int) {
-    mostrados.append({texto, titulo, icono, botones});
+    mostrados.append({texto, titulo, icono, botones, {}});
     if (!respuestas.isEmpty())
         return respuestas.takeFirst();
     return primerBoton(botones);
+}
+
+int MensajesGrabadora::elegir(const QString& texto, const QString& titulo, Icono icono,
+                              const QStringList& botones, int) {
+    mostrados.append({texto, titulo, icono, equivalentes(botones.size()), botones});
+    if (!elecciones.isEmpty())
+        return elecciones.takeFirst();
+    return 0;
 }

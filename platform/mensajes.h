@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -39,6 +40,13 @@ public:
     // critical with OK, 4 + 32 for Yes/No with the question icon.
     Respuesta mostrar(const QString& texto, int estilo, const QString& titulo);
 
+    // A box with buttons of its own captions ("Imprimir igualmente", "Cancelar"); the default
+    // button is botonPorDefecto and the last one is the one Esc or closing the box gives. Answers
+    // the index of the button pressed. An interface that does not show its own captions answers
+    // through mostrar() with the standard buttons of as many buttons.
+    virtual int elegir(const QString& texto, const QString& titulo, Icono icono,
+                       const QStringList& botones, int botonPorDefecto = 0);
+
     // The interface in use; the Qt implementation until another is installed.
     static Mensajes& actual();
     // Installs m (not owned) and returns the previous one; nullptr goes back to the Qt boxes.
@@ -51,10 +59,14 @@ public:
     using Mensajes::mostrar;
     Respuesta mostrar(const QString& texto, const QString& titulo, Icono icono, Botones botones,
                       int botonPorDefecto = 0) override;
+    int elegir(const QString& texto, const QString& titulo, Icono icono, const QStringList& botones,
+               int botonPorDefecto = 0) override;
 };
 
 // Records every message and answers from a script (Aceptar, or the first button, when the script
-// is empty). Installs itself for its lifetime.
+// is empty). A box of captions of its own (elegir) records its captions in `rotulos` and answers
+// from `elecciones` (the index of the button; the first button when that script is empty).
+// Installs itself for its lifetime.
 class PLATAFORMA_EXPORT MensajesGrabadora : public Mensajes {
 public:
     struct Mensaje {
@@ -62,6 +74,7 @@ public:
         QString titulo;
         Icono icono;
         Botones botones;
+        QStringList rotulos = {}; // only for a box of captions of its own
     };
 
     MensajesGrabadora();
@@ -70,9 +83,12 @@ public:
     using Mensajes::mostrar;
     Respuesta mostrar(const QString& texto, const QString& titulo, Icono icono, Botones botones,
                       int botonPorDefecto = 0) override;
+    int elegir(const QString& texto, const QString& titulo, Icono icono, const QStringList& botones,
+               int botonPorDefecto = 0) override;
 
     QList<Mensaje> mostrados;
     QList<Respuesta> respuestas; // taken from the front, one per message
+    QList<int> elecciones;       // taken from the front, one per box of captions of its own
 
 private:
     Mensajes* anterior_;

@@ -1,7 +1,6 @@
 #include "labels/geometriaetiquetas.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace GeometriaEtiquetas {
 
@@ -20,26 +19,20 @@ QPointF OrigenImpreso(const FormatoEtiqueta& f, int columna, int fila) {
             y0 + (fila - 1) * (f.AltoEtiqueta + f.SepHorizontal)};
 }
 
-QList<EtiquetaHoja> DisposicionHoja(const FormatoEtiqueta& f, QSizeF hoja) {
+QList<EtiquetaHoja> DisposicionHoja(const FormatoEtiqueta& f) {
     QList<EtiquetaHoja> r;
-    const double c = f.AnchoEtiqueta, d = f.AltoEtiqueta;
-    if (!(c > 0) || !(d > 0))
+    if (!(f.AnchoEtiqueta > 0) || !(f.AltoEtiqueta > 0))
         return r;
-    // A picture of a sheet never needs more than this many labels drawn; stored nonsense
-    // (10,000 columns) must not hang the window.
-    const int a = std::clamp(f.Ncolumnas, 1, 400), b = std::clamp(f.NFilas, 1, 400);
-    const double izquierda =
-        std::floor((hoja.width() - (c * a + f.SepHorizontal * (a - 1))) / 2 + 0.5);
-    const double arriba =
-        std::floor((hoja.height() - (d * b + f.SeparaVertical * (b - 1))) / 2 + 0.5);
-    r.reserve(a * b);
-    for (int i = 1; i <= b; ++i)
-        for (int j = 1; j <= a; ++j) {
+    // A picture never needs more labels than these; stored nonsense (10,000 columns) must not
+    // hang the window.
+    const int columnas = std::clamp(f.Ncolumnas, 1, 400), filas = std::clamp(f.NFilas, 1, 400);
+    r.reserve(columnas * filas);
+    for (int i = 1; i <= filas; ++i)
+        for (int j = 1; j <= columnas; ++j) {
             EtiquetaHoja e;
             e.columna = j;
             e.fila = i;
-            e.rect = QRectF(izquierda + (j - 1) * (c + f.SepHorizontal),
-                            arriba + (i - 1) * (d + f.SeparaVertical), c, d);
+            e.rect = QRectF(OrigenImpreso(f, j, i), QSizeF(f.AnchoEtiqueta, f.AltoEtiqueta));
             // The first column is numbered down the sheet, the first row across it.
             e.numero = j == 1 ? i : (i == 1 ? j : 0);
             r << e;

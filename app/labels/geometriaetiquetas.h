@@ -7,11 +7,9 @@
 #include <QRectF>
 #include <QSizeF>
 
-// Where labels go on a sheet. Two layouts exist and both are kept as stored formats rely on
-// them: the printed one (rows step by AltoEtiqueta + SepHorizontal, columns by AnchoEtiqueta +
-// SeparaVertical, the origin shifted by half of each gap) and the one of the two sheet pictures
-// (columns step by AnchoEtiqueta + SepHorizontal, rows by AltoEtiqueta + SeparaVertical, the grid
-// centred on the sheet).
+// Where labels go on a sheet: rows step by AltoEtiqueta + SepHorizontal, columns by
+// AnchoEtiqueta + SeparaVertical, the origin shifted by half of each gap. The sheet pictures
+// show the labels where they print.
 namespace GeometriaEtiquetas {
 
 // Columns and rows as the walk uses them: at least 1 each.
@@ -28,9 +26,9 @@ struct EtiquetaHoja {
     QRectF rect;               // mm on the sheet
     int numero = 0;            // the number shown in it (0 = none)
 };
-// The labels of a sheet picture for a sheet of that size (mm); empty when the label width or
-// height is not positive.
-QList<EtiquetaHoja> DisposicionHoja(const FormatoEtiqueta& f, QSizeF hoja);
+// The labels of a sheet picture, where they print (mm from the sheet's top-left corner);
+// empty when the label width or height is not positive.
+QList<EtiquetaHoja> DisposicionHoja(const FormatoEtiqueta& f);
 // The label of the picture under a point (mm), or {0, 0} between labels.
 QPair<int, int> EtiquetaEnPunto(const QList<EtiquetaHoja>& etiquetas, QPointF punto);
 

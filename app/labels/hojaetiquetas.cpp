@@ -12,23 +12,7 @@ const QColor VerdeClaro(0xC0, 0xFF, 0xC0); // &HC0FFC0
 }
 
 QList<GeometriaEtiquetas::EtiquetaHoja> HojaEtiquetas::Disposicion(const FormatoEtiqueta& f) {
-    QList<GeometriaEtiquetas::EtiquetaHoja> r;
-    if (!(f.AnchoEtiqueta > 0) || !(f.AltoEtiqueta > 0))
-        return r;
-    // A picture never needs more labels than these; stored nonsense must not hang the window.
-    const int columnas = std::clamp(f.Ncolumnas, 1, 400), filas = std::clamp(f.NFilas, 1, 400);
-    r.reserve(columnas * filas);
-    for (int i = 1; i <= filas; ++i)
-        for (int j = 1; j <= columnas; ++j) {
-            GeometriaEtiquetas::EtiquetaHoja e;
-            e.columna = j;
-            e.fila = i;
-            e.rect = QRectF(GeometriaEtiquetas::OrigenImpreso(f, j, i),
-                            QSizeF(f.AnchoEtiqueta, f.AltoEtiqueta));
-            e.numero = j == 1 ? i : (i == 1 ? j : 0);
-            r << e;
-        }
-    return r;
+    return GeometriaEtiquetas::DisposicionHoja(f);
 }
 
 HojaEtiquetas::HojaEtiquetas(QWidget* padre) : QWidget(padre) {

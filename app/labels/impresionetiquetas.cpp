@@ -52,6 +52,7 @@
 namespace {
 const QString Modulo = QStringLiteral("ImpresionEtiquetas");
 const QString Titulo = QString::fromUtf8("Impresión de Etiquetas");
+const QString BotonImprimirIgualmente = QStringLiteral("Imprimir igualmente");
 constexpr int ColumnaClave = 6; // the hidden key column of the format grid
 constexpr int LargoValor = 35;
 constexpr qint64 AmarilloClaro = 0xC0FFFF; // plain variables
@@ -585,7 +586,7 @@ bool ImpresionEtiquetas::hayQueImprimir() {
 }
 
 std::unique_ptr<TrabajoEtiquetas> ImpresionEtiquetas::prepararTrabajo(const QString& procedimiento,
-                                                                      const QString& pregunta) {
+                                                                      const QString& seguir) {
     if (!hayQueImprimir())
         return nullptr;
     const PedidoEtiquetas p = pedido();
@@ -605,10 +606,9 @@ std::unique_ptr<TrabajoEtiquetas> ImpresionEtiquetas::prepararTrabajo(const QStr
     }
     // What does not come out as asked is said once, before anything is printed.
     const QStringList avisos = t->avisos();
-    if (!avisos.isEmpty() &&
-        Mensajes::actual().mostrar(
-            avisos.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") + pregunta, Titulo,
-            Mensajes::Icono::Exclamacion, Mensajes::Botones::AceptarCancelar) != Mensajes::Aceptar)
+    if (!avisos.isEmpty() && Mensajes::actual().elegir(avisos.join(QStringLiteral("\n\n")), Titulo,
+                                                       Mensajes::Icono::Exclamacion,
+                                                       {seguir, QStringLiteral("Cancelar")}) != 0)
         return nullptr;
     t->ponerContornos(Contornos->isChecked());
     t->ponerCalibracionPdf(CalibracionImpresora::leer(impresora_->printerName()).para(true));
@@ -674,9 +674,7 @@ void ImpresionEtiquetas::Impresora_Click() {
         return;
     const QString proc = modo_ == ModoTextoLibre ? QStringLiteral("ImprimeEtiquetasTextoLibre")
                                                  : QStringLiteral("ImprimeEtiquetasLimites");
-    std::unique_ptr<TrabajoEtiquetas> t =
-        prepararTrabajo(proc, QString::fromUtf8("Pulse «Aceptar» para imprimir igualmente o "
-                                                "«Cancelar» para no imprimir."));
+    std::unique_ptr<TrabajoEtiquetas> t = prepararTrabajo(proc, BotonImprimirIgualmente);
     if (!t)
         return;
     // The paper of the format, the orientation the dialog chose.
@@ -691,9 +689,8 @@ void ImpresionEtiquetas::Impresora_Click() {
 }
 
 void ImpresionEtiquetas::VistaPrevia_Click() {
-    std::unique_ptr<TrabajoEtiquetas> t = prepararTrabajo(
-        QStringLiteral("ImprimeEtiquetas"),
-        QString::fromUtf8("Pulse «Aceptar» para ver la vista previa igualmente o «Cancelar»."));
+    std::unique_ptr<TrabajoEtiquetas> t =
+        prepararTrabajo(QStringLiteral("ImprimeEtiquetas"), QString::fromUtf8("Ver igualmente"));
     if (!t)
         return;
     // The sheet as the printer will take it: the format's paper in the chosen orientation. Every
@@ -717,10 +714,8 @@ void ImpresionEtiquetas::Pdf_Click() {
                        formato_->Codigo + QStringLiteral(".pdf"), Global().RutaPrograma);
     if (Global().DialogoCancelado == QLatin1String("SI") || d.archivo.isEmpty())
         return;
-    std::unique_ptr<TrabajoEtiquetas> t = prepararTrabajo(
-        QStringLiteral("ImprimeEtiquetas"),
-        QString::fromUtf8("Pulse «Aceptar» para guardar el PDF igualmente o «Cancelar» para no "
-                          "guardarlo."));
+    std::unique_ptr<TrabajoEtiquetas> t =
+        prepararTrabajo(QStringLiteral("ImprimeEtiquetas"), BotonImprimirIgualmente);
     if (!t)
         return;
     const ResultadoTirada r =

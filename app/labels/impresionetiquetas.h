@@ -105,9 +105,9 @@ private:
     // needs none); says why not.
     bool hayQueImprimir();
     // Builds the run; reports and returns nothing when there is nothing to print. What will not
-    // come out as asked is shown first, ending with pregunta: "Aceptar" goes on.
+    // come out as asked is shown first, with the buttons seguir (goes on) and "Cancelar".
     std::unique_ptr<TrabajoEtiquetas> prepararTrabajo(const QString& procedimiento,
-                                                      const QString& pregunta);
+                                                      const QString& seguir);
     // Runs a painting with a progress dialog when it has more than one page.
     ResultadoTirada conProgreso(int paginas, const QString& texto,
                                 const std::function<ResultadoTirada(const ProgresoTirada&)>& f);

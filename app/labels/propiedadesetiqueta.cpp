@@ -12,6 +12,7 @@
 #include "num/numkora.h"
 #include "shell/comunes.h"
 #include "shell/errores.h"
+#include "shell/estilosfuente.h"
 #include "text/textkora.h"
 
 #include <QComboBox>
@@ -39,12 +40,13 @@ PropiedadesEtiqueta::SelectorFuente& selectorFuente() {
     static PropiedadesEtiqueta::SelectorFuente s =
         [](const QFont& inicial, const QColor& color,
            QWidget* padre) -> std::optional<std::pair<QFont, QColor>> {
-        bool ok = false;
-        const QFont f =
-            QFontDialog::getFont(&ok, inicial, padre, QStringLiteral("Propiedades del texto"));
-        if (!ok)
+        QFontDialog dialogo(inicial, padre);
+        dialogo.setWindowTitle(QStringLiteral("Propiedades del texto"));
+        EstilosFuenteEnEspanol(dialogo);
+        if (dialogo.exec() != QDialog::Accepted)
             return std::nullopt;
-        return std::make_pair(f, color); // Qt's dialog has no colour: the sample keeps its own
+        // Qt's dialog has no colour: the sample keeps its own.
+        return std::make_pair(dialogo.selectedFont(), color);
     };
     return s;
 }

@@ -367,12 +367,12 @@ TEST_F(Formulario, TextoLibreConLaEtiquetaEnteraYSuLetra) {
         QTest::keyClick(f.TextoLibre, Qt::Key_Return);
         QTest::keyClicks(f.TextoLibre, "Otra");
     }
-    mensajes.respuestas = {Mensajes::Cancelar};
+    mensajes.elecciones = {1};
     f.BotonPdf->DoClick();
     ASSERT_EQ(mensajes.mostrados.size(), 1);
     EXPECT_TRUE(mensajes.mostrados[0].texto.contains(QString::fromUtf8("tiene 23 líneas")))
         << mensajes.mostrados[0].texto.toStdString();
-    EXPECT_EQ(mensajes.mostrados[0].botones, Mensajes::Botones::AceptarCancelar);
+    EXPECT_EQ(mensajes.mostrados[0].rotulos, QStringList({"Imprimir igualmente", "Cancelar"}));
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
@@ -401,7 +401,8 @@ TEST_F(Formulario, CodigosQueNoCabenUnSoloAvisoAntes) {
     ImpresionEtiquetas f;
     activar(f);
     f.MarcarTodos->DoClick();
-    mensajes.respuestas = {Mensajes::Cancelar, Mensajes::Aceptar, Mensajes::Aceptar};
+    // The summary's own buttons: "Cancelar" shows and writes nothing, the other one goes on.
+    mensajes.elecciones = {1, 0, 1, 0};
     f.VistaPrevia->DoClick();
     ASSERT_EQ(mensajes.mostrados.size(), 1);
     EXPECT_EQ(vistas, 0);
@@ -409,11 +410,16 @@ TEST_F(Formulario, CodigosQueNoCabenUnSoloAvisoAntes) {
     EXPECT_TRUE(texto.startsWith(
         QString::fromUtf8("3 criadores tienen un Ncriador que no cabe en Code 128C: Ana («N-1»)")))
         << texto.toStdString();
-    EXPECT_EQ(mensajes.mostrados[0].botones, Mensajes::Botones::AceptarCancelar);
+    EXPECT_FALSE(texto.contains("Pulse")) << texto.toStdString();
+    EXPECT_EQ(mensajes.mostrados[0].rotulos, QStringList({"Ver igualmente", "Cancelar"}));
     f.VistaPrevia->DoClick();
     EXPECT_EQ(vistas, 1);
     f.BotonPdf->DoClick();
-    EXPECT_EQ(mensajes.mostrados.size(), 3); // one each, never one per breeder
+    ASSERT_EQ(mensajes.mostrados.size(), 3); // one each, never one per breeder
+    EXPECT_EQ(mensajes.mostrados[2].rotulos, QStringList({"Imprimir igualmente", "Cancelar"}));
+    EXPECT_FALSE(QFile::exists(pdf));
+    f.BotonPdf->DoClick();
+    EXPECT_EQ(mensajes.mostrados.size(), 4);
     for (const auto& m : mensajes.mostrados)
         EXPECT_NE(m.titulo, "Control Errores") << m.texto.toStdString();
     EXPECT_TRUE(QFile::exists(pdf));

@@ -109,25 +109,26 @@ TEST(GeometriaEtiquetas, OrigenImpresoYDibujoDeLaHoja) {
     EXPECT_EQ(GeometriaEtiquetas::OrigenImpreso(f, 1, 1), QPointF(1, 5));
     EXPECT_EQ(GeometriaEtiquetas::OrigenImpreso(f, 2, 1), QPointF(71, 5));
     EXPECT_EQ(GeometriaEtiquetas::OrigenImpreso(f, 1, 2), QPointF(1, 44));
-    // The picture: columns 70 + 2 apart, rows touching, centred, numbered down and across.
-    const auto hoja = GeometriaEtiquetas::DisposicionHoja(f, QSizeF(210, 297));
+    // The picture shows the labels where they print, numbered down and across.
+    const auto hoja = GeometriaEtiquetas::DisposicionHoja(f);
     ASSERT_EQ(hoja.size(), 24);
-    EXPECT_EQ(hoja[0].rect, QRectF(std::floor((210 - 214) / 2.0 + 0.5),
-                                   std::floor((297 - 296) / 2.0 + 0.5), 70, 37));
-    EXPECT_EQ(hoja[1].rect.left() - hoja[0].rect.left(), 72);
-    EXPECT_EQ(hoja[3].rect.top() - hoja[0].rect.top(), 37);
+    EXPECT_EQ(hoja[0].rect, QRectF(1, 5, 70, 37));
+    EXPECT_EQ(hoja[1].rect.left() - hoja[0].rect.left(), 70);
+    EXPECT_EQ(hoja[3].rect.top() - hoja[0].rect.top(), 39);
+    for (const auto& e : hoja)
+        EXPECT_EQ(e.rect.topLeft(), GeometriaEtiquetas::OrigenImpreso(f, e.columna, e.fila));
     EXPECT_EQ(hoja[0].numero, 1);
     EXPECT_EQ(hoja[2].numero, 3); // third column of the first row
     EXPECT_EQ(hoja[3].numero, 2); // second row of the first column
     EXPECT_EQ(hoja[4].numero, 0);
     EXPECT_EQ(GeometriaEtiquetas::EtiquetaEnPunto(hoja, hoja[4].rect.center()), qMakePair(2, 2));
-    // A click in the gap between two columns is no label.
+    // A click in the gap between two rows is no label.
     EXPECT_EQ(GeometriaEtiquetas::EtiquetaEnPunto(
-                  hoja, QPointF(hoja[0].rect.right() + 1, hoja[0].rect.center().y())),
+                  hoja, QPointF(hoja[0].rect.center().x(), hoja[0].rect.bottom() + 1)),
               qMakePair(0, 0));
     f.AnchoEtiqueta = 0;
-    EXPECT_TRUE(GeometriaEtiquetas::DisposicionHoja(f, QSizeF(210, 297)).isEmpty());
+    EXPECT_TRUE(GeometriaEtiquetas::DisposicionHoja(f).isEmpty());
     f.AnchoEtiqueta = 1;
     f.Ncolumnas = 10000;
-    EXPECT_LE(GeometriaEtiquetas::DisposicionHoja(f, QSizeF(210, 297)).size(), 400 * 8);
+    EXPECT_LE(GeometriaEtiquetas::DisposicionHoja(f).size(), 400 * 8);
 }
