@@ -49,91 +49,89 @@ TEST(Mensajes, UnMensajeNoEsperadoHaceFallarLaPruebaConSuTexto) {
         EXPECT_NONFATAL_FAILURE(r = Mensajes::actual().mostrar("Pregunta", estilo, "T"),
                                 "Pregunta");
         EXPECT_EQ(r, k.respuesta) << k.estilo;
+    }
+}
 
-        // A box of captions of its own: the recorder keeps the captions and answers the index it is
-        // given (the first button when nothing was scripted); the standard-button boxes keep their
-        // script.
-        TEST(Mensajes, LaGrabadoraGuardaLosRotulosPropios) {
-            MensajesGrabadora g;
-            g.respuestas = {Mensajes::No};
-            g.elecciones = {1};
-            const QStringList botones = {"Imprimir igualmente", "Cancelar"};
-            EXPECT_EQ(
-                Mensajes::actual().elegir("Aviso", "T", Mensajes::Icono::Exclamacion, botones), 1);
-            EXPECT_EQ(Mensajes::actual().elegir("Otro", "T", Mensajes::Icono::Exclamacion, botones),
-                      0);
-            EXPECT_EQ(Mensajes::actual().mostrar("¿Borrar?", 4 + 32, "T"), Mensajes::No);
-            ASSERT_EQ(g.mostrados.size(), 3);
-            EXPECT_EQ(g.mostrados[0].rotulos, botones);
-            EXPECT_EQ(g.mostrados[0].icono, Mensajes::Icono::Exclamacion);
-            EXPECT_EQ(g.mostrados[0].botones, Mensajes::Botones::AceptarCancelar);
-            EXPECT_TRUE(g.mostrados[2].rotulos.isEmpty());
-        }
+// A box of captions of its own: the recorder keeps the captions and answers the index it is given
+// (the first button when nothing was scripted); the standard-button boxes keep their script.
+TEST(Mensajes, LaGrabadoraGuardaLosRotulosPropios) {
+    MensajesGrabadora g;
+    g.respuestas = {Mensajes::No};
+    g.elecciones = {1};
+    const QStringList botones = {"Imprimir igualmente", "Cancelar"};
+    EXPECT_EQ(Mensajes::actual().elegir("Aviso", "T", Mensajes::Icono::Exclamacion, botones), 1);
+    EXPECT_EQ(Mensajes::actual().elegir("Otro", "T", Mensajes::Icono::Exclamacion, botones), 0);
+    EXPECT_EQ(Mensajes::actual().mostrar("¿Borrar?", 4 + 32, "T"), Mensajes::No);
+    ASSERT_EQ(g.mostrados.size(), 3);
+    EXPECT_EQ(g.mostrados[0].rotulos, botones);
+    EXPECT_EQ(g.mostrados[0].icono, Mensajes::Icono::Exclamacion);
+    EXPECT_EQ(g.mostrados[0].botones, Mensajes::Botones::AceptarCancelar);
+    EXPECT_TRUE(g.mostrados[2].rotulos.isEmpty());
+}
 
-        // An interface that only knows the standard buttons still answers the index of the button.
-        TEST(Mensajes, SinRotulosPropiosSeContestaConLosBotonesDeSiempre) {
-            class SoloEstandar : public Mensajes {
-            public:
-                Respuesta respuesta = Aceptar;
-                Botones vistos = Botones::SiNo;
-                Respuesta mostrar(const QString&, const QString&, Icono, Botones b, int) override {
-                    vistos = b;
-                    return respuesta;
-                }
-            } m;
-            const QStringList dos = {"Imprimir igualmente", "Cancelar"};
-            const QStringList tres = {"Guardar", "Descartar", "Cancelar"};
-            const struct {
-                QStringList botones;
-                Mensajes::Respuesta respuesta;
-                Mensajes::Botones vistos;
-                int indice;
-            } casos[] = {
-                {dos, Mensajes::Aceptar, Mensajes::Botones::AceptarCancelar, 0},
-                {dos, Mensajes::Cancelar, Mensajes::Botones::AceptarCancelar, 1},
-                {tres, Mensajes::No, Mensajes::Botones::SiNoCancelar, 1},
-                {tres, Mensajes::Cancelar, Mensajes::Botones::SiNoCancelar, 2},
-                {{"Aceptar"}, Mensajes::Aceptar, Mensajes::Botones::Aceptar, 0},
-            };
-            for (const auto& c : casos) {
-                m.respuesta = c.respuesta;
-                EXPECT_EQ(m.elegir("t", "T", Mensajes::Icono::Ninguno, c.botones), c.indice)
-                    << c.botones.join('/').toStdString();
-                EXPECT_EQ(m.vistos, c.botones.size() == 1 ? Mensajes::Botones::Aceptar : c.vistos);
-            }
+// An interface that only knows the standard buttons still answers the index of the button.
+TEST(Mensajes, SinRotulosPropiosSeContestaConLosBotonesDeSiempre) {
+    class SoloEstandar : public Mensajes {
+    public:
+        Respuesta respuesta = Aceptar;
+        Botones vistos = Botones::SiNo;
+        Respuesta mostrar(const QString&, const QString&, Icono, Botones b, int) override {
+            vistos = b;
+            return respuesta;
         }
+    } m;
+    const QStringList dos = {"Imprimir igualmente", "Cancelar"};
+    const QStringList tres = {"Guardar", "Descartar", "Cancelar"};
+    const struct {
+        QStringList botones;
+        Mensajes::Respuesta respuesta;
+        Mensajes::Botones vistos;
+        int indice;
+    } casos[] = {
+        {dos, Mensajes::Aceptar, Mensajes::Botones::AceptarCancelar, 0},
+        {dos, Mensajes::Cancelar, Mensajes::Botones::AceptarCancelar, 1},
+        {tres, Mensajes::No, Mensajes::Botones::SiNoCancelar, 1},
+        {tres, Mensajes::Cancelar, Mensajes::Botones::SiNoCancelar, 2},
+        {{"Aceptar"}, Mensajes::Aceptar, Mensajes::Botones::Aceptar, 0},
+    };
+    for (const auto& c : casos) {
+        m.respuesta = c.respuesta;
+        EXPECT_EQ(m.elegir("t", "T", Mensajes::Icono::Ninguno, c.botones), c.indice)
+            << c.botones.join('/').toStdString();
+        EXPECT_EQ(m.vistos, c.botones.size() == 1 ? Mensajes::Botones::Aceptar : c.vistos);
+    }
+}
 
-        // The Qt box shows the captions as given, answers the index of the button clicked with the
-        // mouse, and Esc gives the last button.
-        TEST(Mensajes, LaCajaQtMuestraLosRotulosYContestaElBotonPulsado) {
-            MensajesQt qt;
-            const QStringList botones = {"Imprimir igualmente", "Cancelar"};
-            const struct {
-                const char* accion;
-                int esperado;
-            } casos[] = {
-                {"clic Imprimir igualmente", 0}, {"clic Cancelar", 1}, {"Esc", 1}, {"Intro", 0}};
-            for (const auto& c : casos) {
-                QStringList vistos;
-                QTimer::singleShot(0, [&] {
-                    auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                    ASSERT_NE(caja, nullptr);
-                    for (QAbstractButton* b : caja->buttons())
-                        vistos << b->text();
-                    const QString accion = c.accion;
-                    if (accion == "Esc")
-                        QTest::keyClick(caja, Qt::Key_Escape);
-                    else if (accion == "Intro")
-                        QTest::keyClick(caja, Qt::Key_Return);
-                    else
-                        for (QAbstractButton* b : caja->buttons())
-                            if (accion.endsWith(b->text()))
-                                QTest::mouseClick(b, Qt::LeftButton);
-                });
-                EXPECT_EQ(qt.elegir("Aviso", "Etiquetas", Mensajes::Icono::Exclamacion, botones),
-                          c.esperado)
-                    << c.accion;
-                vistos.sort();
-                EXPECT_EQ(vistos, QStringList({"Cancelar", "Imprimir igualmente"})) << c.accion;
-            }
-        }
+// The Qt box shows the captions as given, answers the index of the button clicked with the
+// mouse, and Esc gives the last button.
+TEST(Mensajes, LaCajaQtMuestraLosRotulosYContestaElBotonPulsado) {
+    MensajesQt qt;
+    const QStringList botones = {"Imprimir igualmente", "Cancelar"};
+    const struct {
+        const char* accion;
+        int esperado;
+    } casos[] = {{"clic Imprimir igualmente", 0}, {"clic Cancelar", 1}, {"Esc", 1}, {"Intro", 0}};
+    for (const auto& c : casos) {
+        QStringList vistos;
+        QTimer::singleShot(0, [&] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(caja, nullptr);
+            for (QAbstractButton* b : caja->buttons())
+                vistos << b->text();
+            const QString accion = c.accion;
+            if (accion == "Esc")
+                QTest::keyClick(caja, Qt::Key_Escape);
+            else if (accion == "Intro")
+                QTest::keyClick(caja, Qt::Key_Return);
+            else
+                for (QAbstractButton* b : caja->buttons())
+                    if (accion.endsWith(b->text()))
+                        QTest::mouseClick(b, Qt::LeftButton);
+        });
+        EXPECT_EQ(qt.elegir("Aviso", "Etiquetas", Mensajes::Icono::Exclamacion, botones),
+                  c.esperado)
+            << c.accion;
+        vistos.sort();
+        EXPECT_EQ(vistos, QStringList({"Cancelar", "Imprimir igualmente"})) << c.accion;
+    }
+}
