@@ -274,6 +274,31 @@ void ControlTexto::atributosCambiados() {
     setAlignment(alineaciones[std::clamp(atributos.alineacion, 0, 2)] | Qt::AlignVCenter);
 }
 
+std::optional<QString> ControlTexto::muestra() const {
+    if (tipo_ != ObjCampo)
+        return std::nullopt;
+    return forma_->muestraCampo(text());
+}
+
+void ControlTexto::paintEvent(QPaintEvent* e) {
+    const std::optional<QString> valor = muestra();
+    if (!valor) {
+        QLineEdit::paintEvent(e);
+        return;
+    }
+    // The value in the field's box, font and alignment, cut where the box ends, as it falls on
+    // the label; a multi-line field wraps it.
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Base));
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::Text));
+    p.setClipRect(rect());
+    int banderas = alignment().toInt();
+    if (atributos.multilinea)
+        banderas = (banderas & ~Qt::AlignVertical_Mask) | Qt::AlignTop | Qt::TextWordWrap;
+    p.drawText(rect(), banderas, *valor);
+}
+
 void ControlTexto::mousePressEvent(QMouseEvent* e) {
     setFocus(Qt::MouseFocusReason);
     raton(e);

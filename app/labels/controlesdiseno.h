@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QWidget>
+#include <optional>
 
 class CreaEtiquetasCuadros;
 class ModeloDiseno;
@@ -125,8 +126,12 @@ public:
     void ponerFuente(const QFont& f) override;
     void atributosCambiados() override;
     int tipo() const { return tipo_; }
+    // A field's value shown instead of its name while the designer shows a breeder's data; the
+    // text (the field's name, what the format stores) is left as it is.
+    std::optional<QString> muestra() const;
 
 protected:
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

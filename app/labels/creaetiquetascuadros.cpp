@@ -51,6 +51,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -221,8 +223,8 @@ CreaEtiquetasCuadros::CreaEtiquetasCuadros(QWidget* padre) : QDialog(padre), mod
                         UnidadMm,     UnidadPulgadas, Vertical,     Apaisada,      AltoHoja,
                         AnchoHoja,    Columnas,       Filas,        AnchoEtiqueta, SepHorizontal,
                         AltoEtiqueta, SeparaVertical, MargenIzda,   MargenSup,     MantenerDatos,
-                        EntraDiseno,  Abandonar,      ListaFuentes, Tamano,        Campos,
-                        Picture2};
+                        EntraDiseno,  Abandonar,      ListaFuentes, Tamano,        DatosMuestra,
+                        Campos,       Picture2};
     for (size_t i = 1; i < std::size(orden); ++i)
         setTabOrder(orden[i - 1], orden[i]);
     QWidget* anterior = Picture2;
@@ -591,6 +593,21 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     lectura(PosControl, "PosControl");
     lectura(Dimension, "Dimension");
     fila->addWidget(barraZoom);
+    // A breeder's data on the canvas, to see how long values fall; the format is not touched.
+    auto* rotuloMuestra = new QLabel(QStringLiteral("Ver con los datos de:"), PanelDiseno);
+    DatosMuestra = new QComboBox(PanelDiseno);
+    DatosMuestra->setObjectName(QStringLiteral("DatosMuestra"));
+    DatosMuestra->setToolTip(QString::fromUtf8(
+        "Ver con los datos de: los campos de la etiqueta muestran los datos de ese criador "
+        "(sólo en pantalla, el formato no cambia)"));
+    DatosMuestra->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    DatosMuestra->setMinimumContentsLength(14);
+    DatosMuestra->addItem(SinDatosMuestra);
+    DatosMuestra->setEnabled(false);
+    rotuloMuestra->setToolTip(DatosMuestra->toolTip());
+    fila->addWidget(rotuloMuestra);
+    fila->addWidget(DatosMuestra);
+    connect(DatosMuestra, &QComboBox::currentIndexChanged, this, [this] { elegirDatosMuestra(); });
     fila->addStretch();
     v->addLayout(fila);
 
@@ -782,6 +799,59 @@ void CreaEtiquetasCuadros::CargarCampos() {
         Campos->setRow(primera);
     });
     filaCampoActual();
+    cargarDatosMuestra();
+}
+
+void CreaEtiquetasCuadros::cargarDatosMuestra() {
+    if (!DatosMuestra)
+        return;
+    const QVariant antes = DatosMuestra->currentData();
+    {
+        const QSignalBlocker b(DatosMuestra);
+        DatosMuestra->clear();
+        DatosMuestra->addItem(SinDatosMuestra);
+        if (Global().Conexion &&
+            Fichero->currentText().compare(Etiquetas::TablaCriadores, Qt::CaseInsensitive) == 0)
+            Paso(Modulo, QStringLiteral("CargarDatosMuestra"), [this] {
+                // Each entry carries its row: breeders who share a name show each their own.
+                QSqlQuery q = Global().Conexion->ejecutar(QStringLiteral(
+                    "SELECT rowid AS kora_fila_, Nombre FROM CRIADORES ORDER BY Nombre, rowid"));
+                while (q.next())
+                    DatosMuestra->addItem(q.value(1).toString(), q.value(0).toLongLong());
+            });
+        const int i = antes.isValid() ? DatosMuestra->findData(antes) : 0;
+        DatosMuestra->setCurrentIndex(std::max(0, i));
+        DatosMuestra->setEnabled(DatosMuestra->count() > 1);
+    }
+    elegirDatosMuestra();
+}
+
+void CreaEtiquetasCuadros::elegirDatosMuestra() {
+    muestra_.reset();
+    const QVariant fila = DatosMuestra ? DatosMuestra->currentData() : QVariant();
+    if (fila.isValid() && Global().Conexion)
+        Paso(Modulo, QStringLiteral("DatosMuestra"), [&] {
+            QSqlQuery q = Global().Conexion->ejecutar(
+                QStringLiteral("SELECT * FROM CRIADORES WHERE rowid = ?"), {fila});
+            QHash<QString, QString> valores;
+            if (q.next()) {
+                const QSqlRecord r = q.record();
+                for (int i = 0; i < r.count(); ++i)
+                    valores.insert(r.fieldName(i).toLower(), q.value(i).toString());
+            }
+            muestra_ = std::move(valores);
+        });
+    // Only the canvas's fields show it: the model keeps reading their names.
+    if (Picture2)
+        for (ControlTexto* c : Picture2->findChildren<ControlTexto*>())
+            c->update();
+}
+
+std::optional<QString> CreaEtiquetasCuadros::muestraCampo(const QString& campo) const {
+    if (!muestra_)
+        return std::nullopt;
+    // As the print run fills it: the column of that name, trimmed.
+    return muestra_->value(campo.trimmed().toLower()).trimmed();
 }
 
 void CreaEtiquetasCuadros::enfocarCampos() {

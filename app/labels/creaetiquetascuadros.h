@@ -5,8 +5,10 @@
 #include "labels/papeles.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <memory>
+#include <optional>
 
 class BotonKora;
 class ClaseGrid;
@@ -89,6 +91,10 @@ public:
     QComboBox* Tamano = nullptr;
     QLabel* PosControl = nullptr;
     QLabel* Dimension = nullptr;
+    // "Ver con los datos de:": the breeders of the format's table; while one is chosen the
+    // canvas's fields show her values (display only). The first entry shows the field names.
+    QComboBox* DatosMuestra = nullptr;
+    static inline const QString SinDatosMuestra = QStringLiteral("(nombres de los campos)");
     FlexGrid* Campos = nullptr;
     QWidget* Picture1 = nullptr;
     LienzoEtiqueta* Picture2 = nullptr;
@@ -147,6 +153,9 @@ public:
     // The sheet picture's labels, in mm on the page.
     QSizeF paginaMm() const;
     FormatoEtiqueta formatoActual() const;
+    // What a field named so shows on the canvas while a breeder is chosen in DatosMuestra
+    // (empty when she has no such column); nothing while the field names are shown.
+    std::optional<QString> muestraCampo(const QString& campo) const;
 
     // From the canvas widgets (mm on the canvas).
     void pulsarLienzo(QPointF p);
@@ -194,6 +203,10 @@ private:
     QWidget* construirBarraRegistros();
     void configurarGridCampos();
     void CargarCampos();
+    // Fills DatosMuestra from the format's table, keeping the breeder chosen when still there.
+    void cargarDatosMuestra();
+    // Reads the chosen breeder's values and repaints the canvas's fields.
+    void elegirDatosMuestra();
     void filaCampoActual();
     void enfocarCampos();
     void cargarPapeles(const QString& impresora);
@@ -238,6 +251,8 @@ private:
     QList<QPair<QString, int>> camposTabla_;
     QList<PivoteDiseno*> pivotes_;
     QList<QObject*> controles_;
+    // The chosen breeder's values by lower-case column name; empty: the field names are shown.
+    std::optional<QHash<QString, QString>> muestra_;
     QList<ObjetoGuardado> antes_;
     QSizeF pagina_;
     double tamanoPersonalizadoAlto_ = 0, tamanoPersonalizadoAncho_ = 0;

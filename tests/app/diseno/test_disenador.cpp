@@ -26,6 +26,7 @@
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -1099,4 +1100,138 @@ TEST_F(Disenador, ElZoomNoCambiaNadaEnMilimetros) {
     EXPECT_NEAR(ahora.ancho, antes.ancho, 1e-9);
     EXPECT_NEAR(ahora.alto, antes.alto, 1e-9);
     EXPECT_TRUE(g.mostrados.isEmpty());
+}
+
+TEST_F(Disenador, LosDatosDeUnCriadorSeVenEnLosCamposSinCambiarElFormato) {
+    Conexion& bd = *Global().Conexion;
+    bd.ejecutar("INSERT INTO CRIADORES (Nombre, Localidad) VALUES (?, ?)",
+                {QString::fromUtf8("Zoe Martínez"), QStringLiteral("Villanueva de la Serena")});
+    bd.ejecutar("INSERT INTO CRIADORES (Nombre, Localidad) VALUES (?, ?)",
+                {QString::fromUtf8("Ana Pérez"), QStringLiteral("Lugo")});
+    FormatoEtiqueta fmt;
+    fmt.Codigo = "D";
+    fmt.Descripcion = "Datos";
+    fmt.Nombretabla = Etiquetas::TablaCriadores;
+    fmt.Ncolumnas = 1;
+    fmt.NFilas = 1;
+    fmt.AnchoEtiqueta = 64;
+    fmt.AltoEtiqueta = 30;
+    PosicionObjeto campo;
+    campo.tipo = ObjCampo;
+    campo.nombre = "Localidad";
+    campo.fuente = "Arial";
+    campo.tamano = 8;
+    campo.x = 2;
+    campo.y = 2;
+    campo.ancho = 20;
+    campo.alto = 5;
+    PosicionObjeto texto = campo;
+    texto.tipo = ObjTexto;
+    texto.nombre = "Hola";
+    texto.y = 15;
+    PosicionObjeto variable = texto;
+    variable.tipo = ObjVariable;
+    variable.nombre = "Anilla";
+    variable.y = 22;
+    almacen->grabar(fmt, {campo, texto, variable});
+    const auto cabecera = almacen->leerCabecera("D");
+    const QList<PosicionObjeto> objetos = almacen->leerObjetos("D");
+    ASSERT_TRUE(cabecera);
+    ASSERT_EQ(objetos.size(), 3);
+    auto bajarEnLista = [](CreaEtiquetasCuadros& f, Qt::Key tecla, int veces) {
+        f.DatosMuestra->setFocus();
+        QApplication::processEvents();
+        for (int i = 0; i < veces; ++i)
+            QTest::keyClick(f.DatosMuestra, tecla);
+        QApplication::processEvents();
+    };
+
+    MensajesGrabadora g;
+    {
+        CreaEtiquetasCuadros f;
+        activar(f);
+        ASSERT_TRUE(f.abrirFormato("D"));
+        f.EntrarModoDiseno();
+        ASSERT_TRUE(f.enModoDiseno());
+        ControlTexto *cCampo = nullptr, *cTexto = nullptr, *cVariable = nullptr;
+        for (ControlTexto* ct : f.Picture2->findChildren<ControlTexto*>())
+            (ct->texto() == "Localidad" ? cCampo : ct->texto() == "Hola" ? cTexto : cVariable) = ct;
+        ASSERT_TRUE(cCampo && cTexto && cVariable);
+        // The breeders by name, after the entry that shows the field names.
+        ASSERT_TRUE(f.DatosMuestra->isEnabled());
+        ASSERT_EQ(f.DatosMuestra->count(), 3);
+        EXPECT_EQ(f.DatosMuestra->itemText(0), QStringLiteral("(nombres de los campos)"));
+        EXPECT_EQ(f.DatosMuestra->itemText(1), QString::fromUtf8("Ana Pérez"));
+        EXPECT_EQ(f.DatosMuestra->itemText(2), QString::fromUtf8("Zoe Martínez"));
+        EXPECT_EQ(f.DatosMuestra->currentIndex(), 0);
+        EXPECT_FALSE(cCampo->muestra());
+        const QImage conNombre = cCampo->grab().toImage();
+
+        // Zoe, with the keyboard.
+        bajarEnLista(f, Qt::Key_Down, 2);
+        ASSERT_EQ(f.DatosMuestra->currentText(), QString::fromUtf8("Zoe Martínez"));
+        ASSERT_TRUE(cCampo->muestra());
+        EXPECT_EQ(*cCampo->muestra(), "Villanueva de la Serena");
+        EXPECT_NE(cCampo->grab().toImage(), conNombre);
+        // Shown only: the field keeps its name, texts and variables are as they were.
+        EXPECT_EQ(cCampo->texto(), "Localidad");
+        EXPECT_EQ(f.modelo().registro(0).nombre, "Localidad");
+        EXPECT_FALSE(cTexto->muestra());
+        EXPECT_FALSE(cVariable->muestra());
+        EXPECT_EQ(cTexto->texto(), "Hola");
+        EXPECT_EQ(cVariable->texto(), "Anilla");
+        // Read-only while shown.
+        cCampo->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(cCampo, "xyz");
+        QTest::keyClick(cCampo, Qt::Key_Backspace);
+        EXPECT_EQ(cCampo->texto(), "Localidad");
+        EXPECT_FALSE(f.hayCambios());
+        EXPECT_FALSE(f.historial().puedeDeshacer());
+
+        // Back to the field names.
+        bajarEnLista(f, Qt::Key_Home, 1);
+        EXPECT_EQ(f.DatosMuestra->currentText(), QStringLiteral("(nombres de los campos)"));
+        EXPECT_FALSE(cCampo->muestra());
+        EXPECT_EQ(cCampo->grab().toImage(), conNombre);
+
+        // Ana, then leaving the window: nothing to ask, nothing changed.
+        bajarEnLista(f, Qt::Key_Down, 1);
+        ASSERT_TRUE(cCampo->muestra());
+        EXPECT_EQ(*cCampo->muestra(), "Lugo");
+        EXPECT_FALSE(f.hayCambios());
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(g.mostrados.isEmpty());
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(almacen->leerCabecera("D"), cabecera);
+        EXPECT_EQ(almacen->leerObjetos("D"), objetos);
+    }
+    // "Grabar" with a breeder's data shown stores what it stores with the field names shown
+    // (a single-line field is fitted to its name, never to the value shown).
+    CreaEtiquetasCuadros f;
+    activar(f);
+    ASSERT_TRUE(f.abrirFormato("D"));
+    f.EntrarModoDiseno();
+    EXPECT_EQ(f.DatosMuestra->currentText(), QStringLiteral("(nombres de los campos)"));
+    QTest::mouseClick(f.Opciones[4], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(f.Estado->text(), "Formato de etiqueta D grabado.");
+    const auto cabeceraConNombres = almacen->leerCabecera("D");
+    const QList<PosicionObjeto> conNombres = almacen->leerObjetos("D");
+    ASSERT_EQ(conNombres.size(), 3);
+    EXPECT_EQ(conNombres[0], objetos[0]);
+    ASSERT_TRUE(f.abrirFormato("D"));
+    f.EntrarModoDiseno();
+    bajarEnLista(f, Qt::Key_End, 1);
+    ASSERT_EQ(f.DatosMuestra->currentText(), QString::fromUtf8("Zoe Martínez"));
+    ASSERT_TRUE(f.Picture2->findChildren<ControlTexto*>().size() >= 1);
+    EXPECT_FALSE(f.hayCambios());
+    f.Estado->clear();
+    QTest::mouseClick(f.Opciones[4], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(g.mostrados.isEmpty());
+    EXPECT_EQ(f.Estado->text(), "Formato de etiqueta D grabado.");
+    EXPECT_EQ(almacen->leerCabecera("D"), cabeceraConNombres);
+    EXPECT_EQ(almacen->leerObjetos("D"), conNombres);
 }
