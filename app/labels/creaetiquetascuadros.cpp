@@ -594,14 +594,14 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     lectura(Dimension, "Dimension");
     fila->addWidget(barraZoom);
     // A breeder's data on the canvas, to see how long values fall; the format is not touched.
-    auto* rotuloMuestra = new QLabel(QStringLiteral("Ver con los datos de:"), PanelDiseno);
+    auto* rotuloMuestra = new QLabel(QStringLiteral("Ver datos de:"), PanelDiseno);
     DatosMuestra = new QComboBox(PanelDiseno);
     DatosMuestra->setObjectName(QStringLiteral("DatosMuestra"));
     DatosMuestra->setToolTip(QString::fromUtf8(
-        "Ver con los datos de: los campos de la etiqueta muestran los datos de ese criador "
+        "Ver datos de: los campos de la etiqueta muestran los datos de ese criador "
         "(sólo en pantalla, el formato no cambia)"));
     DatosMuestra->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    DatosMuestra->setMinimumContentsLength(14);
+    DatosMuestra->setMinimumContentsLength(22);
     DatosMuestra->addItem(SinDatosMuestra);
     DatosMuestra->setEnabled(false);
     rotuloMuestra->setToolTip(DatosMuestra->toolTip());

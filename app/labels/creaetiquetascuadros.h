@@ -91,7 +91,7 @@ public:
     QComboBox* Tamano = nullptr;
     QLabel* PosControl = nullptr;
     QLabel* Dimension = nullptr;
-    // "Ver con los datos de:": the breeders of the format's table; while one is chosen the
+    // "Ver datos de:": the breeders of the format's table; while one is chosen the
     // canvas's fields show her values (display only). The first entry shows the field names.
     QComboBox* DatosMuestra = nullptr;
     static inline const QString SinDatosMuestra = QStringLiteral("(nombres de los campos)");
