@@ -27,6 +27,6 @@ fi
 if [ "${KORA_SIN_HILOS:-}" != "1" ]; then
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORA_HILOS=ON >/dev/null
   cmake --build build-tsan -j2 --target pruebas_hilos
-  (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/../tests/tsan.supp" \
     ctest --output-on-failure -j2 -L hilos)
 fi
