@@ -158,6 +158,16 @@ QString textoDe(Lista& l, const char* campo) {
 
 // The folder where the filled documents were last saved (the program folder the first time, or
 // when that folder is gone).
+// Asked before a document goes over a file that is already there; false leaves it alone.
+bool reemplazarSiExiste(const QString& ruta) {
+    return !QFileInfo::exists(ruta) ||
+           Mensajes::actual().mostrar(
+               QString::fromUtf8("El archivo \"%1\" ya existe.\n¿Desea reemplazarlo?")
+                   .arg(QFileInfo(ruta).fileName()),
+               QStringLiteral("Guardar Documento"), Mensajes::Icono::Pregunta,
+               Mensajes::Botones::SiNo) == Mensajes::Si;
+}
+
 QString carpetaDocumentos() {
     const QString c =
         PerfilIni::leer(ArchivoIni(), QStringLiteral("DOCUMENTOS"), QStringLiteral("Carpeta"));
@@ -181,12 +191,7 @@ void imprimeFdf(const QList<FdfDocumento::Campo>& campos, const QString& base,
         destino = Rutas::unir(carpeta, destino);
     if (!destino.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         destino += QStringLiteral(".pdf");
-    if (QFileInfo::exists(destino) &&
-        Mensajes::actual().mostrar(
-            QString::fromUtf8("El archivo \"%1\" ya existe.\n¿Desea reemplazarlo?")
-                .arg(QFileInfo(destino).fileName()),
-            QStringLiteral("Guardar Documento"), Mensajes::Icono::Pregunta,
-            Mensajes::Botones::SiNo) != Mensajes::Si)
+    if (!reemplazarSiExiste(destino))
         return;
     // The folder being written when a write is refused: the data folder, then the chosen one.
     QString carpetaEscrita = Global().RutaPrograma;
@@ -962,12 +967,7 @@ void Crea_Pdf(const PaginaMascotas& mascotas, const PaginaCesion& cesion,
         ruta = Rutas::unir(Global().RutaPrograma, propuesto);
     // The dialog asked about the name as typed; when ".Pdf" was added, the file really written
     // may be another one, and replacing it is asked here.
-    if (Global().DialogoCancelado.isEmpty() && extensionAnadida && QFileInfo::exists(ruta) &&
-        Mensajes::actual().mostrar(
-            QString::fromUtf8("El archivo \"%1\" ya existe.\n¿Desea reemplazarlo?")
-                .arg(QFileInfo(ruta).fileName()),
-            QStringLiteral("Guardar Documento"), Mensajes::Icono::Pregunta,
-            Mensajes::Botones::SiNo) != Mensajes::Si)
+    if (Global().DialogoCancelado.isEmpty() && extensionAnadida && !reemplazarSiExiste(ruta))
         return;
     HojaCertificado h;
     for (int i = 0; i < 25; ++i)
