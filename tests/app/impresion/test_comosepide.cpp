@@ -95,21 +95,13 @@ TEST(ComoSePide, LasLineasDeTextoLibreQueNoCabenSeDicen) {
     FormatoEtiqueta f = FormatoDePrueba(); // 70 x 37 mm labels
     f.MargenSup = 2;
     AlmacenEtiquetas(base.conexion).grabar(f, {CampoNombre()});
-    PedidoEtiquetas p;
-    p.codigo = f.Codigo;
-    p.textoLibre = true;
-    QStringList lineas;
-    for (int i = 0; i < 30; ++i)
-        lineas << QStringLiteral("L%1").arg(i);
-    p.texto = lineas.join("\r\n");
-    p.fuente = QFont("DejaVu Sans");
-    p.fuente.setPointSizeF(8);
+    PedidoEtiquetas p = PedidoTextoLibre(f.Codigo, 30);
     TrabajoEtiquetas t(base.conexion, base.dir.path(), p);
     const QString pdf = base.dir.filePath("libre.pdf");
     ASSERT_TRUE(t.escribirPdf(pdf).bien());
     const TextoPdf texto = LeerTextoPdf(pdf);
     int impresas = 0;
-    for (const QString& l : lineas)
+    for (const QString& l : p.texto.split("\r\n"))
         impresas += texto.buscar(l).isEmpty() ? 0 : 1;
     ASSERT_GT(impresas, 5);
     ASSERT_LT(impresas, 30);

@@ -362,15 +362,7 @@ TEST(TrabajoEtiquetas, TextoLibreDeCienLineasSeCortaEnLaEtiqueta) {
     FormatoEtiqueta f = FormatoDePrueba();
     f.MargenSup = 2;
     AlmacenEtiquetas(base.conexion).grabar(f, {CampoNombre()});
-    PedidoEtiquetas p;
-    p.codigo = f.Codigo;
-    p.textoLibre = true;
-    QStringList lineas;
-    for (int i = 0; i < 100; ++i)
-        lineas << QStringLiteral("L%1").arg(i);
-    p.texto = lineas.join("\r\n");
-    p.fuente = QFont("DejaVu Sans");
-    p.fuente.setPointSizeF(8);
+    PedidoEtiquetas p = PedidoTextoLibre(f.Codigo, 100);
     p.copias = 2;
     TrabajoEtiquetas t(base.conexion, base.dir.path(), p);
     const QString pdf = base.dir.filePath("libre.pdf");

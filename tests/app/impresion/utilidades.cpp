@@ -4,6 +4,7 @@
 #include "herramientas.h"
 
 #include <QFile>
+#include <QFont>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -118,4 +119,17 @@ void AnadirCriadores(Conexion& c, const QStringList& nombres) {
     for (const QString& n : nombres)
         c.ejecutar(QStringLiteral("INSERT INTO CRIADORES (Nombre, Ncriador) VALUES (?, ?)"),
                    {n, QStringLiteral("N-%1").arg(++i)});
+}
+
+PedidoEtiquetas PedidoTextoLibre(const QString& codigo, int lineas) {
+    PedidoEtiquetas p;
+    p.codigo = codigo;
+    p.textoLibre = true;
+    QStringList texto;
+    for (int i = 0; i < lineas; ++i)
+        texto << QStringLiteral("L%1").arg(i);
+    p.texto = texto.join("\r\n");
+    p.fuente = QFont("DejaVu Sans");
+    p.fuente.setPointSizeF(8);
+    return p;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "labels/formatoetiqueta.h"
+#include "labels/trabajoetiquetas.h"
 
 #include <QList>
 #include <QRectF>
@@ -30,6 +31,8 @@ QString InfoPdf(const QString& pdf, const QString& campo);
 // A 3 x 8 sheet of 70 x 37 mm labels with a 10-point name field at (4, 3) mm.
 FormatoEtiqueta FormatoDePrueba(const QString& codigo = QStringLiteral("F38"));
 PosicionObjeto CampoNombre(double x = 4, double y = 3);
+// A free-text run of that format: lines "L0".."Ln-1" in DejaVu Sans 8.
+PedidoEtiquetas PedidoTextoLibre(const QString& codigo, int lineas);
 PosicionObjeto TextoFijo(const QString& texto, double x = 4, double y = 20);
 PosicionObjeto Variable(const QString& nombre, double x = 4, double y = 12);
 // Adds breeders (Nombre, and Ncriador "N-<i>").
