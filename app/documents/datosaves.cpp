@@ -1,12 +1,12 @@
 #include "documents/datosaves.h"
 
 #include "conexion.h"
-#include "documents/buscar.h"
 #include "documents/modeloficha.h"
 #include "documents/paginas.h"
 #include "errorqvr.h"
 #include "lista.h"
 #include "mensajes.h"
+#include "shell/buscar.h"
 #include "shell/errores.h"
 #include "shell/estado.h"
 #include "text/textkora.h"

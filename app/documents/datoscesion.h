@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/formulariokora.h"
+#include "shell/formulariokora.h"
 
 // The certificate texts form: the statement, the birth and attached texts and the logo path,
 // kept in ENVIOQVR.INI.

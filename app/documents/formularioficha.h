@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/formulariokora.h"
+#include "shell/formulariokora.h"
 
 #include <QStringList>
 #include <functional>

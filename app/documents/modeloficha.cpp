@@ -1,7 +1,7 @@
 #include "documents/modeloficha.h"
 
 #include "conexion.h"
-#include "documents/conflicto.h"
+#include "datos/conflicto.h"
 #include "errorqvr.h"
 
 #include <QSqlQuery>

@@ -2,6 +2,7 @@
 
 #include "documents/certificado.h"
 #include "documents/fdfhojas.h"
+#include "shell/ayudasformulario.h"
 #include "shell/gancho.h"
 
 #include <QList>
@@ -20,27 +21,6 @@ class TextKora;
 // The three document sheets of the main window. Each page owns its fields (the arrays Pla, Ces,
 // Hoc ... of the old forms) and the buttons that stand on it; the main window wires the buttons
 // that open other forms.
-
-// A caption of a sheet.
-QWidget* Rotulo(const QString& texto, QWidget* padre);
-// Gives a field its search button (a magnifier), shown whether or not the field has the focus, so
-// a single click starts the search; with conF2, F2 in the field presses it.
-void ConBotonBusqueda(TextKora* campo, bool conF2 = false);
-// Ctrl+A selects the whole text of a field, as in any text box.
-void SeleccionarTodoConCtrlA(CampoEditKora* campo);
-// Typing into a full field beeps and says the field's limit through `avisar` (a status text),
-// instead of dropping the key without a sign.
-void AvisoDeLimite(TextKora* campo, std::function<void(const QString&)> avisar);
-// A window of fixed size: neither a maximise button nor a size grip.
-void TamanoFijo(QWidget* ventana);
-// Sets the Tab and Enter order of a sheet or form to the given reading order.
-void OrdenTabulacion(const QList<QWidget*>& orden);
-// The file dialog's filter for JPEG pictures (any case, .jpg, .jpeg, .jpe), and whether a path
-// names one.
-QString FiltroFotosJpeg();
-bool EsNombreJpeg(const QString& ruta);
-// The date a date field holds (day/month/year), or a null date when it is empty or invalid.
-QDate FechaDeCampo(const QString& texto);
 
 // Tab 0: the pet shipment sheet.
 class PaginaMascotas : public QWidget {
@@ -117,7 +97,3 @@ protected:
 // written) and hands it to the PDF reader.
 void Crea_Pdf(const PaginaMascotas& mascotas, const PaginaCesion& cesion,
               PaginaCertificado& certificado, const QString& rutaLogo, const QImage& logo);
-
-// Hands a written document to the PDF reader (ComandoLector, else the desktop's viewer).
-// Tests replace it to see what would be opened.
-extern Gancho<void(const QString& documento)> AbrirEnLector;

@@ -1,9 +1,9 @@
 #include "importar/importacion.h"
 
 #include "conexion.h"
-#include "documents/basedatos.h"
+#include "datos/basedatos.h"
 #include "errorqvr.h"
-#include "labels/imagenetiqueta.h"
+#include "labels/modelo/imagenetiqueta.h"
 #include "lectorjet.h"
 #include "perfilini.h"
 #include "rutas.h"

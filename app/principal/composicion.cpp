@@ -3,8 +3,8 @@
 #include "documents/datosaves.h"
 #include "documents/datoscesion.h"
 #include "documents/datoscriador.h"
-#include "labels/creaetiquetascuadros.h"
-#include "labels/impresionetiquetas.h"
+#include "labels/ventanas/creaetiquetascuadros.h"
+#include "labels/ventanas/impresionetiquetas.h"
 #include "principal/menu.h"
 
 void ComponerPrograma() {

@@ -1,6 +1,6 @@
 #include "principal/lineacomandos.h"
 
-#include "labels/lineaetiquetas.h"
+#include "labels/modelo/lineaetiquetas.h"
 #include "rutas.h"
 #include "shell/opcioneslinea.h"
 

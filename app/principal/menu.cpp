@@ -2,7 +2,7 @@
 
 #include "button/botonkora.h"
 #include "conexion.h"
-#include "documents/basedatos.h"
+#include "datos/basedatos.h"
 #include "documents/paginas.h"
 #include "errorqvr.h"
 #include "importar/importacion.h"

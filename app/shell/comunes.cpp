@@ -1,6 +1,7 @@
 #include "shell/comunes.h"
 
 #include "asociacion.h"
+#include "lectorpdf.h"
 #include "perfilini.h"
 #include "shell/estado.h"
 #include "teclasvirtuales.h"
@@ -196,6 +197,10 @@ Gancho<QString(const QString&, const QString&, const QString&, const QString&, b
     });
 
 Gancho<void()> FormularioImpresora;
+
+Gancho<void(const QString&)> AbrirEnLector([](const QString& documento) {
+    LectorPdf(Global().ComandoLector).abrir(documento);
+});
 
 namespace {
 

@@ -88,3 +88,7 @@ public:
 // A height greater than 0 stops lines that would pass y + alto.
 void BloqueTexto(SuperficieSalida& s, const QString& texto, double x, double y, double alto,
                  double ancho, int modo);
+
+// Hands a written document to the PDF reader (ComandoLector, else the desktop's viewer).
+// Tests replace it to see what would be opened.
+extern Gancho<void(const QString& documento)> AbrirEnLector;

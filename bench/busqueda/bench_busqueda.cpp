@@ -6,7 +6,7 @@
 // run with tests/pg/servidor-pruebas.sh). It never fails on time.
 #include "components/flexgrid.h"
 #include "conexion.h"
-#include "documents/buscar.h"
+#include "shell/buscar.h"
 #include "shell/estado.h"
 #include "text/textkora.h"
 

@@ -1,7 +1,7 @@
 // 10,000 distinct Code 128 bar codes (a new caption per label, as the print run sets them), on a
 // 3 x 8 sheet of 70 x 37 mm labels, painted in millimetres onto a QPdfWriter and onto a QImage.
 // Prints labels per second and the peak memory; it never fails on time.
-#include "labels/codigobarras.h"
+#include "labels/modelo/codigobarras.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 // time of one mouse-move step of a drag (the object moved and the canvas repainted).
 //   QT_QPA_PLATFORM=offscreen bench_disenador [objects]
 #include "conexion.h"
-#include "labels/almacenetiquetas.h"
-#include "labels/controlesdiseno.h"
-#include "labels/creaetiquetascuadros.h"
+#include "labels/modelo/almacenetiquetas.h"
+#include "labels/ventanas/controlesdiseno.h"
+#include "labels/ventanas/creaetiquetascuadros.h"
 #include "mensajes.h"
 #include "shell/estado.h"
 

@@ -5,7 +5,7 @@
 //   preparar_etiquetas CARPETA ESQUEMA.sql DATOS.csv
 
 #include "conexion.h"
-#include "labels/almacenetiquetas.h"
+#include "labels/modelo/almacenetiquetas.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // sheet of 70 x 37 mm) through the label painter and its walk, onto a QPdfWriter and onto an
 // image, and prints labels per second and the peak memory.
 //   bench_etiquetas_dibujo [labels [kind letters]]
-#include "labels/dibujoetiqueta.h"
+#include "labels/modelo/dibujoetiqueta.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

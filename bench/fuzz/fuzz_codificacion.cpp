@@ -4,7 +4,7 @@
 // not survive its own encoding is a fault: a kind letter must give its kind back, and an Ean
 // written again from what was decoded must decode the same.
 
-#include "labels/formatoetiqueta.h"
+#include "labels/modelo/formatoetiqueta.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // into a format's settings and searched. Besides crashes, hangs and sanitizer reports, a sheet
 // offered as usable without a positive paper, label size and count of labels is a fault.
 
-#include "labels/catalogohojas.h"
+#include "labels/modelo/catalogohojas.h"
 
 #include <QByteArray>
 

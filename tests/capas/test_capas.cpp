@@ -1,13 +1,19 @@
 // The layering of the sources: platform <- libraries <- program, no arrows back, and inside the
-// program shell <- documents <- labels <- importar <- principal (the main window and the
-// composition): the importer brings label formats and their pictures, found as the printer finds
-// them. Every quoted #include of a layer must be found in the layer's own folders or in the layers
-// below it; one that names a file of another folder of the tree is an arrow the wrong way.
+// program datos (opening and searching the database) <- shell (the frame and what every form
+// shares) <- documents <- labels <- importar <- principal (the main window and the composition):
+// the importer brings label formats and their pictures, found as the printer finds them. The
+// labels are two floors: the model (formats, store, geometry, painter, bar codes, designer and
+// print models, sheets, calibration) below the windows; the model includes no widget, neither
+// directly nor through what it includes. Every quoted #include of a layer must be found in the
+// layer's own folders or in the layers below it; one that names a file of another folder of the
+// tree is an arrow the wrong way.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +71,22 @@ std::string incluido(const std::string& linea) {
     return fin == std::string::npos ? std::string() : linea.substr(i + 1, fin - i - 1);
 }
 
+// Whether `nombre` names a file of `carpeta`: found in it ("errores.h"), or named from a folder
+// above it, with the folders between ("shell/errores.h", "labels/modelo/formatoetiqueta.h").
+bool dentroDe(const fs::path& carpeta, const std::string& nombre) {
+    if (fs::exists(carpeta / nombre))
+        return true;
+    const std::string dentro = carpeta.lexically_normal().generic_string() + "/";
+    const fs::path raiz = fuente().lexically_normal();
+    for (fs::path base = carpeta.lexically_normal().parent_path();
+         base != raiz && base != base.parent_path(); base = base.parent_path()) {
+        const fs::path p = (base / nombre).lexically_normal();
+        if (p.generic_string().rfind(dentro, 0) == 0 && fs::exists(p))
+            return true;
+    }
+    return false;
+}
+
 // The quoted includes of one layer that are not found where the layer may look, with the files of
 // the tree they name.
 std::vector<std::string> flechasHaciaArriba(const Capa& capa) {
@@ -80,14 +102,8 @@ std::vector<std::string> flechasHaciaArriba(const Capa& capa) {
             if (nombre.empty())
                 continue;
             bool hallado = fs::exists(e.path().parent_path() / nombre);
-            for (const char* d : capa.incluibles) {
-                // Found in the folder, or named with the folder's own name ("shell/errores.h").
-                const fs::path carpeta = fuente() / d;
-                const std::string propio = carpeta.filename().string() + "/";
-                hallado =
-                    hallado || fs::exists(carpeta / nombre) ||
-                    (nombre.rfind(propio, 0) == 0 && fs::exists(carpeta.parent_path() / nombre));
-            }
+            for (const char* d : capa.incluibles)
+                hallado = hallado || dentroDe(fuente() / d, nombre);
             if (hallado)
                 continue;
             for (const std::string& a : arbol)
@@ -102,21 +118,85 @@ std::vector<std::string> flechasHaciaArriba(const Capa& capa) {
     return flechas;
 }
 
+// The file of the tree a quoted include names (looked up from the including file's folder, then
+// by its ending, as the include paths find it), or an empty path.
+fs::path resolver(const fs::path& desde, const std::string& nombre) {
+    if (fs::exists(desde.parent_path() / nombre))
+        return (desde.parent_path() / nombre).lexically_normal();
+    static const std::vector<std::string> arbol = archivosDelArbol();
+    for (const std::string& a : arbol)
+        if (a == nombre || (a.size() > nombre.size() &&
+                            a.compare(a.size() - nombre.size(), nombre.size(), nombre) == 0 &&
+                            a[a.size() - nombre.size() - 1] == '/'))
+            return (fuente() / a).lexically_normal();
+    return {};
+}
+
+// The widget includes reached from the sources of `carpeta`: a QtWidgets header, a file of the
+// entry controls or of the labels' windows, each with the chain of includes that reaches it.
+std::vector<std::string> ventanasIncluidas(const char* carpeta) {
+    const fs::path widgets = KORA_QTWIDGETS;
+    const std::string controles = (fuente() / "controls").lexically_normal().generic_string() + "/";
+    const std::string ventanas =
+        (fuente() / "app/labels/ventanas").lexically_normal().generic_string() + "/";
+    std::vector<std::string> halladas;
+    std::set<std::string> vistos;
+    std::function<void(const fs::path&, const std::string&)> recorrer =
+        [&](const fs::path& archivo, const std::string& cadena) {
+            if (!vistos.insert(archivo.generic_string()).second)
+                return;
+            std::ifstream in(archivo);
+            std::string linea;
+            while (std::getline(in, linea)) {
+                const std::size_t a = linea.find("#include <");
+                if (a != std::string::npos) {
+                    const std::size_t b = linea.find('>', a);
+                    const std::string h = linea.substr(a + 10, b - a - 10);
+                    if (!h.empty() && fs::exists(widgets / h))
+                        halladas.push_back(cadena + " includes <" + h + ">");
+                    continue;
+                }
+                const std::string nombre = incluido(linea);
+                if (nombre.empty())
+                    continue;
+                const fs::path p = resolver(archivo, nombre);
+                if (p.empty())
+                    continue;
+                const std::string g = p.generic_string();
+                const std::string paso =
+                    cadena + " -> " + fs::relative(p, fuente()).generic_string();
+                if (g.rfind(controles, 0) == 0 || g.rfind(ventanas, 0) == 0)
+                    halladas.push_back(paso);
+                else
+                    recorrer(p, paso);
+            }
+        };
+    for (const auto& e : fs::recursive_directory_iterator(fuente() / carpeta))
+        if (e.is_regular_file() && esFuente(e.path()))
+            recorrer(e.path().lexically_normal(),
+                     fs::relative(e.path(), fuente()).generic_string());
+    return halladas;
+}
+
 } // namespace
 
 TEST(Capas, CadaCapaIncluyeSoloLoSuyoYLoDeAbajo) {
     ASSERT_FALSE(fuente().empty()) << "KORA_FUENTE is not set";
     const auto bibliotecas = mas({"controls", "utilclasses", "pdf"}, Plataforma);
-    const auto shell = mas({"app/shell"}, bibliotecas);
+    const auto datos = mas({"app/datos"}, bibliotecas);
+    const auto shell = mas({"app/shell"}, datos);
     const auto documentos = mas({"app/documents"}, shell);
+    const auto modelo = mas({"app/labels/modelo"}, shell);
     const std::vector<Capa> capas = {
         {"platform", Plataforma},
         {"pdf", {"pdf"}},
         {"controls", mas({"controls"}, Plataforma)},
         {"utilclasses", mas({"utilclasses"}, Plataforma)},
+        {"app/datos", datos},
         {"app/shell", shell},
         {"app/documents", documentos},
-        {"app/labels", mas({"app/labels"}, documentos)},
+        {"app/labels/modelo", modelo},
+        {"app/labels", mas({"app/labels"}, shell)},
         {"app/importar", mas({"app/importar", "app/labels"}, documentos)},
     };
     for (const Capa& c : capas) {
@@ -125,6 +205,20 @@ TEST(Capas, CadaCapaIncluyeSoloLoSuyoYLoDeAbajo) {
         for (const std::string& f : flechas)
             ADD_FAILURE() << f;
     }
+}
+
+// The labels' model includes no widget: no QtWidgets header, no entry control, no window of the
+// labels, directly or through the headers it includes.
+TEST(Capas, ElModeloDeEtiquetasNoIncluyeVentanas) {
+    ASSERT_FALSE(fuente().empty()) << "KORA_FUENTE is not set";
+    const auto ventanas = ventanasIncluidas("app/labels/modelo");
+    for (const std::string& v : ventanas)
+        ADD_FAILURE() << v;
+}
+
+// The widget check sees a window: the labels' windows include widgets.
+TEST(Capas, UnaVentanaEnElModeloSeVe) {
+    EXPECT_FALSE(ventanasIncluidas("app/labels/ventanas").empty());
 }
 
 // The check itself sees an arrow the wrong way: the labels include the documents and the shell.

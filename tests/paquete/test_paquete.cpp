@@ -2,9 +2,9 @@
 // checked with lintian, and its program run from there as an installed copy.
 
 #include "conexion.h"
-#include "documents/basedatos.h"
+#include "datos/basedatos.h"
 #include "herramientas.h"
-#include "labels/almacenetiquetas.h"
+#include "labels/modelo/almacenetiquetas.h"
 #include "utilidades.h"
 
 #include <QDir>

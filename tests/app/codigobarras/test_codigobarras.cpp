@@ -1,7 +1,7 @@
 // CodigoBarras: the 21 formats, refused texts and their error mark, decoding of rendered symbols
 // with zbarimg (zbar-tools), millimetre painters, PDF output checked by qpdf, and the symbol cache.
 
-#include "labels/codigobarras.h"
+#include "labels/modelo/codigobarras.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "labels/geometriaetiquetas.h"
-#include "labels/hojaetiquetas.h"
-#include "labels/modelodiseno.h"
-#include "labels/papeles.h"
+#include "labels/modelo/geometriaetiquetas.h"
+#include "labels/modelo/modelodiseno.h"
+#include "labels/modelo/papeles.h"
+#include "labels/ventanas/hojaetiquetas.h"
 
 #include <QLineF>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Choosing the database in the settings file, and two copies of the program on one server.
 #include "conexion.h"
-#include "documents/basedatos.h"
-#include "documents/copiabase.h"
+#include "datos/basedatos.h"
+#include "datos/copiabase.h"
 #include "errorqvr.h"
 #include "lista.h"
 #include "motores.h"

@@ -1,5 +1,5 @@
 #include "conexion.h"
-#include "documents/busqueda.h"
+#include "datos/busqueda.h"
 #include "errorqvr.h"
 #include "esquemaprueba.h"
 

@@ -1,7 +1,7 @@
 // The record forms' model without a window, on both engines, with two connections acting as two
 // workstations on one database.
 #include "conexion.h"
-#include "documents/conflicto.h"
+#include "datos/conflicto.h"
 #include "documents/modeloficha.h"
 #include "mensajes.h"
 #include "motores.h"

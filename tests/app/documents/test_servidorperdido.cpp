@@ -1,12 +1,12 @@
 // A lost database server: reported once in Spanish, the window stays usable and keeps what was
 // typed, nothing is half-written, and the next opening (the next activation) reconnects.
 #include "conexion.h"
-#include "documents/basedatos.h"
-#include "documents/buscar.h"
+#include "datos/basedatos.h"
 #include "documents/datoscriador.h"
 #include "errorqvr.h"
 #include "mensajes.h"
 #include "motores.h"
+#include "shell/buscar.h"
 #include "shell/errores.h"
 #include "shell/estado.h"
 #include "text/textkora.h"

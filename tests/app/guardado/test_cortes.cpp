@@ -5,7 +5,7 @@
 
 #include "conexion.h"
 #include "errorqvr.h"
-#include "labels/almacenetiquetas.h"
+#include "labels/modelo/almacenetiquetas.h"
 #include "lista.h"
 #include "perfilini.h"
 #include "registro/registroalmacen.h"

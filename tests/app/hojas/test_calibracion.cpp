@@ -1,6 +1,6 @@
-#include "labels/calibracion.h"
-#include "labels/calibrarimpresora.h"
-#include "labels/dibujoetiqueta.h"
+#include "labels/modelo/calibracion.h"
+#include "labels/modelo/dibujoetiqueta.h"
+#include "labels/ventanas/calibrarimpresora.h"
 #include "perfilini.h"
 #include "shell/estado.h"
 

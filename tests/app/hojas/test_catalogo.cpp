@@ -1,6 +1,6 @@
-#include "labels/catalogohojas.h"
-#include "labels/dibujoetiqueta.h"
-#include "labels/hojascomerciales.h"
+#include "labels/modelo/catalogohojas.h"
+#include "labels/modelo/dibujoetiqueta.h"
+#include "labels/ventanas/hojascomerciales.h"
 
 #include <QDir>
 #include <QLineEdit>

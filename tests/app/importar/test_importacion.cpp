@@ -2,10 +2,10 @@
 // by a fake; and the command line's --importar.
 
 #include "conexion.h"
-#include "documents/basedatos.h"
+#include "datos/basedatos.h"
 #include "errorqvr.h"
 #include "importar/importacion.h"
-#include "labels/imagenetiqueta.h"
+#include "labels/modelo/imagenetiqueta.h"
 #include "perfilini.h"
 #include "principal/lineacomandos.h"
 

@@ -4,12 +4,12 @@
 // codes decoded by zbarimg from the rendered page.
 
 #include "herramientas.h"
-#include "labels/almacenetiquetas.h"
-#include "labels/catalogohojas.h"
-#include "labels/codigobarras.h"
-#include "labels/geometriaetiquetas.h"
-#include "labels/propiedadesetiqueta.h"
-#include "labels/trabajoetiquetas.h"
+#include "labels/modelo/almacenetiquetas.h"
+#include "labels/modelo/catalogohojas.h"
+#include "labels/modelo/codigobarras.h"
+#include "labels/modelo/geometriaetiquetas.h"
+#include "labels/modelo/trabajoetiquetas.h"
+#include "labels/ventanas/propiedadesetiqueta.h"
 #include "text/textkora.h"
 #include "utilidades.h"
 

@@ -7,18 +7,18 @@
 #include "conexion.h"
 #include "herramientas.h"
 #include "impresora.h"
-#include "labels/almacenetiquetas.h"
-#include "labels/hojaetiquetas.h"
-#include "labels/impresionetiquetas.h"
-#include "labels/imprimir.h"
-#include "labels/trabajoetiquetas.h"
+#include "labels/modelo/almacenetiquetas.h"
+#include "labels/modelo/trabajoetiquetas.h"
+#include "labels/ventanas/hojaetiquetas.h"
+#include "labels/ventanas/impresionetiquetas.h"
+#include "labels/ventanas/imprimir.h"
 #include "mensajes.h"
 #include "num/numkora.h"
 #include "shell/comunes.h"
 #include "shell/estado.h"
 #include "utilidades.h"
 
-#include "labels/calibracion.h"
+#include "labels/modelo/calibracion.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>

@@ -7,11 +7,11 @@
 #include "errorqvr.h"
 #include "esquemaprueba.h"
 #include "herramientas.h"
-#include "labels/almacenetiquetas.h"
-#include "labels/hojaetiquetas.h"
-#include "labels/impresionetiquetas.h"
-#include "labels/imprimir.h"
-#include "labels/modeloimpresion.h"
+#include "labels/modelo/almacenetiquetas.h"
+#include "labels/modelo/modeloimpresion.h"
+#include "labels/ventanas/hojaetiquetas.h"
+#include "labels/ventanas/impresionetiquetas.h"
+#include "labels/ventanas/imprimir.h"
 #include "mensajes.h"
 #include "num/numkora.h"
 #include "principal/composicion.h"
@@ -21,7 +21,7 @@
 #include "utilidades.h"
 
 #include "button/optionkora.h"
-#include "labels/vistapreviaetiquetas.h"
+#include "labels/ventanas/vistapreviaetiquetas.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>

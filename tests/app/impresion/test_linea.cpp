@@ -1,8 +1,8 @@
 // The label run from the command line: the program itself, without a window.
 
 #include "herramientas.h"
-#include "labels/almacenetiquetas.h"
-#include "labels/lineaetiquetas.h"
+#include "labels/modelo/almacenetiquetas.h"
+#include "labels/modelo/lineaetiquetas.h"
 #include "utilidades.h"
 
 #include <QDir>

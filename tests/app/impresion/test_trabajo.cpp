@@ -2,12 +2,12 @@
 // the run without a table, and files never left half-written.
 
 #include "herramientas.h"
-#include "labels/almacenetiquetas.h"
-#include "labels/calibracion.h"
-#include "labels/geometriaetiquetas.h"
-#include "labels/modeloimpresion.h"
-#include "labels/papeles.h"
-#include "labels/trabajoetiquetas.h"
+#include "labels/modelo/almacenetiquetas.h"
+#include "labels/modelo/calibracion.h"
+#include "labels/modelo/geometriaetiquetas.h"
+#include "labels/modelo/modeloimpresion.h"
+#include "labels/modelo/papeles.h"
+#include "labels/modelo/trabajoetiquetas.h"
 #include "shell/estado.h"
 #include "utilidades.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "labels/formatoetiqueta.h"
-#include "labels/trabajoetiquetas.h"
+#include "labels/modelo/formatoetiqueta.h"
+#include "labels/modelo/trabajoetiquetas.h"
 
 #include <QList>
 #include <QRectF>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "conexion.h"
-#include "labels/clsobjetiqueta.h"
-#include "labels/formatoetiqueta.h"
+#include "labels/modelo/clsobjetiqueta.h"
+#include "labels/modelo/formatoetiqueta.h"
 
 #include <QImage>
 #include <QString>

@@ -1,5 +1,5 @@
 #include "herramientas.h"
-#include "labels/almacenetiquetas.h"
+#include "labels/modelo/almacenetiquetas.h"
 #include "mensajes.h"
 #include "motores.h"
 

@@ -4,7 +4,7 @@
 
 #include "conexion.h"
 #include "herramientas.h"
-#include "labels/almacenetiquetas.h"
+#include "labels/modelo/almacenetiquetas.h"
 #include "lista.h"
 
 #include <QCoreApplication>

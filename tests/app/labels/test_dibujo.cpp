@@ -1,5 +1,5 @@
 #include "herramientas.h"
-#include "labels/dibujoetiqueta.h"
+#include "labels/modelo/dibujoetiqueta.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

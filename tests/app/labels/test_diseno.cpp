@@ -1,5 +1,5 @@
 #include "herramientas.h"
-#include "labels/modelodiseno.h"
+#include "labels/modelo/modelodiseno.h"
 
 #include <gtest/gtest.h>
 #include <memory>

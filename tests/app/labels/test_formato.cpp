@@ -1,5 +1,5 @@
-#include "labels/formatoetiqueta.h"
-#include "labels/geometriaetiquetas.h"
+#include "labels/modelo/formatoetiqueta.h"
+#include "labels/modelo/geometriaetiquetas.h"
 
 #include <gtest/gtest.h>
 

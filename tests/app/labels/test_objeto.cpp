@@ -1,5 +1,5 @@
 #include "herramientas.h"
-#include "labels/clsobjetiqueta.h"
+#include "labels/modelo/clsobjetiqueta.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "labels/lineaetiquetas.h"
+#include "labels/modelo/lineaetiquetas.h"
 #include "motores.h"
 #include "principal/lineacomandos.h"
 #include "shell/opcioneslinea.h"

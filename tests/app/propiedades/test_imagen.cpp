@@ -1,6 +1,6 @@
 #include "herramientas.h"
-#include "labels/dibujoetiqueta.h"
-#include "labels/imagenetiqueta.h"
+#include "labels/modelo/dibujoetiqueta.h"
+#include "labels/modelo/imagenetiqueta.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,380 @@
+#include "labels/modelo/trabajoetiquetas.h"
+
+#include "conexion.h"
+#include "errorqvr.h"
+#include "labels/modelo/almacenetiquetas.h"
+#include "labels/modelo/codigobarras.h"
+#include "medidas.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+
+TrabajoEtiquetas::TrabajoEtiquetas(Conexion& conexion, const QString& carpetaImagenes,
+                                   const PedidoEtiquetas& pedido)
+    : variables_(pedido.variables), textoLibre_(pedido.textoLibre), texto_(pedido.texto),
+      fuente_(pedido.fuente) {
+    AlmacenEtiquetas almacen(conexion);
+    const std::optional<FormatoEtiqueta> f = almacen.leerCabecera(pedido.codigo);
+    if (!f)
+        throw ErrorQVR(
+            NumError::ValorPropiedadNoValido,
+            QString::fromUtf8("No existe el formato de etiqueta «%1»").arg(pedido.codigo));
+    formato_ = *f;
+    const QList<PosicionObjeto> objetos = almacen.leerObjetos(pedido.codigo);
+    for (const PosicionObjeto& o : objetos)
+        if ((o.tipo == ObjCampo || (o.tipo == ObjCodigoBarras && o.origenBarras == OrigenCampo)) &&
+            !columnas_.contains(o.nombre.trimmed().toLower()))
+            columnas_ << o.nombre.trimmed().toLower();
+    dibujo_ = std::make_unique<DibujoEtiqueta>(formato_, objetos, carpetaImagenes);
+
+    if (pedido.textoLibre || formato_.sinTabla()) {
+        // One batch of labels, without a record.
+        valores_.emplace_back();
+        nombres_ << QString();
+    } else {
+        cargarRegistros(conexion, pedido);
+    }
+
+    QHash<QString, int> indice;
+    for (int i = 0; i < columnas_.size(); ++i)
+        indice.insert(columnas_.at(i), i);
+    const int copias = std::clamp(pedido.copias, 1, 999);
+    tirada_ = std::make_unique<TiradaEtiquetas>(
+        *dibujo_, registros(), copias, pedido.columnaInicio, pedido.filaInicio,
+        [this, indice](int registro, DatosEtiqueta& datos) {
+            datos.variables = variables_;
+            if (registro < 0 || registro >= registros())
+                return;
+            const QStringList* fila = &valores_[size_t(registro)];
+            datos.campo = [fila, indice](const QString& campo) {
+                const int i = indice.value(campo.trimmed().toLower(), -1);
+                return i >= 0 && i < fila->size() ? fila->at(i) : QString();
+            };
+        });
+    if (pedido.textoLibre)
+        tirada_->ponerTextoLibre(pedido.texto, pedido.fuente);
+}
+
+TrabajoEtiquetas::~TrabajoEtiquetas() = default;
+
+void TrabajoEtiquetas::cargarRegistros(Conexion& conexion, const PedidoEtiquetas& pedido) {
+    if (pedido.nombres.isEmpty())
+        return;
+    // Every breeder once, with the columns the labels need, by its row; the chosen ones are then
+    // taken in the order they were chosen. A chosen row carries its own data even when another
+    // breeder has the same name.
+    auto valoresDe = [this](const QSqlQuery& q) {
+        QStringList v;
+        const QSqlRecord r = q.record();
+        for (const QString& c : columnas_) {
+            const int i = r.indexOf(c);
+            v << (i >= 0 ? q.value(i).toString() : QString());
+        }
+        return v;
+    };
+    struct Fila {
+        QString nombre;
+        QStringList valores;
+    };
+    QHash<qint64, Fila> porFila;
+    {
+        QSqlQuery q = conexion.ejecutar(
+            QStringLiteral("SELECT rowid AS kora_fila_, * FROM CRIADORES ORDER BY rowid"));
+        const int nombre = q.record().indexOf(QStringLiteral("Nombre"));
+        while (q.next()) {
+            const qint64 id = q.value(0).toLongLong();
+            const QString n = q.value(nombre).toString();
+            porFila.insert(id, Fila{n, valoresDe(q)});
+        }
+    }
+    valores_.reserve(size_t(pedido.nombres.size()));
+    for (int i = 0; i < pedido.nombres.size(); ++i) {
+        const QString& n = pedido.nombres.at(i);
+        if (i < pedido.filas.size()) {
+            const auto it = porFila.constFind(pedido.filas.at(i));
+            if (it != porFila.constEnd()) {
+                valores_.push_back(it->valores);
+                nombres_ << it->nombre;
+            } else {
+                ausentes_ << n;
+            }
+            continue;
+        }
+        // A name alone: every breeder of that name as the database compares names (case and
+        // accents as the list shows them), in the order they were added.
+        QList<qint64> ids;
+        {
+            QSqlQuery q = conexion.ejecutar(
+                QStringLiteral("SELECT rowid FROM CRIADORES WHERE Nombre = ? ORDER BY rowid"), {n});
+            while (q.next())
+                ids << q.value(0).toLongLong();
+        }
+        if (ids.isEmpty()) {
+            ausentes_ << n;
+            continue;
+        }
+        if (ids.size() > 1)
+            compartidos_ << qMakePair(n, static_cast<int>(ids.size()));
+        for (qint64 id : ids) {
+            const auto it = porFila.constFind(id);
+            if (it == porFila.constEnd())
+                continue;
+            valores_.push_back(it->valores);
+            nombres_ << it->nombre;
+        }
+    }
+}
+
+QString TrabajoEtiquetas::nombreRegistro(int i) const {
+    return nombres_.value(i);
+}
+
+QString TrabajoEtiquetas::vacia() const {
+    if (tirada_->etiquetas() <= 0)
+        return QString::fromUtf8("No hay ninguna etiqueta que imprimir: ningún criador elegido "
+                                 "está en la tabla de criadores.");
+    if (textoLibre_ && texto_.trimmed().isEmpty())
+        return QString::fromUtf8("El texto libre está vacío: no hay nada que imprimir.");
+    if (!textoLibre_ && !dibujo_->tieneObjetos())
+        return QString::fromUtf8("El formato «%1» no tiene nada que imprimir en sus etiquetas.")
+            .arg(formato_.Codigo);
+    return {};
+}
+
+QStringList TrabajoEtiquetas::avisos() const {
+    QStringList r;
+    if (textoLibre_) {
+        const auto [lineas, caben] = dibujo_->lineasTextoLibre(texto_, fuente_);
+        if (caben < lineas)
+            r << QString::fromUtf8("El texto libre tiene %1 líneas y en la etiqueta (%2 x %3 mm) "
+                                   "caben %4: %5 no se imprimen. Reduzca el texto o el tamaño de "
+                                   "la letra.")
+                     .arg(lineas)
+                     .arg(QLocale().toString(formato_.AnchoEtiqueta, 'g', 4),
+                          QLocale().toString(formato_.AltoEtiqueta, 'g', 4))
+                     .arg(caben)
+                     .arg(lineas - caben == 1
+                              ? QString::fromUtf8("la última")
+                              : QString::fromUtf8("las %1 últimas").arg(lineas - caben));
+        return r;
+    }
+    // Bar codes: one summary per bar code of the format and reason, naming the breeders.
+    struct Grupo {
+        DibujoEtiqueta::CodigoNoValido codigo;
+        QStringList criadores;
+        int total = 0;
+        bool automatico = true;
+    };
+    QList<Grupo> grupos;
+    const int registros = std::max(1, this->registros());
+    for (int i = 0; i < registros; ++i) {
+        DatosEtiqueta datos;
+        datos.variables = variables_;
+        if (i < static_cast<int>(valores_.size()) && !columnas_.isEmpty()) {
+            const QStringList* fila = &valores_[size_t(i)];
+            const QStringList* columnas = &columnas_;
+            datos.campo = [fila, columnas](const QString& campo) {
+                const qsizetype k = columnas->indexOf(campo.trimmed().toLower());
+                return k >= 0 && k < fila->size() ? fila->at(k) : QString();
+            };
+        }
+        for (const DibujoEtiqueta::CodigoNoValido& c : dibujo_->comprobarCodigos(datos)) {
+            Grupo* g = nullptr;
+            for (Grupo& x : grupos)
+                if (x.codigo.nombre == c.nombre && x.codigo.formato == c.formato &&
+                    x.codigo.origen == c.origen)
+                    g = &x;
+            if (!g) {
+                grupos.append(Grupo{c, {}, 0, true});
+                g = &grupos.last();
+            }
+            ++g->total;
+            g->automatico = g->automatico && c.cabeEnAutomatico;
+            const QString quien = nombreRegistro(i);
+            if (g->criadores.size() < 10)
+                g->criadores << (quien.isEmpty()
+                                     ? QString::fromUtf8("«%1» (%2)").arg(c.contenido, c.motivo)
+                                     : QString::fromUtf8("%1 («%2»)").arg(quien, c.contenido));
+        }
+    }
+    for (const Grupo& g : grupos) {
+        QString t;
+        if (g.codigo.origen == OrigenCampo && !nombreRegistro(0).isEmpty())
+            t = (g.total == 1 ? QString::fromUtf8("1 criador tiene un %1 que no cabe en %2: ")
+                              : QString::fromUtf8("%3 criadores tienen un %1 que no cabe en %2: "))
+                    .arg(g.codigo.nombre, g.codigo.formato)
+                    .arg(g.total) +
+                g.criadores.join(QStringLiteral(", ")) +
+                (g.total > g.criadores.size()
+                     ? QString::fromUtf8(" y %1 más").arg(g.total - g.criadores.size())
+                     : QString()) +
+                QLatin1Char('.');
+        else
+            t = QString::fromUtf8("El código de barras «%1» no cabe en %2: %3.")
+                    .arg(g.codigo.contenido, g.codigo.formato, g.codigo.motivo);
+        if (g.automatico)
+            t += QString::fromUtf8(" Use «%1» en Propiedades.")
+                     .arg(CodigoBarras::nombresFormatos().value(17));
+        t += QString::fromUtf8(" Esas etiquetas llevan una marca de error en lugar del código.");
+        r << t;
+    }
+    r += dibujo_->avisosImagenes();
+    return r;
+}
+
+ResultadoTirada TrabajoEtiquetas::pintar(QPainter& p, QPagedPaintDevice& dispositivo,
+                                         const ProgresoTirada& progreso, int maxPaginas,
+                                         const CalibracionImpresora& calibracion) const {
+    ResultadoTirada r;
+    const int total = maxPaginas > 0 ? std::min(maxPaginas, paginas()) : paginas();
+    for (int pagina = 0; pagina < total; ++pagina) {
+        if (progreso && !progreso(pagina, total)) {
+            r.cancelado = true;
+            break;
+        }
+        if (pagina > 0 && !dispositivo.newPage()) {
+            r.error = QString::fromUtf8("No se pudo empezar la página %1").arg(pagina + 1);
+            break;
+        }
+        PintorEnMilimetros(p);
+        calibracion.aplicar(p);
+        tirada_->dibujarPagina(p, pagina);
+        ++r.paginas;
+    }
+    if (progreso && r.bien())
+        progreso(total, total);
+    return r;
+}
+
+namespace {
+// Why a file cannot be written, in Spanish (the system's own texts come in English).
+QString MotivoEscritura(const QString& archivo, const QFileDevice& f) {
+    const QFileInfo fi(archivo);
+    const QFileInfo carpeta(fi.absolutePath());
+    if (fi.isDir())
+        return QString::fromUtf8("es una carpeta, no un fichero");
+    if (!carpeta.exists())
+        return QString::fromUtf8("no existe la carpeta «%1»").arg(carpeta.absoluteFilePath());
+    if (!carpeta.isDir())
+        return QString::fromUtf8("«%1» no es una carpeta").arg(carpeta.absoluteFilePath());
+    if (!carpeta.isWritable() || (fi.exists() && !fi.isWritable()))
+        return QString::fromUtf8("no hay permiso para escribir allí");
+    if (f.error() == QFileDevice::ResourceError)
+        return QString::fromUtf8("no queda espacio en el disco");
+    return QString::fromUtf8("error del sistema (%1)").arg(f.errorString());
+}
+} // namespace
+
+ResultadoTirada TrabajoEtiquetas::escribirPdf(const QString& archivo,
+                                              const ProgresoTirada& progreso) const {
+    ResultadoTirada r;
+    QSaveFile salida(archivo);
+    if (!salida.open(QIODevice::WriteOnly)) {
+        r.error = QString::fromUtf8("No se puede escribir el fichero «%1»: %2")
+                      .arg(QFileInfo(archivo).absoluteFilePath(), MotivoEscritura(archivo, salida));
+        return r;
+    }
+    {
+        QPdfWriter pdf(&salida);
+        pdf.setCreator(QStringLiteral("EnvioQVR"));
+        pdf.setTitle(formato_.Descripcion.isEmpty() ? formato_.Codigo : formato_.Descripcion);
+        pdf.setResolution(1200);
+        pdf.setPageLayout(QPageLayout(PapelFormato(formato_).value_or(papelSinFormato_),
+                                      OrientacionFormato(formato_), QMarginsF(0, 0, 0, 0)));
+        QPainter p;
+        if (!p.begin(&pdf)) {
+            salida.cancelWriting();
+            r.error = QString::fromUtf8("No se puede escribir el fichero «%1»").arg(archivo);
+            return r;
+        }
+        r = pintar(p, pdf, progreso, 0, calibracionPdf_);
+        p.end();
+    }
+    if (!r.bien()) {
+        salida.cancelWriting();
+        return r;
+    }
+    if (!salida.commit())
+        r.error = QString::fromUtf8("No se puede escribir el fichero «%1»: %2")
+                      .arg(QFileInfo(archivo).absoluteFilePath(), MotivoEscritura(archivo, salida));
+    return r;
+}
+
+ResultadoTirada TrabajoEtiquetas::imprimir(QPrinter& impresora,
+                                           const ProgresoTirada& progreso) const {
+    ResultadoTirada r;
+    QPainter p;
+    if (!p.begin(&impresora)) {
+        r.error = QString::fromUtf8("No se puede imprimir en «%1»").arg(impresora.printerName());
+        return r;
+    }
+    r = pintar(p, impresora, progreso, 0, CalibracionImpresora::leer(impresora.printerName()));
+    // A cancelled run still ends its document: the pages done are a sound, shorter job.
+    p.end();
+    if (r.error.isEmpty() && impresora.printerState() == QPrinter::Error)
+        r.error = QString::fromUtf8("La impresora «%1» no ha aceptado el trabajo")
+                      .arg(impresora.printerName());
+    return r;
+}
+
+QSize TrabajoEtiquetas::TwipsPersonalizado(const FormatoEtiqueta& f) {
+    const double factor = f.enMilimetros() ? Medidas::TwipsPorMm : Medidas::TwipsPorPulgada;
+    auto twips = [factor](double v) {
+        const double t = v * factor + 10;
+        return std::isfinite(t) && t > 10 && t < 1e7 ? static_cast<int>(std::lround(t)) : 0;
+    };
+    return {twips(f.AnchoPapel), twips(f.AltoHoja)};
+}
+
+QPageSize TrabajoEtiquetas::TamanoPagina(const FormatoEtiqueta& f) {
+    if (f.Papel == Etiquetas::PapelPersonalizado) {
+        const QSize t = TwipsPersonalizado(f);
+        if (t.width() > 0 && t.height() > 0)
+            return QPageSize(QSizeF(t.width() / 20.0, t.height() / 20.0), QPageSize::Point,
+                             QString(), QPageSize::ExactMatch);
+        return QPageSize(QPageSize::A4);
+    }
+    const QPageSize::PageSizeId id = QPageSize::id(f.Papel);
+    return QPageSize(id == QPageSize::Custom ? QPageSize::A4 : id);
+}
+
+std::optional<QPageSize> TrabajoEtiquetas::PapelFormato(const FormatoEtiqueta& f) {
+    if (f.Papel == Etiquetas::PapelPersonalizado) {
+        // The driver's 10 twips are for a printer: a PDF page has the sheet's own size.
+        const double factor = f.enMilimetros() ? 1 : 25.4;
+        const double ancho = f.AnchoPapel * factor, alto = f.AltoHoja * factor;
+        auto valida = [](double mm) { return std::isfinite(mm) && mm > 0 && mm < 10000; };
+        if (!valida(ancho) || !valida(alto))
+            return std::nullopt;
+        return QPageSize(QSizeF(ancho, alto), QPageSize::Millimeter, QString(),
+                         QPageSize::ExactMatch);
+    }
+    const QPageSize::PageSizeId id = QPageSize::id(f.Papel);
+    if (f.Papel <= 0 || id == QPageSize::Custom)
+        return std::nullopt;
+    return QPageSize(id);
+}
+
+QPageLayout::Orientation TrabajoEtiquetas::OrientacionFormato(const FormatoEtiqueta& f) {
+    return f.Orientacion.trimmed().compare(QLatin1String("V"), Qt::CaseInsensitive) == 0 ||
+                   f.Orientacion.trimmed().isEmpty()
+               ? QPageLayout::Portrait
+               : QPageLayout::Landscape;
+}
+
+void TrabajoEtiquetas::PrepararImpresora(QPrinter& impresora, const FormatoEtiqueta& f) {
+    impresora.setFullPage(true);
+    // A paper the printer is not told keeps the one it has.
+    if (PapelFormato(f))
+        impresora.setPageSize(TamanoPagina(f));
+    impresora.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "labels/modelo/clsobjetiqueta.h"
+#include "labels/modelo/codigobarras.h"
+
+#include <QImage>
+#include <QLineEdit>
+#include <QWidget>
+#include <optional>
+
+class CreaEtiquetasCuadros;
+class ModeloDiseno;
+
+// The widgets of the designer's canvas. They only show the model and hand mouse and key events
+// to the designer form, in canvas millimetres.
+
+// The label at real size (Picture2): white, a border 0.3 mm inside its right and bottom edges,
+// the two red dotted margin guides, and the lines and boxes, which have no widget of their own.
+class LienzoEtiqueta : public QWidget {
+    Q_OBJECT
+public:
+    LienzoEtiqueta(CreaEtiquetasCuadros* forma, QWidget* padre);
+    // Screen pixels per canvas millimetre at the zoom shown; pxPorMmReal() at 100 %.
+    double pxPorMm() const;
+    double pxPorMmReal() const;
+    double zoom() const { return zoom_; }
+    // 0.25 .. 8 (25 % .. 800 %); the canvas is sized again, the controls are placed by the form.
+    void ponerZoom(double zoom);
+    static constexpr double ZoomMinimo = 0.25, ZoomMaximo = 8;
+    QPointF aMm(QPointF px) const { return px / pxPorMm(); }
+    QRect aPx(const QRectF& mm) const;
+    // Sets the label size (mm).
+    void ponerTamano(double ancho, double alto);
+    QSizeF tamanoMm() const { return tamano_; }
+    void ponerGuias(double margenIzda, double margenSup, bool visibles);
+    void ponerModelo(const ModeloDiseno* m) { modelo_ = m; }
+    // The grid of the snap step (half a millimetre; every whole millimetre, or every two, where
+    // the half would be too dense to see), drawn under everything.
+    void ponerRejilla(bool visible);
+    bool rejilla() const { return rejilla_; }
+    // The distance (mm) between the grid's points at this scale.
+    double pasoRejilla() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    CreaEtiquetasCuadros* forma_;
+    const ModeloDiseno* modelo_ = nullptr;
+    QSizeF tamano_;
+    double guiaX_ = 0, guiaY_ = 0;
+    bool guias_ = false;
+    bool rejilla_ = false;
+    double zoom_ = 1;
+};
+
+// One of the eight resize handles P(0)..P(7): a small square, filled when it can be grabbed.
+class PivoteDiseno : public QWidget {
+public:
+    explicit PivoteDiseno(QWidget* padre);
+    bool opaco = true;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+// A line or a box: drawn by the canvas.
+class ControlTrazo : public ControlLienzo {
+public:
+    ControlTrazo(int tipo, LienzoEtiqueta* lienzo) : tipo_(tipo), lienzo_(lienzo) {}
+    QRectF rectangulo() const override { return r_; }
+    void ponerRectangulo(const QRectF& r) override;
+    QLineF linea() const override { return l_; }
+    void ponerLinea(const QLineF& l) override;
+    QString texto() const override { return {}; }
+    QFont fuente() const override { return {}; }
+    void ocultar() override;
+    void mostrar() override;
+    bool visible() const override { return visible_; }
+    void atributosCambiados() override;
+    int tipo() const { return tipo_; }
+    void dibujar(QPainter& p, double pxPorMm) const;
+
+private:
+    int tipo_;
+    LienzoEtiqueta* lienzo_;
+    QRectF r_;
+    QLineF l_;
+    bool visible_ = false;
+};
+
+// What the widget controls of objects share: their place in mm and the mouse.
+class ControlWidget : public ControlLienzo {
+public:
+    ControlWidget(QWidget* w, CreaEtiquetasCuadros* forma, LienzoEtiqueta* lienzo)
+        : w_(w), forma_(forma), lienzo_(lienzo) {}
+    QRectF rectangulo() const override { return r_; }
+    void ponerRectangulo(const QRectF& r) override;
+    QLineF linea() const override { return {}; }
+    void ponerLinea(const QLineF&) override {}
+    void ocultar() override { w_->hide(); }
+    void mostrar() override { w_->show(); }
+    bool visible() const override { return !w_->isHidden(); }
+    QWidget* widget() const { return w_; }
+    int indice = -1; // the object's index (the control's Tag)
+
+protected:
+    bool raton(QMouseEvent* e);
+    QWidget* w_;
+    CreaEtiquetasCuadros* forma_;
+    LienzoEtiqueta* lienzo_;
+    QRectF r_;
+};
+
+// Fields, fixed texts and variables: a text box without border in its family's colour.
+class ControlTexto : public QLineEdit, public ControlWidget {
+    Q_OBJECT
+public:
+    ControlTexto(int tipo, CreaEtiquetasCuadros* forma, LienzoEtiqueta* lienzo);
+    QString texto() const override { return text(); }
+    void ponerTexto(const QString& t) override;
+    QFont fuente() const override { return fuente_; }
+    void ponerFuente(const QFont& f) override;
+    void atributosCambiados() override;
+    int tipo() const { return tipo_; }
+    // A field's value shown instead of its name while the designer shows a breeder's data; the
+    // text (the field's name, what the format stores) is left as it is.
+    std::optional<QString> muestra() const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    int tipo_;
+    QFont fuente_;
+};
+
+// An image, stretched to its box.
+class ControlImagen : public QWidget, public ControlWidget {
+public:
+    ControlImagen(CreaEtiquetasCuadros* forma, LienzoEtiqueta* lienzo, const QString& carpeta);
+    QString texto() const override { return nombre_; }
+    // Loads the picture of that name from the picture folder.
+    void ponerTexto(const QString& nombre) override;
+    QFont fuente() const override { return {}; }
+    bool cargada() const { return !imagen_.isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override { raton(e); }
+    void mouseMoveEvent(QMouseEvent* e) override { raton(e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { raton(e); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { raton(e); }
+
+private:
+    QString carpeta_, nombre_;
+    QImage imagen_;
+};
+
+// A bar code, drawn by CodigoBarras on the colour of the family its content comes from.
+class ControlBarras : public QWidget, public ControlWidget {
+public:
+    ControlBarras(CreaEtiquetasCuadros* forma, LienzoEtiqueta* lienzo);
+    QString texto() const override { return contenido_; }
+    void ponerTexto(const QString& t) override;
+    QFont fuente() const override { return {}; }
+    void atributosCambiados() override;
+    const CodigoBarras& codigo() const { return codigo_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override { raton(e); }
+    void mouseMoveEvent(QMouseEvent* e) override { raton(e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { raton(e); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { raton(e); }
+
+private:
+    void actualizarMuestra();
+    QString contenido_;
+    CodigoBarras codigo_;
+};

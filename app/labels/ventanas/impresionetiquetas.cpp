@@ -1,0 +1,814 @@
+#include "labels/ventanas/impresionetiquetas.h"
+
+#include "labels/modelo/imagenetiqueta.h"
+#include "labels/modelo/papeles.h"
+#include "labels/ventanas/calibrarimpresora.h"
+
+#include "button/botonkora.h"
+#include "components/flexgrid.h"
+#include "conexion.h"
+#include "errorqvr.h"
+#include "frame/framekora.h"
+#include "grid/clasegrid.h"
+#include "labels/modelo/almacenetiquetas.h"
+#include "labels/modelo/modeloimpresion.h"
+#include "labels/ventanas/hojaetiquetas.h"
+#include "labels/ventanas/imprimir.h"
+#include "medidas.h"
+#include "mensajes.h"
+#include "num/numkora.h"
+#include "rutas.h"
+#include "shell/ayudasformulario.h"
+#include "shell/comunes.h"
+#include "shell/errores.h"
+#include "shell/estado.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPageSize>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString Modulo = QStringLiteral("ImpresionEtiquetas");
+const QString Titulo = QString::fromUtf8("Impresión de Etiquetas");
+const QString BotonImprimirIgualmente = QStringLiteral("Imprimir igualmente");
+constexpr int ColumnaClave = 6; // the hidden key column of the format grid
+constexpr int LargoValor = 35;
+constexpr qint64 AmarilloClaro = 0xC0FFFF; // plain variables
+constexpr qint64 RojoClaro = 0xC0C0FF;     // bar codes that take a variable
+// Screen pixels of a length in millimetres (56.7 twips per millimetre, 15 twips per pixel).
+int pixelesDeMm(double mm) {
+    return std::max(0, static_cast<int>(mm * Medidas::TwipsPorMm / Medidas::TwipsPorPixel + 0.5));
+}
+
+void informar(const QString& texto, Mensajes::Icono icono = Mensajes::Icono::Informacion) {
+    Mensajes::actual().mostrar(texto, Titulo, icono, Mensajes::Botones::Aceptar);
+}
+
+void vistaPrevia(int paginas, QSizeF paginaMm, const PintarPaginaEtiquetas& pintar) {
+    VistaPreviaEtiquetas d(paginas, paginaMm, pintar, QApplication::activeWindow());
+    d.exec();
+}
+} // namespace
+
+Gancho<void(int, QSizeF, const PintarPaginaEtiquetas&)>
+    ImpresionEtiquetas::mostrarVistaPrevia(vistaPrevia);
+
+ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
+    setObjectName(Modulo);
+    setWindowTitle(Titulo);
+    setModal(true);
+    impresora_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+
+    auto* principal = new QVBoxLayout(this);
+
+    // The formats.
+    auto* marcoFormatos = new FrameKora(this);
+    marcoFormatos->setObjectName(QStringLiteral("MarcoFormatos"));
+    marcoFormatos->setCaption(QStringLiteral("Seleccione Formato de Etiqueta"));
+    auto* lf = new QVBoxLayout(marcoFormatos);
+    lf->setContentsMargins(10, 22, 10, 10);
+    Formatos = new FlexGrid(marcoFormatos);
+    Formatos->setObjectName(QStringLiteral("Formatos"));
+    Formatos->setMinimumHeight(170);
+    lf->addWidget(Formatos);
+    principal->addWidget(marcoFormatos);
+
+    auto* medio = new QHBoxLayout;
+    // The sheet picture and the number of labels.
+    auto* izquierda = new QVBoxLayout;
+    auto* marcoHoja = new FrameKora(this);
+    marcoHoja->setObjectName(QStringLiteral("MarcoHoja"));
+    marcoHoja->setCaption(QString::fromUtf8("Posición Primera Etiqueta"));
+    auto* lh = new QVBoxLayout(marcoHoja);
+    lh->setContentsMargins(10, 22, 10, 10);
+    Hoja = new HojaEtiquetas(marcoHoja);
+    lh->addWidget(Hoja, 1);
+    izquierda->addWidget(marcoHoja, 1);
+    auto* filaNumero = new QHBoxLayout;
+    auto* rotuloNumero = new QLabel(QString::fromUtf8("&NºEtiquetas a Imprimir"), this);
+    NumEtiquetas = new NumKora(this);
+    NumEtiquetas->setObjectName(QStringLiteral("NumEtiquetas"));
+    NumEtiquetas->setNumEnteros(3);
+    NumEtiquetas->setNumDecimales(0);
+    NumEtiquetas->setFixedWidth(60);
+    NumEtiquetas->setValue(1);
+    rotuloNumero->setBuddy(NumEtiquetas);
+    BarraEtiquetas = new QScrollBar(Qt::Vertical, this);
+    BarraEtiquetas->setObjectName(QStringLiteral("BarraEtiquetas"));
+    BarraEtiquetas->setRange(1, 999);
+    BarraEtiquetas->setPageStep(10);
+    BarraEtiquetas->setInvertedAppearance(true);
+    BarraEtiquetas->setInvertedControls(true);
+    BarraEtiquetas->setFixedHeight(NumEtiquetas->sizeHint().height() + 6);
+    filaNumero->addWidget(rotuloNumero);
+    filaNumero->addWidget(NumEtiquetas);
+    filaNumero->addWidget(BarraEtiquetas);
+    filaNumero->addStretch(1);
+    izquierda->addLayout(filaNumero);
+    medio->addLayout(izquierda, 2);
+
+    // What to print.
+    auto* marcoTipo = new FrameKora(this);
+    marcoTipo->setObjectName(QStringLiteral("MarcoTipo"));
+    marcoTipo->setCaption(QStringLiteral("Tipo de Etiqueta a Imprimir"));
+    auto* lt = new QVBoxLayout(marcoTipo);
+    lt->setContentsMargins(10, 22, 10, 10);
+    Tipo = new QTabWidget(marcoTipo);
+    Tipo->setObjectName(QStringLiteral("Tipo"));
+    lt->addWidget(Tipo);
+    medio->addWidget(marcoTipo, 3);
+
+    auto* selectivo = new QWidget;
+    auto* ls = new QVBoxLayout(selectivo);
+    Lista = new QListWidget(selectivo);
+    Lista->setObjectName(QStringLiteral("Lista"));
+    Lista->setSelectionMode(QAbstractItemView::MultiSelection);
+    ls->addWidget(Lista, 1);
+    auto* filaMarcar = new QHBoxLayout;
+    MarcarTodos = new BotonKora(selectivo);
+    MarcarTodos->setObjectName(QStringLiteral("MarcarTodos"));
+    MarcarTodos->setCaption(QStringLiteral("&Marcar Todos"));
+    MarcarTodos->setFixedSize(140, 28);
+    DesmarcarTodos = new BotonKora(selectivo);
+    DesmarcarTodos->setObjectName(QStringLiteral("DesmarcarTodos"));
+    DesmarcarTodos->setCaption(QStringLiteral("&Desmarcar Todos"));
+    DesmarcarTodos->setFixedSize(140, 28);
+    filaMarcar->addWidget(MarcarTodos);
+    filaMarcar->addWidget(DesmarcarTodos);
+    filaMarcar->addStretch(1);
+    ls->addLayout(filaMarcar);
+    Tipo->addTab(selectivo, QStringLiteral("Selectivo"));
+
+    auto* libre = new QWidget;
+    auto* ll = new QVBoxLayout(libre);
+    auto* herramientas = new QHBoxLayout;
+    Fuentes = new QComboBox(libre);
+    Fuentes->setObjectName(QStringLiteral("Fuentes"));
+    Fuentes->setToolTip(QStringLiteral("Tipo de letra"));
+    Fuentes->setMinimumWidth(150);
+    Tamanos = new QComboBox(libre);
+    Tamanos->setObjectName(QStringLiteral("Tamanos"));
+    Tamanos->setToolTip(QString::fromUtf8("Tamaño de letra"));
+    herramientas->addWidget(Fuentes);
+    herramientas->addWidget(Tamanos);
+    const char* estilos[3] = {"N", "C", "S"};
+    const char* ayudas[3] = {"Negrita", "Cursiva", "Subrayado"};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QToolButton(libre);
+        b->setObjectName(QStringLiteral("Estilo_%1").arg(i + 1));
+        b->setText(QLatin1String(estilos[i]));
+        b->setToolTip(QLatin1String(ayudas[i]));
+        b->setCheckable(true);
+        b->setFixedSize(26, 26);
+        QFont f = b->font();
+        f.setBold(i == 0);
+        f.setItalic(i == 1);
+        f.setUnderline(i == 2);
+        b->setFont(f);
+        herramientas->addWidget(b);
+        Estilos << b;
+        connect(b, &QToolButton::toggled, this, [this] { ajustarTextoLibre(); });
+    }
+    herramientas->addStretch(1);
+    ll->addLayout(herramientas);
+    MarcoTexto = new QScrollArea(libre);
+    MarcoTexto->setObjectName(QStringLiteral("MarcoTexto"));
+    MarcoTexto->setWidgetResizable(false);
+    MarcoTexto->setBackgroundRole(QPalette::Dark);
+    TextoLibre = new QPlainTextEdit;
+    TextoLibre->setObjectName(QStringLiteral("TextoLibre"));
+    TextoLibre->setTabChangesFocus(true);
+    TextoLibre->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MarcoTexto->setWidget(TextoLibre);
+    ll->addWidget(MarcoTexto, 1);
+    Tipo->addTab(libre, QStringLiteral("Texto Libre"));
+
+    auto* variables = new QWidget;
+    auto* lv = new QVBoxLayout(variables);
+    lv->addWidget(new QLabel(QStringLiteral("Captura de Variables"), variables));
+    ValorCampo = new FlexGrid(variables);
+    ValorCampo->setObjectName(QStringLiteral("ValorCampo"));
+    lv->addWidget(ValorCampo, 1);
+    Tipo->addTab(variables, QStringLiteral("Variables"));
+    principal->addLayout(medio, 1);
+
+    // The buttons.
+    auto* botones = new QHBoxLayout;
+    auto boton = [&](const char* nombre, const QString& texto, const QString& ayuda) {
+        auto* b = new BotonKora(this);
+        b->setObjectName(QLatin1String(nombre));
+        b->setCaption(texto);
+        b->setToolTip(ayuda);
+        b->setFixedSize(130, 32);
+        botones->addWidget(b);
+        return b;
+    };
+    BotonImpresora = boton("Impresora", QStringLiteral("&Impresora"),
+                           QString::fromUtf8("Elegir la impresora e imprimir"));
+    VistaPrevia = boton("VistaPrevia", QStringLiteral("&Vista previa"),
+                        QString::fromUtf8("Ver las páginas tal como se imprimirán"));
+    BotonPdf = boton("Pdf", QString::fromUtf8("&PDF…"),
+                     QString::fromUtf8("Guardar las etiquetas en un fichero PDF"));
+    ContinuarHoja = boton("ContinuarHoja", QStringLiteral("Continuar &hoja"),
+                          QString::fromUtf8("Empezar tras la última etiqueta impresa con este "
+                                            "formato"));
+    Calibrar =
+        boton("Calibrar", QString::fromUtf8("Ca&librar impresora…"),
+              QString::fromUtf8("Corregir el desplazamiento y la escala de la impresora elegida"));
+    Calibrar->setFixedWidth(
+        std::max(130, Calibrar->fontMetrics().horizontalAdvance(Calibrar->Caption()) + 24));
+    Contornos = new QCheckBox(QStringLiteral("Imprimir c&ontornos"), this);
+    Contornos->setObjectName(QStringLiteral("Contornos"));
+    Contornos->setToolTip(
+        QString::fromUtf8("Dibuja el borde de cada etiqueta, para probar en papel "
+                          "normal contra una hoja"));
+    botones->addWidget(Contornos);
+    botones->addStretch(1);
+    Fin = boton("Fin", QStringLiteral("&Fin"), QStringLiteral("Cerrar"));
+    principal->addLayout(botones);
+
+    connect(BotonImpresora, &BotonKora::Click, this, &ImpresionEtiquetas::Impresora_Click);
+    connect(VistaPrevia, &BotonKora::Click, this, &ImpresionEtiquetas::VistaPrevia_Click);
+    connect(BotonPdf, &BotonKora::Click, this, &ImpresionEtiquetas::Pdf_Click);
+    connect(ContinuarHoja, &BotonKora::Click, this, &ImpresionEtiquetas::ContinuarHoja_Click);
+    connect(Calibrar, &BotonKora::Click, this, &ImpresionEtiquetas::Calibrar_Click);
+    connect(Fin, &BotonKora::Click, this, &QDialog::accept);
+    connect(MarcarTodos, &BotonKora::Click, this, [this] {
+        Lista->selectAll();
+        Lista->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        Lista->setFocus();
+    });
+    connect(DesmarcarTodos, &BotonKora::Click, this, [this] {
+        Lista->clearSelection();
+        Lista->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        Lista->setFocus();
+    });
+    connect(Hoja, &HojaEtiquetas::etiquetaElegida, this, [] {});
+    // The number box and its scroll bar mirror each other.
+    connect(NumEtiquetas, &NumKora::Change, this, [this] {
+        const QSignalBlocker sin(BarraEtiquetas);
+        BarraEtiquetas->setValue(copias());
+    });
+    connect(BarraEtiquetas, &QScrollBar::valueChanged, this, [this](int v) {
+        if (copias() != v)
+            NumEtiquetas->setValue(v);
+    });
+    connect(Tamanos, &QComboBox::currentIndexChanged, this, [this] { ajustarTextoLibre(); });
+    // The font chosen in the list is the one printed (the old list did nothing).
+    connect(Fuentes, &QComboBox::currentIndexChanged, this, [this] { ajustarTextoLibre(); });
+    connect(Tipo, &QTabWidget::currentChanged, this, [this](int indice) {
+        entrarEnPestana(indice);
+        // Choosing "Texto Libre" is choosing to type it.
+        if (indice == ModoTextoLibre && isVisible())
+            TextoLibre->setFocus();
+    });
+    Tipo->tabBar()->installEventFilter(this);
+    NumEtiquetas->installEventFilter(this);
+
+    // The values grid: names in column 0, typed values in column 1.
+    ValorCampo->setFixedRows(0);
+    ValorCampo->setFixedCols(0);
+    ValorCampo->setCols(2);
+    ValorCampo->setRows(ModeloImpresion::FilasValores(0));
+    ValorCampo->setColWidth(0, 2400);
+    ValorCampo->setExtendLastCol(true);
+    ValorCampo->setEditable(1);
+    ValorCampo->setEditMaxLength(LargoValor);
+    ValorCampo->setScrollBars(2);
+    ValorCampo->vista()->installEventFilter(this);
+    // Tab leaves the grids for the next control.
+    ValorCampo->vista()->setTabKeyNavigation(false);
+    Formatos->vista()->setTabKeyNavigation(false);
+    connect(ValorCampo, &FlexGrid::BeforeEdit, this, [this](int fila, int col, bool* cancelar) {
+        *cancelar = col != 1 || !filaConNombre(fila);
+    });
+    connect(ValorCampo, &FlexGrid::AfterRowColChange, this,
+            [this](int filaAntes, int, int fila, int col) {
+                if (!filaConNombre(fila) && filaConNombre(filaAntes)) {
+                    ValorCampo->setRow(filaAntes);
+                    return;
+                }
+                if (col != 1)
+                    ValorCampo->setCol(1);
+            });
+    connect(ValorCampo, &FlexGrid::KeyDown, this, [this](int* codigo, int) {
+        if (*codigo == 38 && ValorCampo->Row() <= 0)
+            *codigo = 0; // Up in the first row is ignored
+        else if (*codigo == 40 && !filaConNombre(ValorCampo->Row() + 1))
+            *codigo = 0;
+        else if (*codigo == 13) {
+            *codigo = 0;
+            moverValor(ValorCampo->Row() + 1);
+        }
+    });
+    connect(ValorCampo, &FlexGrid::KeyDownEdit, this, [this](int fila, int, int* codigo, int) {
+        if (*codigo == 38 && fila <= 0)
+            *codigo = 0;
+        else if (*codigo == 13)
+            // The cell's own Enter stores the value first; then the next row is edited.
+            QTimer::singleShot(0, this, [this, fila] { moverValor(fila + 1); });
+    });
+
+    dialogo_.emplace(FormularioImpresora, [this] {
+        Imprimir d(*impresora_, this);
+        d.exec();
+    });
+    Form_Load();
+}
+
+ImpresionEtiquetas::~ImpresionEtiquetas() {
+    dialogo_.reset();
+}
+
+QPrinter& ImpresionEtiquetas::impresora() {
+    return *impresora_;
+}
+
+void ImpresionEtiquetas::Form_Load() {
+    cargando_ = true;
+    Tipo->setCurrentIndex(0);
+    Tipo->setTabEnabled(2, false);
+    // The paper names of the current printer (the standard ones without any printer).
+    SinMensaje([this] { papeles_ = Papeles::DeImpresora(impresora_->printerName()); });
+    // The fonts of the free text (the printer's are the system's here), each family once by
+    // the name a font is asked for (without the foundry some families carry, "C059 [UKWN]"),
+    // starting at the font a label gets by default: "Arial", or the family the system gives
+    // for it.
+    QStringList familias;
+    for (const QString& f : QFontDatabase::families()) {
+        const QString n = f.section(QStringLiteral(" ["), 0, 0).trimmed();
+        if (!n.isEmpty() && !familias.contains(n))
+            familias << n;
+    }
+    const QString porDefecto = QFontInfo(QFont(QStringLiteral("Arial")))
+                                   .family()
+                                   .section(QStringLiteral(" ["), 0, 0)
+                                   .trimmed();
+    if (!porDefecto.isEmpty() && !familias.contains(porDefecto))
+        familias.prepend(porDefecto);
+    Fuentes->addItems(familias);
+    const int arial = Fuentes->findText(QStringLiteral("Arial"));
+    Fuentes->setCurrentIndex(arial >= 0 ? arial : std::max(0, Fuentes->findText(porDefecto)));
+    for (int t = 6; t <= 24; ++t)
+        Tamanos->addItem(QStringLiteral("%1").arg(t, 2));
+    Tamanos->setCurrentIndex(2); // " 8"
+    Paso(Modulo, QStringLiteral("CargaIndices"), [this] { CargaIndices(); });
+    cargando_ = false;
+    if (Formatos->Rows() > 1 && !Formatos->TextMatrix(1, ColumnaClave).isEmpty()) {
+        Formatos->setRow(1);
+        cargarFormato(Formatos->TextMatrix(1, ColumnaClave));
+    } else {
+        // Without any format there is nothing to print.
+        for (BotonKora* b : {BotonImpresora, VistaPrevia, BotonPdf, ContinuarHoja})
+            b->setEnabled(false);
+    }
+}
+
+void ImpresionEtiquetas::CargaIndices() {
+    gestor_ = std::make_unique<ClaseGrid>();
+    ClaseGrid& g = *gestor_;
+    PonerPropiedades(
+        g,
+        {{"Tabla", QVariant::fromValue<QObject*>(Formatos)},
+         {"Forma", QVariant::fromValue<QObject*>(this)},
+         {"Titulos",
+          QString::fromUtf8("Código|Descripción|Fichero|Papel|Col x Lin|Etiqueta|Posicion")},
+         {"NumCol", 7},
+         {"ColInvisible", 1},
+         {"NumCar", QStringLiteral("010035020015006015")},
+         {"Alinear", QStringLiteral("000022")},
+         {"AlinearCab", QStringLiteral("000022")},
+         {"TipoCampo", QStringLiteral("AAAAAA")},
+         {"Decimales", QStringLiteral("000000000000")},
+         {"NumLineas", 8},
+         {"ConfigurarColumnaFija", 0},
+         {"FormatoGrid", 1},
+         {"MostrarCeroEnColumnas", QString()}},
+        Modulo, QStringLiteral("CargaIndices"));
+    g.Config_Grid();
+    g.ConfiguraBarrasScroll();
+    connect(Formatos, &FlexGrid::AfterRowColChange, this,
+            [this](int filaAntes, int, int fila, int) {
+                if (fila != filaAntes)
+                    elegirFila(filaAntes, fila);
+            });
+    if (!Global().Conexion)
+        throw ErrorQVR(NumError::VariableObjetoNoEstablecida);
+    const QList<FormatoEtiqueta> todos = AlmacenEtiquetas(*Global().Conexion).listar();
+    int n = 0;
+    for (const FormatoEtiqueta& f : todos) {
+        QVariantList valores;
+        for (const QString& t : ModeloImpresion::FilaFormato(f, papeles_))
+            valores << t;
+        g.CargaLineas(valores, ++n);
+    }
+}
+
+void ImpresionEtiquetas::elegirFila(int filaAntes, int fila) {
+    if (cargando_)
+        return;
+    const QString clave =
+        fila >= Formatos->FixedRows() ? Formatos->TextMatrix(fila, ColumnaClave) : QString();
+    if (clave.isEmpty()) {
+        if (filaAntes >= Formatos->FixedRows() && filaAntes < Formatos->Rows())
+            Formatos->setRow(filaAntes);
+        return;
+    }
+    cargarFormato(clave);
+}
+
+void ImpresionEtiquetas::cargarFormato(const QString& codigo) {
+    std::optional<FormatoEtiqueta> f;
+    Paso(Modulo, QStringLiteral("LeerEtiquetas"),
+         [&] { f = AlmacenEtiquetas(*Global().Conexion).leerCabecera(codigo); });
+    if (!f)
+        return;
+    formato_ = f;
+    objetos_.clear();
+    numValores_ = 0;
+    ValorCampo->Clear();
+    ValorCampo->setRows(ModeloImpresion::FilasValores(0));
+    Paso(Modulo, QStringLiteral("PresentaEtiquetas"), [this] { PresentaEtiquetas(); });
+    Paso(Modulo, QStringLiteral("CargaPosiEti"),
+         [&] { objetos_ = AlmacenEtiquetas(*Global().Conexion).leerObjetos(codigo); });
+    Paso(Modulo, QStringLiteral("BuscaVariables"), [this] { BuscaVariables(); });
+    Paso(Modulo, QStringLiteral("Carga_Fichero"), [this] { Carga_Fichero(); });
+    const auto empezada = ModeloImpresion::HojaEmpezada(codigo);
+    ContinuarHoja->setEnabled(empezada.has_value());
+}
+
+void ImpresionEtiquetas::PresentaEtiquetas() {
+    if (!formato_)
+        return;
+    const FormatoEtiqueta& f = *formato_;
+    // The printer takes the format's paper and orientation; the dialog may turn it later.
+    SinMensaje([&] {
+        TrabajoEtiquetas::PrepararImpresora(*impresora_, f);
+        impresora_->setPageOrientation(TrabajoEtiquetas::OrientacionFormato(f));
+    });
+    Hoja->PresentaEtiquetas(f, ModeloImpresion::TamanoHoja(f, impresora_->pageLayout().pageSize()));
+    ajustarTextoLibre();
+}
+
+void ImpresionEtiquetas::BuscaVariables() {
+    const QList<ModeloImpresion::FilaValor> filas = ModeloImpresion::BuscaVariables(objetos_);
+    numValores_ = static_cast<int>(filas.size());
+    ValorCampo->setRows(ModeloImpresion::FilasValores(numValores_));
+    for (int i = 0; i < filas.size(); ++i) {
+        ValorCampo->setTextMatrix(i, 0, filas[i].nombre);
+        ValorCampo->setCell(FlexGrid::CeldaFondo, i, 0,
+                            filas[i].barras ? RojoClaro : AmarilloClaro);
+    }
+    Tipo->setTabEnabled(2, numValores_ > 0);
+    if (numValores_ == 0 && Tipo->currentIndex() == 2)
+        Tipo->setCurrentIndex(modo_);
+    ValorCampo->setRow(0);
+    ValorCampo->setCol(1);
+}
+
+void ImpresionEtiquetas::Carga_Fichero() {
+    Lista->clear();
+    if (!formato_ || formato_->Nombretabla == Etiquetas::SinTabla)
+        return;
+    if (formato_->Nombretabla.compare(Etiquetas::TablaCriadores, Qt::CaseInsensitive) != 0)
+        return; // no other table is offered
+    // Each entry carries its row: breeders who share a name print each their own data.
+    QSqlQuery q = Global().Conexion->ejecutar(
+        QStringLiteral("SELECT rowid AS kora_fila_, Nombre FROM CRIADORES ORDER BY Nombre, rowid"));
+    while (q.next()) {
+        auto* item = new QListWidgetItem(q.value(1).toString(), Lista);
+        item->setData(Qt::UserRole, q.value(0).toLongLong());
+    }
+    // The first entry is selected.
+    if (Lista->count() > 0)
+        Lista->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+}
+
+void ImpresionEtiquetas::ajustarTextoLibre() {
+    QFont f(Fuentes->currentText());
+    f.setPointSizeF(std::max(6, Tamanos->currentText().trimmed().toInt()));
+    f.setBold(Estilos.value(0) && Estilos[0]->isChecked());
+    f.setItalic(Estilos.value(1) && Estilos[1]->isChecked());
+    f.setUnderline(Estilos.value(2) && Estilos[2]->isChecked());
+    TextoLibre->setFont(f);
+    if (formato_) {
+        // The label at its true size on the screen.
+        // The whole label: the sheet's margins are not the label's.
+        TextoLibre->setFixedSize(std::max(20, pixelesDeMm(formato_->AnchoEtiqueta)),
+                                 std::max(20, pixelesDeMm(formato_->AltoEtiqueta)));
+    }
+}
+
+void ImpresionEtiquetas::entrarEnPestana(int indice) {
+    if (indice == 0 || indice == 1)
+        modo_ = indice;
+    if (indice == 2 && numValores_ > 0) {
+        ValorCampo->setCol(1);
+        ValorCampo->vista()->setFocus();
+    }
+}
+
+bool ImpresionEtiquetas::filaConNombre(int fila) const {
+    return fila >= 0 && fila < ValorCampo->Rows() && !ValorCampo->TextMatrix(fila, 0).isEmpty();
+}
+
+void ImpresionEtiquetas::moverValor(int fila) {
+    if (!filaConNombre(fila))
+        return;
+    ValorCampo->setRow(fila);
+    ValorCampo->setCol(1);
+    empezarEdicion();
+}
+
+void ImpresionEtiquetas::empezarEdicion() {
+    if (QApplication::focusWidget() != ValorCampo->vista() || !filaConNombre(ValorCampo->Row()))
+        return;
+    ValorCampo->sincronizar();
+    EnviarTecla(QStringLiteral("{F2}"));
+}
+
+int ImpresionEtiquetas::copias() const {
+    return std::clamp(static_cast<int>(NumEtiquetas->Value()), 1, 999);
+}
+
+PedidoEtiquetas ImpresionEtiquetas::pedido() const {
+    PedidoEtiquetas p;
+    if (formato_)
+        p.codigo = formato_->Codigo;
+    for (int i = 0; i < Lista->count(); ++i)
+        if (Lista->item(i)->isSelected()) {
+            p.nombres << Lista->item(i)->text();
+            p.filas << Lista->item(i)->data(Qt::UserRole).toLongLong();
+        }
+    p.textoLibre = modo_ == ModoTextoLibre;
+    if (p.textoLibre) {
+        p.texto = TextoLibre->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        p.fuente = TextoLibre->font();
+    }
+    for (int i = 0; i < numValores_; ++i)
+        p.variables << ValorCampo->TextMatrix(i, 1);
+    p.copias = copias();
+    p.columnaInicio = Hoja->columnaInicio();
+    p.filaInicio = Hoja->filaInicio();
+    return p;
+}
+
+bool ImpresionEtiquetas::hayQueImprimir() {
+    if (!formato_ || !Global().Conexion)
+        return false;
+    if (modo_ != ModoTextoLibre && !formato_->sinTabla() && Lista->selectedItems().isEmpty()) {
+        informar(QString::fromUtf8("No hay ningún criador marcado en «Selectivo»."));
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<TrabajoEtiquetas> ImpresionEtiquetas::prepararTrabajo(const QString& procedimiento,
+                                                                      const QString& seguir) {
+    if (!hayQueImprimir())
+        return nullptr;
+    const PedidoEtiquetas p = pedido();
+    std::unique_ptr<TrabajoEtiquetas> t;
+    Paso(Modulo, procedimiento, [&] {
+        t = std::make_unique<TrabajoEtiquetas>(*Global().Conexion, CarpetaImagenesPrograma(), p);
+    });
+    if (!t)
+        return nullptr;
+    if (!t->ausentes().isEmpty())
+        informar(QString::fromUtf8("Ya no están en la tabla de criadores y no se imprimen:\n") +
+                     t->ausentes().join(QLatin1Char('\n')),
+                 Mensajes::Icono::Exclamacion);
+    if (const QString vacia = t->vacia(); !vacia.isEmpty()) {
+        informar(vacia, Mensajes::Icono::Exclamacion);
+        return nullptr;
+    }
+    // What does not come out as asked is said once, before anything is printed.
+    const QStringList avisos = t->avisos();
+    if (!avisos.isEmpty() && Mensajes::actual().elegir(avisos.join(QStringLiteral("\n\n")), Titulo,
+                                                       Mensajes::Icono::Exclamacion,
+                                                       {seguir, QStringLiteral("Cancelar")}) != 0)
+        return nullptr;
+    t->ponerContornos(Contornos->isChecked());
+    t->ponerCalibracionPdf(CalibracionImpresora::leer(impresora_->printerName()).para(true));
+    t->ponerPapelSinFormato(impresora_->pageLayout().pageSize());
+    return t;
+}
+
+ResultadoTirada
+ImpresionEtiquetas::conProgreso(int paginas, const QString& texto,
+                                const std::function<ResultadoTirada(const ProgresoTirada&)>& f) {
+    if (paginas <= 1)
+        return f({});
+    QProgressDialog progreso(texto, QStringLiteral("Cancelar"), 0, paginas, this);
+    progreso.setWindowTitle(Titulo);
+    progreso.setWindowModality(Qt::WindowModal);
+    progreso.setMinimumDuration(300);
+    return f([&](int pagina, int total) {
+        progreso.setMaximum(total);
+        progreso.setValue(pagina);
+        progreso.setLabelText(QString::fromUtf8("%1\nPágina %2 de %3")
+                                  .arg(texto)
+                                  .arg(std::min(pagina + 1, total))
+                                  .arg(total));
+        QCoreApplication::processEvents();
+        return !progreso.wasCanceled();
+    });
+}
+
+void ImpresionEtiquetas::despuesDeTirada(const TrabajoEtiquetas& t, const ResultadoTirada& r,
+                                         const QString& procedimiento) {
+    // Bar codes that cannot be encoded were told before the run.
+    if (!r.error.isEmpty())
+        InformeError(NumError::PermisoDenegado, r.error, Modulo, procedimiento);
+    if (r.bien()) {
+        const PedidoEtiquetas p = pedido();
+        ModeloImpresion::AnotarHoja(t.formato().Codigo, ModeloImpresion::SiguienteEtiqueta(
+                                                            t.formato(), p.columnaInicio,
+                                                            p.filaInicio, t.tirada().etiquetas()));
+        ContinuarHoja->setEnabled(true);
+    }
+}
+
+void ImpresionEtiquetas::Impresora_Click() {
+    const QString clave = Formatos->TextMatrix(Formatos->Row(), ColumnaClave);
+    std::optional<FormatoEtiqueta> f;
+    SinMensaje([&] {
+        if (Global().Conexion)
+            f = AlmacenEtiquetas(*Global().Conexion).leerCabecera(clave);
+    });
+    if (!f)
+        return;
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        informar(QString::fromUtf8("No hay ninguna impresora instalada. Use «PDF…» para guardar "
+                                   "las etiquetas en un fichero."),
+                 Mensajes::Icono::Exclamacion);
+        return;
+    }
+    // Nothing marked is said before the printer is asked for.
+    if (!hayQueImprimir())
+        return;
+    DialogoImpresora();
+    if (Global().DialogoCancelado == QLatin1String("SI"))
+        return;
+    const QString proc = modo_ == ModoTextoLibre ? QStringLiteral("ImprimeEtiquetasTextoLibre")
+                                                 : QStringLiteral("ImprimeEtiquetasLimites");
+    std::unique_ptr<TrabajoEtiquetas> t = prepararTrabajo(proc, BotonImprimirIgualmente);
+    if (!t)
+        return;
+    // The paper of the format, the orientation the dialog chose.
+    const QPageLayout::Orientation orientacion = impresora_->pageLayout().orientation();
+    TrabajoEtiquetas::PrepararImpresora(*impresora_, t->formato());
+    impresora_->setPageOrientation(orientacion);
+    impresora_->setDocName(QStringLiteral("Etiquetas %1").arg(t->formato().Codigo));
+    const ResultadoTirada r =
+        conProgreso(t->paginas(), QStringLiteral("Imprimiendo etiquetas…"),
+                    [&](const ProgresoTirada& pr) { return t->imprimir(*impresora_, pr); });
+    despuesDeTirada(*t, r, QStringLiteral("ImprimeEtiquetas"));
+}
+
+void ImpresionEtiquetas::VistaPrevia_Click() {
+    std::unique_ptr<TrabajoEtiquetas> t =
+        prepararTrabajo(QStringLiteral("ImprimeEtiquetas"), QString::fromUtf8("Ver igualmente"));
+    if (!t)
+        return;
+    // The sheet as the printer will take it: the format's paper in the chosen orientation. Every
+    // page can be seen; each is painted only when it comes into view.
+    const QSizeF pagina = QPageLayout(TrabajoEtiquetas::PapelFormato(t->formato())
+                                          .value_or(impresora_->pageLayout().pageSize()),
+                                      impresora_->pageLayout().orientation(), QMarginsF())
+                              .fullRect(QPageLayout::Millimeter)
+                              .size();
+    const TiradaEtiquetas& tirada = t->tirada();
+    mostrarVistaPrevia(t->paginas(), pagina,
+                       [&tirada](QPainter& p, int i) { tirada.dibujarPagina(p, i); });
+}
+
+void ImpresionEtiquetas::Pdf_Click() {
+    // Nothing marked is said before a file name is asked for.
+    if (!hayQueImprimir())
+        return;
+    const ResultadoDialogo d =
+        DialogoGuardar(QStringLiteral("Guardar etiquetas en PDF"), QStringLiteral("Archivo Pdf"),
+                       formato_->Codigo + QStringLiteral(".pdf"), Global().RutaPrograma);
+    if (Global().DialogoCancelado == QLatin1String("SI") || d.archivo.isEmpty())
+        return;
+    std::unique_ptr<TrabajoEtiquetas> t =
+        prepararTrabajo(QStringLiteral("ImprimeEtiquetas"), BotonImprimirIgualmente);
+    if (!t)
+        return;
+    const ResultadoTirada r =
+        conProgreso(t->paginas(), QStringLiteral("Guardando etiquetas en PDF…"),
+                    [&](const ProgresoTirada& pr) { return t->escribirPdf(d.archivo, pr); });
+    despuesDeTirada(*t, r, QStringLiteral("ImprimeEtiquetas"));
+    if (r.bien()) {
+        // The file is written whatever happens next: a missing PDF viewer is said plainly.
+        try {
+            AbrirEnLector(d.archivo);
+        } catch (const ErrorQVR& e) {
+            informar(QString::fromUtf8("Las etiquetas se han guardado en «%1».\n\nNo se pueden "
+                                       "abrir ahora: %2")
+                         .arg(QDir::toNativeSeparators(d.archivo), e.descripcion),
+                     Mensajes::Icono::Exclamacion);
+        }
+    }
+}
+
+void ImpresionEtiquetas::Calibrar_Click() {
+    const QString nombre = impresora_->printerName();
+    if (nombre.isEmpty() || QPrinterInfo::availablePrinterNames().isEmpty()) {
+        informar(QString::fromUtf8("No hay ninguna impresora que calibrar. Instale la impresora "
+                                   "en la configuración de impresoras del sistema y vuelva a "
+                                   "abrir esta ventana."),
+                 Mensajes::Icono::Exclamacion);
+        return;
+    }
+    CalibrarImpresora d(nombre, this);
+    d.imprimirPagina = [this] {
+        // The page is printed without any calibration, on the format's paper (A4 without one).
+        QPrinter impresora(QPrinter::HighResolution);
+        impresora.setPrinterName(impresora_->printerName());
+        if (formato_)
+            TrabajoEtiquetas::PrepararImpresora(impresora, *formato_);
+        else {
+            impresora.setFullPage(true);
+            impresora.setPageSize(QPageSize(QPageSize::A4));
+        }
+        impresora.setDocName(QString::fromUtf8("Calibración"));
+        QPainter p;
+        if (!p.begin(&impresora)) {
+            InformeError(
+                NumError::PermisoDenegado,
+                QString::fromUtf8("No se puede imprimir en «%1»").arg(impresora.printerName()),
+                Modulo, QStringLiteral("Calibrar"));
+            return;
+        }
+        PintorEnMilimetros(p);
+        DibujarPaginaCalibracion(p,
+                                 impresora.pageLayout().fullRect(QPageLayout::Millimeter).size());
+    };
+    d.exec();
+}
+
+void ImpresionEtiquetas::ContinuarHoja_Click() {
+    if (!formato_)
+        return;
+    if (const auto h = ModeloImpresion::HojaEmpezada(formato_->Codigo))
+        Hoja->marcar(h->first, h->second);
+}
+
+bool ImpresionEtiquetas::eventFilter(QObject* o, QEvent* e) {
+    // A number of labels of 0 becomes 1 when the box is left.
+    if (o == NumEtiquetas && e->type() == QEvent::FocusOut && NumEtiquetas->Value() < 1)
+        NumEtiquetas->setValue(1);
+    if (o == Tipo->tabBar() && e->type() == QEvent::FocusIn)
+        entrarEnPestana(Tipo->currentIndex());
+    if (o == ValorCampo->vista() && e->type() == QEvent::FocusIn) {
+        if (ValorCampo->Col() != 1)
+            ValorCampo->setCol(1);
+        QTimer::singleShot(0, this, [this] { empezarEdicion(); });
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void ImpresionEtiquetas::keyPressEvent(QKeyEvent* e) {
+    // Enter belongs to the lists and the values grid, not to a default button.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        return;
+    if (e->key() == Qt::Key_Escape) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void ImpresionEtiquetas::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!centrado_) {
+        centrado_ = true;
+        resize(std::max(width(), 980), std::max(height(), 700));
+        CentrarFormulario(this);
+        Formatos->setFocus();
+    }
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "labels/ventanas/vistapreviaetiquetas.h"
+
+#include "labels/modelo/formatoetiqueta.h"
+#include "labels/modelo/trabajoetiquetas.h"
+#include "shell/gancho.h"
+
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class BotonKora;
+class ClaseGrid;
+class FlexGrid;
+class FrameKora;
+class HojaEtiquetas;
+class NumKora;
+class QComboBox;
+class QListWidget;
+class QPlainTextEdit;
+class QCheckBox;
+class QPrinter;
+class QScrollArea;
+class QScrollBar;
+class QTabWidget;
+class QToolButton;
+
+// "Impresión de Etiquetas": prints labels of a stored format for chosen breeders ("Selectivo"),
+// for a free text ("Texto Libre") or with typed variables ("Variables"), from any label of the
+// sheet, on a printer, to a preview or into a PDF file. The run itself is TrabajoEtiquetas.
+class ImpresionEtiquetas : public QDialog {
+    Q_OBJECT
+public:
+    explicit ImpresionEtiquetas(QWidget* padre = nullptr);
+    ~ImpresionEtiquetas() override;
+
+    FlexGrid* Formatos = nullptr;
+    HojaEtiquetas* Hoja = nullptr;
+    NumKora* NumEtiquetas = nullptr;
+    QScrollBar* BarraEtiquetas = nullptr;
+    QTabWidget* Tipo = nullptr;
+    QListWidget* Lista = nullptr;
+    BotonKora* MarcarTodos = nullptr;
+    BotonKora* DesmarcarTodos = nullptr;
+    QComboBox* Fuentes = nullptr;
+    QComboBox* Tamanos = nullptr;
+    QList<QToolButton*> Estilos; // bold, italic, underline
+    QScrollArea* MarcoTexto = nullptr;
+    QPlainTextEdit* TextoLibre = nullptr;
+    FlexGrid* ValorCampo = nullptr;
+    BotonKora* BotonImpresora = nullptr;
+    BotonKora* VistaPrevia = nullptr;
+    BotonKora* BotonPdf = nullptr;
+    BotonKora* ContinuarHoja = nullptr;
+    BotonKora* Calibrar = nullptr;  // "Calibrar impresora…"
+    QCheckBox* Contornos = nullptr; // "Imprimir contornos"
+    BotonKora* Fin = nullptr;
+
+    enum Modo { ModoSelectivo = 0, ModoTextoLibre = 1 };
+    int modo() const { return modo_; }
+    // The format of the current grid row (none when the grid is empty).
+    const std::optional<FormatoEtiqueta>& formato() const { return formato_; }
+    // Labels per record: the number box, 0 read as 1.
+    int copias() const;
+    // What "&Impresora", "&Vista previa" and "&PDF…" print now.
+    PedidoEtiquetas pedido() const;
+    // The printer the form prints on (set up by the sheet picture and the printer dialog).
+    QPrinter& impresora();
+
+    // The buttons' work.
+    void Impresora_Click();
+    void VistaPrevia_Click();
+    void Pdf_Click();
+    void ContinuarHoja_Click();
+    void Calibrar_Click();
+
+    // What shows a preview of a run's pages, each painted when it is seen (tests replace it).
+    static Gancho<void(int paginas, QSizeF paginaMm, const PintarPaginaEtiquetas& pintar)>
+        mostrarVistaPrevia;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void Form_Load();
+    void CargaIndices();
+    void elegirFila(int filaAnterior, int fila);
+    void cargarFormato(const QString& codigo);
+    void PresentaEtiquetas();
+    void BuscaVariables();
+    void Carga_Fichero();
+    void ajustarTextoLibre();
+    void entrarEnPestana(int indice);
+    // The values grid.
+    void moverValor(int fila);
+    void empezarEdicion();
+    bool filaConNombre(int fila) const;
+    // Whether a run has something to print (a breeder marked, unless the format or the mode
+    // needs none); says why not.
+    bool hayQueImprimir();
+    // Builds the run; reports and returns nothing when there is nothing to print. What will not
+    // come out as asked is shown first, with the buttons seguir (goes on) and "Cancelar".
+    std::unique_ptr<TrabajoEtiquetas> prepararTrabajo(const QString& procedimiento,
+                                                      const QString& seguir);
+    // Runs a painting with a progress dialog when it has more than one page.
+    ResultadoTirada conProgreso(int paginas, const QString& texto,
+                                const std::function<ResultadoTirada(const ProgresoTirada&)>& f);
+    void despuesDeTirada(const TrabajoEtiquetas& t, const ResultadoTirada& r,
+                         const QString& procedimiento);
+
+    std::unique_ptr<ClaseGrid> gestor_;
+    std::unique_ptr<QPrinter> impresora_;
+    std::optional<FormatoEtiqueta> formato_;
+    QList<PosicionObjeto> objetos_;
+    QStringList papeles_;
+    int modo_ = ModoSelectivo;
+    int numValores_ = 0;
+    bool centrado_ = false;
+    bool cargando_ = false;
+    std::optional<Gancho<void()>::Sustitucion> dialogo_; // this form as the printer dialog
+};
