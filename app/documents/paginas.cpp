@@ -154,16 +154,6 @@ QString textoDe(Lista& l, const char* campo) {
 
 // The folder where the filled documents were last saved (the program folder the first time, or
 // when that folder is gone).
-// Asked before a document goes over a file that is already there; false leaves it alone.
-bool reemplazarSiExiste(const QString& ruta) {
-    return !QFileInfo::exists(ruta) ||
-           Mensajes::actual().mostrar(
-               QString::fromUtf8("El archivo \"%1\" ya existe.\n¿Desea reemplazarlo?")
-                   .arg(QFileInfo(ruta).fileName()),
-               QStringLiteral("Guardar Documento"), Mensajes::Icono::Pregunta,
-               Mensajes::Botones::SiNo) == Mensajes::Si;
-}
-
 QString carpetaDocumentos() {
     const QString c =
         PerfilIni::leer(ArchivoIni(), QStringLiteral("DOCUMENTOS"), QStringLiteral("Carpeta"));
@@ -187,7 +177,7 @@ void imprimeFdf(const QList<FdfDocumento::Campo>& campos, const QString& base,
         destino = Rutas::unir(carpeta, destino);
     if (!destino.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         destino += QStringLiteral(".pdf");
-    if (!reemplazarSiExiste(destino))
+    if (!ReemplazarSiExiste(destino, QStringLiteral("Guardar Documento")))
         return;
     // The folder being written when a write is refused: the data folder, then the chosen one.
     QString carpetaEscrita = Global().RutaPrograma;
@@ -797,7 +787,6 @@ void Crea_Pdf(const PaginaMascotas& mascotas, const PaginaCesion& cesion,
               PaginaCertificado& certificado, const QString& rutaLogo, const QImage& logo) {
     const QString propuesto = QStringLiteral("Documentocesion.pdf");
     QString ruta;
-    bool extensionAnadida = false;
     bool cancelado = false;
     Paso(Modulo, QStringLiteral("Crea_Pdf"), [&] {
         const ResultadoDialogo r =
@@ -813,15 +802,14 @@ void Crea_Pdf(const PaginaMascotas& mascotas, const PaginaCesion& cesion,
         if (QFileInfo(archivo).isRelative())
             archivo = Rutas::unir(Global().RutaPrograma, archivo);
         ruta = RutaCertificado(archivo);
-        extensionAnadida = ruta != archivo;
     });
     if (cancelado)
         return;
     if (ruta.isEmpty())
         ruta = Rutas::unir(Global().RutaPrograma, propuesto);
-    // The dialog asked about the name as typed; when ".Pdf" was added, the file really written
-    // may be another one, and replacing it is asked here.
-    if (Global().DialogoCancelado.isEmpty() && extensionAnadida && !reemplazarSiExiste(ruta))
+    // Asked once, about the file really written (".Pdf" may have been added to the name typed).
+    if (Global().DialogoCancelado.isEmpty() &&
+        !ReemplazarSiExiste(ruta, QStringLiteral("Guardar Documento")))
         return;
     HojaCertificado h;
     for (int i = 0; i < 25; ++i)

@@ -2,6 +2,7 @@
 
 #include "asociacion.h"
 #include "lectorpdf.h"
+#include "mensajes.h"
 #include "perfilini.h"
 #include "shell/estado.h"
 #include "teclasvirtuales.h"
@@ -179,6 +180,8 @@ Gancho<QString(const QString&, const QString&, const QString&, const QString&, b
         d.setIconProvider(&iconos);
         d.setProxyModel(new SinArchivosDeBase(&d));
         if (guardar) {
+            // Replacing is asked by the caller, on the name really written.
+            d.setOption(QFileDialog::DontConfirmOverwrite);
             d.setAcceptMode(QFileDialog::AcceptSave);
             d.setFileMode(QFileDialog::AnyFile);
         } else {
@@ -195,6 +198,15 @@ Gancho<QString(const QString&, const QString&, const QString&, const QString&, b
             return QString();
         return elegido;
     });
+
+bool ReemplazarSiExiste(const QString& ruta, const QString& titulo) {
+    const QFileInfo f(ruta);
+    return !f.exists() || f.isDir() ||
+           Mensajes::actual().mostrar(
+               QString::fromUtf8("El archivo \"%1\" ya existe.\n¿Desea reemplazarlo?")
+                   .arg(f.fileName()),
+               titulo, Mensajes::Icono::Pregunta, Mensajes::Botones::SiNo) == Mensajes::Si;
+}
 
 Gancho<void()> FormularioImpresora;
 

@@ -43,6 +43,12 @@ bool EsArchivoDeBaseDatos(const QString& nombre);
 // Turns the callers' filter texts ("*.JPG", "Archivo Pdf", "Texto|*.txt") into a Qt filter.
 QString FiltroQt(const QString& filtro);
 
+// Asked before a file is written over one that is already there (a folder in its place is not
+// asked about: writing there fails and is reported); false leaves it alone. The save dialog
+// itself never asks, so that a name it returns is asked about once, after any extension the
+// caller adds.
+bool ReemplazarSiExiste(const QString& ruta, const QString& titulo);
+
 // What shows the file dialogs: returns the chosen path or a null string when cancelled. Tests put
 // scripted ones in its place.
 extern Gancho<QString(const QString& titulo, const QString& carpeta, const QString& filtro,

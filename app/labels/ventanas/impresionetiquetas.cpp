@@ -712,7 +712,8 @@ void ImpresionEtiquetas::Pdf_Click() {
     const ResultadoDialogo d =
         DialogoGuardar(QStringLiteral("Guardar etiquetas en PDF"), QStringLiteral("Archivo Pdf"),
                        formato_->Codigo + QStringLiteral(".pdf"), Global().RutaPrograma);
-    if (Global().DialogoCancelado == QLatin1String("SI") || d.archivo.isEmpty())
+    if (Global().DialogoCancelado == QLatin1String("SI") || d.archivo.isEmpty() ||
+        !ReemplazarSiExiste(d.archivo, QStringLiteral("Guardar etiquetas en PDF")))
         return;
     std::unique_ptr<TrabajoEtiquetas> t =
         prepararTrabajo(QStringLiteral("ImprimeEtiquetas"), BotonImprimirIgualmente);

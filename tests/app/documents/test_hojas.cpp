@@ -396,8 +396,15 @@ TEST_F(Hojas, CertificadoSeEscribeDondeSeEligeYCanceladoNoEscribeNada) {
     ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
     EXPECT_EQ(anterior.readAll(), QByteArray("anterior"));
     anterior.close();
+    // Chosen over the older certificate: replacing it is asked once (the dialog itself does not
+    // ask), and Sí writes it.
     respuestaDialogo = pdf;
+    g.respuestas = {Mensajes::Si};
     Crea_Pdf(*m.HojaMascotas, *m.HojaCesion, *m.HojaCertificado, m.RutaLogo, m.ImagenLogo);
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_TRUE(g.mostrados[0].texto.contains("\"Documentocesion.pdf\" ya existe"))
+        << g.mostrados[0].texto.toStdString();
+    g.mostrados.clear();
     ASSERT_EQ(abiertos, QStringList{pdf});
     int codigo = -1;
     ejecutar("qpdf", {"--check", pdf}, &codigo);

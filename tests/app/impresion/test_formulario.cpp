@@ -282,6 +282,41 @@ TEST_F(Formulario, SelectivoPdfCriadorBorradoYContinuarHoja) {
     }
 }
 
+// A PDF over an existing file is asked about once; No leaves the file as it was.
+TEST_F(Formulario, PdfSobreUnArchivoQueYaExistePregunta) {
+    AlmacenEtiquetas(*Global().Conexion).grabar(FormatoDePrueba("R1"), {CampoNombre()});
+    AnadirCriadores(*Global().Conexion, {"Ana"});
+    const QString pdf = dir.filePath("r.pdf");
+    QFile anterior(pdf);
+    ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+    anterior.write("anterior");
+    anterior.close();
+    const auto dialogos = ProveedorDialogos.sustituir(
+        [&](const QString&, const QString&, const QString&, const QString&, bool) { return pdf; });
+    QStringList abiertos;
+    const auto lector = AbrirEnLector.sustituir([&](const QString& d) { abiertos << d; });
+    ImpresionEtiquetas f;
+    activar(f);
+    for (const Mensajes::Respuesta r : {Mensajes::No, Mensajes::Si}) {
+        MensajesGrabadora mensajes;
+        mensajes.respuestas = {r};
+        f.BotonPdf->DoClick();
+        ASSERT_EQ(mensajes.mostrados.size(), 1);
+        EXPECT_TRUE(mensajes.mostrados[0].texto.contains("\"r.pdf\" ya existe"))
+            << mensajes.mostrados[0].texto.toStdString();
+        EXPECT_EQ(mensajes.mostrados[0].botones, Mensajes::Botones::SiNo);
+        QFile leido(pdf);
+        ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+        if (r == Mensajes::No) {
+            EXPECT_EQ(leido.readAll(), QByteArray("anterior"));
+            EXPECT_TRUE(abiertos.isEmpty());
+        } else {
+            EXPECT_TRUE(leido.readAll().startsWith("%PDF"));
+            EXPECT_EQ(abiertos, QStringList{pdf});
+        }
+    }
+}
+
 TEST_F(Formulario, NumeroDeEtiquetasYPestanas) {
     AlmacenEtiquetas(*Global().Conexion).grabar(FormatoDePrueba("N1"), {CampoNombre()});
     ImpresionEtiquetas f;

@@ -288,6 +288,9 @@ TEST(Dialogos, NingunDialogoAbreLosArchivosDeLaBaseDeDatos) {
                 ADD_FAILURE() << "no file dialog shown";
                 return;
             }
+            // A save dialog never asks about replacing: the caller asks once, on the name it
+            // really writes.
+            EXPECT_EQ(d->testOption(QFileDialog::DontConfirmOverwrite), caso.guardar);
             auto* modelo = d->findChild<QFileSystemModel*>();
             ASSERT_NE(modelo, nullptr);
             const QModelIndex raiz = modelo->index(programa.path());
