@@ -44,7 +44,7 @@ void Datos_Aves::focoCambia(QWidget* desde, QWidget* hacia) {
 void Datos_Aves::Leer_Ave() {
     if (!ficha_)
         return;
-    if (situar())
+    if (situar(QStringLiteral("Leer_Ave")))
         copiarFicha();
 }
 
@@ -59,7 +59,7 @@ void Datos_Aves::Borra_Click() {
 }
 
 void Datos_Aves::BuscarAve() {
-    if (fichaVacia(QStringLiteral("No existe ninguna Ave")))
+    if (fichaVacia(QStringLiteral("No existe ninguna Ave"), QStringLiteral("BuscarAve")))
         return;
     const QString nombre = Buscar::mostrar(this, QStringLiteral("AVES"));
     if (!nombre.isEmpty()) {

@@ -93,7 +93,7 @@ void Datos_Criador::Leer_Criador() {
         return;
     // Typing not yet saved is kept: a stored record only fills the boxes left empty.
     const bool conservarEscrito = hayCambiosSinGrabar(true);
-    if (!situar())
+    if (!situar(QStringLiteral("Leer_Criador")))
         return;
     // A missing postcode or breeder number leaves what the field holds.
     copiarFicha([](int i) { return i == 7 || i == 8; }, conservarEscrito);
@@ -124,9 +124,10 @@ void Datos_Criador::Borra_Click() {
 }
 
 void Datos_Criador::BuscarDestinatario() {
-    if (fichaVacia(QString::fromUtf8(
-            "No existe ningún Destinatario. Escriba su nombre y sus datos y pulse \"Graba Datos "
-            "Criador\" para añadirlo.")))
+    if (fichaVacia(QString::fromUtf8("No existe ningún Destinatario. Escriba su nombre y sus datos "
+                                     "y pulse \"Graba Datos "
+                                     "Criador\" para añadirlo."),
+                   QStringLiteral("BuscarDestinatario")))
         return;
     const QString nombre = Buscar::mostrar(this, QStringLiteral("CRIADORES"));
     if (nombre.isEmpty()) {

@@ -17,17 +17,24 @@ FormularioFicha::FormularioFicha(const QString& nombre, const QString& titulo, Q
 FormularioFicha::~FormularioFicha() = default;
 
 void FormularioFicha::abrirFicha(const QString& tabla, const QStringList& columnas) {
-    SinMensaje([&] {
+    // Without its table the form could not store what is typed: the user is told as it opens.
+    Paso(objectName(), QStringLiteral("Form_Load"), [&] {
         if (!Global().Conexion || !Global().Conexion->estaAbierta())
             throw ErrorQVR(NumError::VariableObjetoNoEstablecida);
         ficha_ = std::make_unique<ModeloFicha>(*Global().Conexion, tabla, columnas, windowTitle());
     });
 }
 
-bool FormularioFicha::situar() {
+bool FormularioFicha::situar(const QString& procedimiento) {
     bool hallado = false;
     ficha_->olvidar();
-    SinMensaje([&] { hallado = ficha_->buscar(Alf[0]->Text()); });
+    if (!Paso(objectName(), procedimiento, [&] { hallado = ficha_->buscar(Alf[0]->Text()); })) {
+        // A lookup that failed says nothing of the name: it stays not looked up (a save looks
+        // again), never "new", which would add it beside the stored one.
+        Alf[0]->setProperty("Tag", QString());
+        leido_ = false;
+        return false;
+    }
     Alf[0]->setProperty("Tag", hallado ? QStringLiteral("SI") : QStringLiteral("NO"));
     leido_ = true;
     return hallado;
@@ -54,7 +61,7 @@ bool FormularioFicha::grabarFicha() {
     bool sinVer = false;
     if (Alf[0]->property("Tag").toString().isEmpty() || !leido_ ||
         Alf[0]->Text() != ficha_->consultado()) {
-        sinVer = situar();
+        sinVer = situar(QStringLiteral("Graba_Click"));
         if (sinVer)
             copiarFicha({}, true);
     }
@@ -176,10 +183,11 @@ void FormularioFicha::restaurarTrasBusqueda() {
     antesDeVaciar_.clear();
 }
 
-bool FormularioFicha::fichaVacia(const QString& mensaje) {
+bool FormularioFicha::fichaVacia(const QString& mensaje, const QString& procedimiento) {
     bool vacia = true;
-    if (ficha_)
-        SinMensaje([&] { vacia = ficha_->vacia(); });
+    // A table that cannot be read is reported as such, not as an empty one; nothing to search.
+    if (ficha_ && !Paso(objectName(), procedimiento, [&] { vacia = ficha_->vacia(); }))
+        return true;
     if (vacia)
         Mensajes::actual().mostrar(mensaje, QStringLiteral("Destinatario"),
                                    Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar);

@@ -132,19 +132,20 @@ void cursorAlInicio(QWidget* pagina, const QList<TextKora*>& campos) {
 
 // A recipient's name typed and left (towards another control of the same window) is looked up
 // when it changed since the last lookup, so that leaving again never undoes edits of the rest.
+// The search button runs its own lookup (buscarParaCampo notes the name it looked up, so that
+// leaving the field afterwards does not look it up twice).
+const char* const PropiedadConsultado = "consultado";
+
 void alSalirBuscar(QWidget* pagina, TextKora* campo, const std::function<void()>& buscar) {
-    auto consultado = std::make_shared<QString>();
-    QObject::connect(campo, &TextKora::ButtonClick, pagina, [campo, consultado] {
-        *consultado = campo->Text(); // the search runs its own lookup
-    });
     QObject::connect(qApp, &QApplication::focusChanged, pagina,
-                     [campo, buscar, consultado](QWidget* desde, QWidget* hacia) {
+                     [campo, buscar](QWidget* desde, QWidget* hacia) {
                          if (desde != campo || !hacia || hacia->window() != campo->window())
                              return;
-                         if (campo->Text().trimmed().isEmpty() || campo->Text() == *consultado)
+                         if (campo->Text().trimmed().isEmpty() ||
+                             campo->Text() == campo->property(PropiedadConsultado).toString())
                              return;
                          buscar();
-                         *consultado = campo->Text();
+                         campo->setProperty(PropiedadConsultado, campo->Text());
                      });
 }
 
@@ -224,7 +225,16 @@ void imprimeFdf(const QList<FdfDocumento::Campo>& campos, const QString& base,
 void buscarParaCampo(Lista* lista, const QString& tabla, const QString& vacio,
                      const QString& titulo, TextKora* campo, QWidget* siguiente,
                      const std::function<void()>& alElegir = {}) {
-    if (!lista || lista->vacia()) {
+    campo->setProperty(PropiedadConsultado, campo->Text());
+    // A list that cannot be read is reported under the field's event (Pla_ButtonClick ...),
+    // not taken for an empty one.
+    bool sinFilas = true;
+    if (lista &&
+        !Paso(Modulo,
+              campo->objectName().section(QLatin1Char('_'), 0, 0) + QStringLiteral("_ButtonClick"),
+              [&] { sinFilas = lista->vacia(); }))
+        return;
+    if (sinFilas) {
         informar(vacio, titulo);
         return;
     }
@@ -236,6 +246,7 @@ void buscarParaCampo(Lista* lista, const QString& tabla, const QString& vacio,
     campo->setText(nombre);
     if (alElegir)
         alElegir();
+    campo->setProperty(PropiedadConsultado, campo->Text());
     siguiente->setFocus();
 }
 
@@ -507,7 +518,10 @@ void PaginaMascotas::Leer_Criadores() {
     if (!l || !l->estaAbierta())
         return;
     bool hallado = false;
-    SinMensaje([&] { hallado = l->buscar(QStringLiteral("Nombre"), Pla[8]->Text()); });
+    // A lookup that fails is reported (the recipient's boxes would otherwise stay as they were
+    // without a word); copying each field skips the one that cannot be read.
+    Paso(Modulo, QStringLiteral("Leer_Criadores"),
+         [&] { hallado = l->buscar(QStringLiteral("Nombre"), Pla[8]->Text()); });
     if (hallado)
         PasaDatos_Mascotas(*l);
 }
@@ -646,7 +660,8 @@ void PaginaCesion::Leer_Criadores_Cesion() {
     if (!l || !l->estaAbierta())
         return;
     bool hallado = false;
-    SinMensaje([&] { hallado = l->buscar(QStringLiteral("Nombre"), Ces[7]->Text()); });
+    Paso(Modulo, QStringLiteral("Leer_Criadores_Cesion"),
+         [&] { hallado = l->buscar(QStringLiteral("Nombre"), Ces[7]->Text()); });
     if (hallado)
         PasaDatos_Cesion(*l);
 }

@@ -654,7 +654,8 @@ void ImpresionEtiquetas::despuesDeTirada(const TrabajoEtiquetas& t, const Result
 void ImpresionEtiquetas::Impresora_Click() {
     const QString clave = Formatos->TextMatrix(Formatos->Row(), ColumnaClave);
     std::optional<FormatoEtiqueta> f;
-    SinMensaje([&] {
+    // A format that cannot be read is said so: the button does not just do nothing.
+    Paso(Modulo, QStringLiteral("Impresora_Click"), [&] {
         if (Global().Conexion)
             f = AlmacenEtiquetas(*Global().Conexion).leerCabecera(clave);
     });
