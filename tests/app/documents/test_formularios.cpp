@@ -740,3 +740,73 @@ TEST_P(Formularios, SinBaseDeDatosElFormularioLoDiceAlAbrirse) {
         << g.mostrados[0].texto.toStdString();
     EXPECT_TRUE(g.mostrados[0].texto.contains("Procedimiento Error...: Form_Load"));
 }
+
+// Each box of the breeders' forms goes to its own column (recipients) and key (sender), and comes
+// back from it into the same box: a field and its column cannot drift apart unnoticed.
+TEST_P(Formularios, CadaCampoDelCriadorVaASuColumnaYASuClave) {
+    struct Fila {
+        const char* rotulo;
+        const char* columna;
+        const char* clave;
+    };
+    const Fila filas[] = {{"Nombre", "Nombre", "NombreCriador"},
+                          {"Domicilio", "Domicilio", "Domicilio"},
+                          {"Nº", "Numero", "Numero"},
+                          {"Código Postal", "Cpostal", "Cpostal"},
+                          {"Localidad", "Localidad", "Localidad"},
+                          {"Provincia", "Provincia", "Provincia"},
+                          {"D.N.I.", "Dni", "Dni"},
+                          {"Telefono", "Telefono", "Telefono"},
+                          {"Nº Criador", "Ncriador", "NumeroCriador"}};
+    auto caja = [](FormularioKora& f, QString rotulo) -> TextKora* {
+        if (rotulo == "Nombre" && f.windowTitle() == "Datos Criador")
+            rotulo = "Nombre Criador";
+        for (TextKora* c : f.Alf)
+            if (c->accessibleName() == rotulo)
+                return c;
+        return nullptr;
+    };
+    auto valor = [](const Fila& r) { return QString("v-") + QString::fromUtf8(r.columna); };
+
+    // Recipients: typed, stored, read back by a lookup.
+    {
+        Datos_Criador f(true);
+        activar(f);
+        ASSERT_EQ(f.Alf.size(), 9);
+        QTest::mouseClick(f.Alf[0], Qt::LeftButton);
+        for (const Fila& r : filas) {
+            TextKora* c = caja(f, QString::fromUtf8(r.rotulo));
+            ASSERT_NE(c, nullptr) << r.rotulo;
+            c->setText(valor(r));
+        }
+        MensajesGrabadora g;
+        QTest::mouseClick(f.Graba, Qt::LeftButton);
+        EXPECT_TRUE(g.mostrados.isEmpty());
+        QSqlQuery q = Global().Conexion->ejecutar("SELECT * FROM CRIADORES");
+        ASSERT_TRUE(q.next());
+        for (const Fila& r : filas)
+            EXPECT_EQ(q.value(r.columna).toString(), valor(r)) << r.columna;
+    }
+    {
+        Datos_Criador f(true);
+        activar(f);
+        QTest::mouseClick(f.Alf[0], Qt::LeftButton);
+        QTest::keyClicks(f.Alf[0], "v-Nombre");
+        QTest::keyClick(f.Alf[0], Qt::Key_Tab);
+        for (const Fila& r : filas)
+            EXPECT_EQ(caja(f, QString::fromUtf8(r.rotulo))->Text(), valor(r)) << r.rotulo;
+    }
+    // Sender: written under its keys, read back into the same boxes.
+    const QString ini = dir.filePath("ENVIOQVR.INI");
+    {
+        Datos_Criador f(false);
+        for (const Fila& r : filas)
+            caja(f, QString::fromUtf8(r.rotulo))->setText(valor(r));
+        f.Graba->DoClick();
+        for (const Fila& r : filas)
+            EXPECT_EQ(PerfilIni::leer(ini, "DATOS", r.clave), valor(r)) << r.clave;
+    }
+    Datos_Criador f(false);
+    for (const Fila& r : filas)
+        EXPECT_EQ(caja(f, QString::fromUtf8(r.rotulo))->Text(), valor(r)) << r.rotulo;
+}
