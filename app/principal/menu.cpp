@@ -364,7 +364,7 @@ void Menu::Form_Load() {
 void Menu::Leer_registro() {
     const QString ini = ArchivoIni();
     const QString s = QStringLiteral("DATOS");
-    auto leer = [&](const char* clave) { return LeerIni(s, QLatin1String(clave), ini); };
+    auto leer = [&](const char* clave) { return PerfilIni::leer(ini, s, QLatin1String(clave)); };
     auto paso = [](const std::function<void()>& f) {
         Paso(Modulo, QStringLiteral("Leer_registro"), f);
     };
@@ -399,10 +399,10 @@ void Menu::Leer_registro() {
 void Menu::Leer_DatosSecion() {
     const QString ini = ArchivoIni();
     const QString s = QStringLiteral("DATOS");
-    Hoc[0]->setText(LeerIni(s, QStringLiteral("Certifico"), ini));
-    Hoc[4]->setText(LeerIni(s, QStringLiteral("TextoNacimiento"), ini));
-    Hoc[5]->setText(LeerIni(s, QStringLiteral("TextoAdjunto"), ini));
-    RutaLogo = LeerIni(s, QStringLiteral("Logotipo"), ini);
+    Hoc[0]->setText(PerfilIni::leer(ini, s, QStringLiteral("Certifico")));
+    Hoc[4]->setText(PerfilIni::leer(ini, s, QStringLiteral("TextoNacimiento")));
+    Hoc[5]->setText(PerfilIni::leer(ini, s, QStringLiteral("TextoAdjunto")));
+    RutaLogo = PerfilIni::leer(ini, s, QStringLiteral("Logotipo"));
     Logo->setPixmap(QPixmap());
     ImagenLogo = QImage();
     if (RutaLogo.trimmed().isEmpty())

@@ -2,7 +2,6 @@
 
 #include "asociacion.h"
 #include "lectorpdf.h"
-#include "perfilini.h"
 #include "shell/estado.h"
 #include "teclasvirtuales.h"
 #include "texto1252.h"
@@ -22,10 +21,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
-QString LeerIni(const QString& seccion, const QString& clave, const QString& archivo) {
-    return PerfilIni::leer(archivo, seccion, clave);
-}
 
 void CentrarFormulario(QWidget* f) {
     if (!f)
