@@ -70,7 +70,7 @@ QList<FdfDocumento::Campo> CamposMascotas(const HojaMascotas& h) {
     return campos;
 }
 
-QList<FdfDocumento::Campo> CamposCesion(const std::array<QString, 19>& Ces) {
+QList<FdfDocumento::Campo> CamposCesion(const std::array<QString, CampoCes::Total>& Ces) {
     QList<FdfDocumento::Campo> campos;
     for (int i = 0; i < int(Ces.size()); ++i)
         if (!Ces[i].isEmpty())

@@ -17,6 +17,9 @@ public:
     FormularioFicha(const QString& nombre, const QString& titulo, QWidget* padre = nullptr);
     ~FormularioFicha() override;
 
+    // The box of the record's name, Alf(0).
+    static constexpr int CampoNombre = 0;
+
 protected:
     // Opens the model over `tabla` with its `columnas` (the first one the name) on the program's
     // connection; when that fails (no open database, a table that cannot be read) the form
