@@ -20,9 +20,9 @@ class QObject;
 //    "Control Errores" (number, description, module, procedure), then the procedure goes on with
 //    its next step; it never ends the program. Paso runs a step and reports it when it raises.
 // 2. ControlErrores, the central error handler: only the search form uses it. The message is
-//    chosen by the number, and for the numbers that leave the program without its database
-//    (91, 94, 3024, 3044, 3051, 3061, 3261, 3421) the answer -1 makes the caller end the
-//    program (FinPrograma).
+//    chosen by the number; for eight numbers the program cannot go on after (91, 94, 3024,
+//    3044, 3051, 3061, 3261, 3421) the answer is -1 and the caller ends the program
+//    (FinPrograma).
 // 3. SinMensaje: a step whose failure the user has no use for, skipped without a word (copying
 //    one field of a row into a box, where the others still go in). Only for that: a failure that
 //    loses what the user typed, leaves a button doing nothing, or makes a table that cannot be
