@@ -36,6 +36,11 @@ enum : int {
 };
 } // namespace CampoPla
 
+// FPla(i): the pet sheet's two dates.
+namespace CampoFPla {
+enum : int { FechaSalida = 0, FechaNacimiento = 1, Total = 2 };
+} // namespace CampoFPla
+
 // Ces(i): the cession sheet.
 namespace CampoCes {
 enum : int {

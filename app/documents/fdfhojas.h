@@ -15,7 +15,7 @@
 // The values of the pet shipment sheet, as its controls hold them.
 struct HojaMascotas {
     std::array<QString, CampoPla::Total> Pla; // text fields Pla(0)..Pla(24)
-    std::array<QDate, 2> FPla;                // departure date, date of birth (null when empty)
+    std::array<QDate, CampoFPla::Total> FPla; // departure date, date of birth (null when empty)
     std::array<bool, 2> Op{};                 // departure time: before 16:00, before 20:00
     std::array<bool, 4> Esp{};                // species
     std::array<bool, 3> Tat{};                // kind of identification

@@ -337,7 +337,7 @@ QPixmap IconoEtiquetas(bool imprimir) {
 PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
     for (int i = 0; i < CampoPla::Total; ++i)
         Pla << nuevoTexto(QStringLiteral("Pla"), i, this);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < CampoFPla::Total; ++i) {
         auto* f = new DateKora(this);
         f->setObjectName(QStringLiteral("FPla_%1").arg(i));
         FPla << f;
@@ -402,7 +402,7 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
         .campo(Pla[CampoPla::TelefonoDestinatario]);
     Fila(c, this)
         .rotulo(QStringLiteral("Fecha de Salida"))
-        .campo(FPla[0])
+        .campo(FPla[CampoFPla::FechaSalida])
         .rotulo(QStringLiteral("Hora de Salida"))
         .campo(grupo({QStringLiteral("antes 16:00"), QStringLiteral("antes 20:00")},
                      QStringLiteral("Op"), Op, this),
@@ -419,7 +419,7 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
         .rotulo(QStringLiteral("Numero de animales"))
         .campo(Pla[CampoPla::NumeroAnimales])
         .rotulo(QStringLiteral("Fecha nacimiento"))
-        .campo(FPla[1]);
+        .campo(FPla[CampoFPla::FechaNacimiento]);
     Fila(c, this)
         .rotulo(QString::fromUtf8("Número Identificación"))
         .campo(Pla[CampoPla::Identificacion], 2)
@@ -486,11 +486,11 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
          CampoPla::NumeroDestinatario, CampoPla::LocalidadDestinatario,
          CampoPla::CpostalDestinatario, CampoPla::ProvinciaDestinatario,
          CampoPla::TelefonoDestinatario});
-    orden << FPla[0];
+    orden << FPla[CampoFPla::FechaSalida];
     mas(Op);
     mas(Esp);
     pla({CampoPla::OtraEspecie, CampoPla::Raza, CampoPla::NumeroAnimales});
-    orden << FPla[1];
+    orden << FPla[CampoFPla::FechaNacimiento];
     pla({CampoPla::Identificacion});
     mas(Tat);
     mas(Doc.mid(0, 7));
@@ -502,8 +502,8 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
     OrdenTabulacion(orden);
 
     // The departure is usually today; a birth date is never invented.
-    campoFecha(FPla[0], QStringLiteral("Fecha de Salida"), true);
-    campoFecha(FPla[1], QStringLiteral("Fecha nacimiento"), false);
+    campoFecha(FPla[CampoFPla::FechaSalida], QStringLiteral("Fecha de Salida"), true);
+    campoFecha(FPla[CampoFPla::FechaNacimiento], QStringLiteral("Fecha nacimiento"), false);
     ConBotonBusqueda(Pla[CampoPla::NombreDestinatario], true);
     ConBotonBusqueda(Pla[CampoPla::Raza], true);
     connect(Pla[CampoPla::NombreDestinatario], &TextKora::ButtonClick, this,
@@ -517,7 +517,7 @@ HojaMascotas PaginaMascotas::valores() const {
     HojaMascotas h;
     for (int i = 0; i < CampoPla::Total; ++i)
         h.Pla[i] = Pla[i]->Text();
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < CampoFPla::Total; ++i)
         h.FPla[i] = FechaDeCampo(FPla[i]->Text());
     for (int i = 0; i < 2; ++i)
         h.Op[i] = Op[i]->Value();
