@@ -31,6 +31,7 @@ enum Codigo {
     VK_INSERT = 45,
     VK_DELETE = 46,
     VK_F1 = 112,
+    VK_F2 = 113,
     VK_F12 = 123,
     VK_DECIMAL = 110
 };

@@ -1,5 +1,7 @@
 #include "documents/certificado.h"
 
+#include "documents/camposhojas.h"
+
 #include "errorqvr.h"
 #include "mensajes.h"
 #include "qtxpdf.h"
@@ -79,7 +81,7 @@ DisposicionCertificado DisponerCertificado(const HojaCertificado& h, double anch
         }
     }
     d.fotoAncho = 150;
-    if (!h.Hoc[2].isEmpty()) {
+    if (!h.Hoc[CampoHoc::Foto].isEmpty()) {
         if (h.Foto.height() > h.Foto.width()) {
             d.fotoAncho = 150.0 * h.Foto.width() / h.Foto.height();
             d.fotoAlto = 150;
@@ -155,9 +157,11 @@ bool CreaCertificado(const HojaCertificado& h, const QString& ruta, const QStrin
     if (d.conLogo && esJpeg(h.Logotipo, QStringLiteral("El logotipo")))
         Paso(modulo, crea, [&] { pdf->PDFImage(utf8(h.Logotipo), 1, 1, d.logoAncho, d.logoAlto); });
     // An empty photo name is no picture: it is skipped instead of raising the writer's warning.
-    if (!h.Hoc[2].isEmpty() && esJpeg(h.Hoc[2], QStringLiteral("La foto")))
-        Paso(modulo, crea,
-             [&] { pdf->PDFImage(utf8(h.Hoc[2]), d.fotoX, d.fotoY, d.fotoAncho, d.fotoAlto); });
+    if (!h.Hoc[CampoHoc::Foto].isEmpty() &&
+        esJpeg(h.Hoc[CampoHoc::Foto], QStringLiteral("La foto")))
+        Paso(modulo, crea, [&] {
+            pdf->PDFImage(utf8(h.Hoc[CampoHoc::Foto]), d.fotoX, d.fotoY, d.fotoAncho, d.fotoAlto);
+        });
 
     Paso(modulo, crea, [&] {
         pdf->PDFSetFont(0, 12, 2);
@@ -176,28 +180,32 @@ bool CreaCertificado(const HojaCertificado& h, const QString& ruta, const QStrin
     };
     const QString puntos = QStringLiteral(".: ");
     const Linea lineas[] = {
-        {h.Pla[0], 12, 10, 0},
-        {QStringLiteral("D.N.I.: ") + h.Pla[1], 12, 0, 0},
-        {QStringLiteral("Domicilio") + puntos + h.Pla[2], 12, 0, 0},
-        {QStringLiteral("Localidad") + puntos + h.Pla[23] + '-' + h.Pla[4], 12, 0, 0},
-        {QStringLiteral("Provincia") + puntos + h.Pla[5], 12, 0, 0},
-        {QStringLiteral("Telf") + puntos + h.Pla[6], 20, 0, 0},
+        {h.Pla[CampoPla::NombreEmisor], 12, 10, 0},
+        {QStringLiteral("D.N.I.: ") + h.Pla[CampoPla::DniEmisor], 12, 0, 0},
+        {QStringLiteral("Domicilio") + puntos + h.Pla[CampoPla::DomicilioEmisor], 12, 0, 0},
+        {QStringLiteral("Localidad") + puntos + h.Pla[CampoPla::CpostalEmisor] + '-' +
+             h.Pla[CampoPla::LocalidadEmisor],
+         12, 0, 0},
+        {QStringLiteral("Provincia") + puntos + h.Pla[CampoPla::ProvinciaEmisor], 12, 0, 0},
+        {QStringLiteral("Telf") + puntos + h.Pla[CampoPla::TelefonoEmisor], 20, 0, 0},
         {QStringLiteral("Por medio del Presente"), 12, 12, 2},
         {QStringLiteral("CERTIFICO: "), 15, 10, 0},
-        {h.Hoc[0], 20, 12, 2},
+        {h.Hoc[CampoHoc::Certifico], 20, 12, 2},
         {QStringLiteral("VARIEDAD:"), 15, 10, 0},
-        {h.Hoc[1], 12, 0, 0},
-        {h.Hoc[3], 12, 0, 0},
-        {h.Hoc[4], 12, 0, 0},
+        {h.Hoc[CampoHoc::Variedad], 12, 0, 0},
+        {h.Hoc[CampoHoc::Identificacion], 12, 0, 0},
+        {h.Hoc[CampoHoc::TextoNacimiento], 12, 0, 0},
         {QStringLiteral("Sexo de ejemplar: ") + h.Sex, 12, 0, 0},
-        {h.Hoc[5], 20, 12, 2},
+        {h.Hoc[CampoHoc::TextoAdjunto], 20, 12, 2},
         {QStringLiteral("A:"), 20, 0, 0},
-        {h.Ces[7], 12, 10, 0},
-        {QStringLiteral("D.N.I. ") + h.Ces[8], 12, 0, 0},
-        {QStringLiteral("Domicilio") + puntos + h.Ces[9], 12, 0, 0},
-        {QStringLiteral("Localidad") + puntos + h.Ces[17] + '-' + h.Ces[10], 12, 0, 0},
-        {QStringLiteral("Provincia") + puntos + h.Ces[11], 12, 0, 0},
-        {QStringLiteral("Telf") + puntos + h.Ces[12], 0, 0, 0},
+        {h.Ces[CampoCes::NombreDestinatario], 12, 10, 0},
+        {QStringLiteral("D.N.I. ") + h.Ces[CampoCes::DniDestinatario], 12, 0, 0},
+        {QStringLiteral("Domicilio") + puntos + h.Ces[CampoCes::DomicilioDestinatario], 12, 0, 0},
+        {QStringLiteral("Localidad") + puntos + h.Ces[CampoCes::CpostalDestinatario] + '-' +
+             h.Ces[CampoCes::LocalidadDestinatario],
+         12, 0, 0},
+        {QStringLiteral("Provincia") + puntos + h.Ces[CampoCes::ProvinciaDestinatario], 12, 0, 0},
+        {QStringLiteral("Telf") + puntos + h.Ces[CampoCes::TelefonoDestinatario], 0, 0, 0},
     };
     // A line longer than the column wraps at its blanks within the page's right margin; the
     // next line goes below its last part.
@@ -237,15 +245,17 @@ bool CreaCertificado(const HojaCertificado& h, const QString& ruta, const QStrin
             PartirEnLineas(QStringLiteral("Y para que así conste, a todos los efectos legales "
                                           "oportunos se extiende el presente"),
                            util, ancho);
-        const QString fecha = QStringLiteral("a ") + h.Ces[14] + QStringLiteral(" de ") +
-                              h.Ces[15] + QStringLiteral(" Del ") + h.Ces[16];
-        const QString lugar = QStringLiteral("Certificado de Cesión en ") + h.Ces[13].trimmed();
+        const QString fecha = QStringLiteral("a ") + h.Ces[CampoCes::DiaFirma] +
+                              QStringLiteral(" de ") + h.Ces[CampoCes::MesFirma] +
+                              QStringLiteral(" Del ") + h.Ces[CampoCes::AnoFirma];
+        const QString lugar =
+            QStringLiteral("Certificado de Cesión en ") + h.Ces[CampoCes::LugarFirma].trimmed();
         if (ancho(lugar + QLatin1Char(' ') + fecha) <= util)
             cierre << lugar + QLatin1Char(' ') + fecha;
         else
             cierre << PartirEnLineas(lugar, util, ancho) << fecha;
-        if (!h.Pla[0].trimmed().isEmpty())
-            cierre << PartirEnLineas(h.Pla[0], util, ancho);
+        if (!h.Pla[CampoPla::NombreEmisor].trimmed().isEmpty())
+            cierre << PartirEnLineas(h.Pla[CampoPla::NombreEmisor], util, ancho);
         for (const QString& linea : cierre) {
             pdf->PDFCell(utf8(linea), 1, yc, w, 40);
             yc += 12;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/camposhojas.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -10,13 +12,14 @@
 // the bird's photo, the sender, the statement, the recipient and the closing lines.
 
 struct HojaCertificado {
-    std::array<QString, 25> Pla; // pet sheet: the sender (Pla(0)..Pla(6), Pla(23))
-    std::array<QString, 19> Ces; // cession sheet: the recipient, place and date of signing
-    std::array<QString, 6> Hoc;  // certificate sheet; Hoc(2) is the photo's path
-    QString Sex;                 // the text chosen in the sex list
-    QString Logotipo;            // the logo's path (settings "Logotipo"); empty: no logo
-    QSize Logo;                  // the logo's size in pixels
-    QSize Foto;                  // the photo's size in pixels
+    std::array<QString, CampoPla::Total> Pla; // pet sheet: the sender (Pla(0)..Pla(6), Pla(23))
+    std::array<QString, CampoCes::Total>
+        Ces; // cession sheet: the recipient, place and date of signing
+    std::array<QString, CampoHoc::Total> Hoc; // certificate sheet; Hoc(2) is the photo's path
+    QString Sex;                              // the text chosen in the sex list
+    QString Logotipo; // the logo's path (settings "Logotipo"); empty: no logo
+    QSize Logo;       // the logo's size in pixels
+    QSize Foto;       // the photo's size in pixels
 };
 
 // Where the text column and the pictures go, in points from the top left of the page.

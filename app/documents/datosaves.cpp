@@ -21,8 +21,8 @@ Datos_Aves::Datos_Aves(QWidget* padre)
     Borra = anadirBoton(QStringLiteral("Borra"), QStringLiteral("&Borra Datos Aves"));
     connect(Graba, &BotonKora::Click, this, &Datos_Aves::Graba_Click);
     connect(Borra, &BotonKora::Click, this, &Datos_Aves::Borra_Click);
-    ConBotonBusqueda(Alf[0], true);
-    connect(Alf[0], &TextKora::ButtonClick, this, &Datos_Aves::BuscarAve);
+    ConBotonBusqueda(Alf[CampoNombre], true);
+    connect(Alf[CampoNombre], &TextKora::ButtonClick, this, &Datos_Aves::BuscarAve);
     abrirFicha(QStringLiteral("AVES"), {QStringLiteral("Nombre")});
 }
 
@@ -30,12 +30,12 @@ Datos_Aves::~Datos_Aves() = default;
 
 void Datos_Aves::campoEntra(TextKora* campo) {
     FormularioKora::campoEntra(campo);
-    if (campo == Alf[0])
+    if (campo == Alf[CampoNombre])
         vaciarAlEntrar();
 }
 
 void Datos_Aves::focoCambia(QWidget* desde, QWidget* hacia) {
-    if (desde != Alf[0] || hacia != Graba)
+    if (desde != Alf[CampoNombre] || hacia != Graba)
         return;
     if (!nombreVacioVuelve())
         Leer_Ave();
@@ -44,7 +44,7 @@ void Datos_Aves::focoCambia(QWidget* desde, QWidget* hacia) {
 void Datos_Aves::Leer_Ave() {
     if (!ficha_)
         return;
-    if (situar())
+    if (situar(QStringLiteral("Leer_Ave")))
         copiarFicha();
 }
 
@@ -55,18 +55,18 @@ void Datos_Aves::Graba_Click() {
 
 void Datos_Aves::Borra_Click() {
     borrarFicha();
-    Alf[0]->setFocus();
+    Alf[CampoNombre]->setFocus();
 }
 
 void Datos_Aves::BuscarAve() {
-    if (fichaVacia(QStringLiteral("No existe ninguna Ave")))
+    if (fichaVacia(QStringLiteral("No existe ninguna Ave"), QStringLiteral("BuscarAve")))
         return;
     const QString nombre = Buscar::mostrar(this, QStringLiteral("AVES"));
     if (!nombre.isEmpty()) {
-        Alf[0]->setText(nombre);
+        Alf[CampoNombre]->setText(nombre);
         Leer_Ave();
     } else {
         restaurarTrasBusqueda();
     }
-    Alf[0]->setFocus();
+    Alf[CampoNombre]->setFocus();
 }

@@ -9,6 +9,15 @@ class Datos_Cesion : public FormularioKora {
 public:
     explicit Datos_Cesion(QWidget* padre = nullptr);
 
+    // The boxes Alf(i), each under the settings key of the same name.
+    enum CampoCesion {
+        Certifico = 0,
+        TextoNacimiento = 1,
+        TextoAdjunto = 2,
+        Logotipo = 3,
+        NumCampos = 4
+    };
+
     BotonKora* Graba = nullptr;
 
     void Graba_Click();

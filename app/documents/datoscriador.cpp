@@ -15,26 +15,52 @@
 
 #include "button/botonkora.h"
 #include <QTimer>
+#include <iterator>
 
 namespace {
-// Field index, caption of the recipient form, settings key, table field, in the table's order.
+// The nine fields, one row each, in the order the form shows them: the box Alf(indice), its
+// caption, the sender's settings key, the recipient's column of CRIADORES, whether it sits beside
+// the field above, and whether a stored record without a value leaves what the box holds.
 struct Campo {
     int indice;
     const char* rotulo;
     const char* clave;
     const char* columna;
+    bool alLado = false;
+    bool conservaSiFalta = false;
 };
-const Campo Campos[] = {{0, "Nombre", "NombreCriador", "Nombre"},
-                        {1, "Domicilio", "Domicilio", "Domicilio"},
-                        {2, "Nº", "Numero", "Numero"},
-                        {8, "Código Postal", "Cpostal", "Cpostal"},
-                        {3, "Localidad", "Localidad", "Localidad"},
-                        {4, "Provincia", "Provincia", "Provincia"},
-                        {5, "D.N.I.", "Dni", "Dni"},
-                        {6, "Telefono", "Telefono", "Telefono"},
-                        {7, "Nº Criador", "NumeroCriador", "Ncriador"}};
-const char* const ColumnaDe[] = {"Nombre", "Domicilio", "Numero",   "Localidad", "Provincia",
-                                 "Dni",    "Telefono",  "Ncriador", "Cpostal"};
+using C = Datos_Criador::CampoCriador;
+constexpr Campo Campos[] = {
+    {C::Nombre, "Nombre", "NombreCriador", "Nombre"},
+    {C::Domicilio, "Domicilio", "Domicilio", "Domicilio"},
+    {C::Numero, "Nº", "Numero", "Numero", true},
+    {C::Cpostal, "Código Postal", "Cpostal", "Cpostal", false, true},
+    {C::Localidad, "Localidad", "Localidad", "Localidad"},
+    {C::Provincia, "Provincia", "Provincia", "Provincia"},
+    {C::Dni, "D.N.I.", "Dni", "Dni"},
+    {C::Telefono, "Telefono", "Telefono", "Telefono"},
+    {C::NCriador, "Nº Criador", "NumeroCriador", "Ncriador", false, true},
+};
+// Every box once: a row that names a box twice (or forgets one) does not build.
+constexpr bool cadaCampoUnaVez() {
+    for (int i = 0; i < Datos_Criador::NumCampos; ++i) {
+        int veces = 0;
+        for (const Campo& c : Campos)
+            veces += c.indice == i;
+        if (veces != 1)
+            return false;
+    }
+    return std::size(Campos) == Datos_Criador::NumCampos;
+}
+static_assert(cadaCampoUnaVez());
+
+// The row of a box.
+const Campo& campoDe(int indice) {
+    for (const Campo& c : Campos)
+        if (c.indice == indice)
+            return c;
+    Q_UNREACHABLE();
+}
 
 } // namespace
 
@@ -46,21 +72,22 @@ Datos_Criador::Datos_Criador(bool destinatario, QWidget* padre)
       destinatario_(destinatario) {
     for (const Campo& c : Campos) {
         QString rotulo = QString::fromUtf8(c.rotulo);
-        if (c.indice == 0 && !destinatario)
+        if (c.indice == Nombre && !destinatario)
             rotulo = QStringLiteral("Nombre Criador");
         // The sender's values live in the settings file, which gives up to 126 characters.
-        anadirCampo(c.indice, rotulo, destinatario ? 50 : PerfilIni::LargoMaximo, c.indice == 2);
+        anadirCampo(c.indice, rotulo, destinatario ? 50 : PerfilIni::LargoMaximo, c.alLado);
     }
     Graba = anadirBoton(QStringLiteral("Graba"), QStringLiteral("&Graba Datos Criador"));
     connect(Graba, &BotonKora::Click, this, &Datos_Criador::Graba_Click);
     if (destinatario_) {
         Borra = anadirBoton(QStringLiteral("Borra"), QStringLiteral("&Borra Datos Criador"));
         connect(Borra, &BotonKora::Click, this, &Datos_Criador::Borra_Click);
-        ConBotonBusqueda(Alf[0], true);
-        connect(Alf[0], &TextKora::ButtonClick, this, &Datos_Criador::BuscarDestinatario);
+        ConBotonBusqueda(Alf[Nombre], true);
+        connect(Alf[Nombre], &TextKora::ButtonClick, this, &Datos_Criador::BuscarDestinatario);
+        // The model's values come in the order of the boxes Alf(0) .. Alf(8).
         QStringList columnas;
-        for (const char* c : ColumnaDe)
-            columnas << QLatin1String(c);
+        for (int i = 0; i < NumCampos; ++i)
+            columnas << QLatin1String(campoDe(i).columna);
         abrirFicha(QStringLiteral("CRIADORES"), columnas);
     } else {
         for (const Campo& c : Campos)
@@ -72,18 +99,18 @@ Datos_Criador::~Datos_Criador() = default;
 
 void Datos_Criador::campoEntra(TextKora* campo) {
     FormularioKora::campoEntra(campo);
-    if (destinatario_ && campo == Alf[0])
+    if (destinatario_ && campo == Alf[Nombre])
         vaciarAlEntrar();
 }
 
 void Datos_Criador::focoCambia(QWidget* desde, QWidget* hacia) {
-    if (!destinatario_ || desde != Alf[0] || hacia != Alf[1])
+    if (!destinatario_ || desde != Alf[Nombre] || hacia != Alf[Domicilio])
         return;
     if (nombreVacioVuelve())
         return;
     // The same name as the last lookup: the boxes already belong to it (and may hold typing).
-    if (ficha_ && Alf[0]->property("Tag").toString() == QStringLiteral("SI") &&
-        Alf[0]->Text() == ficha_->consultado())
+    if (ficha_ && Alf[Nombre]->property("Tag").toString() == QStringLiteral("SI") &&
+        Alf[Nombre]->Text() == ficha_->consultado())
         return;
     Leer_Criador();
 }
@@ -93,10 +120,10 @@ void Datos_Criador::Leer_Criador() {
         return;
     // Typing not yet saved is kept: a stored record only fills the boxes left empty.
     const bool conservarEscrito = hayCambiosSinGrabar(true);
-    if (!situar())
+    if (!situar(QStringLiteral("Leer_Criador")))
         return;
     // A missing postcode or breeder number leaves what the field holds.
-    copiarFicha([](int i) { return i == 7 || i == 8; }, conservarEscrito);
+    copiarFicha([](int i) { return campoDe(i).conservaSiFalta; }, conservarEscrito);
 }
 
 void Datos_Criador::Graba_Click() {
@@ -113,29 +140,30 @@ void Datos_Criador::Graba_Click() {
 }
 
 void Datos_Criador::Borra_Click() {
-    if (!ficha_ || Alf[0]->property("Tag").toString() != QStringLiteral("SI")) {
-        Alf[0]->setFocus();
+    if (!ficha_ || Alf[Nombre]->property("Tag").toString() != QStringLiteral("SI")) {
+        Alf[Nombre]->setFocus();
         return;
     }
     if (borrarFicha())
-        Alf[0]->setFocus();
+        Alf[Nombre]->setFocus();
     else
-        Alf[1]->setFocus();
+        Alf[Domicilio]->setFocus();
 }
 
 void Datos_Criador::BuscarDestinatario() {
-    if (fichaVacia(QString::fromUtf8(
-            "No existe ningún Destinatario. Escriba su nombre y sus datos y pulse \"Graba Datos "
-            "Criador\" para añadirlo.")))
+    if (fichaVacia(QString::fromUtf8("No existe ningún Destinatario. Escriba su nombre y sus datos "
+                                     "y pulse \"Graba Datos "
+                                     "Criador\" para añadirlo."),
+                   QStringLiteral("BuscarDestinatario")))
         return;
     const QString nombre = Buscar::mostrar(this, QStringLiteral("CRIADORES"));
     if (nombre.isEmpty()) {
         // Nothing chosen: the form stays as it was before the search.
         restaurarTrasBusqueda();
-        Alf[0]->setFocus();
+        Alf[Nombre]->setFocus();
         return;
     }
-    Alf[0]->setText(nombre);
+    Alf[Nombre]->setText(nombre);
     Leer_Criador();
-    Alf[1]->setFocus();
+    Alf[Domicilio]->setFocus();
 }

@@ -9,6 +9,20 @@ class Datos_Criador : public FormularioFicha {
 public:
     // destinatario false: the sender form "Datos Criador"; true: "Datos Destinatario".
     explicit Datos_Criador(bool destinatario, QWidget* padre = nullptr);
+
+    // The boxes Alf(i) of both forms (numbered as the old form had them: the postcode came last).
+    enum CampoCriador {
+        Nombre = 0,
+        Domicilio = 1,
+        Numero = 2,
+        Localidad = 3,
+        Provincia = 4,
+        Dni = 5,
+        Telefono = 6,
+        NCriador = 7,
+        Cpostal = 8,
+        NumCampos = 9
+    };
     ~Datos_Criador() override;
 
     BotonKora* Graba = nullptr;

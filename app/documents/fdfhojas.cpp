@@ -1,5 +1,7 @@
 #include "documents/fdfhojas.h"
 
+#include "documents/camposhojas.h"
+
 #include "errorqvr.h"
 #include "rutas.h"
 
@@ -60,17 +62,17 @@ QList<FdfDocumento::Campo> CamposMascotas(const HojaMascotas& h) {
     for (int i = 0; i < int(h.Pla.size()); ++i)
         if (!h.Pla[i].isEmpty())
             campos.append({QStringLiteral("Pla_") + QString::number(i), h.Pla[i]});
-    fecha(campos, h.FPla[0], 1);
+    fecha(campos, h.FPla[CampoFPla::FechaSalida], 1);
     marcas(campos, QStringLiteral("H"), h.Op.data(), 2);
     marcas(campos, QStringLiteral("T"), h.Esp.data(), 4);
-    fecha(campos, h.FPla[1], 2);
+    fecha(campos, h.FPla[CampoFPla::FechaNacimiento], 2);
     marcas(campos, QStringLiteral("Id"), h.Tat.data(), 3);
     marcas(campos, QStringLiteral("C"), h.Doc.data(), 7);
     marcas(campos, QStringLiteral("M"), h.Doc.data() + 7, 5);
     return campos;
 }
 
-QList<FdfDocumento::Campo> CamposCesion(const std::array<QString, 19>& Ces) {
+QList<FdfDocumento::Campo> CamposCesion(const std::array<QString, CampoCes::Total>& Ces) {
     QList<FdfDocumento::Campo> campos;
     for (int i = 0; i < int(Ces.size()); ++i)
         if (!Ces[i].isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/camposhojas.h"
+
 #include "fdfdocumento.h"
 
 #include <QDate>
@@ -12,12 +14,12 @@
 
 // The values of the pet shipment sheet, as its controls hold them.
 struct HojaMascotas {
-    std::array<QString, 25> Pla; // text fields Pla(0)..Pla(24)
-    std::array<QDate, 2> FPla;   // departure date, date of birth (null when empty)
-    std::array<bool, 2> Op{};    // departure time: before 16:00, before 20:00
-    std::array<bool, 4> Esp{};   // species
-    std::array<bool, 3> Tat{};   // kind of identification
-    std::array<bool, 12> Doc{};  // accompanying document (0..6) and reason (7..11)
+    std::array<QString, CampoPla::Total> Pla; // text fields Pla(0)..Pla(24)
+    std::array<QDate, CampoFPla::Total> FPla; // departure date, date of birth (null when empty)
+    std::array<bool, 2> Op{};                 // departure time: before 16:00, before 20:00
+    std::array<bool, 4> Esp{};                // species
+    std::array<bool, 3> Tat{};                // kind of identification
+    std::array<bool, 12> Doc{};               // accompanying document (0..6) and reason (7..11)
 };
 
 // The fields of the pet document, in the order they are set: Pla_0..Pla_24 for the non-empty
@@ -26,7 +28,7 @@ struct HojaMascotas {
 QList<FdfDocumento::Campo> CamposMascotas(const HojaMascotas& hoja);
 
 // The fields of the cession document: Ces_0..Ces_18 for the non-empty texts.
-QList<FdfDocumento::Campo> CamposCesion(const std::array<QString, 19>& Ces);
+QList<FdfDocumento::Campo> CamposCesion(const std::array<QString, CampoCes::Total>& Ces);
 
 // The files of one document, all in the program folder: the template
 // "PdfOriginales/<base>.pdf", its fresh copy "<base>.PDF" and the FDF "<base>.FDF".

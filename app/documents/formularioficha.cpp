@@ -17,26 +17,34 @@ FormularioFicha::FormularioFicha(const QString& nombre, const QString& titulo, Q
 FormularioFicha::~FormularioFicha() = default;
 
 void FormularioFicha::abrirFicha(const QString& tabla, const QStringList& columnas) {
-    SinMensaje([&] {
+    // Without its table the form could not store what is typed: the user is told as it opens.
+    Paso(objectName(), QStringLiteral("Form_Load"), [&] {
         if (!Global().Conexion || !Global().Conexion->estaAbierta())
             throw ErrorQVR(NumError::VariableObjetoNoEstablecida);
         ficha_ = std::make_unique<ModeloFicha>(*Global().Conexion, tabla, columnas, windowTitle());
     });
 }
 
-bool FormularioFicha::situar() {
+bool FormularioFicha::situar(const QString& procedimiento) {
     bool hallado = false;
     ficha_->olvidar();
-    SinMensaje([&] { hallado = ficha_->buscar(Alf[0]->Text()); });
-    Alf[0]->setProperty("Tag", hallado ? QStringLiteral("SI") : QStringLiteral("NO"));
+    if (!Paso(objectName(), procedimiento,
+              [&] { hallado = ficha_->buscar(Alf[CampoNombre]->Text()); })) {
+        // A lookup that failed says nothing of the name: it stays not looked up (a save looks
+        // again), never "new", which would add it beside the stored one.
+        Alf[CampoNombre]->setProperty("Tag", QString());
+        leido_ = false;
+        return false;
+    }
+    Alf[CampoNombre]->setProperty("Tag", hallado ? QStringLiteral("SI") : QStringLiteral("NO"));
     leido_ = true;
     return hallado;
 }
 
 bool FormularioFicha::nombreVacioVuelve() {
-    if (!Alf[0]->Text().isEmpty())
+    if (!Alf[CampoNombre]->Text().isEmpty())
         return false;
-    QTimer::singleShot(0, Alf[0], [c = Alf[0]] { c->setFocus(); });
+    QTimer::singleShot(0, Alf[CampoNombre], [c = Alf[CampoNombre]] { c->setFocus(); });
     return true;
 }
 
@@ -47,14 +55,14 @@ bool FormularioFicha::grabarFicha() {
     // since the last one (a click on the button, Enter or its access key straight from the name
     // box), the lookup that leaving the box runs is run here: a stored record fills the boxes
     // left empty, and what was typed in the others stays.
-    if (Alf[0]->Text().isEmpty()) {
-        Alf[0]->setFocus();
+    if (Alf[CampoNombre]->Text().isEmpty()) {
+        Alf[CampoNombre]->setFocus();
         return false;
     }
     bool sinVer = false;
-    if (Alf[0]->property("Tag").toString().isEmpty() || !leido_ ||
-        Alf[0]->Text() != ficha_->consultado()) {
-        sinVer = situar();
+    if (Alf[CampoNombre]->property("Tag").toString().isEmpty() || !leido_ ||
+        Alf[CampoNombre]->Text() != ficha_->consultado()) {
+        sinVer = situar(QStringLiteral("Graba_Click"));
         if (sinVer)
             copiarFicha({}, true);
     }
@@ -90,28 +98,29 @@ bool FormularioFicha::grabarFicha() {
         guardado = ficha_->grabar(valores);
         // Once stored, the name is a stored record.
         if (guardado)
-            Alf[0]->setProperty("Tag", QStringLiteral("SI"));
+            Alf[CampoNombre]->setProperty("Tag", QStringLiteral("SI"));
     });
     if (sinFallo && guardado) {
         marcarSinCambios();
         avisar(QStringLiteral("Grabado"));
         // Entering the name box empties it: only once the record is stored.
-        Alf[0]->setFocus();
+        Alf[CampoNombre]->setFocus();
     }
     return sinFallo && guardado;
 }
 
 bool FormularioFicha::borrarFicha() {
-    if (!ficha_ || Alf[0]->property("Tag").toString() != QStringLiteral("SI") || !confirmaBaja())
+    if (!ficha_ || Alf[CampoNombre]->property("Tag").toString() != QStringLiteral("SI") ||
+        !confirmaBaja())
         return false;
     bool borrado = false;
     grabar(QStringLiteral("Borra_Click"), [&] {
-        if (!ficha_->hallado() || Alf[0]->Text() != ficha_->consultado())
-            ficha_->buscar(Alf[0]->Text());
+        if (!ficha_->hallado() || Alf[CampoNombre]->Text() != ficha_->consultado())
+            ficha_->buscar(Alf[CampoNombre]->Text());
         borrado = ficha_->borrar();
     });
     if (borrado) {
-        Alf[0]->setProperty("Tag", QString());
+        Alf[CampoNombre]->setProperty("Tag", QString());
         // The deleted record leaves the form: the next one starts from empty boxes.
         for (TextKora* c : std::as_const(Alf))
             c->setText(QString());
@@ -176,10 +185,11 @@ void FormularioFicha::restaurarTrasBusqueda() {
     antesDeVaciar_.clear();
 }
 
-bool FormularioFicha::fichaVacia(const QString& mensaje) {
+bool FormularioFicha::fichaVacia(const QString& mensaje, const QString& procedimiento) {
     bool vacia = true;
-    if (ficha_)
-        SinMensaje([&] { vacia = ficha_->vacia(); });
+    // A table that cannot be read is reported as such, not as an empty one; nothing to search.
+    if (ficha_ && !Paso(objectName(), procedimiento, [&] { vacia = ficha_->vacia(); }))
+        return true;
     if (vacia)
         Mensajes::actual().mostrar(mensaje, QStringLiteral("Destinatario"),
                                    Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar);

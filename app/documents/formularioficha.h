@@ -17,12 +17,17 @@ public:
     FormularioFicha(const QString& nombre, const QString& titulo, QWidget* padre = nullptr);
     ~FormularioFicha() override;
 
+    // The box of the record's name, Alf(0).
+    static constexpr int CampoNombre = 0;
+
 protected:
     // Opens the model over `tabla` with its `columnas` (the first one the name) on the program's
-    // connection; without an open database the form stays, reporting nothing.
+    // connection; when that fails (no open database, a table that cannot be read) the form
+    // stays, after the procedure error report ("Form_Load").
     void abrirFicha(const QString& tabla, const QStringList& columnas);
-    // Looks the name typed up and sets the Tag, copying nothing into the boxes.
-    bool situar();
+    // Looks the name typed up and sets the Tag, copying nothing into the boxes. A failure is
+    // reported under `procedimiento` and leaves the Tag empty (not looked up).
+    bool situar(const QString& procedimiento);
     // Leaving an empty name box sends the focus back to it: true when it was empty.
     bool nombreVacioVuelve();
     // Stores the boxes' texts under the name typed, looking the name up first when the model may
@@ -31,8 +36,9 @@ protected:
     bool grabarFicha();
     // Deletes the record named in the box (confirmed by the user); true when it was deleted.
     bool borrarFicha();
-    // True (after telling the user `mensaje`) when the table holds no record to search.
-    bool fichaVacia(const QString& mensaje);
+    // True (after telling the user `mensaje`) when the table holds no record to search; also true
+    // when the table cannot be read, after the procedure error report under `procedimiento`.
+    bool fichaVacia(const QString& mensaje, const QString& procedimiento);
     // Copies the row the model stands on into the boxes (each value trimmed; a null value empties
     // the box unless `conservar` says that field keeps what it holds). With soloVacios, only the
     // empty boxes receive it (what the user typed stays).

@@ -103,39 +103,40 @@ void ModeloFicha::anadir(const QStringList& valores, bool* yaExistia) {
     // Adding is one transaction that first looks for the name: two workstations adding the same
     // name one after the other (or at once: the table lock, like SQLite's write lock, makes the
     // second wait for the first) end with one row, the second learning that it exists.
-    conexion_.empezarTransaccion();
+    const QString nombre = consultado_;
+    qint64 id = -1;
+    *yaExistia = false;
     try {
-        if (conexion_.esServidor())
-            conexion_.ejecutar(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE")
-                                   .arg(conexion_.identificador(tabla_)));
-        const QString nombre = consultado_;
-        if (leerFila(conexion_.identificador(campos_.first()) + QStringLiteral(" = ?"),
-                     {valores.value(0)})) {
-            conexion_.deshacer();
-            consultado_ = nombre;
-            *yaExistia = true;
-            return;
-        }
-        QStringList columnas;
-        QVariantList datos;
-        for (int i = 0; i < campos_.size(); ++i) {
-            columnas << conexion_.identificador(campos_[i]);
-            datos << valores.value(i);
-        }
-        const qint64 id = conexion_.insertar(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(conexion_.identificador(tabla_), columnas.join(QLatin1Char(',')),
-                     QStringList(columnas.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-            datos);
-        conexion_.confirmar();
-        rowid_ = id;
-        version_ = 0;
-        *yaExistia = false;
+        conexion_.enTransaccion([&] {
+            conexion_.bloquearTabla(tabla_);
+            if (leerFila(conexion_.identificador(campos_.first()) + QStringLiteral(" = ?"),
+                         {valores.value(0)})) {
+                *yaExistia = true;
+                return;
+            }
+            QStringList columnas;
+            QVariantList datos;
+            for (int i = 0; i < campos_.size(); ++i) {
+                columnas << conexion_.identificador(campos_[i]);
+                datos << valores.value(i);
+            }
+            id = conexion_.insertar(
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(conexion_.identificador(tabla_), columnas.join(QLatin1Char(',')),
+                         QStringList(columnas.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                datos);
+        });
     } catch (...) {
-        conexion_.deshacer();
         olvidar();
         throw;
     }
+    if (*yaExistia) {
+        // The model stands on the row the other workstation added (leerFila read it).
+        consultado_ = nombre;
+        return;
+    }
+    rowid_ = id;
+    version_ = 0;
 }
 
 bool ModeloFicha::grabar(const QStringList& valores) {

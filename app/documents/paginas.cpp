@@ -1,5 +1,7 @@
 #include "documents/paginas.h"
 
+#include "documents/camposhojas.h"
+
 #include "button/botonkora.h"
 #include "button/optionkora.h"
 #include "date/datekora.h"
@@ -132,19 +134,20 @@ void cursorAlInicio(QWidget* pagina, const QList<TextKora*>& campos) {
 
 // A recipient's name typed and left (towards another control of the same window) is looked up
 // when it changed since the last lookup, so that leaving again never undoes edits of the rest.
+// The search button runs its own lookup (buscarParaCampo notes the name it looked up, so that
+// leaving the field afterwards does not look it up twice).
+const char* const PropiedadConsultado = "consultado";
+
 void alSalirBuscar(QWidget* pagina, TextKora* campo, const std::function<void()>& buscar) {
-    auto consultado = std::make_shared<QString>();
-    QObject::connect(campo, &TextKora::ButtonClick, pagina, [campo, consultado] {
-        *consultado = campo->Text(); // the search runs its own lookup
-    });
     QObject::connect(qApp, &QApplication::focusChanged, pagina,
-                     [campo, buscar, consultado](QWidget* desde, QWidget* hacia) {
+                     [campo, buscar](QWidget* desde, QWidget* hacia) {
                          if (desde != campo || !hacia || hacia->window() != campo->window())
                              return;
-                         if (campo->Text().trimmed().isEmpty() || campo->Text() == *consultado)
+                         if (campo->Text().trimmed().isEmpty() ||
+                             campo->Text() == campo->property(PropiedadConsultado).toString())
                              return;
                          buscar();
-                         *consultado = campo->Text();
+                         campo->setProperty(PropiedadConsultado, campo->Text());
                      });
 }
 
@@ -214,7 +217,16 @@ void imprimeFdf(const QList<FdfDocumento::Campo>& campos, const QString& base,
 void buscarParaCampo(Lista* lista, const QString& tabla, const QString& vacio,
                      const QString& titulo, TextKora* campo, QWidget* siguiente,
                      const std::function<void()>& alElegir = {}) {
-    if (!lista || lista->vacia()) {
+    campo->setProperty(PropiedadConsultado, campo->Text());
+    // A list that cannot be read is reported under the field's event (Pla_ButtonClick ...),
+    // not taken for an empty one.
+    bool sinFilas = true;
+    if (lista &&
+        !Paso(Modulo,
+              campo->objectName().section(QLatin1Char('_'), 0, 0) + QStringLiteral("_ButtonClick"),
+              [&] { sinFilas = lista->vacia(); }))
+        return;
+    if (sinFilas) {
         informar(vacio, titulo);
         return;
     }
@@ -226,6 +238,7 @@ void buscarParaCampo(Lista* lista, const QString& tabla, const QString& vacio,
     campo->setText(nombre);
     if (alElegir)
         alElegir();
+    campo->setProperty(PropiedadConsultado, campo->Text());
     siguiente->setFocus();
 }
 
@@ -312,9 +325,9 @@ QPixmap IconoEtiquetas(bool imprimir) {
 // --- Pet shipment sheet -----------------------------------------------------------------------
 
 PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
-    for (int i = 0; i < 25; ++i)
+    for (int i = 0; i < CampoPla::Total; ++i)
         Pla << nuevoTexto(QStringLiteral("Pla"), i, this);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < CampoFPla::Total; ++i) {
         auto* f = new DateKora(this);
         f->setObjectName(QStringLiteral("FPla_%1").arg(i));
         FPla << f;
@@ -335,43 +348,51 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
     Fila(c, this).rotulo(QStringLiteral("Emisor: ")).fin();
     Fila(c, this)
         .rotulo(donDona)
-        .campo(Pla[0], 3)
+        .campo(Pla[CampoPla::NombreEmisor], 3)
         .rotulo(QStringLiteral("Con D.N.I."))
-        .campo(Pla[1]);
-    Fila(c, this).rotulo(calle).campo(Pla[2], 3).rotulo(QString::fromUtf8("Nº")).campo(Pla[3]);
+        .campo(Pla[CampoPla::DniEmisor]);
+    Fila(c, this)
+        .rotulo(calle)
+        .campo(Pla[CampoPla::DomicilioEmisor], 3)
+        .rotulo(QString::fromUtf8("Nº"))
+        .campo(Pla[CampoPla::NumeroEmisor]);
     Fila(c, this)
         .rotulo(QStringLiteral("en"))
-        .campo(Pla[4], 2)
+        .campo(Pla[CampoPla::LocalidadEmisor], 2)
         .rotulo(QStringLiteral("C.Postal"))
-        .campo(Pla[23])
+        .campo(Pla[CampoPla::CpostalEmisor])
         .rotulo(QStringLiteral("Provincia"))
-        .campo(Pla[5], 2)
+        .campo(Pla[CampoPla::ProvinciaEmisor], 2)
         .rotulo(telefono)
-        .campo(Pla[6]);
+        .campo(Pla[CampoPla::TelefonoEmisor]);
     Fila(c, this).rotulo(QStringLiteral(
         "en calidad de propietario del animal/es ( en el caso de no ser el propietario legal "
         "de/los "
         "animal/es, declaro bajo mi responsabilidad haber sido autorizado por el mismo"));
-    Fila(c, this).rotulo(QString::fromUtf8(" a Don/Doña")).campo(Pla[7]);
+    Fila(c, this).rotulo(QString::fromUtf8(" a Don/Doña")).campo(Pla[CampoPla::Autorizado]);
     Fila(c, this).rotulo(QStringLiteral("Destinatario:")).fin();
     Fila(c, this)
         .rotulo(donDona)
-        .campo(Pla[8], 3)
+        .campo(Pla[CampoPla::NombreDestinatario], 3)
         .rotulo(QStringLiteral("Con D.N.I."))
-        .campo(Pla[9]);
-    Fila(c, this).rotulo(calle).campo(Pla[10], 3).rotulo(QString::fromUtf8("Nº")).campo(Pla[11]);
+        .campo(Pla[CampoPla::DniDestinatario]);
+    Fila(c, this)
+        .rotulo(calle)
+        .campo(Pla[CampoPla::DomicilioDestinatario], 3)
+        .rotulo(QString::fromUtf8("Nº"))
+        .campo(Pla[CampoPla::NumeroDestinatario]);
     Fila(c, this)
         .rotulo(QStringLiteral("en"))
-        .campo(Pla[12], 2)
+        .campo(Pla[CampoPla::LocalidadDestinatario], 2)
         .rotulo(QStringLiteral("C.Postal"))
-        .campo(Pla[24])
+        .campo(Pla[CampoPla::CpostalDestinatario])
         .rotulo(QStringLiteral("Provincia"))
-        .campo(Pla[13], 2)
+        .campo(Pla[CampoPla::ProvinciaDestinatario], 2)
         .rotulo(telefono)
-        .campo(Pla[14]);
+        .campo(Pla[CampoPla::TelefonoDestinatario]);
     Fila(c, this)
         .rotulo(QStringLiteral("Fecha de Salida"))
-        .campo(FPla[0])
+        .campo(FPla[CampoFPla::FechaSalida])
         .rotulo(QStringLiteral("Hora de Salida"))
         .campo(grupo({QStringLiteral("antes 16:00"), QStringLiteral("antes 20:00")},
                      QStringLiteral("Op"), Op, this),
@@ -381,17 +402,17 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
                       QStringLiteral("Otros")},
                      QStringLiteral("Esp"), Esp, this),
                3)
-        .campo(Pla[22]);
+        .campo(Pla[CampoPla::OtraEspecie]);
     Fila(c, this)
         .rotulo(QStringLiteral("Raza"))
-        .campo(Pla[15], 2)
+        .campo(Pla[CampoPla::Raza], 2)
         .rotulo(QStringLiteral("Numero de animales"))
-        .campo(Pla[16])
+        .campo(Pla[CampoPla::NumeroAnimales])
         .rotulo(QStringLiteral("Fecha nacimiento"))
-        .campo(FPla[1]);
+        .campo(FPla[CampoFPla::FechaNacimiento]);
     Fila(c, this)
         .rotulo(QString::fromUtf8("Número Identificación"))
-        .campo(Pla[17], 2)
+        .campo(Pla[CampoPla::Identificacion], 2)
         .campo(grupo({QStringLiteral("Microchip"), QStringLiteral("Tatuaje"),
                       QStringLiteral("Anillado")},
                      QStringLiteral("Tat"), Tat, this),
@@ -404,20 +425,20 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
                       QStringLiteral("Certificado Veterinario Oficial"), QStringLiteral("Otros")},
                      QStringLiteral("Doc"), Doc, this, 4),
                6)
-        .campo(Pla[18]);
+        .campo(Pla[CampoPla::OtroDocumento]);
     Fila(c, this)
         .rotulo(QStringLiteral(
             "Solicito se traslade al animal/es arriba indicado/s entre las poblaciones de"))
-        .campo(Pla[19])
+        .campo(Pla[CampoPla::LocalidadSalida])
         .rotulo(QStringLiteral("y"))
-        .campo(Pla[20]);
+        .campo(Pla[CampoPla::LocalidadDestino]);
     Fila(c, this)
         .rotulo(QStringLiteral("Siguiente motivo:"))
         .campo(grupo({QStringLiteral("Venta"), QStringLiteral("Monta"), QString::fromUtf8("Cesión"),
                       QStringLiteral("Regalo"), QStringLiteral("Otros")},
                      QStringLiteral("Doc"), Doc, this),
                4)
-        .campo(Pla[21]);
+        .campo(Pla[CampoPla::OtroMotivo]);
 
     // Each button has its access key (Alt + the underlined letter).
     Graba = boton(QStringLiteral("Graba"), QStringLiteral("Datos C&riador"), this);
@@ -448,38 +469,45 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
         for (int i : indices)
             orden << Pla[i];
     };
-    pla({0, 1, 2, 3, 4, 23, 5, 6, 7, 8, 9, 10, 11, 12, 24, 13, 14});
-    orden << FPla[0];
+    pla({CampoPla::NombreEmisor, CampoPla::DniEmisor, CampoPla::DomicilioEmisor,
+         CampoPla::NumeroEmisor, CampoPla::LocalidadEmisor, CampoPla::CpostalEmisor,
+         CampoPla::ProvinciaEmisor, CampoPla::TelefonoEmisor, CampoPla::Autorizado,
+         CampoPla::NombreDestinatario, CampoPla::DniDestinatario, CampoPla::DomicilioDestinatario,
+         CampoPla::NumeroDestinatario, CampoPla::LocalidadDestinatario,
+         CampoPla::CpostalDestinatario, CampoPla::ProvinciaDestinatario,
+         CampoPla::TelefonoDestinatario});
+    orden << FPla[CampoFPla::FechaSalida];
     mas(Op);
     mas(Esp);
-    pla({22, 15, 16});
-    orden << FPla[1];
-    pla({17});
+    pla({CampoPla::OtraEspecie, CampoPla::Raza, CampoPla::NumeroAnimales});
+    orden << FPla[CampoFPla::FechaNacimiento];
+    pla({CampoPla::Identificacion});
     mas(Tat);
     mas(Doc.mid(0, 7));
-    pla({18, 19, 20});
+    pla({CampoPla::OtroDocumento, CampoPla::LocalidadSalida, CampoPla::LocalidadDestino});
     mas(Doc.mid(7));
-    pla({21});
+    pla({CampoPla::OtroMotivo});
     orden << Graba << Grabaplantilla << BotonAve << BotonKora1;
     mas(BotonKora3);
     OrdenTabulacion(orden);
 
     // The departure is usually today; a birth date is never invented.
-    campoFecha(FPla[0], QStringLiteral("Fecha de Salida"), true);
-    campoFecha(FPla[1], QStringLiteral("Fecha nacimiento"), false);
-    ConBotonBusqueda(Pla[8], true);
-    ConBotonBusqueda(Pla[15], true);
-    connect(Pla[8], &TextKora::ButtonClick, this, &PaginaMascotas::BuscarDestinatario);
-    connect(Pla[15], &TextKora::ButtonClick, this, &PaginaMascotas::BuscarRaza);
+    campoFecha(FPla[CampoFPla::FechaSalida], QStringLiteral("Fecha de Salida"), true);
+    campoFecha(FPla[CampoFPla::FechaNacimiento], QStringLiteral("Fecha nacimiento"), false);
+    ConBotonBusqueda(Pla[CampoPla::NombreDestinatario], true);
+    ConBotonBusqueda(Pla[CampoPla::Raza], true);
+    connect(Pla[CampoPla::NombreDestinatario], &TextKora::ButtonClick, this,
+            &PaginaMascotas::BuscarDestinatario);
+    connect(Pla[CampoPla::Raza], &TextKora::ButtonClick, this, &PaginaMascotas::BuscarRaza);
     cursorAlInicio(this, Pla);
-    alSalirBuscar(this, Pla[8], [this] { Leer_Criadores(); });
+    alSalirBuscar(this, Pla[CampoPla::NombreDestinatario], [this] { Leer_Criadores(); });
 }
 
 HojaMascotas PaginaMascotas::valores() const {
     HojaMascotas h;
-    for (int i = 0; i < 25; ++i)
+    for (int i = 0; i < CampoPla::Total; ++i)
         h.Pla[i] = Pla[i]->Text();
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < CampoFPla::Total; ++i)
         h.FPla[i] = FechaDeCampo(FPla[i]->Text());
     for (int i = 0; i < 2; ++i)
         h.Op[i] = Op[i]->Value();
@@ -497,27 +525,40 @@ void PaginaMascotas::Leer_Criadores() {
     if (!l || !l->estaAbierta())
         return;
     bool hallado = false;
-    SinMensaje([&] { hallado = l->buscar(QStringLiteral("Nombre"), Pla[8]->Text()); });
+    // A lookup that fails is reported (the recipient's boxes would otherwise stay as they were
+    // without a word); copying each field skips the one that cannot be read.
+    Paso(Modulo, QStringLiteral("Leer_Criadores"), [&] {
+        hallado = l->buscar(QStringLiteral("Nombre"), Pla[CampoPla::NombreDestinatario]->Text());
+    });
     if (hallado)
         PasaDatos_Mascotas(*l);
 }
 
 void PaginaMascotas::PasaDatos_Mascotas(Lista& l) {
     const QList<QPair<int, const char*>> copia = {
-        {8, "Nombre"}, {10, "Domicilio"}, {11, "Numero"},    {12, "Localidad"}, {20, "Localidad"},
-        {9, "Dni"},    {14, "Telefono"},  {13, "Provincia"}, {24, "Cpostal"}};
+        {CampoPla::NombreDestinatario, "Nombre"},
+        {CampoPla::DomicilioDestinatario, "Domicilio"},
+        {CampoPla::NumeroDestinatario, "Numero"},
+        {CampoPla::LocalidadDestinatario, "Localidad"},
+        {CampoPla::LocalidadDestino, "Localidad"},
+        {CampoPla::DniDestinatario, "Dni"},
+        {CampoPla::TelefonoDestinatario, "Telefono"},
+        {CampoPla::ProvinciaDestinatario, "Provincia"},
+        {CampoPla::CpostalDestinatario, "Cpostal"},
+    };
     for (const auto& [i, campo] : copia)
         SinMensaje([&] { Pla[i]->setText(textoDe(l, campo)); });
 }
 
 void PaginaMascotas::BuscarDestinatario() {
     buscarParaCampo(Global().ListaCriadores.get(), QStringLiteral("CRIADORES"), NingunDestinatario,
-                    Destinatario, Pla[8], Pla[9], [this] { Leer_Criadores(); });
+                    Destinatario, Pla[CampoPla::NombreDestinatario], Pla[CampoPla::DniDestinatario],
+                    [this] { Leer_Criadores(); });
 }
 
 void PaginaMascotas::BuscarRaza() {
     buscarParaCampo(Global().ListaAves.get(), QStringLiteral("AVES"), NingunaAve, Destinatario,
-                    Pla[15], Pla[16]);
+                    Pla[CampoPla::Raza], Pla[CampoPla::NumeroAnimales]);
 }
 
 void PaginaMascotas::Imprime_Macotas() {
@@ -527,7 +568,7 @@ void PaginaMascotas::Imprime_Macotas() {
 // --- Cession sheet ----------------------------------------------------------------------------
 
 PaginaCesion::PaginaCesion(QWidget* padre) : QWidget(padre) {
-    for (int i = 0; i < 19; ++i)
+    for (int i = 0; i < CampoCes::Total; ++i)
         Ces << nuevoTexto(QStringLiteral("Ces"), i, this);
     auto* c = new QVBoxLayout(this);
     auto* titulo = new QLabel(QStringLiteral("DOCUMENTACION DE CESION"), this);
@@ -539,67 +580,78 @@ PaginaCesion::PaginaCesion(QWidget* padre) : QWidget(padre) {
     const QString dni = QString::fromUtf8("DNI/Pasaporte Nº");
     Fila(c, this)
         .rotulo(QStringLiteral("Yo d:"), 120)
-        .campo(Ces[0], 3)
+        .campo(Ces[CampoCes::NombreEmisor], 3)
         .rotulo(dni)
-        .campo(Ces[1])
+        .campo(Ces[CampoCes::DniEmisor])
         .rotulo(QStringLiteral("C.Postal"))
-        .campo(Ces[18]);
-    Fila(c, this).rotulo(QStringLiteral("Y Domicilio en C/"), 120).campo(Ces[2]);
-    Fila(c, this)
-        .rotulo(QStringLiteral("Localidad"), 120)
-        .campo(Ces[3])
-        .rotulo(QStringLiteral("Provincia"))
-        .campo(Ces[4])
-        .rotulo(QStringLiteral("Telefono"))
-        .campo(Ces[5]);
-    Fila(c, this).rotulo(QStringLiteral("Titular del ejemplar de la especie"), 120).campo(Ces[6]);
-    Fila(c, this)
-        .rotulo(QStringLiteral("Cedo a D"), 120)
-        .campo(Ces[7], 3)
-        .rotulo(dni)
-        .campo(Ces[8]);
+        .campo(Ces[CampoCes::CpostalEmisor]);
     Fila(c, this)
         .rotulo(QStringLiteral("Y Domicilio en C/"), 120)
-        .campo(Ces[9], 3)
-        .rotulo(QStringLiteral("C.Postal"))
-        .campo(Ces[17]);
+        .campo(Ces[CampoCes::DomicilioEmisor]);
     Fila(c, this)
         .rotulo(QStringLiteral("Localidad"), 120)
-        .campo(Ces[10])
+        .campo(Ces[CampoCes::LocalidadEmisor])
         .rotulo(QStringLiteral("Provincia"))
-        .campo(Ces[11])
+        .campo(Ces[CampoCes::ProvinciaEmisor])
         .rotulo(QStringLiteral("Telefono"))
-        .campo(Ces[12]);
+        .campo(Ces[CampoCes::TelefonoEmisor]);
+    Fila(c, this)
+        .rotulo(QStringLiteral("Titular del ejemplar de la especie"), 120)
+        .campo(Ces[CampoCes::Especie]);
+    Fila(c, this)
+        .rotulo(QStringLiteral("Cedo a D"), 120)
+        .campo(Ces[CampoCes::NombreDestinatario], 3)
+        .rotulo(dni)
+        .campo(Ces[CampoCes::DniDestinatario]);
+    Fila(c, this)
+        .rotulo(QStringLiteral("Y Domicilio en C/"), 120)
+        .campo(Ces[CampoCes::DomicilioDestinatario], 3)
+        .rotulo(QStringLiteral("C.Postal"))
+        .campo(Ces[CampoCes::CpostalDestinatario]);
+    Fila(c, this)
+        .rotulo(QStringLiteral("Localidad"), 120)
+        .campo(Ces[CampoCes::LocalidadDestinatario])
+        .rotulo(QStringLiteral("Provincia"))
+        .campo(Ces[CampoCes::ProvinciaDestinatario])
+        .rotulo(QStringLiteral("Telefono"))
+        .campo(Ces[CampoCes::TelefonoDestinatario]);
     Fila(c, this)
         .rotulo(QStringLiteral("En"), 120)
-        .campo(Ces[13], 2)
+        .campo(Ces[CampoCes::LugarFirma], 2)
         .rotulo(QStringLiteral("a"))
-        .campo(Ces[14])
+        .campo(Ces[CampoCes::DiaFirma])
         .rotulo(QStringLiteral("de"))
-        .campo(Ces[15], 2)
+        .campo(Ces[CampoCes::MesFirma], 2)
         .rotulo(QStringLiteral("del"))
-        .campo(Ces[16]);
+        .campo(Ces[CampoCes::AnoFirma]);
     c->addStretch(1);
     BotonKora2 = boton(QStringLiteral("BotonKora2"),
                        QString::fromUtf8(" &Imprimir Documentación de Cesión"), this);
     Fila(c, this).campo(BotonKora2);
 
     QList<QWidget*> orden;
-    for (int i : {0, 1, 18, 2, 3, 4, 5, 6, 7, 8, 9, 17, 10, 11, 12, 13, 14, 15, 16})
+    for (int i : {CampoCes::NombreEmisor, CampoCes::DniEmisor, CampoCes::CpostalEmisor,
+                  CampoCes::DomicilioEmisor, CampoCes::LocalidadEmisor, CampoCes::ProvinciaEmisor,
+                  CampoCes::TelefonoEmisor, CampoCes::Especie, CampoCes::NombreDestinatario,
+                  CampoCes::DniDestinatario, CampoCes::DomicilioDestinatario,
+                  CampoCes::CpostalDestinatario, CampoCes::LocalidadDestinatario,
+                  CampoCes::ProvinciaDestinatario, CampoCes::TelefonoDestinatario,
+                  CampoCes::LugarFirma, CampoCes::DiaFirma, CampoCes::MesFirma, CampoCes::AnoFirma})
         orden << Ces[i];
     orden << BotonKora2;
     OrdenTabulacion(orden);
-    ConBotonBusqueda(Ces[6], true);
-    ConBotonBusqueda(Ces[7], true);
-    connect(Ces[6], &TextKora::ButtonClick, this, &PaginaCesion::BuscarEspecie);
-    connect(Ces[7], &TextKora::ButtonClick, this, &PaginaCesion::BuscarDestinatario);
+    ConBotonBusqueda(Ces[CampoCes::Especie], true);
+    ConBotonBusqueda(Ces[CampoCes::NombreDestinatario], true);
+    connect(Ces[CampoCes::Especie], &TextKora::ButtonClick, this, &PaginaCesion::BuscarEspecie);
+    connect(Ces[CampoCes::NombreDestinatario], &TextKora::ButtonClick, this,
+            &PaginaCesion::BuscarDestinatario);
     cursorAlInicio(this, Ces);
-    alSalirBuscar(this, Ces[7], [this] { Leer_Criadores_Cesion(); });
+    alSalirBuscar(this, Ces[CampoCes::NombreDestinatario], [this] { Leer_Criadores_Cesion(); });
 }
 
-std::array<QString, 19> PaginaCesion::valores() const {
-    std::array<QString, 19> r;
-    for (int i = 0; i < 19; ++i)
+std::array<QString, CampoCes::Total> PaginaCesion::valores() const {
+    std::array<QString, CampoCes::Total> r;
+    for (int i = 0; i < CampoCes::Total; ++i)
         r[i] = Ces[i]->Text();
     return r;
 }
@@ -636,31 +688,35 @@ void PaginaCesion::Leer_Criadores_Cesion() {
     if (!l || !l->estaAbierta())
         return;
     bool hallado = false;
-    SinMensaje([&] { hallado = l->buscar(QStringLiteral("Nombre"), Ces[7]->Text()); });
+    Paso(Modulo, QStringLiteral("Leer_Criadores_Cesion"), [&] {
+        hallado = l->buscar(QStringLiteral("Nombre"), Ces[CampoCes::NombreDestinatario]->Text());
+    });
     if (hallado)
         PasaDatos_Cesion(*l);
 }
 
 void PaginaCesion::PasaDatos_Cesion(Lista& l) {
-    SinMensaje([&] { Ces[7]->setText(textoDe(l, "Nombre")); });
-    SinMensaje([&] { Ces[8]->setText(textoDe(l, "Dni")); });
+    SinMensaje([&] { Ces[CampoCes::NombreDestinatario]->setText(textoDe(l, "Nombre")); });
+    SinMensaje([&] { Ces[CampoCes::DniDestinatario]->setText(textoDe(l, "Dni")); });
     SinMensaje([&] {
-        Ces[9]->setText(textoDe(l, "Domicilio") + QLatin1Char(' ') + textoDe(l, "Numero"));
+        Ces[CampoCes::DomicilioDestinatario]->setText(textoDe(l, "Domicilio") + QLatin1Char(' ') +
+                                                      textoDe(l, "Numero"));
     });
-    SinMensaje([&] { Ces[10]->setText(textoDe(l, "Localidad")); });
-    SinMensaje([&] { Ces[11]->setText(textoDe(l, "Provincia")); });
-    SinMensaje([&] { Ces[12]->setText(textoDe(l, "Telefono")); });
-    SinMensaje([&] { Ces[17]->setText(textoDe(l, "Cpostal")); });
+    SinMensaje([&] { Ces[CampoCes::LocalidadDestinatario]->setText(textoDe(l, "Localidad")); });
+    SinMensaje([&] { Ces[CampoCes::ProvinciaDestinatario]->setText(textoDe(l, "Provincia")); });
+    SinMensaje([&] { Ces[CampoCes::TelefonoDestinatario]->setText(textoDe(l, "Telefono")); });
+    SinMensaje([&] { Ces[CampoCes::CpostalDestinatario]->setText(textoDe(l, "Cpostal")); });
 }
 
 void PaginaCesion::BuscarEspecie() {
     buscarParaCampo(Global().ListaAves.get(), QStringLiteral("AVES"), NingunaAve, Destinatario,
-                    Ces[6], Ces[7]);
+                    Ces[CampoCes::Especie], Ces[CampoCes::NombreDestinatario]);
 }
 
 void PaginaCesion::BuscarDestinatario() {
     buscarParaCampo(Global().ListaCriadores.get(), QStringLiteral("CRIADORES"), NingunDestinatario,
-                    Destinatario, Ces[7], Ces[8], [this] { Leer_Criadores_Cesion(); });
+                    Destinatario, Ces[CampoCes::NombreDestinatario], Ces[CampoCes::DniDestinatario],
+                    [this] { Leer_Criadores_Cesion(); });
 }
 
 void PaginaCesion::Imprime_Cesion() {
@@ -670,8 +726,8 @@ void PaginaCesion::Imprime_Cesion() {
 // --- Certificate sheet ------------------------------------------------------------------------
 
 PaginaCertificado::PaginaCertificado(QWidget* padre) : QWidget(padre) {
-    for (int i = 0; i < 6; ++i)
-        Hoc << nuevoTexto(QStringLiteral("Hoc"), i, this, i == 2 ? 255 : 126);
+    for (int i = 0; i < CampoHoc::Total; ++i)
+        Hoc << nuevoTexto(QStringLiteral("Hoc"), i, this, i == CampoHoc::Foto ? 255 : 126);
     Sex = new QComboBox(this);
     Sex->setObjectName(QStringLiteral("Sex"));
     FotoPajaro = new QLabel(this);
@@ -687,33 +743,40 @@ PaginaCertificado::PaginaCertificado(QWidget* padre) : QWidget(padre) {
     derecha->addWidget(FotoPajaro);
     derecha->addStretch(1);
     filas->addLayout(derecha);
-    Fila(c, this).rotulo(QStringLiteral("Certifico"), 130).campo(Hoc[0]);
-    Fila(c, this).rotulo(QStringLiteral("Variedad"), 130).campo(Hoc[1]);
+    Fila(c, this).rotulo(QStringLiteral("Certifico"), 130).campo(Hoc[CampoHoc::Certifico]);
+    Fila(c, this).rotulo(QStringLiteral("Variedad"), 130).campo(Hoc[CampoHoc::Variedad]);
     Fila(c, this).rotulo(QStringLiteral("Sexo"), 130).campo(Sex).fin();
-    Fila(c, this).rotulo(QStringLiteral("Foto"), 130).campo(Hoc[2]);
-    Fila(c, this).rotulo(QString::fromUtf8("Identificación"), 130).campo(Hoc[3]);
-    Fila(c, this).rotulo(QStringLiteral("Texto Nacimiento"), 130).campo(Hoc[4]);
-    Fila(c, this).rotulo(QStringLiteral("Texto Adjunto"), 130).campo(Hoc[5]);
+    Fila(c, this).rotulo(QStringLiteral("Foto"), 130).campo(Hoc[CampoHoc::Foto]);
+    Fila(c, this)
+        .rotulo(QString::fromUtf8("Identificación"), 130)
+        .campo(Hoc[CampoHoc::Identificacion]);
+    Fila(c, this)
+        .rotulo(QStringLiteral("Texto Nacimiento"), 130)
+        .campo(Hoc[CampoHoc::TextoNacimiento]);
+    Fila(c, this).rotulo(QStringLiteral("Texto Adjunto"), 130).campo(Hoc[CampoHoc::TextoAdjunto]);
     c->addStretch(1);
     Gcesion = boton(QStringLiteral("Gcesion"), QString::fromUtf8("Datos &Cesión"), this);
     Hcesion = boton(QStringLiteral("Hcesion"), QString::fromUtf8("&Imprimir Hoja de Cesión"), this);
     Fila(c, this).campo(Gcesion).campo(Hcesion);
 
-    OrdenTabulacion({Hoc[0], Hoc[1], Sex, Hoc[2], Hoc[3], Hoc[4], Hoc[5], Gcesion, Hcesion});
-    ConBotonBusqueda(Hoc[1], true);
-    ConBotonBusqueda(Hoc[2], true);
-    connect(Hoc[1], &TextKora::ButtonClick, this, &PaginaCertificado::BuscarVariedad);
-    connect(Hoc[2], &TextKora::ButtonClick, this, &PaginaCertificado::ElegirFoto);
+    OrdenTabulacion({Hoc[CampoHoc::Certifico], Hoc[CampoHoc::Variedad], Sex, Hoc[CampoHoc::Foto],
+                     Hoc[CampoHoc::Identificacion], Hoc[CampoHoc::TextoNacimiento],
+                     Hoc[CampoHoc::TextoAdjunto], Gcesion, Hcesion});
+    ConBotonBusqueda(Hoc[CampoHoc::Variedad], true);
+    ConBotonBusqueda(Hoc[CampoHoc::Foto], true);
+    connect(Hoc[CampoHoc::Variedad], &TextKora::ButtonClick, this,
+            &PaginaCertificado::BuscarVariedad);
+    connect(Hoc[CampoHoc::Foto], &TextKora::ButtonClick, this, &PaginaCertificado::ElegirFoto);
     Sex->installEventFilter(this);
     // A path typed (or pasted) and left is loaded as a chosen one is: preview and size.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* desde, QWidget* hacia) {
-        if (desde != Hoc[2] || !hacia || hacia->window() != window())
+        if (desde != Hoc[CampoHoc::Foto] || !hacia || hacia->window() != window())
             return;
-        if (Hoc[2]->Text().isEmpty()) {
+        if (Hoc[CampoHoc::Foto]->Text().isEmpty()) {
             FotoPajaro->clear();
             Foto = QImage();
             RutaFoto.clear();
-        } else if (Hoc[2]->Text().trimmed() != RutaFoto) {
+        } else if (Hoc[CampoHoc::Foto]->Text().trimmed() != RutaFoto) {
             Pon_Foto();
         }
     });
@@ -721,7 +784,7 @@ PaginaCertificado::PaginaCertificado(QWidget* padre) : QWidget(padre) {
 
 void PaginaCertificado::BuscarVariedad() {
     buscarParaCampo(Global().ListaAves.get(), QStringLiteral("AVES"), NingunaAve,
-                    QString::fromUtf8("Hoja Cesión"), Hoc[1], Hoc[2]);
+                    QString::fromUtf8("Hoja Cesión"), Hoc[CampoHoc::Variedad], Hoc[CampoHoc::Foto]);
 }
 
 void PaginaCertificado::ElegirFoto() {
@@ -730,16 +793,16 @@ void PaginaCertificado::ElegirFoto() {
     if (r.indiceFiltro == 0) {
         informar(QStringLiteral("No ha seleccionado Foto"), QString());
     } else if (r.indiceFiltro == 1) {
-        Hoc[2]->setText(r.archivo);
+        Hoc[CampoHoc::Foto]->setText(r.archivo);
         Pon_Foto();
     } else {
         return;
     }
-    Hoc[2]->setFocus();
+    Hoc[CampoHoc::Foto]->setFocus();
 }
 
 void PaginaCertificado::Pon_Foto() {
-    const QString ruta = Hoc[2]->Text().trimmed();
+    const QString ruta = Hoc[CampoHoc::Foto]->Text().trimmed();
     FotoPajaro->clear();
     Foto = QImage();
     RutaFoto = ruta;
@@ -747,8 +810,8 @@ void PaginaCertificado::Pon_Foto() {
         return;
     if (!EsNombreJpeg(ruta)) {
         informar(QStringLiteral("La foto tiene que ser jpg"), QString());
-        Hoc[2]->setText(QString());
-        Hoc[2]->setFocus();
+        Hoc[CampoHoc::Foto]->setText(QString());
+        Hoc[CampoHoc::Foto]->setFocus();
         return;
     }
     QImageReader lector(ruta);
@@ -774,7 +837,7 @@ bool PaginaCertificado::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
         if (k->key() == Qt::Key_Up && Sex->currentIndex() == 0) {
-            Hoc[1]->setFocus();
+            Hoc[CampoHoc::Variedad]->setFocus();
             return true;
         }
     }
@@ -812,16 +875,16 @@ void Crea_Pdf(const PaginaMascotas& mascotas, const PaginaCesion& cesion,
         !ReemplazarSiExiste(ruta, QStringLiteral("Guardar Documento")))
         return;
     HojaCertificado h;
-    for (int i = 0; i < 25; ++i)
+    for (int i = 0; i < CampoPla::Total; ++i)
         h.Pla[i] = mascotas.Pla[i]->Text();
     h.Ces = cesion.valores();
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < CampoHoc::Total; ++i)
         h.Hoc[i] = certificado.Hoc[i]->Text();
     h.Sex = certificado.Sex->currentText();
     h.Logotipo = logo.isNull() ? QString() : rutaLogo.trimmed();
     h.Logo = logo.size();
     // A path typed and never left is loaded here: the same photo, the same size, either way.
-    if (certificado.RutaFoto != h.Hoc[2].trimmed())
+    if (certificado.RutaFoto != h.Hoc[CampoHoc::Foto].trimmed())
         certificado.Pon_Foto();
     h.Foto = certificado.Foto.size();
     // Only a file this run wrote is opened, never an older one of the same name.

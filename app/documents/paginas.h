@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/camposhojas.h"
+
 #include "documents/certificado.h"
 #include "documents/fdfhojas.h"
 #include "shell/ayudasformulario.h"
@@ -56,7 +58,7 @@ public:
     QList<TextKora*> Ces; // 0..18
     BotonKora* BotonKora2 = nullptr;
 
-    std::array<QString, 19> valores() const;
+    std::array<QString, CampoCes::Total> valores() const;
     // The recipient, species and postcodes copied from the pet sheet (those not changed here).
     void RefrescarDesde(const PaginaMascotas& mascotas);
     void Leer_Criadores_Cesion();
@@ -66,7 +68,8 @@ public:
     void Imprime_Cesion();
 
 private:
-    std::array<QString, 19> copiado_; // what the last copy from the pet sheet put in each field
+    std::array<QString, CampoCes::Total>
+        copiado_; // what the last copy from the pet sheet put in each field
 };
 
 // Tab 2: the certificate sheet.

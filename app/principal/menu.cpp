@@ -1,5 +1,7 @@
 #include "principal/menu.h"
 
+#include "documents/camposhojas.h"
+
 #include "button/botonkora.h"
 #include "conexion.h"
 #include "datos/basedatos.h"
@@ -168,17 +170,17 @@ void Menu::construir() {
     connect(Graba, &BotonKora::Click, this, [this] {
         abrirFormulario(QStringLiteral("Datos_Criador"), [this] {
             Leer_registro();
-            Pla[0]->setFocus();
+            Pla[CampoPla::NombreEmisor]->setFocus();
         });
     });
     connect(Grabaplantilla, &BotonKora::Click, this, [this] {
         abrirFormulario(QStringLiteral("Datos_Criador1"), [this] {
             HojaMascotas->Leer_Criadores();
-            Pla[8]->setFocus();
+            Pla[CampoPla::NombreDestinatario]->setFocus();
         });
     });
     connect(BotonAve, &BotonKora::Click, this, [this] {
-        abrirFormulario(QStringLiteral("Datos_Aves"), [this] { Pla[15]->setFocus(); });
+        abrirFormulario(QStringLiteral("Datos_Aves"), [this] { Pla[CampoPla::Raza]->setFocus(); });
     });
     // After printing, the focus goes back where it was, so the keyboard goes on from there.
     connect(BotonKora1, &BotonKora::Click, this, [this] {
@@ -194,7 +196,7 @@ void Menu::construir() {
     connect(Gcesion, &BotonKora::Click, this, [this] {
         abrirFormulario(QStringLiteral("Datos_Cesion"), [this] {
             Paso(Modulo, QStringLiteral("Leer_DatosSecion"), [this] { Leer_DatosSecion(); });
-            Hoc[0]->setFocus();
+            Hoc[CampoHoc::Certifico]->setFocus();
         });
     });
     connect(Hcesion, &BotonKora::Click, this, [this] {
@@ -268,7 +270,9 @@ bool Menu::eventFilter(QObject* o, QEvent* e) {
 void Menu::entrarEnPestana(int indice) {
     if (indice == 1)
         HojaCesion->RefrescarDesde(*HojaMascotas);
-    TextKora* primero = indice == 0 ? Pla[0] : indice == 1 ? Ces[0] : Hoc[0];
+    TextKora* primero = indice == 0   ? Pla[CampoPla::NombreEmisor]
+                        : indice == 1 ? Ces[CampoCes::NombreEmisor]
+                                      : Hoc[CampoHoc::Certifico];
     QTimer::singleShot(0, primero, [primero] { primero->setFocus(); });
 }
 
@@ -364,45 +368,50 @@ void Menu::Form_Load() {
 void Menu::Leer_registro() {
     const QString ini = ArchivoIni();
     const QString s = QStringLiteral("DATOS");
-    auto leer = [&](const char* clave) { return LeerIni(s, QLatin1String(clave), ini); };
+    auto leer = [&](const char* clave) { return PerfilIni::leer(ini, s, QLatin1String(clave)); };
     auto paso = [](const std::function<void()>& f) {
         Paso(Modulo, QStringLiteral("Leer_registro"), f);
     };
     paso([&] {
         const QList<QPair<int, const char*>> pla = {
-            {0, "NombreCriador"}, {1, "Dni"},       {2, "Domicilio"}, {3, "Numero"},
-            {4, "Localidad"},     {5, "Provincia"}, {6, "Telefono"},  {17, "NumeroCriador"},
-            {19, "Localidad"},    {23, "Cpostal"}};
+            {CampoPla::NombreEmisor, "NombreCriador"}, {CampoPla::DniEmisor, "Dni"},
+            {CampoPla::DomicilioEmisor, "Domicilio"},  {CampoPla::NumeroEmisor, "Numero"},
+            {CampoPla::LocalidadEmisor, "Localidad"},  {CampoPla::ProvinciaEmisor, "Provincia"},
+            {CampoPla::TelefonoEmisor, "Telefono"},    {CampoPla::Identificacion, "NumeroCriador"},
+            {CampoPla::LocalidadSalida, "Localidad"},  {CampoPla::CpostalEmisor, "Cpostal"},
+        };
         for (const auto& [i, clave] : pla)
             Pla[i]->setText(leer(clave));
     });
     paso([&] {
-        Ces[0]->setText(leer("NombreCriador"));
-        Ces[1]->setText(leer("Dni"));
-        Ces[2]->setText(leer("Domicilio") + QStringLiteral("  ") + Pla[3]->Text());
-        Ces[3]->setText(leer("Localidad"));
-        Ces[4]->setText(leer("Provincia"));
-        Ces[5]->setText(leer("Telefono"));
-        Ces[13]->setText(Ces[3]->Text());
+        Ces[CampoCes::NombreEmisor]->setText(leer("NombreCriador"));
+        Ces[CampoCes::DniEmisor]->setText(leer("Dni"));
+        Ces[CampoCes::DomicilioEmisor]->setText(leer("Domicilio") + QStringLiteral("  ") +
+                                                Pla[CampoPla::NumeroEmisor]->Text());
+        Ces[CampoCes::LocalidadEmisor]->setText(leer("Localidad"));
+        Ces[CampoCes::ProvinciaEmisor]->setText(leer("Provincia"));
+        Ces[CampoCes::TelefonoEmisor]->setText(leer("Telefono"));
+        Ces[CampoCes::LugarFirma]->setText(Ces[CampoCes::LocalidadEmisor]->Text());
     });
     paso([&] {
         const QDate hoy = QDate::currentDate();
-        Ces[14]->setText(hoy.toString(QStringLiteral("dd")));
+        Ces[CampoCes::DiaFirma]->setText(hoy.toString(QStringLiteral("dd")));
         // The documents are Spanish whatever the system's language.
-        Ces[15]->setText(QLocale(QLocale::Spanish, QLocale::Spain)
-                             .monthName(hoy.month(), QLocale::LongFormat)
-                             .toUpper());
-        Ces[16]->setText(hoy.toString(QStringLiteral("yyyy")));
+        Ces[CampoCes::MesFirma]->setText(QLocale(QLocale::Spanish, QLocale::Spain)
+                                             .monthName(hoy.month(), QLocale::LongFormat)
+                                             .toUpper());
+        Ces[CampoCes::AnoFirma]->setText(hoy.toString(QStringLiteral("yyyy")));
     });
 }
 
 void Menu::Leer_DatosSecion() {
     const QString ini = ArchivoIni();
     const QString s = QStringLiteral("DATOS");
-    Hoc[0]->setText(LeerIni(s, QStringLiteral("Certifico"), ini));
-    Hoc[4]->setText(LeerIni(s, QStringLiteral("TextoNacimiento"), ini));
-    Hoc[5]->setText(LeerIni(s, QStringLiteral("TextoAdjunto"), ini));
-    RutaLogo = LeerIni(s, QStringLiteral("Logotipo"), ini);
+    Hoc[CampoHoc::Certifico]->setText(PerfilIni::leer(ini, s, QStringLiteral("Certifico")));
+    Hoc[CampoHoc::TextoNacimiento]->setText(
+        PerfilIni::leer(ini, s, QStringLiteral("TextoNacimiento")));
+    Hoc[CampoHoc::TextoAdjunto]->setText(PerfilIni::leer(ini, s, QStringLiteral("TextoAdjunto")));
+    RutaLogo = PerfilIni::leer(ini, s, QStringLiteral("Logotipo"));
     Logo->setPixmap(QPixmap());
     ImagenLogo = QImage();
     if (RutaLogo.trimmed().isEmpty())

@@ -14,6 +14,7 @@
 #include "frame/framekora.h"
 #include "panel/panelkora.h"
 #include "shell/ayudasformulario.h"
+#include "teclasvirtuales.h"
 #include <QApplication>
 
 #include <QHBoxLayout>
@@ -264,18 +265,18 @@ void Buscar::teclaTexto(short& codigo) {
     const int fila = VSFlexGrid1->Row();
     const int primera = VSFlexGrid1->FixedRows();
     switch (codigo) {
-    case 13:
+    case TeclasVirtuales::VK_RETURN:
         codigo = 0;
         elegir();
         break;
-    case 38:
+    case TeclasVirtuales::VK_UP:
         if (fila >= primera + 1) {
             VSFlexGrid1->setFocus();
             moverA(fila - 1);
         }
         codigo = 0;
         break;
-    case 40:
+    case TeclasVirtuales::VK_DOWN:
         if (fila < VSFlexGrid1->Rows() - 1) {
             VSFlexGrid1->setFocus();
             moverA(fila + 1);
@@ -295,15 +296,15 @@ void Buscar::moverA(int fila) {
 
 void Buscar::teclaGrid(int* codigo) {
     switch (*codigo) {
-    case 13:
+    case TeclasVirtuales::VK_RETURN:
         *codigo = 0;
         elegir();
         break;
-    case 36: // Home: the first line
+    case TeclasVirtuales::VK_HOME: // the first line
         *codigo = 0;
         moverA(VSFlexGrid1->FixedRows());
         break;
-    case 35: // End: the last line of the list, once the rest of it is loaded
+    case TeclasVirtuales::VK_END: // the last line of the list, once the rest of it is loaded
         *codigo = 0;
         while (consulta_)
             cargarTanda(TandaFondo);

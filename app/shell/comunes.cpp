@@ -3,7 +3,6 @@
 #include "asociacion.h"
 #include "lectorpdf.h"
 #include "mensajes.h"
-#include "perfilini.h"
 #include "shell/estado.h"
 #include "teclasvirtuales.h"
 #include "texto1252.h"
@@ -23,10 +22,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
-QString LeerIni(const QString& seccion, const QString& clave, const QString& archivo) {
-    return PerfilIni::leer(archivo, seccion, clave);
-}
 
 void CentrarFormulario(QWidget* f) {
     if (!f)

@@ -11,8 +11,6 @@ class QWidget;
 
 // Small shared routines of the program.
 
-// A setting of a profile file ("" when missing; longer values cut at 126 characters).
-QString LeerIni(const QString& seccion, const QString& clave, const QString& archivo);
 // Moves a form to the middle of its screen; its size is unchanged.
 void CentrarFormulario(QWidget* formulario);
 // The trimmed text as a number in the user's number format; 0 when empty or not a number.

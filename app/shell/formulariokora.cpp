@@ -119,7 +119,7 @@ bool FormularioKora::grabar(const QString& procedimiento, const std::function<vo
 }
 
 void FormularioKora::leerIniEn(TextKora* campo, const QString& clave) {
-    const QString valor = LeerIni(QStringLiteral("DATOS"), clave, ArchivoIni());
+    const QString valor = PerfilIni::leer(ArchivoIni(), QStringLiteral("DATOS"), clave);
     campo->setText(valor);
     campo->setProperty("claveIni", clave);
     iniLeido_.insert(clave, valor);
@@ -135,7 +135,7 @@ bool FormularioKora::grabarIni(const QString& procedimiento,
         const auto leido = iniLeido_.constFind(clave);
         if (leido == iniLeido_.constEnd())
             continue;
-        const QString ahora = LeerIni(seccion, clave, ini);
+        const QString ahora = PerfilIni::leer(ini, seccion, clave);
         if (ahora == *leido || ahora == valor)
             continue;
         if (valor == *leido) {

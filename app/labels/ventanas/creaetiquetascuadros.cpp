@@ -22,6 +22,7 @@
 #include "components/flexgrid.h"
 #include "grid/clasegrid.h"
 #include "num/numkora.h"
+#include "teclasvirtuales.h"
 #include "text/textkora.h"
 
 #include <QAbstractItemView>
@@ -412,7 +413,7 @@ QWidget* CreaEtiquetasCuadros::construirCabecera() {
     };
     connect(Codigo, &TextKora::ButtonClick, this, buscarLuego);
     connect(Codigo, &TextKora::KeyDown, this, [buscarLuego](short& tecla, short) {
-        if (tecla == Qt::Key_F2 - Qt::Key_F1 + 112) {
+        if (tecla == TeclasVirtuales::VK_F2) {
             tecla = 0;
             buscarLuego();
         }
@@ -434,7 +435,8 @@ QWidget* CreaEtiquetasCuadros::construirCabecera() {
     connect(EntraDiseno, &BotonKora::Click, this, &CreaEtiquetasCuadros::EntrarModoDiseno);
     connect(Abandonar, &BotonKora::Click, this, [this] { Codigo->setFocus(); });
     connect(MargenSup, &NumKora::KeyDown, this, [this](short& tecla, short) {
-        if (tecla == 13 || tecla == 38 || tecla == 40) {
+        if (tecla == TeclasVirtuales::VK_RETURN || tecla == TeclasVirtuales::VK_UP ||
+            tecla == TeclasVirtuales::VK_DOWN) {
             tecla = 0;
             QTimer::singleShot(0, this, [this] {
                 EntrarModoDiseno();
@@ -625,7 +627,7 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     connect(Campos, &FlexGrid::DblClick, this, [this] { BotonHerramienta(5); });
     // From the keyboard, Enter on a row does what a double click does.
     connect(Campos, &FlexGrid::KeyDown, this, [this](int* tecla, int) {
-        if (tecla && *tecla == 13) {
+        if (tecla && *tecla == TeclasVirtuales::VK_RETURN) {
             *tecla = 0;
             BotonHerramienta(5);
         }

@@ -22,6 +22,7 @@
 #include "shell/comunes.h"
 #include "shell/errores.h"
 #include "shell/estado.h"
+#include "teclasvirtuales.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -314,19 +315,19 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
                     ValorCampo->setCol(1);
             });
     connect(ValorCampo, &FlexGrid::KeyDown, this, [this](int* codigo, int) {
-        if (*codigo == 38 && ValorCampo->Row() <= 0)
+        if (*codigo == TeclasVirtuales::VK_UP && ValorCampo->Row() <= 0)
             *codigo = 0; // Up in the first row is ignored
-        else if (*codigo == 40 && !filaConNombre(ValorCampo->Row() + 1))
+        else if (*codigo == TeclasVirtuales::VK_DOWN && !filaConNombre(ValorCampo->Row() + 1))
             *codigo = 0;
-        else if (*codigo == 13) {
+        else if (*codigo == TeclasVirtuales::VK_RETURN) {
             *codigo = 0;
             moverValor(ValorCampo->Row() + 1);
         }
     });
     connect(ValorCampo, &FlexGrid::KeyDownEdit, this, [this](int fila, int, int* codigo, int) {
-        if (*codigo == 38 && fila <= 0)
+        if (*codigo == TeclasVirtuales::VK_UP && fila <= 0)
             *codigo = 0;
-        else if (*codigo == 13)
+        else if (*codigo == TeclasVirtuales::VK_RETURN)
             // The cell's own Enter stores the value first; then the next row is edited.
             QTimer::singleShot(0, this, [this, fila] { moverValor(fila + 1); });
     });
@@ -654,7 +655,8 @@ void ImpresionEtiquetas::despuesDeTirada(const TrabajoEtiquetas& t, const Result
 void ImpresionEtiquetas::Impresora_Click() {
     const QString clave = Formatos->TextMatrix(Formatos->Row(), ColumnaClave);
     std::optional<FormatoEtiqueta> f;
-    SinMensaje([&] {
+    // A format that cannot be read is said so: the button does not just do nothing.
+    Paso(Modulo, QStringLiteral("Impresora_Click"), [&] {
         if (Global().Conexion)
             f = AlmacenEtiquetas(*Global().Conexion).leerCabecera(clave);
     });

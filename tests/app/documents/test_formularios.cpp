@@ -683,3 +683,130 @@ TEST_P(Formularios, RemitenteCambiadoEnOtraCopiaNoSePierde) {
         g.mostrados.clear();
     }
 }
+
+// A table the record form cannot read is reported under the procedure that failed: the lookup
+// leaves the name not looked up (never "new", so a save looks again and goes to the stored row),
+// and the search says the failure, not that there is no recipient.
+TEST_P(Formularios, UnaTablaIlegibleSeInformaYNoSeTomaPorVaciaNiPorNombreNuevo) {
+    criador("Ana", "Cuenca");
+    Datos_Criador f(true);
+    activar(f);
+    Global().Conexion->ejecutar("ALTER TABLE CRIADORES RENAME TO OTRA");
+    MensajesGrabadora g;
+    auto procedimiento = [&g](int i) {
+        return g.mostrados.value(i)
+            .texto.section("Procedimiento Error...: ", 1)
+            .section('\n', 0, 0);
+    };
+    QTest::mouseClick(f.Alf[0], Qt::LeftButton);
+    QTest::keyClicks(f.Alf[0], "Ana");
+    QTest::keyClick(f.Alf[0], Qt::Key_Tab);
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_EQ(g.mostrados[0].titulo, "Control Errores");
+    EXPECT_EQ(procedimiento(0), "Leer_Criador");
+    EXPECT_EQ(f.Alf[0]->property("Tag").toString(), "");
+
+    const auto busqueda = Buscar::sustituto.sustituir([](const QString&) {
+        ADD_FAILURE() << "no search over a table that cannot be read";
+        return QString();
+    });
+    f.Alf[0]->setFocus();
+    QTest::keyClick(f.Alf[0], Qt::Key_F2);
+    ASSERT_EQ(g.mostrados.size(), 2);
+    EXPECT_EQ(procedimiento(1), "BuscarDestinatario");
+    EXPECT_FALSE(g.mostrados[1].texto.contains(QString::fromUtf8("No existe ningún")));
+
+    // Back: the save looks the name up again and goes to the stored row (asking, since it
+    // replaces a value the form never showed).
+    Global().Conexion->ejecutar("ALTER TABLE OTRA RENAME TO CRIADORES");
+    f.Alf[0]->setText("Ana");
+    f.Alf[3]->setText("Teruel");
+    g.mostrados.clear();
+    g.respuestas = {Mensajes::Si};
+    QTest::mouseClick(f.Graba, Qt::LeftButton);
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_EQ(g.mostrados[0].botones, Mensajes::Botones::SiNo);
+    EXPECT_EQ(nombres("CRIADORES"), QStringList{"Ana|Teruel"});
+}
+
+// A record form opened without its database says so as it opens (a save would store nothing).
+TEST_P(Formularios, SinBaseDeDatosElFormularioLoDiceAlAbrirse) {
+    Global().cerrarBaseDatos();
+    MensajesGrabadora g;
+    Datos_Aves f;
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_EQ(g.mostrados[0].titulo, "Control Errores");
+    EXPECT_TRUE(g.mostrados[0].texto.contains("Modulo Error..............: Datos_Aves"))
+        << g.mostrados[0].texto.toStdString();
+    EXPECT_TRUE(g.mostrados[0].texto.contains("Procedimiento Error...: Form_Load"));
+}
+
+// Each box of the breeders' forms goes to its own column (recipients) and key (sender), and comes
+// back from it into the same box: a field and its column cannot drift apart unnoticed.
+TEST_P(Formularios, CadaCampoDelCriadorVaASuColumnaYASuClave) {
+    struct Fila {
+        const char* rotulo;
+        const char* columna;
+        const char* clave;
+    };
+    const Fila filas[] = {{"Nombre", "Nombre", "NombreCriador"},
+                          {"Domicilio", "Domicilio", "Domicilio"},
+                          {"Nº", "Numero", "Numero"},
+                          {"Código Postal", "Cpostal", "Cpostal"},
+                          {"Localidad", "Localidad", "Localidad"},
+                          {"Provincia", "Provincia", "Provincia"},
+                          {"D.N.I.", "Dni", "Dni"},
+                          {"Telefono", "Telefono", "Telefono"},
+                          {"Nº Criador", "Ncriador", "NumeroCriador"}};
+    auto caja = [](FormularioKora& f, QString rotulo) -> TextKora* {
+        if (rotulo == "Nombre" && f.windowTitle() == "Datos Criador")
+            rotulo = "Nombre Criador";
+        for (TextKora* c : f.Alf)
+            if (c->accessibleName() == rotulo)
+                return c;
+        return nullptr;
+    };
+    auto valor = [](const Fila& r) { return QString("v-") + QString::fromUtf8(r.columna); };
+
+    // Recipients: typed, stored, read back by a lookup.
+    {
+        Datos_Criador f(true);
+        activar(f);
+        ASSERT_EQ(f.Alf.size(), 9);
+        QTest::mouseClick(f.Alf[0], Qt::LeftButton);
+        for (const Fila& r : filas) {
+            TextKora* c = caja(f, QString::fromUtf8(r.rotulo));
+            ASSERT_NE(c, nullptr) << r.rotulo;
+            c->setText(valor(r));
+        }
+        MensajesGrabadora g;
+        QTest::mouseClick(f.Graba, Qt::LeftButton);
+        EXPECT_TRUE(g.mostrados.isEmpty());
+        QSqlQuery q = Global().Conexion->ejecutar("SELECT * FROM CRIADORES");
+        ASSERT_TRUE(q.next());
+        for (const Fila& r : filas)
+            EXPECT_EQ(q.value(r.columna).toString(), valor(r)) << r.columna;
+    }
+    {
+        Datos_Criador f(true);
+        activar(f);
+        QTest::mouseClick(f.Alf[0], Qt::LeftButton);
+        QTest::keyClicks(f.Alf[0], "v-Nombre");
+        QTest::keyClick(f.Alf[0], Qt::Key_Tab);
+        for (const Fila& r : filas)
+            EXPECT_EQ(caja(f, QString::fromUtf8(r.rotulo))->Text(), valor(r)) << r.rotulo;
+    }
+    // Sender: written under its keys, read back into the same boxes.
+    const QString ini = dir.filePath("ENVIOQVR.INI");
+    {
+        Datos_Criador f(false);
+        for (const Fila& r : filas)
+            caja(f, QString::fromUtf8(r.rotulo))->setText(valor(r));
+        f.Graba->DoClick();
+        for (const Fila& r : filas)
+            EXPECT_EQ(PerfilIni::leer(ini, "DATOS", r.clave), valor(r)) << r.clave;
+    }
+    Datos_Criador f(false);
+    for (const Fila& r : filas)
+        EXPECT_EQ(caja(f, QString::fromUtf8(r.rotulo))->Text(), valor(r)) << r.rotulo;
+}

@@ -867,3 +867,62 @@ TEST_F(Hojas, UnCampoLlenoLoDiceEnLaBarraDeEstado) {
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->text().contains("126")) << panel->text().toStdString();
 }
+
+// The recipient lookups of the sheets: a breeders table that cannot be read is reported (under
+// the procedure that failed), never taken for "no such name" or "no recipient at all", and the
+// boxes keep what they hold.
+TEST_F(Hojas, UnaTablaDeCriadoresIlegibleSeInformaAlBuscarDestinatario) {
+    MensajesGrabadora g;
+    Menu m;
+    m.Form_Activate();
+    criador({"Marta D'Souza", "Real", "3", "Soria", "Soria", "1X", "975", "42001"});
+    m.Form_Activate();
+    enPantalla(m);
+    auto romper = [] { Global().Conexion->ejecutar("ALTER TABLE CRIADORES RENAME TO OTRA"); };
+    auto arreglar = [] { Global().Conexion->ejecutar("ALTER TABLE OTRA RENAME TO CRIADORES"); };
+    struct Caso {
+        TextKora* campo;
+        TextKora* muestra; // a box the lookup would fill
+        const char* procedimiento;
+    };
+    for (const Caso& c : {Caso{m.Pla[8], m.Pla[12], "Leer_Criadores"},
+                          Caso{m.Ces[7], m.Ces[10], "Leer_Criadores_Cesion"}}) {
+        SCOPED_TRACE(c.procedimiento);
+        m.SSTab1->setCurrentIndex(c.campo == m.Pla[8] ? 0 : 1);
+        QApplication::processEvents();
+        c.muestra->setText("escrito");
+        // The table goes between the search and the lookup that follows it.
+        const auto busqueda = Buscar::sustituto.sustituir([&](const QString&) {
+            romper();
+            return QStringLiteral("Marta D'Souza");
+        });
+        g.mostrados.clear();
+        QTest::mouseClick(c.campo, Qt::LeftButton);
+        QTest::keyClick(c.campo, Qt::Key_F2);
+        arreglar();
+        ASSERT_EQ(g.mostrados.size(), 1);
+        EXPECT_EQ(g.mostrados[0].titulo, "Control Errores");
+        EXPECT_TRUE(
+            g.mostrados[0].texto.contains(QString("Procedimiento Error...: ") + c.procedimiento))
+            << g.mostrados[0].texto.toStdString();
+        EXPECT_EQ(c.muestra->Text(), "escrito");
+    }
+    // Gone before the search: reported under the field's event, not "no recipient", no search.
+    m.SSTab1->setCurrentIndex(0);
+    QApplication::processEvents();
+    bool buscado = false;
+    const auto busqueda = Buscar::sustituto.sustituir([&](const QString&) {
+        buscado = true;
+        return QString();
+    });
+    romper();
+    g.mostrados.clear();
+    QTest::mouseClick(m.Pla[8], Qt::LeftButton);
+    QTest::keyClick(m.Pla[8], Qt::Key_F2);
+    arreglar();
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_EQ(g.mostrados[0].titulo, "Control Errores");
+    EXPECT_TRUE(g.mostrados[0].texto.contains("Procedimiento Error...: Pla_ButtonClick"))
+        << g.mostrados[0].texto.toStdString();
+    EXPECT_FALSE(buscado);
+}

@@ -521,6 +521,26 @@ TEST_F(Formulario, ImpresoraCanceladaOAusente) {
     }
 }
 
+// The stored formats cannot be read when "Impresora" is pressed: said so, not a button that
+// silently does nothing; no printer is asked for.
+TEST_F(Formulario, ImpresoraConLosFormatosIlegiblesLoDice) {
+    AlmacenEtiquetas(*Global().Conexion).grabar(FormatoDePrueba("P1"), {TextoFijo("Hola")});
+    MensajesGrabadora mensajes;
+    ImpresionEtiquetas f;
+    activar(f);
+    int dialogos = 0;
+    const auto impresora = FormularioImpresora.sustituir([&] { ++dialogos; });
+    Global().Conexion->ejecutar("ALTER TABLE CABECERAETIQUETAS RENAME TO OTRA");
+    mensajes.mostrados.clear();
+    QTest::mouseClick(f.BotonImpresora, Qt::LeftButton);
+    Global().Conexion->ejecutar("ALTER TABLE OTRA RENAME TO CABECERAETIQUETAS");
+    ASSERT_EQ(mensajes.mostrados.size(), 1);
+    EXPECT_EQ(mensajes.mostrados[0].titulo, "Control Errores");
+    EXPECT_TRUE(mensajes.mostrados[0].texto.contains("Procedimiento Error...: Impresora_Click"))
+        << mensajes.mostrados[0].texto.toStdString();
+    EXPECT_EQ(dialogos, 0);
+}
+
 TEST_F(Formulario, VistaPreviaConElMismoPintor) {
     AlmacenEtiquetas(*Global().Conexion).grabar(FormatoDePrueba("W1"), {CampoNombre()});
     QStringList nombres;
