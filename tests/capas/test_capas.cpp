@@ -1,12 +1,12 @@
 // The layering of the sources: platform <- libraries <- program, no arrows back, and inside the
 // program datos (opening and searching the database) <- shell (the frame and what every form
-// shares) <- documents <- labels <- importar <- principal (the main window and the composition):
-// the importer brings label formats and their pictures, found as the printer finds them. The
-// labels are two floors: the model (formats, store, geometry, painter, bar codes, designer and
-// print models, sheets, calibration) below the windows; the model includes no widget, neither
-// directly nor through what it includes. Every quoted #include of a layer must be found in the
-// layer's own folders or in the layers below it; one that names a file of another folder of the
-// tree is an arrow the wrong way.
+// shares) <- documents and labels, side by side <- importar <- principal (the main window and the
+// composition): the importer brings label formats and their pictures, found as the printer finds
+// them. The labels are two floors: the model (formats, store, geometry, painter, bar codes,
+// designer and print models, sheets, calibration) below the windows; the model includes no
+// widget, neither directly nor through what it includes. Every quoted #include of a layer must be
+// found in the layer's own folders or in the layers below it; one that names a file of another
+// folder of the tree is an arrow the wrong way.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
