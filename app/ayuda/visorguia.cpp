@@ -81,6 +81,7 @@ VisorGuia::VisorGuia(const QString& carpeta, QWidget* padre)
     division->addWidget(Resultados);
     division->addWidget(Pagina);
     division->setStretchFactor(1, 1);
+    division->setSizes({220, 680});
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -151,10 +152,9 @@ void VisorGuia::buscar(const QString& texto) {
     }
 }
 
-void VisorGuia::fuenteCambiada() {
+void VisorGuia::fuenteCambiada(const QUrl& url) {
     setWindowTitle(QString::fromUtf8("Guía de uso de EnvioQVR — %1")
-                       .arg(Pagina->documentTitle().isEmpty() ? Guia::Titulo(carpeta_, pagina())
-                                                              : Pagina->documentTitle()));
+                       .arg(Guia::Titulo(carpeta_, QFileInfo(url.toLocalFile()).fileName())));
 }
 
 VisorGuia* VisorGuia::Actual() {

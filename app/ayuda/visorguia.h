@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QTextBrowser;
+class QUrl;
 
 // The help viewer: the guide's pages in a browser with back and forward, the index, and a search
 // over every page. One viewer for the whole program; F1 and "Guía de uso" bring it to the front
@@ -36,7 +37,7 @@ public:
     QAction* Inicio = nullptr;
 
 private:
-    void fuenteCambiada();
+    void fuenteCambiada(const QUrl& url);
     QString carpeta_;
     static QPointer<VisorGuia> actual_;
 };
