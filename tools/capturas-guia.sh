@@ -6,14 +6,19 @@
 #   tools/capturas-guia.sh [CARPETA_COMPILACION] [DESTINO]
 #
 # CARPETA_COMPILACION defaults to build (the program is built there first: EnvioQVR), DESTINO to
-# data/guia/imagenes. The display is $CAPTURAS_DISPLAY (default :97). Needs xvfb, openbox,
-# xdotool, imagemagick and python3.
+# data/guia/imagenes. The display is $CAPTURAS_DISPLAY, else the first free one from :97. Needs
+# xvfb, openbox, xdotool, imagemagick and python3; runs as root and without a desktop (as in CI).
 set -euo pipefail
 
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 compilacion=$(realpath "${1:-$raiz/build}")
 destino=$(realpath -m "${2:-$raiz/data/guia/imagenes}")
-pantalla=${CAPTURAS_DISPLAY:-:97}
+pantalla=${CAPTURAS_DISPLAY:-}
+if [ -z "$pantalla" ]; then
+  n=97
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  pantalla=:$n
+fi
 for p in Xvfb openbox xdotool import python3; do
   command -v "$p" >/dev/null || { echo "capturas-guia: falta $p (apt-get install xvfb openbox xdotool imagemagick)" >&2; exit 1; }
 done
