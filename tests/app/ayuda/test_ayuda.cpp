@@ -25,6 +25,7 @@
 #include "shell/estado.h"
 #include "text/textkora.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -43,7 +44,10 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
+#include <QWidgetAction>
 #include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
@@ -75,6 +79,26 @@ QString f1En(QWidget* w) {
     QTest::keyClick(w, Qt::Key_F1);
     VisorGuia* v = VisorGuia::Actual();
     return v && v->isVisible() ? v->pagina() : QString();
+}
+
+// The tool-bar buttons whose tip is only their caption repeated (Qt's default), and the buttons
+// without a caption that have no tip, of a window.
+QStringList botonesSinConsejo(const QString& ventana, QWidget* w) {
+    QStringList r;
+    for (QToolBar* barra : w->findChildren<QToolBar*>())
+        for (QAction* a : barra->actions()) {
+            if (a->isSeparator() || qobject_cast<QWidgetAction*>(a))
+                continue;
+            QString texto = a->text();
+            texto.remove(QLatin1Char('&'));
+            if (a->toolTip().isEmpty() || a->toolTip() == texto)
+                r << ventana + ": " + texto;
+        }
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->text().isEmpty() && b->toolTip().isEmpty() && !b->icon().isNull() &&
+            !qobject_cast<QToolButton*>(b))
+            r << ventana + ": " + b->objectName();
+    return r;
 }
 
 struct Enlace {
@@ -159,10 +183,16 @@ TEST_F(ConGuia, CadaVentanaTieneSuPaginaEnLaGuia) {
         EXPECT_EQ(p, esperada);
         EXPECT_TRUE(QFileInfo(guia.filePath(p)).isFile()) << p.toStdString();
     };
+    QStringList sinConsejo;
     for (const auto& [nombre, crear, esperada] : ventanas) {
         const std::unique_ptr<QWidget> v = crear();
         comprobar(nombre, v.get(), esperada);
+        sinConsejo << botonesSinConsejo(nombre, v.get());
     }
+    sinConsejo << botonesSinConsejo("Menu", &menu);
+    // Every tool-bar button, and every button that shows a picture instead of a caption, says
+    // what it does when the pointer rests on it.
+    EXPECT_TRUE(sinConsejo.isEmpty()) << sinConsejo.join(", ").toStdString();
     QPrinter impresora;
     Imprimir imprimir(impresora);
     comprobar("Imprimir", &imprimir, "imprimir-etiquetas.md");
