@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,8 +19,33 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 QPointer<VisorGuia> VisorGuia::actual_;
+
+namespace {
+// The guide's browser: pictures wider than the page are shown at the page's width, so a
+// screenshot of a large window needs no sideways scrolling.
+class NavegadorGuia : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int tipo, const QUrl& nombre) override {
+        QVariant r = QTextBrowser::loadResource(tipo, nombre);
+        if (tipo != QTextDocument::ImageResource)
+            return r;
+        QImage imagen;
+        if (r.typeId() == QMetaType::QByteArray)
+            imagen.loadFromData(r.toByteArray());
+        else if (r.canConvert<QImage>())
+            imagen = r.value<QImage>();
+        const int ancho = std::max(400, viewport()->width() - 40);
+        if (!imagen.isNull() && imagen.width() > ancho)
+            return imagen.scaledToWidth(ancho, Qt::SmoothTransformation);
+        return r;
+    }
+};
+} // namespace
 
 VisorGuia::VisorGuia(const QString& carpeta, QWidget* padre)
     : QWidget(padre, Qt::Window), carpeta_(carpeta) {
@@ -65,7 +91,7 @@ VisorGuia::VisorGuia(const QString& carpeta, QWidget* padre)
     Resultados->setObjectName(QStringLiteral("Resultados"));
     Resultados->setAccessibleName(QStringLiteral("Resultados de la búsqueda"));
     Resultados->hide();
-    Pagina = new QTextBrowser(this);
+    Pagina = new NavegadorGuia(this);
     Pagina->setObjectName(QStringLiteral("Pagina"));
     Pagina->setAccessibleName(QString::fromUtf8("Página de la guía"));
     Pagina->setSearchPaths({carpeta_});

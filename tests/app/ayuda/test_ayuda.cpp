@@ -300,6 +300,15 @@ TEST_F(ConGuia, ElVisorBuscaYVuelveAtras) {
     ASSERT_TRUE(v->Adelante->isEnabled());
     v->Adelante->trigger();
     EXPECT_EQ(v->pagina(), "cesion.md");
+    // A picture wider than the page (a screenshot of the designer) is shown at the page's width.
+    v->resize(700, 600);
+    v->abrir(QStringLiteral("disenar-etiqueta.md"));
+    QApplication::processEvents();
+    const QImage captura = qvariant_cast<QImage>(v->Pagina->loadResource(
+        QTextDocument::ImageResource, QUrl(QStringLiteral("imagenes/disenador.png"))));
+    ASSERT_FALSE(captura.isNull());
+    EXPECT_LE(captura.width(), v->Pagina->viewport()->width());
+    EXPECT_GE(QImageReader(carpetaGuia() + "/imagenes/disenador.png").size().width(), 900);
     // A page the guide does not have gives the index, not an empty window.
     v->abrir(QStringLiteral("no-existe.md"));
     EXPECT_EQ(v->pagina(), "indice.md");
