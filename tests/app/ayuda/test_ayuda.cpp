@@ -379,3 +379,21 @@ TEST_F(ConGuia, LaAyudaDeLaLineaYElMenuAyuda) {
                           "LGPL 3", "Apache 2.0"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s;
 }
+
+// Without the guide (a damaged installation), F1 says where it should be instead of opening an
+// empty window.
+TEST(Guia, SinGuiaF1LoDiceEnEspanol) {
+    QTemporaryDir vacia;
+    qputenv("ENVIOQVR_GUIA", vacia.path().toUtf8());
+    MensajesGrabadora g;
+    InstalarAyudaF1(*qApp);
+    QWidget ventana;
+    ventana.setObjectName(QStringLiteral("CreaEtiquetasCuadros"));
+    ventana.show();
+    QTest::keyClick(&ventana, Qt::Key_F1);
+    EXPECT_EQ(VisorGuia::Actual(), nullptr);
+    ASSERT_EQ(g.mostrados.size(), 1);
+    EXPECT_TRUE(g.mostrados[0].texto.contains("/usr/share/help/es/envioqvr"));
+    EXPECT_EQ(g.mostrados[0].titulo, QString::fromUtf8("Guía de uso"));
+    qputenv("ENVIOQVR_GUIA", carpetaGuia().toUtf8());
+}
