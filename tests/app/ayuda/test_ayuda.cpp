@@ -300,6 +300,16 @@ TEST_F(ConGuia, ElVisorBuscaYVuelveAtras) {
     ASSERT_TRUE(v->Adelante->isEnabled());
     v->Adelante->trigger();
     EXPECT_EQ(v->pagina(), "cesion.md");
+    // A link of a page opens the page it names, read as Markdown (a title, not "# ").
+    v->abrir(QStringLiteral("indice.md"));
+    emit v->Pagina->anchorClicked(QUrl(QStringLiteral("hoja-mascotas.md")));
+    EXPECT_EQ(v->pagina(), "hoja-mascotas.md");
+    EXPECT_TRUE(v->Pagina->toPlainText().startsWith(
+        QString::fromUtf8("La plantilla identificativa de mascotas")))
+        << v->Pagina->toPlainText().left(80).toStdString();
+    v->Atras->trigger();
+    EXPECT_EQ(v->pagina(), "indice.md");
+
     // A picture wider than the page (a screenshot of the designer) is shown at the page's width.
     v->resize(700, 600);
     v->abrir(QStringLiteral("disenar-etiqueta.md"));
