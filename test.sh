@@ -18,7 +18,9 @@ if pg_dir=$(tests/pg/servidor-pruebas.sh start 2>build/servidor-pruebas.log); th
 else
   echo "Sin servidor PostgreSQL de pruebas: $(cat build/servidor-pruebas.log)" >&2
 fi
-(cd build && ctest --output-on-failure -j2)
+# The guide's pictures (label capturas) drive real windows with pauses: run them with
+# `ctest -L capturas` after a change of the windows, not here.
+(cd build && ctest --output-on-failure -j2 -LE capturas)
 if [ "${KORA_SIN_SANEAMIENTO:-}" != "1" ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORA_SANEAMIENTO=ON >/dev/null
   cmake --build build-asan -j2 --target pruebas_puras

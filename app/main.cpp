@@ -1,3 +1,4 @@
+#include "ayuda/ayudaf1.h"
 #include "datos/copiabase.h"
 #include "importar/importacion.h"
 #include "labels/modelo/lineaetiquetas.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
     // The program speaks Spanish whatever the desktop's language: Qt's own dialogs, numbers and
     // dates too.
     InstalarTraduccionesQt(app);
+    // F1 in any window opens the guide at that window's page.
+    InstalarAyudaF1(app);
     ComponerPrograma();
     Menu menu;
     if (orden.disenar) {

@@ -1,5 +1,6 @@
 #include "principal/lineacomandos.h"
 
+#include "ayuda/guia.h"
 #include "labels/modelo/lineaetiquetas.h"
 #include "rutas.h"
 #include "shell/opcioneslinea.h"
@@ -116,7 +117,15 @@ QString TextoAyuda() {
                "  Usuario. La contraseña no se escribe allí: se toma de ~/.pgpass (o del\n"
                "  archivo que indique PGPASSFILE) o de la variable PGPASSWORD.\n"
                "\n"
+               "Guía de uso:\n"
+               "  Pulse F1 en cualquier ventana del programa (o el menú Ayuda > Guía de uso)\n"
+               "  y la guía se abre en la página de esa ventana. Son páginas Markdown que\n"
+               "  también se leen con cualquier editor o visor de texto, en:\n"
+               "  %3\n"
+               "\n"
                "Variables de entorno:\n"
                "  ENVIOQVR_RUTA      usa esta carpeta de datos en lugar de la del programa\n")
-        .arg(Rutas::RutaPrograma(), TextoOpcionesLinea());
+        .arg(Rutas::RutaPrograma(), TextoOpcionesLinea(),
+             Guia::Carpeta().isEmpty() ? QStringLiteral("/usr/share/help/es/envioqvr")
+                                       : Guia::Carpeta() + QStringLiteral("/indice.md"));
 }

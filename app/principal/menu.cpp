@@ -1,10 +1,12 @@
 #include "principal/menu.h"
 
-#include "documents/camposhojas.h"
-
+#include "ayuda/acercade.h"
+#include "ayuda/guia.h"
+#include "ayuda/visorguia.h"
 #include "button/botonkora.h"
 #include "conexion.h"
 #include "datos/basedatos.h"
+#include "documents/camposhojas.h"
 #include "documents/paginas.h"
 #include "errorqvr.h"
 #include "importar/importacion.h"
@@ -34,6 +36,8 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QScreen>
@@ -93,6 +97,26 @@ void Menu::construir() {
     auto* principal = new QVBoxLayout(this);
     principal->setContentsMargins(0, 0, 0, 0);
     principal->setSpacing(0);
+
+    // "Ayuda": the guide (F1 opens it anywhere, at the page of the window in front) and the
+    // program's version with the licences of its libraries. The window grows by the menu's
+    // height so the sheets keep theirs.
+    auto* barraMenu = new QMenuBar(this);
+    barraMenu->setObjectName(QStringLiteral("BarraMenu"));
+    QMenu* ayuda = barraMenu->addMenu(QStringLiteral("Ay&uda"));
+    ayuda->setObjectName(QStringLiteral("MenuAyuda"));
+    QAction* guia = ayuda->addAction(QString::fromUtf8("&Guía de uso\tF1"));
+    guia->setObjectName(QStringLiteral("GuiaDeUso"));
+    connect(guia, &QAction::triggered, this,
+            [this] { VisorGuia::Mostrar(QLatin1String(Guia::Indice), this); });
+    QAction* acerca = ayuda->addAction(QStringLiteral("&Acerca de EnvioQVR"));
+    acerca->setObjectName(QStringLiteral("AcercaDeEnvioQVR"));
+    connect(acerca, &QAction::triggered, this, [this] {
+        AcercaDe dialogo(this);
+        dialogo.exec();
+    });
+    principal->setMenuBar(barraMenu);
+    setFixedSize(width(), height() + barraMenu->sizeHint().height());
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));

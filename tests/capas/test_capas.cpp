@@ -194,6 +194,7 @@ TEST(Capas, CadaCapaIncluyeSoloLoSuyoYLoDeAbajo) {
         {"utilclasses", mas({"utilclasses"}, Plataforma)},
         {"app/datos", datos},
         {"app/shell", shell},
+        {"app/ayuda", mas({"app/ayuda"}, shell)},
         {"app/documents", documentos},
         {"app/labels/modelo", modelo},
         {"app/labels", mas({"app/labels"}, shell)},

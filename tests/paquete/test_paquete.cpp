@@ -81,13 +81,21 @@ TEST(PaqueteDebian, SeInstalaEnUnaRaizDePruebaPasaLintianYFunciona) {
         EXPECT_TRUE(archivos.contains(f)) << f.toStdString();
     QSet<QString> otros = archivos - esperados;
     const QRegularExpression metrica("^/usr/share/envioqvr/Fonts/[A-Za-z-]+\\.afm$");
+    // The user guide: its pages and their pictures.
+    const QRegularExpression guia(
+        "^/usr/share/help/es/envioqvr/([a-z0-9-]+\\.md|imagenes/[a-z0-9-]+\\.png)$");
     int metricas = 0;
+    int guias = 0;
     for (const QString& f : otros)
         if (metrica.match(f).hasMatch())
             ++metricas;
+        else if (guia.match(f).hasMatch())
+            ++guias;
         else
             ADD_FAILURE() << "unexpected file in the package: " << f.toStdString();
     EXPECT_EQ(metricas, 14); // the standard PDF fonts
+    EXPECT_TRUE(archivos.contains("/usr/share/help/es/envioqvr/indice.md"));
+    EXPECT_GE(guias, 20);
 
     // Depends: what dpkg-shlibdeps found plus what it cannot see.
     const QString depende = Correr("dpkg-deb", {"-f", deb, "Depends"}).salida;
@@ -127,6 +135,10 @@ TEST(PaqueteDebian, SeInstalaEnUnaRaizDePruebaPasaLintianYFunciona) {
     const Salida v = Correr(programa, {"--version"}, entorno);
     EXPECT_EQ(v.codigo, 0) << v.errores.toStdString();
     EXPECT_EQ(v.salida.trimmed(), "EnvioQVR " + version);
+    // --help names the installed guide, found beside the program.
+    const Salida ayuda = Correr(programa, {"--help"}, entorno);
+    EXPECT_TRUE(ayuda.salida.contains(raiz + "/usr/share/help/es/envioqvr/indice.md"))
+        << ayuda.salida.toStdString();
 
     // First start: the user's folder is filled from the unpacked share/envioqvr, with an empty
     // database, so the format is unknown (3).

@@ -489,7 +489,7 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
         {10, "Código", "Insertar Código de Barras", false},
         {11, "Línea", "Insertar Linea", true},
         {12, "Cuadro", "Insertar Cuadro", true},
-        {14, "Propiedades", "Propiedades", false},
+        {14, "Propiedades", "Ver y cambiar las propiedades del objeto elegido", false},
     };
     for (const auto& b : botones) {
         if (b.posicion == 5 || b.posicion == 8 || b.posicion == 14)
