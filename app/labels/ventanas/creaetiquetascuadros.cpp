@@ -843,8 +843,7 @@ void CreaEtiquetasCuadros::elegirDatosMuestra() {
         });
     // Only the canvas's fields show it: the model keeps reading their names.
     if (Picture2)
-        for (ControlTexto* c : Picture2->findChildren<ControlTexto*>())
-            c->update();
+        Picture2->update();
 }
 
 std::optional<QString> CreaEtiquetasCuadros::muestraCampo(const QString& campo) const {
