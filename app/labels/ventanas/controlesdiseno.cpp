@@ -333,7 +333,8 @@ void ControlTexto::paintEvent(QPaintEvent*) {
         c.setAlpha(90);
         p.fillRect(QRectF(a, 0, b - a, height()), c);
     }
-    const double x = std::round(inicio + avance(cursorPosition()));
+    const double x = std::clamp(std::round(inicio + avance(cursorPosition())), 0.0,
+                                double(std::max(0, width() - 1)));
     p.setPen(Qt::black);
     p.drawLine(QPointF(x, 0), QPointF(x, height() - 1));
 }
