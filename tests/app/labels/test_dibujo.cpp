@@ -6,8 +6,8 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <algorithm>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
