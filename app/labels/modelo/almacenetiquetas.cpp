@@ -278,7 +278,9 @@ bool AlmacenEtiquetas::grabar(const FormatoEtiqueta& f, const QList<PosicionObje
                             italica = sn(o.cursiva);
                             subrayada = sn(o.subrayada);
                         } else if (trazo) {
-                            negrita = QString::number(std::clamp(o.estiloPluma, 0, 4) + 1);
+                            // A style that does not exist is drawn solid: so it is kept.
+                            negrita = QString::number(
+                                o.estiloPluma >= 0 && o.estiloPluma <= 4 ? o.estiloPluma + 1 : 1);
                             if (o.tipo == ObjCuadro)
                                 italica = QString::number(std::clamp(o.forma, 0, 3));
                         }

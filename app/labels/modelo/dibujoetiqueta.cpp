@@ -30,21 +30,6 @@ QString SinBlancosFinales(const QString& s) {
     return s.left(n);
 }
 
-Qt::PenStyle EstiloPluma(int estilo) {
-    switch (estilo) {
-    case 1:
-        return Qt::DashLine;
-    case 2:
-        return Qt::DotLine;
-    case 3:
-        return Qt::DashDotLine;
-    case 4:
-        return Qt::DashDotDotLine;
-    default:
-        return Qt::SolidLine;
-    }
-}
-
 // The text-block routine's surface on a painter: positions in mm, drawing in hundredths.
 class SuperficiePintor : public SuperficieSalida {
 public:
@@ -176,23 +161,17 @@ DibujoEtiqueta::DibujoEtiqueta(const FormatoEtiqueta& formato, const QList<Posic
             continue;
         auto pr = std::make_unique<Preparado>();
         pr->o = o;
+        prepararTrazo(*pr, false);
         switch (o.tipo) {
         case ObjCampo:
         case ObjTexto:
         case ObjVariable:
-            pr->fuente = FuenteCentesimas(o.fuente, o.tamano, o.negrita, o.cursiva, o.subrayada);
-            pr->metricas = std::make_unique<QFontMetricsF>(pr->fuente);
             if (o.tipo == ObjTexto) {
                 pr->textoFijo = SinBlancosFinales(o.nombre);
                 pr->anchoFijo = pr->metricas->horizontalAdvance(pr->textoFijo);
             }
             if (o.tipo == ObjVariable)
                 pr->indiceVariable = variables++;
-            break;
-        case ObjLinea:
-        case ObjCuadro:
-            pr->pluma = QPen(Qt::black, std::clamp(o.anchoPluma, 1, 10) * AnchoPlumaMm * Centesimas,
-                             EstiloPluma(o.estiloPluma));
             break;
         case ObjImagen:
             if (NombreImagenValido(o.nombre)) {
@@ -281,6 +260,132 @@ DibujoEtiqueta::comprobarCodigos(const DatosEtiqueta& datos) const {
     return r;
 }
 
+Qt::PenStyle DibujoEtiqueta::EstiloPluma(int estilo) {
+    switch (estilo) {
+    case 1:
+        return Qt::DashLine;
+    case 2:
+        return Qt::DotLine;
+    case 3:
+        return Qt::DashDotLine;
+    case 4:
+        return Qt::DashDotDotLine;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
+void DibujoEtiqueta::prepararTrazo(Preparado& pr, bool enDisenador) {
+    const PosicionObjeto& o = pr.o;
+    if (o.esTexto()) {
+        pr.fuente = FuenteCentesimas(o.fuente, o.tamano, o.negrita, o.cursiva, o.subrayada);
+        if (enDisenador && o.tachada)
+            pr.fuente.setStrikeOut(true);
+        pr.metricas = std::make_unique<QFontMetricsF>(pr.fuente);
+    } else if (o.tipo == ObjLinea || o.tipo == ObjCuadro)
+        pr.pluma = QPen(Qt::black, std::clamp(o.anchoPluma, 1, 10) * AnchoPlumaMm * Centesimas,
+                        EstiloPluma(o.estiloPluma));
+}
+
+void DibujoEtiqueta::dibujarPreparado(QPainter& p, const Preparado& pr, const Contenido& c,
+                                      double anchoTexto, bool enDisenador) {
+    const PosicionObjeto& o = pr.o;
+    const double x = o.x * Centesimas, y = o.y * Centesimas;
+    const double w = o.ancho * Centesimas, h = o.alto * Centesimas;
+    double base = x;
+    if (o.alineacion == 1)
+        base = x + w;
+    else if (o.alineacion == 2)
+        base = x + w / 2;
+    // Only right and centred texts need their width: measuring is as dear as drawing.
+    auto texto = [&](const QString& t, double yLinea, double ancho = -1) {
+        double xt = base;
+        if (o.alineacion == 1 || o.alineacion == 2) {
+            if (ancho < 0)
+                ancho = pr.metricas->horizontalAdvance(t);
+            xt = o.alineacion == 1 ? base - ancho : base - ancho / 2;
+        }
+        p.drawText(QPointF(xt, yLinea + pr.metricas->ascent()), t);
+    };
+    switch (o.tipo) {
+    case ObjTexto:
+    case ObjVariable:
+    case ObjCampo:
+        p.setFont(pr.fuente);
+        p.setPen(Qt::black);
+        if (o.tipo == ObjCampo && o.multilinea) {
+            const QStringList lineas = PartirLineas(
+                c.texto, w, [&](const QString& s) { return pr.metricas->horizontalAdvance(s); });
+            // Only the lines that fit whole in the field's height: a line cut through by the
+            // next object or the label's edge reads as another word. The first one always
+            // prints, as a single-line field does.
+            const double alto = pr.metricas->height();
+            double yl = y;
+            for (const QString& l : lineas) {
+                if (yl > y && yl + alto > y + h + 1)
+                    break;
+                texto(SinBlancosFinales(l), yl);
+                yl += alto;
+            }
+        } else
+            texto(SinBlancosFinales(c.texto), y, anchoTexto);
+        break;
+    case ObjLinea:
+        p.setPen(pr.pluma);
+        p.drawLine(QPointF(x, y), QPointF(w, h));
+        break;
+    case ObjCuadro: {
+        p.setPen(pr.pluma);
+        p.setBrush(Qt::NoBrush);
+        const double lado = std::min(w, h);
+        switch (o.forma) {
+        case FormaCuadrado:
+            p.drawRect(QRectF(x + (w - lado) / 2, y + (h - lado) / 2, lado, lado));
+            break;
+        case FormaElipse:
+            p.drawEllipse(QRectF(x, y, w, h));
+            break;
+        case FormaCirculo:
+            p.drawEllipse(QRectF(x + (w - lado) / 2, y + (h - lado) / 2, lado, lado));
+            break;
+        default:
+            p.drawRect(QRectF(x, y, w, h));
+        }
+        break;
+    }
+    case ObjImagen:
+        if (c.imagen && !c.imagen->isNull())
+            p.drawImage(QRectF(x, y, w, h), *c.imagen);
+        else if (enDisenador) {
+            // Where the picture would go, so that it can still be taken and moved.
+            p.setPen(QPen(Qt::gray, 0));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRectF(x, y, w, h));
+            p.drawLine(QPointF(x, y), QPointF(x + w, y + h));
+            p.drawLine(QPointF(x, y + h), QPointF(x + w, y));
+        }
+        break;
+    case ObjCodigoBarras:
+        if (c.barras)
+            c.barras->dibujar(p, QRectF(x, y, w, h));
+        break;
+    default:
+        break;
+    }
+}
+
+void DibujoEtiqueta::DibujarObjeto(QPainter& p, QPointF origen, const PosicionObjeto& o,
+                                   const Contenido& contenido, bool enDisenador) {
+    Preparado pr;
+    pr.o = o;
+    prepararTrazo(pr, enDisenador);
+    p.save();
+    p.translate(origen);
+    p.scale(1 / Centesimas, 1 / Centesimas);
+    dibujarPreparado(p, pr, contenido, -1, enDisenador);
+    p.restore();
+}
+
 void DibujoEtiqueta::dibujar(QPainter& p, QPointF origen, const DatosEtiqueta& datos) const {
     p.save();
     p.translate(origen);
@@ -293,102 +398,40 @@ void DibujoEtiqueta::dibujar(QPainter& p, QPointF origen, const DatosEtiqueta& d
     };
     for (const auto& pr : objetos_) {
         const PosicionObjeto& o = pr->o;
-        const double x = o.x * Centesimas, y = o.y * Centesimas;
-        const double w = o.ancho * Centesimas, h = o.alto * Centesimas;
-        double base = x;
-        if (o.alineacion == 1)
-            base = x + w;
-        else if (o.alineacion == 2)
-            base = x + w / 2;
-        // Only right and centred texts need their width: measuring is as dear as drawing.
-        auto texto = [&](const QString& t, double yLinea, double ancho = -1) {
-            double xt = base;
-            if (o.alineacion == 1 || o.alineacion == 2) {
-                if (ancho < 0)
-                    ancho = pr->metricas->horizontalAdvance(t);
-                xt = o.alineacion == 1 ? base - ancho : base - ancho / 2;
-            }
-            p.drawText(QPointF(xt, yLinea + pr->metricas->ascent()), t);
-        };
+        Contenido c;
+        double ancho = -1;
         switch (o.tipo) {
         case ObjTexto:
-            p.setFont(pr->fuente);
-            p.setPen(Qt::black);
-            texto(pr->textoFijo, y, pr->anchoFijo);
+            c.texto = pr->textoFijo;
+            ancho = pr->anchoFijo;
             break;
-        case ObjVariable: {
-            p.setFont(pr->fuente);
-            p.setPen(Qt::black);
-            const QString v = SinBlancosFinales(valorVariable(pr->indiceVariable));
-            texto(v, y);
+        case ObjVariable:
+            c.texto = valorVariable(pr->indiceVariable);
             break;
-        }
-        case ObjCampo: {
-            p.setFont(pr->fuente);
-            p.setPen(Qt::black);
-            const QString v = valorCampo(o.nombre);
-            if (o.multilinea) {
-                const QStringList lineas = PartirLineas(
-                    v, w, [&](const QString& s) { return pr->metricas->horizontalAdvance(s); });
-                // Only the lines that fit whole in the field's height: a line cut through by the
-                // next object or the label's edge reads as another word. The first one always
-                // prints, as a single-line field does.
-                const double alto = pr->metricas->height();
-                double yl = y;
-                for (const QString& l : lineas) {
-                    if (yl > y && yl + alto > y + h + 1)
-                        break;
-                    texto(SinBlancosFinales(l), yl);
-                    yl += alto;
-                }
-            } else
-                texto(v, y);
+        case ObjCampo:
+            c.texto = valorCampo(o.nombre);
             break;
-        }
-        case ObjLinea:
-            p.setPen(pr->pluma);
-            p.drawLine(QPointF(x, y), QPointF(w, h));
-            break;
-        case ObjCuadro: {
-            p.setPen(pr->pluma);
-            p.setBrush(Qt::NoBrush);
-            const double lado = std::min(w, h);
-            switch (o.forma) {
-            case FormaCuadrado:
-                p.drawRect(QRectF(x + (w - lado) / 2, y + (h - lado) / 2, lado, lado));
-                break;
-            case FormaElipse:
-                p.drawEllipse(QRectF(x, y, w, h));
-                break;
-            case FormaCirculo:
-                p.drawEllipse(QRectF(x + (w - lado) / 2, y + (h - lado) / 2, lado, lado));
-                break;
-            default:
-                p.drawRect(QRectF(x, y, w, h));
-            }
-            break;
-        }
         case ObjImagen:
-            if (!pr->imagen.isNull())
-                p.drawImage(QRectF(x, y, w, h), pr->imagen);
+            c.imagen = &pr->imagen;
             break;
         case ObjCodigoBarras:
             if (o.origenBarras == OrigenCampo)
                 pr->barras->setCaption(valorCampo(o.nombre));
             else if (o.origenBarras == OrigenVariable)
                 pr->barras->setCaption(valorVariable(pr->indiceVariable));
-            pr->barras->dibujar(p, QRectF(x, y, w, h));
-            if (!pr->barras->valido()) {
-                const QString aviso =
-                    QStringLiteral("%1: \u00ab%2\u00bb (%3)")
-                        .arg(CodigoBarras::nombresFormatos().value(pr->barras->Style() - 1),
-                             pr->barras->Caption(), pr->barras->motivo());
-                if (noValidos_.size() < 50 && !noValidos_.contains(aviso))
-                    noValidos_ << aviso;
-            }
+            c.barras = pr->barras.get();
             break;
         default:
             break;
+        }
+        dibujarPreparado(p, *pr, c, ancho, false);
+        if (c.barras && !c.barras->valido()) {
+            const QString aviso =
+                QStringLiteral("%1: \u00ab%2\u00bb (%3)")
+                    .arg(CodigoBarras::nombresFormatos().value(c.barras->Style() - 1),
+                         c.barras->Caption(), c.barras->motivo());
+            if (noValidos_.size() < 50 && !noValidos_.contains(aviso))
+                noValidos_ << aviso;
         }
     }
     p.restore();

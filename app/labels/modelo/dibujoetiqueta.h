@@ -44,6 +44,24 @@ public:
 
     // Draws the format's objects with the label's top-left corner at origen (mm).
     void dibujar(QPainter& p, QPointF origen, const DatosEtiqueta& datos) const;
+
+    // What one object shows when it is drawn on its own: the text of a text, field or variable
+    // (as it stands: the drawing drops its trailing blanks and wraps a multi-line field), the
+    // picture, the bar code with its content already set.
+    struct Contenido {
+        QString texto;
+        const QImage* imagen = nullptr;
+        const CodigoBarras* barras = nullptr;
+    };
+    // Draws one object with the label's top-left corner at origen (mm), with the same geometry,
+    // font, pen, shape, picture and bar code drawing a label run uses. In the designer
+    // (enDisenador) a picture that is not there shows as a crossed grey box and a struck-through
+    // font shows struck through; a label run shows neither.
+    static void DibujarObjeto(QPainter& p, QPointF origen, const PosicionObjeto& o,
+                              const Contenido& contenido, bool enDisenador);
+    // The pen of lines and boxes: style 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot; a
+    // value outside those (a damaged or foreign record) is drawn solid.
+    static Qt::PenStyle EstiloPluma(int estilo);
     // Draws a free text on the label with the text-block routine: left-aligned, wrapped to the
     // label's width (less the routine's 4 mm), cut where a line would pass the label's bottom.
     // The sheet's margins are not the label's: the whole label takes the text. The font's size
@@ -91,6 +109,12 @@ public:
 
 private:
     struct Preparado;
+    // Fonts and pens of an object, for a painter in hundredths of a millimetre.
+    static void prepararTrazo(Preparado& pr, bool enDisenador);
+    // One object on a painter in hundredths of a millimetre with the label's corner at 0, 0.
+    // anchoTexto is a single-line text's width when it is known already (or below 0).
+    static void dibujarPreparado(QPainter& p, const Preparado& pr, const Contenido& c,
+                                 double anchoTexto, bool enDisenador);
     FormatoEtiqueta formato_;
     std::vector<std::unique_ptr<Preparado>> objetos_;
     mutable QStringList noValidos_;

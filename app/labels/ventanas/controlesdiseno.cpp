@@ -8,21 +8,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <cmath>
-
-namespace {
-
-Qt::PenStyle Estilo(int estilo) {
-    static const Qt::PenStyle estilos[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
-                                           Qt::DashDotLine, Qt::DashDotDotLine};
-    return estilos[std::clamp(estilo, 0, 4)];
-}
-
-} // namespace
 
 // ---- The canvas ----
 
@@ -112,11 +103,24 @@ void LienzoEtiqueta::paintEvent(QPaintEvent*) {
     }
     if (!modelo_)
         return;
-    for (const ClsObjEtiqueta& o : modelo_->Objetos) {
-        if (o.TipoObjeto() != ObjLinea && o.TipoObjeto() != ObjCuadro)
+    auto visible = [](const ClsObjEtiqueta& o) {
+        return o.TipoObjeto() != ObjBorrado && o.eObjeto && o.eObjeto->visible();
+    };
+    // The families' colours first, all of them: a box never hides what another object draws.
+    for (const ClsObjEtiqueta& o : modelo_->Objetos)
+        if (const auto* w = dynamic_cast<const ControlWidget*>(o.eObjeto); w && visible(o))
+            w->pintarFondo(p);
+    // Then the objects as the record each one would be stored with, in the order a label prints
+    // them, with the preview's smoothing.
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (int i = 0; i < modelo_->Objetos.size(); ++i) {
+        const ClsObjEtiqueta& o = modelo_->Objetos[i];
+        if (!visible(o))
             continue;
-        if (const auto* t = dynamic_cast<const ControlTrazo*>(o.eObjeto); t && t->visible())
-            t->dibujar(p, k);
+        if (const auto* t = dynamic_cast<const ControlTrazo*>(o.eObjeto))
+            t->dibujar(p, modelo_->registro(i));
+        else if (const auto* w = dynamic_cast<const ControlWidget*>(o.eObjeto))
+            w->dibujar(p, modelo_->registro(i));
     }
 }
 
@@ -178,32 +182,12 @@ void ControlTrazo::atributosCambiados() {
     lienzo_->update();
 }
 
-void ControlTrazo::dibujar(QPainter& p, double k) const {
-    // Pen widths are the surface's pixels.
-    p.setPen(
-        QPen(Qt::black, std::clamp(atributos.anchoPluma, 1, 10), Estilo(atributos.estiloPluma)));
-    p.setBrush(Qt::NoBrush);
-    if (tipo_ == ObjLinea) {
-        p.drawLine(l_.p1() * k, l_.p2() * k);
-        return;
-    }
-    const QRectF r(r_.topLeft() * k, r_.size() * k);
-    const double lado = std::min(r.width(), r.height());
-    const QRectF centrado(r.left() + (r.width() - lado) / 2, r.top() + (r.height() - lado) / 2,
-                          lado, lado);
-    switch (atributos.forma) {
-    case FormaCuadrado:
-        p.drawRect(centrado);
-        break;
-    case FormaElipse:
-        p.drawEllipse(r);
-        break;
-    case FormaCirculo:
-        p.drawEllipse(centrado);
-        break;
-    default:
-        p.drawRect(r);
-    }
+void ControlTrazo::dibujar(QPainter& p, const PosicionObjeto& r) const {
+    const double k = lienzo_->pxPorMm();
+    p.save();
+    p.scale(k, k);
+    DibujoEtiqueta::DibujarObjeto(p, QPointF(0, 0), r, {}, true);
+    p.restore();
 }
 
 // ---- Widget controls ----
@@ -211,6 +195,30 @@ void ControlTrazo::dibujar(QPainter& p, double k) const {
 void ControlWidget::ponerRectangulo(const QRectF& r) {
     r_ = r;
     w_->setGeometry(lienzo_->aPx(r));
+    lienzo_->update();
+}
+
+void ControlWidget::ocultar() {
+    w_->hide();
+    lienzo_->update();
+}
+
+void ControlWidget::mostrar() {
+    w_->show();
+    lienzo_->update();
+}
+
+void ControlWidget::pintarFondo(QPainter& p) const {
+    if (const std::optional<QRgb> color = colorFamilia())
+        p.fillRect(w_->geometry(), QColor(*color));
+}
+
+void ControlWidget::dibujar(QPainter& p, const PosicionObjeto& r) const {
+    const double k = lienzo_->pxPorMm();
+    p.save();
+    p.scale(k, k);
+    DibujoEtiqueta::DibujarObjeto(p, QPointF(0, 0), r, contenido(), true);
+    p.restore();
 }
 
 bool ControlWidget::raton(QMouseEvent* e) {
@@ -250,8 +258,14 @@ ControlTexto::ControlTexto(int tipo, CreaEtiquetasCuadros* forma, LienzoEtiqueta
     setPalette(pal);
     // Field boxes take no keys and show no caret.
     setReadOnly(tipo == ObjCampo);
+    // The canvas under it shows the text.
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
     hide();
     connect(this, &QLineEdit::textEdited, this, [this] { forma_->textoEditado(this); });
+    connect(this, &QLineEdit::textChanged, lienzo, qOverload<>(&QWidget::update));
+    connect(this, &QLineEdit::cursorPositionChanged, this, qOverload<>(&QWidget::update));
+    connect(this, &QLineEdit::selectionChanged, this, qOverload<>(&QWidget::update));
 }
 
 void ControlTexto::ponerTexto(const QString& t) {
@@ -267,11 +281,13 @@ void ControlTexto::ponerFuente(const QFont& f) {
     if (v.pointSizeF() > 0)
         v.setPointSizeF(v.pointSizeF() * lienzo_->zoom());
     setFont(v);
+    lienzo_->update();
 }
 
 void ControlTexto::atributosCambiados() {
     static const Qt::Alignment alineaciones[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
     setAlignment(alineaciones[std::clamp(atributos.alineacion, 0, 2)] | Qt::AlignVCenter);
+    lienzo_->update();
 }
 
 std::optional<QString> ControlTexto::muestra() const {
@@ -280,23 +296,47 @@ std::optional<QString> ControlTexto::muestra() const {
     return forma_->muestraCampo(text());
 }
 
-void ControlTexto::paintEvent(QPaintEvent* e) {
-    const std::optional<QString> valor = muestra();
-    if (!valor) {
-        QLineEdit::paintEvent(e);
+DibujoEtiqueta::Contenido ControlTexto::contenido() const {
+    return {muestra().value_or(text()), nullptr, nullptr};
+}
+
+std::optional<QRgb> ControlTexto::colorFamilia() const {
+    return Diseno::ColorFamilia(tipo_);
+}
+
+void ControlTexto::paintEvent(QPaintEvent*) {
+    // The canvas has drawn the text; an edited one shows where typing goes, measured as the
+    // painter lays the text out (its font, its alignment in the box, no trailing blanks).
+    if (isReadOnly() || !hasFocus())
         return;
-    }
-    // The value in the field's box, font and alignment, cut where the box ends, as it falls on
-    // the label; a multi-line field wraps it.
+    const QFont f =
+        DibujoEtiqueta::FuenteCentesimas(fuente_.family(), fuente_.pointSizeF(), fuente_.bold(),
+                                         fuente_.italic(), fuente_.underline());
+    const QFontMetricsF fm(f);
+    const QString t = text();
+    qsizetype fin = t.size();
+    while (fin > 0 && t[fin - 1].isSpace())
+        --fin;
+    const double k = lienzo_->pxPorMm();
+    auto avance = [&](qsizetype n) { return fm.horizontalAdvance(t.left(n)) / 100 * k; };
+    double inicio = r_.left() * k;
+    if (atributos.alineacion == 1)
+        inicio = r_.right() * k - avance(fin);
+    else if (atributos.alineacion == 2)
+        inicio = (r_.left() + r_.width() / 2) * k - avance(fin) / 2;
+    inicio -= geometry().x();
     QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Base));
-    p.setFont(font());
-    p.setPen(palette().color(QPalette::Text));
-    p.setClipRect(rect());
-    int banderas = alignment().toInt();
-    if (atributos.multilinea)
-        banderas = (banderas & ~Qt::AlignVertical_Mask) | Qt::AlignTop | Qt::TextWordWrap;
-    p.drawText(rect(), banderas, *valor);
+    if (hasSelectedText()) {
+        const double a = inicio + avance(selectionStart());
+        const double b = inicio + avance(selectionEnd());
+        QColor c = palette().color(QPalette::Highlight);
+        c.setAlpha(90);
+        p.fillRect(QRectF(a, 0, b - a, height()), c);
+    }
+    const double x = std::clamp(std::round(inicio + avance(cursorPosition())), 0.0,
+                                double(std::max(0, width() - 1)));
+    p.setPen(Qt::black);
+    p.drawLine(QPointF(x, 0), QPointF(x, height() - 1));
 }
 
 void ControlTexto::mousePressEvent(QMouseEvent* e) {
@@ -374,19 +414,7 @@ void ControlImagen::ponerTexto(const QString& nombre) {
             ponerRectangulo(QRectF(r_.topLeft(), QSizeF(20, 20)));
         forma_->imagenNoEncontrada(nombre, leida.error);
     }
-    update();
-}
-
-void ControlImagen::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    if (!imagen_.isNull()) {
-        p.drawImage(rect(), imagen_);
-        return;
-    }
-    p.setPen(Qt::gray);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-    p.drawLine(rect().topLeft(), rect().bottomRight());
-    p.drawLine(rect().bottomLeft(), rect().topRight());
+    lienzo_->update();
 }
 
 ControlBarras::ControlBarras(CreaEtiquetasCuadros* forma, LienzoEtiqueta* lienzo)
@@ -421,14 +449,12 @@ void ControlBarras::actualizarMuestra() {
         }
     if (!codigo_.valido())
         codigo_.setCaption(contenido_);
-    update();
+    lienzo_->update();
 }
 
-void ControlBarras::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+std::optional<QRgb> ControlBarras::colorFamilia() const {
     const int familia = atributos.origenBarras == OrigenTexto      ? ObjTexto
                         : atributos.origenBarras == OrigenVariable ? ObjVariable
                                                                    : ObjCampo;
-    p.fillRect(rect(), QColor(Diseno::ColorFamilia(familia)));
-    codigo_.dibujar(p, QRectF(rect()));
+    return Diseno::ColorFamilia(familia);
 }

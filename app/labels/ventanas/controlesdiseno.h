@@ -2,6 +2,7 @@
 
 #include "labels/modelo/clsobjetiqueta.h"
 #include "labels/modelo/codigobarras.h"
+#include "labels/modelo/dibujoetiqueta.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -15,7 +16,9 @@ class ModeloDiseno;
 // to the designer form, in canvas millimetres.
 
 // The label at real size (Picture2): white, a border 0.3 mm inside its right and bottom edges,
-// the two red dotted margin guides, and the lines and boxes, which have no widget of their own.
+// the two red dotted margin guides, and every object in the order it prints, each drawn by its
+// control through the label painter (the controls' widgets themselves are clear: they take the
+// mouse and keys).
 class LienzoEtiqueta : public QWidget {
     Q_OBJECT
 public:
@@ -67,7 +70,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
-// A line or a box: drawn by the canvas.
+// A line or a box: it has no widget; the canvas hit-tests it through the model.
 class ControlTrazo : public ControlLienzo {
 public:
     ControlTrazo(int tipo, LienzoEtiqueta* lienzo) : tipo_(tipo), lienzo_(lienzo) {}
@@ -82,7 +85,8 @@ public:
     bool visible() const override { return visible_; }
     void atributosCambiados() override;
     int tipo() const { return tipo_; }
-    void dibujar(QPainter& p, double pxPorMm) const;
+    // Draws the object (its record r) on the canvas's painter, in canvas pixels.
+    void dibujar(QPainter& p, const PosicionObjeto& r) const;
 
 private:
     int tipo_;
@@ -101,13 +105,21 @@ public:
     void ponerRectangulo(const QRectF& r) override;
     QLineF linea() const override { return {}; }
     void ponerLinea(const QLineF&) override {}
-    void ocultar() override { w_->hide(); }
-    void mostrar() override { w_->show(); }
+    void ocultar() override;
+    void mostrar() override;
     bool visible() const override { return !w_->isHidden(); }
     QWidget* widget() const { return w_; }
     int indice = -1; // the object's index (the control's Tag)
+    // The family's colour over the control's box, on the canvas's painter (canvas pixels).
+    void pintarFondo(QPainter& p) const;
+    // Draws the object (its record r) on the canvas's painter, in canvas pixels, through the
+    // label painter.
+    void dibujar(QPainter& p, const PosicionObjeto& r) const;
 
 protected:
+    // What the object shows on the canvas, and the colour of its family (none: no colour).
+    virtual DibujoEtiqueta::Contenido contenido() const = 0;
+    virtual std::optional<QRgb> colorFamilia() const { return std::nullopt; }
     bool raton(QMouseEvent* e);
     QWidget* w_;
     CreaEtiquetasCuadros* forma_;
@@ -115,7 +127,9 @@ protected:
     QRectF r_;
 };
 
-// Fields, fixed texts and variables: a text box without border in its family's colour.
+// Fields, fixed texts and variables: a text box in its family's colour. The text is the label
+// painter's; the box keeps the keys of an edited text and shows only the caret (and a selection)
+// where the painter's text has them.
 class ControlTexto : public QLineEdit, public ControlWidget {
     Q_OBJECT
 public:
@@ -131,6 +145,8 @@ public:
     std::optional<QString> muestra() const;
 
 protected:
+    DibujoEtiqueta::Contenido contenido() const override;
+    std::optional<QRgb> colorFamilia() const override;
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -155,7 +171,7 @@ public:
     bool cargada() const { return !imagen_.isNull(); }
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    DibujoEtiqueta::Contenido contenido() const override { return {{}, &imagen_, nullptr}; }
     void mousePressEvent(QMouseEvent* e) override { raton(e); }
     void mouseMoveEvent(QMouseEvent* e) override { raton(e); }
     void mouseReleaseEvent(QMouseEvent* e) override { raton(e); }
@@ -177,7 +193,8 @@ public:
     const CodigoBarras& codigo() const { return codigo_; }
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    DibujoEtiqueta::Contenido contenido() const override { return {{}, nullptr, &codigo_}; }
+    std::optional<QRgb> colorFamilia() const override;
     void mousePressEvent(QMouseEvent* e) override { raton(e); }
     void mouseMoveEvent(QMouseEvent* e) override { raton(e); }
     void mouseReleaseEvent(QMouseEvent* e) override { raton(e); }

@@ -1,5 +1,7 @@
 #include "labels/ventanas/creaetiquetascuadros.h"
 
+#include "labels/modelo/dibujoetiqueta.h"
+
 #include "conexion.h"
 #include "errorqvr.h"
 #include "labels/modelo/geometriaetiquetas.h"
@@ -845,8 +847,7 @@ void CreaEtiquetasCuadros::elegirDatosMuestra() {
         });
     // Only the canvas's fields show it: the model keeps reading their names.
     if (Picture2)
-        for (ControlTexto* c : Picture2->findChildren<ControlTexto*>())
-            c->update();
+        Picture2->update();
 }
 
 std::optional<QString> CreaEtiquetasCuadros::muestraCampo(const QString& campo) const {
@@ -1655,12 +1656,11 @@ void CreaEtiquetasCuadros::ponerDimension(const QString& texto) {
 }
 
 QSizeF CreaEtiquetasCuadros::medirTexto(const QFont& fuente, const QString& texto) const {
-    QFont f = fuente;
-    f.setHintingPreference(QFont::PreferNoHinting);
-    const QFontMetricsF fm(f, Picture2);
-    // Measured at the true size, whatever the zoom shown.
-    const double k = Picture2->pxPorMmReal();
-    return QSizeF(fm.horizontalAdvance(texto) / k, fm.height() / k);
+    // With the font the label painter draws it in (hundredths of a millimetre, outline metrics):
+    // a box fitted to its text holds the ink the canvas and the printer show, at any zoom.
+    const QFontMetricsF fm(DibujoEtiqueta::FuenteCentesimas(
+        fuente.family(), fuente.pointSizeF(), fuente.bold(), fuente.italic(), fuente.underline()));
+    return QSizeF(fm.horizontalAdvance(texto) / 100, fm.height() / 100);
 }
 
 void CreaEtiquetasCuadros::focoAlLienzo() {

@@ -1165,14 +1165,16 @@ TEST_F(Disenador, LosDatosDeUnCriadorSeVenEnLosCamposSinCambiarElFormato) {
         EXPECT_EQ(f.DatosMuestra->itemText(2), QString::fromUtf8("Zoe Martínez"));
         EXPECT_EQ(f.DatosMuestra->currentIndex(), 0);
         EXPECT_FALSE(cCampo->muestra());
-        const QImage conNombre = cCampo->grab().toImage();
+        // What the canvas shows where the field is (the painter draws it, the box is clear).
+        auto vista = [&] { return f.Picture2->grab(cCampo->geometry()).toImage(); };
+        const QImage conNombre = vista();
 
         // Zoe, with the keyboard.
         bajarEnLista(f, Qt::Key_Down, 2);
         ASSERT_EQ(f.DatosMuestra->currentText(), QString::fromUtf8("Zoe Martínez"));
         ASSERT_TRUE(cCampo->muestra());
         EXPECT_EQ(*cCampo->muestra(), "Villanueva de la Serena");
-        EXPECT_NE(cCampo->grab().toImage(), conNombre);
+        EXPECT_NE(vista(), conNombre);
         // Shown only: the field keeps its name, texts and variables are as they were.
         EXPECT_EQ(cCampo->texto(), "Localidad");
         EXPECT_EQ(f.modelo().registro(0).nombre, "Localidad");
@@ -1193,7 +1195,7 @@ TEST_F(Disenador, LosDatosDeUnCriadorSeVenEnLosCamposSinCambiarElFormato) {
         bajarEnLista(f, Qt::Key_Home, 1);
         EXPECT_EQ(f.DatosMuestra->currentText(), QStringLiteral("(nombres de los campos)"));
         EXPECT_FALSE(cCampo->muestra());
-        EXPECT_EQ(cCampo->grab().toImage(), conNombre);
+        EXPECT_EQ(vista(), conNombre);
 
         // Ana, then leaving the window: nothing to ask, nothing changed.
         bajarEnLista(f, Qt::Key_Down, 1);

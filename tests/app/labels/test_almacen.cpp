@@ -209,6 +209,27 @@ TEST_P(AlmacenArchivo, RegistrosAntiguosYValoresSinSentido) {
     EXPECT_EQ(Filas(conexion, "V")[0], "1 B Ncriador 130 62");
 }
 
+// A pen style that does not exist is drawn solid, so it is stored solid: the format reads back
+// as the designer and the printer showed it.
+TEST_P(AlmacenArchivo, UnEstiloDePlumaQueNoExisteSeGrabaContinuo) {
+    AlmacenEtiquetas a(conexion);
+    QList<PosicionObjeto> v;
+    for (const int estilo : {4, 5, 42, -1}) {
+        PosicionObjeto o;
+        o.tipo = ObjCuadro;
+        o.ancho = 10;
+        o.alto = 5;
+        o.estiloPluma = estilo;
+        v << o;
+    }
+    a.grabar(Cabecera("P"), v);
+    const QList<PosicionObjeto> leidos = a.leerObjetos("P");
+    ASSERT_EQ(leidos.size(), 4);
+    EXPECT_EQ(leidos[0].estiloPluma, 4);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(leidos[i].estiloPluma, 0) << v[i].estiloPluma;
+}
+
 // Whole numbers stored as long texts (a hand-edited or damaged file) are read within range, as
 // the largest or smallest value, instead of overflowing the conversion.
 TEST_P(AlmacenArchivo, EnterosEnormesSeQuedanEnSuRango) {

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -381,4 +382,21 @@ TEST(DibujoEtiqueta, EntradaSinSentidoNoRompeNada) {
     EXPECT_GT(Oscuros(img, Px(5, 5, 30, 6)), 0);         // the substitute font
     EXPECT_GT(Oscuros(img, Px(5, 30, 10, 6)), 0);        // size 0 drawn at the default size
     EXPECT_GT(Oscuros(img, Px(50, 30, 40, 15), 250), 0); // the error mark of the bar code
+}
+
+TEST(DibujoEtiqueta, EstilosDePlumaYLosQueNoExisten) {
+    // The five stored styles, and solid for anything else (a damaged or foreign record): the
+    // canvas and the printer take the pen from this one place.
+    const std::pair<int, Qt::PenStyle> casos[] = {{0, Qt::SolidLine},
+                                                  {1, Qt::DashLine},
+                                                  {2, Qt::DotLine},
+                                                  {3, Qt::DashDotLine},
+                                                  {4, Qt::DashDotDotLine},
+                                                  {5, Qt::SolidLine},
+                                                  {-1, Qt::SolidLine},
+                                                  {42, Qt::SolidLine},
+                                                  {std::numeric_limits<int>::min(), Qt::SolidLine},
+                                                  {std::numeric_limits<int>::max(), Qt::SolidLine}};
+    for (const auto& [estilo, esperado] : casos)
+        EXPECT_EQ(DibujoEtiqueta::EstiloPluma(estilo), esperado) << estilo;
 }

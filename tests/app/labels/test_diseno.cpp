@@ -257,3 +257,38 @@ TEST_F(Diseno_, DeshacerYRehacerTodo) {
     m.restaurar(*h.deshacer(m.instantanea()));
     EXPECT_EQ(m.instantanea(), estados[4]);
 }
+
+TEST_F(Diseno_, UnPasoNuevoTrasDeshacerBorraLoQueSePodiaRehacer) {
+    HistorialDiseno h;
+    auto paso = [&](const std::function<void()>& f) {
+        const auto antes = m.instantanea();
+        f();
+        h.anotar(antes, m.instantanea());
+        return m.instantanea();
+    };
+    const auto vacio = m.instantanea();
+    const auto conCaja = paso([&] { caja(QRectF(10, 10, 20, 10)); });
+    paso([&] { m.CrearObjeto(ObjTexto, "Hola"); });
+    paso([&] { m.CrearObjeto(ObjTexto, "Adios"); });
+    // Two steps back: both can be redone.
+    m.restaurar(*h.deshacer(m.instantanea()));
+    m.restaurar(*h.deshacer(m.instantanea()));
+    ASSERT_EQ(m.instantanea(), conCaja);
+    ASSERT_TRUE(h.puedeRehacer());
+    // A new step from there is a new branch: the undone texts are gone for good.
+    const auto conLinea = paso([&] { linea({5, 5}, {30, 5}); });
+    EXPECT_FALSE(h.puedeRehacer());
+    EXPECT_FALSE(h.rehacer(m.instantanea()).has_value());
+    EXPECT_EQ(m.instantanea(), conLinea);
+    // Undo walks back over the new step, then the box, and no further.
+    m.restaurar(*h.deshacer(m.instantanea()));
+    EXPECT_EQ(m.instantanea(), conCaja);
+    m.restaurar(*h.deshacer(m.instantanea()));
+    EXPECT_EQ(m.instantanea(), vacio);
+    EXPECT_FALSE(h.puedeDeshacer());
+    // Redo comes forward over the box and the new step only.
+    m.restaurar(*h.rehacer(m.instantanea()));
+    m.restaurar(*h.rehacer(m.instantanea()));
+    EXPECT_EQ(m.instantanea(), conLinea);
+    EXPECT_FALSE(h.puedeRehacer());
+}
