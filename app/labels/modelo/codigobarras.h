@@ -1,10 +1,12 @@
 #pragma once
-// CodigoBarras: the bar-code symbol of a label object. One of the 21 formats of the properties
-// dialog, encoded with libzint and drawn into any QPainter rectangle (screen, printer, PDF, image).
-// The encoded symbol is kept inside the object and only made again when the format or the text
-// changes, so a print run that paints thousands of labels encodes each distinct text once.
+// CodigoBarras: the bar-code symbol of a label object. One of the formats of the properties
+// dialog (one table in codigobarras.cpp, numbered from 1 as they are stored), encoded with libzint
+// and drawn into any QPainter rectangle (screen, printer, PDF, image). The encoded symbol is kept
+// inside the object and only made again when the format or the text changes, so a print run that
+// paints thousands of labels encodes each distinct text once.
 
 #include <QFont>
+#include <QList>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -22,13 +24,20 @@ public:
     CodigoBarras(const CodigoBarras&);
     CodigoBarras& operator=(const CodigoBarras&);
 
-    // The 21 format names as the properties dialog lists them, index 0 = format 1.
+    // The format names as the properties dialog lists them, index 0 = format 1.
     static const QStringList& nombresFormatos();
+    // The known format numbers, in order.
+    static QList<int> formatos();
+    static bool conocido(int formato);
+    // The name shown for a format ("formato desconocido" for a number not in the table).
+    static QString nombreFormato(int formato);
+    // A two-dimensional symbol: keeps its aspect ratio, centred, no human-readable band.
+    static bool dosDimensiones(int formato);
 
     // A text the format encodes (for a preview whose content is only known at print time).
     static QString Muestra(int formato);
 
-    void setStyle(int formato); // 1..21; anything else becomes FormatoNuevo
+    void setStyle(int formato); // a known format; anything else becomes FormatoNuevo
     int Style() const;
     void setCaption(const QString& texto); // the text to encode
     QString Caption() const;

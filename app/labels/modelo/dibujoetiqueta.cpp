@@ -271,7 +271,7 @@ DibujoEtiqueta::comprobarCodigos(const DatosEtiqueta& datos) const {
         CodigoBarras automatico;
         automatico.setStyle(18);
         automatico.setCaption(contenido);
-        r << CodigoNoValido{CodigoBarras::nombresFormatos().value(c.Style() - 1),
+        r << CodigoNoValido{CodigoBarras::nombreFormato(c.Style()),
                             o.nombre.trimmed(),
                             o.origenBarras,
                             contenido,
@@ -379,10 +379,9 @@ void DibujoEtiqueta::dibujar(QPainter& p, QPointF origen, const DatosEtiqueta& d
                 pr->barras->setCaption(valorVariable(pr->indiceVariable));
             pr->barras->dibujar(p, QRectF(x, y, w, h));
             if (!pr->barras->valido()) {
-                const QString aviso =
-                    QStringLiteral("%1: \u00ab%2\u00bb (%3)")
-                        .arg(CodigoBarras::nombresFormatos().value(pr->barras->Style() - 1),
-                             pr->barras->Caption(), pr->barras->motivo());
+                const QString aviso = QStringLiteral("%1: \u00ab%2\u00bb (%3)")
+                                          .arg(CodigoBarras::nombreFormato(pr->barras->Style()),
+                                               pr->barras->Caption(), pr->barras->motivo());
                 if (noValidos_.size() < 50 && !noValidos_.contains(aviso))
                     noValidos_ << aviso;
             }

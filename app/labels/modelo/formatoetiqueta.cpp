@@ -1,5 +1,7 @@
 #include "labels/modelo/formatoetiqueta.h"
 
+#include "labels/modelo/codigobarras.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -92,14 +94,14 @@ Barras DecodificarEan(const QString& ean) {
     }
     const int formato = static_cast<int>(ValorNumero(ean.left(2)));
     const int origen = static_cast<int>(ValorNumero(ean.mid(2, 1)));
-    b.formato = formato >= 1 && formato <= 21 ? formato : 8;
+    b.formato = CodigoBarras::conocido(formato) ? formato : CodigoBarras::FormatoNuevo;
     b.origen = origen >= 0 && origen <= 2 ? origen : OrigenCampo;
     return b;
 }
 
 QString CodificarEan(int formato, int origen) {
-    if (formato < 1 || formato > 21)
-        formato = 8;
+    if (!CodigoBarras::conocido(formato))
+        formato = CodigoBarras::FormatoNuevo;
     if (origen < 0 || origen > 2)
         origen = OrigenCampo;
     return QStringLiteral("%1%2").arg(formato, 2, 10, QLatin1Char('0')).arg(origen);

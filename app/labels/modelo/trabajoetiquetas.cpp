@@ -222,8 +222,8 @@ QStringList TrabajoEtiquetas::avisos() const {
             t = QString::fromUtf8("El código de barras «%1» no cabe en %2: %3.")
                     .arg(g.codigo.contenido, g.codigo.formato, g.codigo.motivo);
         if (g.automatico)
-            t += QString::fromUtf8(" Use «%1» en Propiedades.")
-                     .arg(CodigoBarras::nombresFormatos().value(17));
+            t +=
+                QString::fromUtf8(" Use «%1» en Propiedades.").arg(CodigoBarras::nombreFormato(18));
         t += QString::fromUtf8(" Esas etiquetas llevan una marca de error en lugar del código.");
         r << t;
     }

@@ -2,6 +2,7 @@
 
 #include "conexion.h"
 #include "errorqvr.h"
+#include "labels/modelo/codigobarras.h"
 #include "labels/modelo/geometriaetiquetas.h"
 #include "labels/modelo/imagenetiqueta.h"
 #include "labels/ventanas/controlesdiseno.h"
@@ -133,7 +134,8 @@ QList<ObjetoGuardado> ObjetosDeTexto(const QByteArray& texto) {
         g.p.cursiva = o.value("cursiva").toBool();
         g.p.subrayada = o.value("subrayada").toBool();
         g.p.tachada = o.value("tachada").toBool();
-        g.p.formatoBarras = std::clamp(o.value("formatoBarras").toInt(8), 1, 21);
+        const int formato = o.value("formatoBarras").toInt(CodigoBarras::FormatoNuevo);
+        g.p.formatoBarras = CodigoBarras::conocido(formato) ? formato : CodigoBarras::FormatoNuevo;
         g.p.origenBarras = std::clamp(o.value("origenBarras").toInt(), 0, 2);
         g.p.ancho = o.value("ancho").toDouble();
         g.p.alto = o.value("alto").toDouble();

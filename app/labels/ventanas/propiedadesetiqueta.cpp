@@ -295,7 +295,10 @@ void PropiedadesEtiqueta::crearPanelTexto() {
     MarcoBarras = new QGroupBox(QString::fromUtf8("Código de barras:"), PanelTexto);
     auto* fb = new QVBoxLayout(MarcoBarras);
     auto* formato = new QFormLayout;
-    FormatoBarras = ListaDesplegable(MarcoBarras, CodigoBarras::nombresFormatos());
+    // Each entry carries its format number: the list follows the table of formats.
+    FormatoBarras = ListaDesplegable(MarcoBarras);
+    for (int numero : CodigoBarras::formatos())
+        FormatoBarras->addItem(CodigoBarras::nombreFormato(numero), numero);
     formato->addRow(QStringLiteral("Formato:"), FormatoBarras);
     fb->addLayout(formato);
     VistaBarras = new VistaCodigoBarras(MarcoBarras);
@@ -570,7 +573,9 @@ void PropiedadesEtiqueta::ponerObjeto(const PosicionObjeto& o) {
         NotaBarras->setVisible(barras && o.origenBarras != OrigenTexto);
         if (barras) {
             const QSignalBlocker b(FormatoBarras);
-            FormatoBarras->setCurrentIndex(Indice(o.formatoBarras, 1, 21) - 1);
+            FormatoBarras->setCurrentIndex(FormatoBarras->findData(
+                CodigoBarras::conocido(o.formatoBarras) ? o.formatoBarras
+                                                        : CodigoBarras::FormatoNuevo));
         }
         actualizarVistaBarras();
         PanelTexto->show();
@@ -598,7 +603,7 @@ void PropiedadesEtiqueta::actualizarVistaBarras() {
         return;
     // A field's or a variable's value is only known at print time: the preview shows a text the
     // format encodes, never the name.
-    const int formato = FormatoBarras->currentIndex() + 1;
+    const int formato = FormatoBarras->currentData().toInt();
     VistaBarras->poner(
         formato, NotaBarras->isHidden() ? Contenido->Text() : CodigoBarras::Muestra(formato),
         std::max(0, Alineacion->currentIndex()), QSizeF(TextoAncho->Value(), TextoAlto->Value()));
@@ -715,7 +720,7 @@ bool PropiedadesEtiqueta::AplicarCambios() {
             o.alto = leerNumero(TextoAlto);
             if (!MedidaValida(o.ancho) || !MedidaValida(o.alto))
                 return aviso(errorMedida);
-            o.formatoBarras = FormatoBarras->currentIndex() + 1;
+            o.formatoBarras = FormatoBarras->currentData().toInt();
             if (o.origenBarras != OrigenCampo)
                 o.nombre = contenido;
         }

@@ -537,7 +537,7 @@ TEST(CodigoBarras, NadaEnLaSalidaAlRechazar) {
     dup2(f, 1);
     dup2(f, 2);
     int rechazados = 0;
-    for (int formato = 1; formato <= 21; ++formato)
+    for (int formato : CodigoBarras::formatos())
         for (const char* texto : {"", "x", "(01)123", "[99]", "12345678901234567890", "A\x7f"}) {
             CodigoBarras c = codigo(formato, QString::fromLatin1(texto));
             rechazados += c.valido() ? 0 : 1;
@@ -630,7 +630,7 @@ TEST(CodigoBarras, EstructuraDeLosFormatosQueZbarNoLee) {
 // The sample a preview shows when the content is a field or a variable: every format encodes
 // its own (the field's name "Ncriador" is not even a Code 128C text).
 TEST(CodigoBarras, MuestraValidaParaCadaFormato) {
-    for (int formato = 1; formato <= 21; ++formato) {
+    for (int formato : CodigoBarras::formatos()) {
         CodigoBarras c;
         c.setStyle(formato);
         c.setCaption(CodigoBarras::Muestra(formato));
