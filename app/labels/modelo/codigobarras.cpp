@@ -34,12 +34,17 @@
 
 namespace {
 
-constexpr int MaxCaracteres = 256; // longer texts are refused before zint sees them
+constexpr int MaxCaracteres = 256;    // longer texts are refused before zint sees them
+constexpr int MaxCaracteres2D = 4000; // the same for 2-D symbols (none holds more)
 
 struct Entrada {
     int simbologia = 0;
     int modo = DATA_MODE;
+    int opcion1 = -1; // zint's default unless the format sets it
     int opcion2 = 0;
+    int opcion3 = 0;
+    int eci = 0;
+    int blanco = 0; // whitespace around the symbol, in modules, beyond zint's quiet zones
     QByteArray datos;
     bool textoVisible = true;
     bool textoDeZint = false; // the human-readable text is zint's (check digits, padding)
@@ -93,6 +98,7 @@ struct Comprobar {
     const QString& t;
     const QString& nombre;
     Entrada& e;
+    int nivel; // error-correction level 1..4 (0: the format's default)
 };
 using Comprobacion = QString (*)(Comprobar&);
 
@@ -214,6 +220,33 @@ QString rm4scc(Comprobar& c) {
         c, [](QChar x) { return esDigito(x) || (x.toUpper() >= u'A' && x.toUpper() <= u'Z'); });
 }
 
+// 2-D symbols: any Unicode text, as UTF-8 with its ECI (26) when it is not plain ASCII, so a
+// reader gives back exactly the characters typed ("ñ", "€"...). Capacity is zint's to judge.
+QString unicode(Comprobar& c, int ecc) {
+    c.e.datos = c.t.toUtf8();
+    c.e.modo = UNICODE_MODE;
+    if (fuera(c.t, ascii) >= 0)
+        c.e.eci = 26;
+    if (ecc >= 0)
+        c.e.opcion1 = ecc;
+    return {};
+}
+QString qr(Comprobar& c) {
+    return unicode(c, c.nivel >= 1 && c.nivel <= 4 ? c.nivel : 2); // L M Q H; M unless chosen
+}
+QString dataMatrix(Comprobar& c) {
+    c.e.opcion3 = DM_SQUARE; // ECC 200, the smallest square size for the text
+    return unicode(c, -1);
+}
+QString pdf417(Comprobar& c) {
+    return unicode(c, -1); // error-correction level chosen by zint for the length
+}
+QString aztec(Comprobar& c) {
+    c.e.blanco = 1; // Aztec has no quiet zone of its own
+    // 10 %, 23 %, 36 %, 50 % of the symbol for error correction; 23 % unless chosen.
+    return unicode(c, c.nivel >= 1 && c.nivel <= 4 ? c.nivel : 2);
+}
+
 // The human-readable line under the bars: the text as typed, zint's (with the check digits and
 // padding it adds), or none.
 enum Legible { Propio, DeZint, Ninguno };
@@ -232,7 +265,8 @@ struct Formato {
 
 // clang-format off
 // Adding a format: one row here (numbers follow on, never reused: they are stored in Ean), and
-// its case in the tests' table of valid texts.
+// its case in the tests' table of valid texts. A 2-D symbol keeps its aspect ratio, is centred in
+// its rectangle and has its text under it only when asked (setTextoDebajo).
 const Formato Formatos[] = {
 //   No  Name shown                 zint symbology       Accepts (check)   Sample                  Text     Kind
     { 1, "2 of 5",                  BARCODE_C25IND,      soloDigitos,      "12345678",             Propio,  D1},
@@ -256,6 +290,10 @@ const Formato Formatos[] = {
     {19, "UCC/EAN-128",             BARCODE_GS1_128,     gs1,              "[01]09501101530003",   DeZint,  D1}, // AIs "(01)" or "[01]"
     {20, "UPC-E",                   BARCODE_UPCE,        upcE,             "123456",               DeZint,  D1}, // 6, 7 (0/1 + 6) or 8
     {21, "Royal Mail RM4SCC",       BARCODE_RM4SCC,      rm4scc,           "LE28HS9Z",             Ninguno, D1}, // lower case as upper
+    {22, "QR Code",                 BARCODE_QRCODE,      qr,               "Criador 1234",         Propio,  D2}, // level L M Q H
+    {23, "Data Matrix (ECC 200)",   BARCODE_DATAMATRIX,  dataMatrix,       "982000123456789",      Propio,  D2},
+    {24, "PDF417",                  BARCODE_PDF417,      pdf417,           "Criador 1234",         Propio,  D2},
+    {25, "Aztec",                   BARCODE_AZTEC,       aztec,            "Criador 1234",         Propio,  D2}, // level 10-50 %
 };
 // clang-format on
 
@@ -267,28 +305,36 @@ const Formato* buscaFormato(int numero) {
 }
 
 // Checks the caption for the format and fills what zint needs. Returns the reason when refused.
-QString prepara(int estilo, const QString& t, Entrada& e) {
+QString prepara(int estilo, int nivel, const QString& t, Entrada& e) {
     const Formato* f = buscaFormato(estilo);
     if (!f)
         return QStringLiteral("Formato desconocido");
     const QString nombre = QString::fromUtf8(f->nombre);
     if (t.isEmpty())
         return QStringLiteral("Texto vacío");
-    if (t.size() > MaxCaracteres)
+    if (t.size() > (f->dimension == D2 ? MaxCaracteres2D : MaxCaracteres))
         return QStringLiteral("Texto demasiado largo (%1 caracteres)").arg(t.size());
     e.simbologia = f->simbologia;
     e.textoVisible = f->legible != Ninguno;
     e.textoDeZint = f->legible == DeZint;
     e.texto = legible(t);
     e.datos = t.toLatin1();
-    Comprobar c{t, nombre, e};
+    Comprobar c{t, nombre, e, nivel};
     return f->comprobacion(c);
 }
 
-QString motivoZint(int error, int estilo) {
+QString motivoZint(int error, int estilo, int nivel, const Entrada& e) {
     const QString nombre = CodigoBarras::nombreFormato(estilo);
     switch (error) {
     case ZINT_ERROR_TOO_LONG:
+        if (CodigoBarras::dosDimensiones(estilo)) {
+            const QString corrige = CodigoBarras::nivelesCorreccion(estilo).value(
+                (nivel >= 1 && nivel <= 4 ? nivel : 2) - 1);
+            return QStringLiteral("El texto (%1 bytes) no cabe en %2%3")
+                .arg(e.datos.size())
+                .arg(nombre, corrige.isEmpty() ? QString()
+                                               : QStringLiteral(" con corrección %1").arg(corrige));
+        }
         return QStringLiteral("Texto demasiado largo para %1").arg(nombre);
     case ZINT_ERROR_INVALID_CHECK:
         return QStringLiteral("Dígito de control incorrecto");
@@ -333,6 +379,8 @@ struct CodigoBarras::Simbolo {
     QString motivo;
     QList<QRectF> barras; // in the unit square: x and y from 0 to 1
     QString texto;        // the human-readable line ("" = none)
+    bool dosD = false;    // 2-D: keeps its aspect ratio
+    qreal aspecto = 1;    // 2-D: width / height, quiet zones included
 };
 
 CodigoBarras::CodigoBarras() = default;
@@ -366,6 +414,16 @@ QString CodigoBarras::nombreFormato(int formato) {
     return f ? QString::fromUtf8(f->nombre) : QStringLiteral("formato desconocido");
 }
 
+QStringList CodigoBarras::nivelesCorreccion(int formato) {
+    if (formato == 22)
+        return {QStringLiteral("L (7 %)"), QStringLiteral("M (15 %)"), QStringLiteral("Q (25 %)"),
+                QStringLiteral("H (30 %)")};
+    if (formato == 25)
+        return {QStringLiteral("10 %"), QStringLiteral("23 %"), QStringLiteral("36 %"),
+                QStringLiteral("50 %")};
+    return {};
+}
+
 bool CodigoBarras::dosDimensiones(int formato) {
     const Formato* f = buscaFormato(formato);
     return f && f->dimension == D2;
@@ -377,8 +435,6 @@ QString CodigoBarras::Muestra(int formato) {
 }
 
 void CodigoBarras::setStyle(int formato) {
-    if (!conocido(formato))
-        formato = FormatoNuevo;
     if (formato != estilo_) {
         estilo_ = formato;
         simbolo_.reset();
@@ -405,13 +461,35 @@ int CodigoBarras::Alignment() const {
     return alineacion_;
 }
 
+void CodigoBarras::setNivel(int nivel) {
+    nivel = nivel >= 1 && nivel <= 4 ? nivel : 0;
+    if (nivel != nivel_) {
+        nivel_ = nivel;
+        simbolo_.reset();
+    }
+}
+int CodigoBarras::Nivel() const {
+    return nivel_;
+}
+
+void CodigoBarras::setTextoDebajo(bool si) {
+    if (si != textoDebajo_) {
+        textoDebajo_ = si;
+        simbolo_.reset();
+    }
+}
+bool CodigoBarras::TextoDebajo() const {
+    return textoDebajo_;
+}
+
 void CodigoBarras::asegura() const {
     if (simbolo_)
         return;
     ++codificaciones_;
     auto s = std::make_shared<Simbolo>();
     Entrada e;
-    s->motivo = prepara(estilo_, texto_, e);
+    s->motivo = prepara(estilo_, nivel_, texto_, e);
+    s->dosD = dosDimensiones(estilo_);
     if (s->motivo.isEmpty()) {
         std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> z(ZBarcode_Create(), ZBarcode_Delete);
         if (!z) {
@@ -419,7 +497,11 @@ void CodigoBarras::asegura() const {
         } else {
             z->symbology = e.simbologia;
             z->input_mode = e.modo;
+            z->option_1 = e.opcion1;
             z->option_2 = e.opcion2;
+            z->option_3 = e.opcion3;
+            z->eci = e.eci;
+            z->whitespace_width = z->whitespace_height = e.blanco;
             z->show_hrt = 0;
             // Each symbology's own quiet zone, inside the object's rectangle: a code placed next
             // to another (or to a text) still has the blank a scanner needs around it.
@@ -430,22 +512,29 @@ void CodigoBarras::asegura() const {
             if (r < ZINT_ERROR)
                 r = ZBarcode_Buffer_Vector(z.get(), 0);
             if (r >= ZINT_ERROR || !z->vector) {
-                s->motivo = motivoZint(r, estilo_);
+                s->motivo = motivoZint(r, estilo_, nivel_, e);
             } else {
-                // Across: the whole symbol with its quiet zones. Down: the bars themselves.
+                // Across: the whole symbol with its quiet zones. Down: the bars themselves, or
+                // for a 2-D symbol its whole height with its quiet zones too.
                 qreal y0 = std::numeric_limits<qreal>::max(), y1 = -y0;
                 const qreal x0 = 0, x1 = z->vector->width;
-                for (const zint_vector_rect* b = z->vector->rectangles; b; b = b->next) {
-                    y0 = std::min<qreal>(y0, b->y);
-                    y1 = std::max<qreal>(y1, b->y + b->height);
+                if (s->dosD) {
+                    y0 = 0;
+                    y1 = z->vector->height;
+                } else {
+                    for (const zint_vector_rect* b = z->vector->rectangles; b; b = b->next) {
+                        y0 = std::min<qreal>(y0, b->y);
+                        y1 = std::max<qreal>(y1, b->y + b->height);
+                    }
                 }
                 if (!(x1 > x0 && y1 > y0)) {
-                    s->motivo = motivoZint(ZINT_ERROR_ENCODING_PROBLEM, estilo_);
+                    s->motivo = motivoZint(ZINT_ERROR_ENCODING_PROBLEM, estilo_, nivel_, e);
                 } else {
                     for (const zint_vector_rect* b = z->vector->rectangles; b; b = b->next)
                         s->barras.append(QRectF((b->x - x0) / (x1 - x0), (b->y - y0) / (y1 - y0),
                                                 b->width / (x1 - x0), b->height / (y1 - y0)));
-                    if (e.textoVisible)
+                    s->aspecto = (x1 - x0) / (y1 - y0);
+                    if (e.textoVisible && (!s->dosD || textoDebajo_))
                         s->texto =
                             e.textoDeZint
                                 ? legible(QString::fromUtf8(reinterpret_cast<const char*>(z->text)))
@@ -515,6 +604,13 @@ void CodigoBarras::dibujar(QPainter& p, const QRectF& rect) const {
             }
         }
 
+        if (s.dosD) {
+            // The symbol's own shape, as large as fits, centred in what the text leaves.
+            const qreal ancho = std::min(barras.width(), barras.height() * s.aspecto * sy / sx);
+            const qreal alto = ancho * sx / (s.aspecto * sy);
+            barras = QRectF(barras.center().x() - ancho / 2, barras.center().y() - alto / 2, ancho,
+                            alto);
+        }
         QVarLengthArray<QRectF, 128> rects;
         rects.reserve(s.barras.size());
         for (const QRectF& b : s.barras)

@@ -219,6 +219,8 @@ DibujoEtiqueta::DibujoEtiqueta(const FormatoEtiqueta& formato, const QList<Posic
             pr->barras = std::make_unique<CodigoBarras>();
             pr->barras->setStyle(o.formatoBarras);
             pr->barras->setAlignment(o.alineacion);
+            pr->barras->setNivel(o.nivelBarras);
+            pr->barras->setTextoDebajo(o.textoBarras);
             if (o.origenBarras == OrigenTexto)
                 pr->barras->setCaption(o.nombre);
             if (o.origenBarras == OrigenVariable)
@@ -265,6 +267,7 @@ DibujoEtiqueta::comprobarCodigos(const DatosEtiqueta& datos) const {
                             : QString();
         CodigoBarras c;
         c.setStyle(pr->barras->Style());
+        c.setNivel(pr->barras->Nivel());
         c.setCaption(contenido);
         if (c.valido())
             continue;
@@ -276,7 +279,8 @@ DibujoEtiqueta::comprobarCodigos(const DatosEtiqueta& datos) const {
                             o.origenBarras,
                             contenido,
                             c.motivo(),
-                            c.Style() != 18 && automatico.valido()};
+                            c.Style() != 18 && !CodigoBarras::dosDimensiones(c.Style()) &&
+                                automatico.valido()};
     }
     return r;
 }

@@ -74,6 +74,10 @@ QString LetraDeTipo(int tipo) {
     return tipo >= 0 && tipo <= 6 ? QString::fromLatin1(letras[tipo]) : QString();
 }
 
+bool FormatoGuardable(int formato) {
+    return CodigoBarras::conocido(formato) || (formato >= 1 && formato <= 99);
+}
+
 Barras DecodificarEan(const QString& ean) {
     Barras b;
     // An older record is one whose whole value occurs in this text; so the empty value is one
@@ -94,13 +98,15 @@ Barras DecodificarEan(const QString& ean) {
     }
     const int formato = static_cast<int>(ValorNumero(ean.left(2)));
     const int origen = static_cast<int>(ValorNumero(ean.mid(2, 1)));
-    b.formato = CodigoBarras::conocido(formato) ? formato : CodigoBarras::FormatoNuevo;
+    // A number this version does not know (a newer version's format) is kept as it is: the object
+    // shows "formato desconocido" and is written back with the same number.
+    b.formato = FormatoGuardable(formato) ? formato : CodigoBarras::FormatoNuevo;
     b.origen = origen >= 0 && origen <= 2 ? origen : OrigenCampo;
     return b;
 }
 
 QString CodificarEan(int formato, int origen) {
-    if (!CodigoBarras::conocido(formato))
+    if (!FormatoGuardable(formato))
         formato = CodigoBarras::FormatoNuevo;
     if (origen < 0 || origen > 2)
         origen = OrigenCampo;

@@ -404,6 +404,8 @@ void ControlBarras::ponerTexto(const QString& t) {
 void ControlBarras::atributosCambiados() {
     codigo_.setStyle(atributos.formatoBarras);
     codigo_.setAlignment(atributos.alineacion);
+    codigo_.setNivel(atributos.nivelBarras);
+    codigo_.setTextoDebajo(atributos.textoBarras);
     actualizarMuestra();
 }
 

@@ -104,6 +104,8 @@ QByteArray ObjetosATexto(const QList<ObjetoGuardado>& objetos) {
                                  {"tachada", p.tachada},
                                  {"formatoBarras", p.formatoBarras},
                                  {"origenBarras", p.origenBarras},
+                                 {"nivelBarras", p.nivelBarras},
+                                 {"textoBarras", p.textoBarras},
                                  {"ancho", p.ancho},
                                  {"alto", p.alto},
                                  {"vincular", p.vincular},
@@ -135,7 +137,10 @@ QList<ObjetoGuardado> ObjetosDeTexto(const QByteArray& texto) {
         g.p.subrayada = o.value("subrayada").toBool();
         g.p.tachada = o.value("tachada").toBool();
         const int formato = o.value("formatoBarras").toInt(CodigoBarras::FormatoNuevo);
-        g.p.formatoBarras = CodigoBarras::conocido(formato) ? formato : CodigoBarras::FormatoNuevo;
+        g.p.formatoBarras =
+            CodificacionEtiquetas::FormatoGuardable(formato) ? formato : CodigoBarras::FormatoNuevo;
+        g.p.nivelBarras = std::clamp(o.value("nivelBarras").toInt(), 0, 4);
+        g.p.textoBarras = o.value("textoBarras").toBool();
         g.p.origenBarras = std::clamp(o.value("origenBarras").toInt(), 0, 2);
         g.p.ancho = o.value("ancho").toDouble();
         g.p.alto = o.value("alto").toDouble();
