@@ -10,6 +10,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -119,7 +120,36 @@ struct DibujoEtiqueta::Preparado {
     // Bar codes
     std::unique_ptr<CodigoBarras> barras;
     int indiceVariable = -1; // which typed value a variable or variable bar code takes
+    bool plantilla = false;  // a fixed-text bar code with fields in braces
 };
+
+namespace {
+const QRegularExpression& CampoEntreLlaves() {
+    static const QRegularExpression r(QStringLiteral("\\{([^{}]+)\\}"));
+    return r;
+}
+} // namespace
+
+QStringList DibujoEtiqueta::CamposPlantilla(const QString& texto) {
+    QStringList r;
+    for (const QRegularExpressionMatch& m : CampoEntreLlaves().globalMatch(texto))
+        if (!r.contains(m.captured(1).trimmed(), Qt::CaseInsensitive))
+            r << m.captured(1).trimmed();
+    return r;
+}
+
+QString DibujoEtiqueta::RellenarPlantilla(const QString& texto,
+                                          const std::function<QString(const QString&)>& campo) {
+    if (!campo)
+        return texto;
+    QString r;
+    qsizetype desde = 0;
+    for (const QRegularExpressionMatch& m : CampoEntreLlaves().globalMatch(texto)) {
+        r += texto.mid(desde, m.capturedStart() - desde) + campo(m.captured(1).trimmed()).trimmed();
+        desde = m.capturedEnd();
+    }
+    return r + texto.mid(desde);
+}
 
 QFont DibujoEtiqueta::FuenteCentesimas(const QString& nombre, double puntos, bool negrita,
                                        bool cursiva, bool subrayada) {
@@ -223,6 +253,7 @@ DibujoEtiqueta::DibujoEtiqueta(const FormatoEtiqueta& formato, const QList<Posic
             pr->barras->setTextoDebajo(o.textoBarras);
             if (o.origenBarras == OrigenTexto)
                 pr->barras->setCaption(o.nombre);
+            pr->plantilla = o.origenBarras == OrigenTexto && !CamposPlantilla(o.nombre).isEmpty();
             if (o.origenBarras == OrigenVariable)
                 pr->indiceVariable = variables++;
             break;
@@ -261,6 +292,8 @@ DibujoEtiqueta::comprobarCodigos(const DatosEtiqueta& datos) const {
         QString contenido = o.nombre;
         if (o.origenBarras == OrigenCampo)
             contenido = datos.campo ? datos.campo(o.nombre).trimmed() : QString();
+        else if (pr->plantilla)
+            contenido = RellenarPlantilla(o.nombre, datos.campo);
         else if (o.origenBarras == OrigenVariable)
             contenido = pr->indiceVariable >= 0 && pr->indiceVariable < datos.variables.size()
                             ? datos.variables.at(pr->indiceVariable)
@@ -379,6 +412,8 @@ void DibujoEtiqueta::dibujar(QPainter& p, QPointF origen, const DatosEtiqueta& d
         case ObjCodigoBarras:
             if (o.origenBarras == OrigenCampo)
                 pr->barras->setCaption(valorCampo(o.nombre));
+            else if (pr->plantilla)
+                pr->barras->setCaption(RellenarPlantilla(o.nombre, datos.campo));
             else if (o.origenBarras == OrigenVariable)
                 pr->barras->setCaption(valorVariable(pr->indiceVariable));
             pr->barras->dibujar(p, QRectF(x, y, w, h));
@@ -451,6 +486,17 @@ void TiradaEtiquetas::ponerTextoLibre(const QString& texto, const QFont& fuente)
     fuente_ = fuente;
 }
 
+void TiradaEtiquetas::ponerNumeraciones(const QMap<int, Numeracion>& numeraciones, qint64 primero) {
+    numeraciones_ = numeraciones;
+    primerNumero_ = std::max<qint64>(0, primero);
+}
+
+void TiradaEtiquetas::numerar(DatosEtiqueta& datos, qint64 etiqueta) const {
+    for (auto it = numeraciones_.cbegin(); it != numeraciones_.cend(); ++it)
+        if (it.key() >= 0 && it.key() < datos.variables.size())
+            datos.variables[it.key()] = it.value().valor(primerNumero_ + etiqueta);
+}
+
 void TiradaEtiquetas::dibujarPagina(QPainter& p, int pagina) const {
     const FormatoEtiqueta& f = dibujo_.formato();
     const auto [desde, hasta] = recorrido_.etiquetasDePagina(pagina, etiquetas());
@@ -470,7 +516,13 @@ void TiradaEtiquetas::dibujarPagina(QPainter& p, int pagina) const {
                 datos_(registro, ultimosDatos_);
             ultimoRegistro_ = registro;
         }
-        dibujo_.dibujar(p, origen, ultimosDatos_);
+        if (numeraciones_.isEmpty()) {
+            dibujo_.dibujar(p, origen, ultimosDatos_);
+        } else {
+            DatosEtiqueta datos = ultimosDatos_;
+            numerar(datos, k);
+            dibujo_.dibujar(p, origen, datos);
+        }
     }
 }
 
