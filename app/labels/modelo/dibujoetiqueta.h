@@ -129,6 +129,7 @@ public:
     void ponerNumeraciones(const QMap<int, Numeracion>& numeraciones, qint64 primero);
     // The values a label of the run takes, its numbered variables filled in.
     void numerar(DatosEtiqueta& datos, qint64 etiqueta) const;
+    bool numerada() const { return !numeraciones_.isEmpty(); }
 
 private:
     const DibujoEtiqueta& dibujo_;

@@ -185,13 +185,14 @@ QStringList TrabajoEtiquetas::avisos() const {
     };
     QList<Grupo> grupos;
     const int registros = std::max(1, this->registros());
-    for (int i = 0; i < registros; ++i) {
+    // Each record's first label; with numbered variables the run's last label too (its number
+    // may have grown a digit by then).
+    const int pasos = registros + (tirada_->numerada() && tirada_->etiquetas() > 1 ? 1 : 0);
+    for (int paso = 0; paso < pasos; ++paso) {
+        const int i = std::min(paso, registros - 1);
         DatosEtiqueta datos;
         datos.variables = variables_;
-        // A numbered variable as the record's first label takes it, and the run's last label
-        // for the last record (the number may have grown a digit by then).
-        tirada_->numerar(datos,
-                         i == registros - 1 ? tirada_->etiquetas() - 1 : qint64(i) * copias_);
+        tirada_->numerar(datos, paso < registros ? qint64(i) * copias_ : tirada_->etiquetas() - 1);
         if (i < static_cast<int>(valores_.size()) && !columnas_.isEmpty()) {
             const QStringList* fila = &valores_[size_t(i)];
             const QStringList* columnas = &columnas_;

@@ -216,3 +216,27 @@ TEST(Codigos2D, NumeracionEmpezadaPorFormatoMientrasDuraElPrograma) {
     ModeloImpresion::OlvidarHojas();
     EXPECT_FALSE(ModeloImpresion::NumeracionEmpezada("F38"));
 }
+
+// The warnings before a numbered run look at its first and its last label: Code 128C takes an
+// even count of digits, so "9" (first label) and "100" (last of 92) are both told.
+TEST(Codigos2D, AvisosDeUnCodigoNumeradoEnLaPrimeraYLaUltimaEtiqueta) {
+    BaseDePrueba base;
+    FormatoEtiqueta f = FormatoDePrueba();
+    f.Nombretabla = Etiquetas::SinTabla;
+    AlmacenEtiquetas(base.conexion)
+        .grabar(f, {Codigo(8, OrigenVariable, "Anilla", QRectF(3, 3, 50, 15))});
+    for (const auto& [inicio, copias, aviso] :
+         {std::tuple{"9", 2, "«9»"}, std::tuple{"10", 91, "«100»"}, std::tuple{"10", 90, ""}}) {
+        PedidoEtiquetas p;
+        p.codigo = f.Codigo;
+        p.variables = {inicio};
+        p.numeraciones = {{0, *Numeracion::crear(inicio, 1)}};
+        p.copias = copias;
+        TrabajoEtiquetas t(base.conexion, base.dir.path(), p);
+        const QString avisos = t.avisos().join('\n');
+        if (*aviso)
+            EXPECT_TRUE(avisos.contains(QString::fromUtf8(aviso))) << avisos.toStdString();
+        else
+            EXPECT_EQ(avisos, "");
+    }
+}
