@@ -238,8 +238,7 @@ TEST_P(Almacen, CodigosDosDimensionesYFormatoDesconocidoVuelvenIguales) {
                                     "WHERE Codigo = 'QR' ORDER BY Linea");
     QStringList filas;
     while (q.next())
-        filas << q.value(0).toString() + "|" + q.value(1).toString() + "|" +
-                     q.value(2).toString();
+        filas << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
     EXPECT_EQ(filas, (QStringList{"221|4|S", "252|1|", "260||", "130||"}));
 }
 
