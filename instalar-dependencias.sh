@@ -7,7 +7,8 @@ paquetes=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev qt6-translations-l10n
   qt6-image-formats-plugins libqt6svg6 imagemagick zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libqpdf-dev qpdf libzint-dev zbar-tools poppler-utils fonts-urw-base35
+  libqpdf-dev qpdf libzint-dev zbar-tools zxing-cpp-tools dmtx-utils poppler-utils
+  fonts-urw-base35
   libsqlite3-dev libx11-dev xvfb xauth xdg-utils libhpdf-dev libmuparser-dev
   glabels-data libxml2-utils libcups2-dev cups printer-driver-cups-pdf time
   dpkg-dev file lintian fonts-dejavu-core mdbtools-dev

@@ -48,7 +48,8 @@ const QList<OpcionLinea>& OpcionesLinea() {
          true,
          "--etiquetas CODIGO [--todos | --nombre NOMBRE ...] [--texto-libre TEXTO]\n"
          "[--variable NOMBRE=VALOR ...] [--inicio COLUMNA,FILA]\n"
-         "[--copias N] (--pdf FICHERO | --impresora NOMBRE)",
+         "[--numerar NOMBRE=INICIO[,PASO] ...] [--copias N]\n"
+         "(--pdf FICHERO | --impresora NOMBRE)",
          "imprime etiquetas de un formato sin abrir ninguna ventana:"},
         {I::Todos, {"--todos"}, V::Ninguno, true, "--todos", "todos los criadores, por nombre"},
         {I::Nombre,
@@ -70,6 +71,14 @@ const QList<OpcionLinea>& OpcionesLinea() {
          true,
          "--variable NOMBRE=VALOR",
          "el valor de una variable del formato (todas son obligatorias)"},
+        {I::Numerar,
+         {"--numerar"},
+         V::Uno,
+         true,
+         "--numerar NOMBRE=INICIO[,PASO]",
+         "numera esa variable: INICIO en la primera etiqueta y PASO (1 si no se indica) más en "
+         "cada etiqueta siguiente, copias incluidas, conservando lo que rodea al número y sus "
+         "ceros (A-0099, A-0100...)"},
         {I::Inicio,
          {"--inicio"},
          V::Uno,

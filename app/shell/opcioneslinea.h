@@ -17,6 +17,7 @@ struct OpcionLinea {
         Nombre,
         TextoLibre,
         Variable,
+        Numerar,
         Inicio,
         Copias,
         Pdf,

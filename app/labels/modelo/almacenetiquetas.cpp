@@ -139,6 +139,9 @@ std::optional<PosicionObjeto> AlmacenEtiquetas::objetoDeFila(const QSqlQuery& q)
         o.formatoBarras = b.formato;
         o.origenBarras = b.origen;
         o.barrasAntiguo = b.antiguo;
+        // The 2-D options, in columns a bar code has no other use for.
+        o.nivelBarras = std::clamp(enteroTruncado(textoDe(q, "Letranegrita")), 0, 4);
+        o.textoBarras = esS(q, "Multilinea");
         o.alineacion = std::clamp(alineacion, 0, 2);
         break;
     }
@@ -284,15 +287,21 @@ bool AlmacenEtiquetas::grabar(const FormatoEtiqueta& f, const QList<PosicionObje
                             if (o.tipo == ObjCuadro)
                                 italica = QString::number(std::clamp(o.forma, 0, 3));
                         }
+                        // A 2-D bar code's options; a 1-D one's row stays as it always was.
+                        QString multilinea =
+                            texto ? sn(o.tipo == ObjCampo && o.multilinea) : QString();
+                        if (o.tipo == ObjCodigoBarras && o.nivelBarras >= 1 && o.nivelBarras <= 4)
+                            negrita = QString::number(o.nivelBarras);
+                        if (o.tipo == ObjCodigoBarras && o.textoBarras)
+                            multilinea = sn(true);
                         const bool alineable = texto || o.tipo == ObjCodigoBarras;
                         conexion_.ejecutar(
                             QStringLiteral("INSERT INTO DETALLEETIQUETAS (%1) VALUES "
                                            "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                 .arg(ColumnasDetalle),
                             {f.Codigo, linea, LetraDeTipo(o.tipo), o.nombre, Redondear(o.x, 3),
-                             Redondear(o.y, 3),
-                             texto ? sn(o.tipo == ObjCampo && o.multilinea) : QString(),
-                             texto ? o.fuente : QString(), tamano, negrita, italica, subrayada,
+                             Redondear(o.y, 3), multilinea, texto ? o.fuente : QString(), tamano,
+                             negrita, italica, subrayada,
                              o.tipo == ObjCodigoBarras
                                  ? CodificarEan(o.formatoBarras, o.origenBarras)
                                  : QString(),

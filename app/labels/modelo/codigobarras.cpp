@@ -12,38 +12,10 @@
 #include <limits>
 #include <memory>
 
-// How each of the 21 formats is made with libzint (2.11). Every format is checked by our own code
-// first (characters, length, check digit) so that the reason shown is precise and zint never sees
-// text it would silently change; zint then encodes and its vector output gives the bars.
-//
-// | No. | Format                   | zint symbology        | Accepts                            |
-// Text |
-// |-----|--------------------------|-----------------------|------------------------------------|------|
-// |  1  | 2 of 5                   | C25IND (Industrial)   | digits                             |
-// yes  | |  2  | Interleaved 2 of 5       | C25INTER              | digits; odd count gets a
-// leading 0 | yes  | |  3  | 3 of 9                   | CODE39, no check char | 0-9 A-Z space - . $
-// / + %          | yes  | |  4  | Codabar (Rationalized)   | CODABAR               | 0-9 - $ : / .
-// +, start/stop A-D at | yes  | |     |                          |                       | both
-// ends or none (then A...A)     |      | |  5  | 3 of 9 (Extended)        | EXCODE39 (full ASCII) |
-// ASCII 0-127                        | yes  | |  6  | Code 128A                | CODE128 (auto) |
-// ASCII 0-95 (subset A's set)        | yes  | |  7  | Code 128B                | CODE128B | ASCII
-// 32-127 (subset B's set)      | yes  | |  8  | Code 128C                | CODE128 (auto)        |
-// digits, even count (subset C)      | yes  | |  9  | UPC-A                    | UPCA / UPCA_CHK |
-// 11 digits, or 12 with check digit  | yes  | | 10  | MSI (Plessey)            | MSI_PLESSEY, mod
-// 10   | digits                             | yes  | | 11  | Code 93                  | CODE93 |
-// 0-9 A-Z space - . $ / + %          | yes  | | 12  | Extended Code 93         | CODE93 (full
-// ASCII)   | ASCII 0-127                        | yes  | | 13  | EAN-13                   | EANX /
-// EANX_CHK       | 12 digits, or 13 with check digit  | yes  | | 14  | EAN-8                    |
-// EANX / EANX_CHK       | 7 digits, or 8 with check digit    | yes  | | 15  | PostNet | POSTNET |
-// 5, 9 or 11 digits                  | no   | | 16  | 3 of 9 (extended)        | EXCODE39 (full
-// ASCII) | ASCII 0-127                        | yes  | | 17  | ANSI 3 of 9 (extended)   | EXCODE39
-// (full ASCII) | ASCII 0-127                        | yes  | | 18  | Code 128 (auto-select)   |
-// CODE128               | Latin-1 (ASCII, "ñ", "é" ...)      | yes  | | 19  | UCC/EAN-128 | GS1_128
-// | GS1 data, AIs as "[01]..." or      | yes  | |     |                          | | "(01)..."; AI
-// data checked by zint |      | | 20  | UPC-E                    | UPCE                  | 6
-// digits, or 7 (0/1 + 6), or 8     | yes  | |     |                          | | with check digit
-// |      | | 21  | Royal Mail RM4SCC        | RM4SCC                | 0-9 A-Z (lower case taken as
-// upper)| no   |
+// How the formats are made with libzint (2.11): one row each in the table below, nothing about a
+// format anywhere else. Every format is checked by our own code first (characters, length, check
+// digit) so that the reason shown is precise and zint never sees text it would silently change;
+// zint then encodes and its vector output gives the bars.
 //
 // Code 128A and 128C: zint 2.11 cannot force a subset, so the text is checked against the subset's
 // character set (and even length for C) and encoded by zint's automatic Code 128, which chooses C
@@ -62,12 +34,17 @@
 
 namespace {
 
-constexpr int MaxCaracteres = 256; // longer texts are refused before zint sees them
+constexpr int MaxCaracteres = 256;    // longer texts are refused before zint sees them
+constexpr int MaxCaracteres2D = 4000; // the same for 2-D symbols (none holds more)
 
 struct Entrada {
     int simbologia = 0;
     int modo = DATA_MODE;
+    int opcion1 = -1; // zint's default unless the format sets it
     int opcion2 = 0;
+    int opcion3 = 0;
+    int eci = 0;
+    int blanco = 0; // whitespace around the symbol, in modules, beyond zint's quiet zones
     QByteArray datos;
     bool textoVisible = true;
     bool textoDeZint = false; // the human-readable text is zint's (check digits, padding)
@@ -115,154 +92,249 @@ QString legible(const QString& s) {
     return r;
 }
 
-// Checks the caption for the format and fills what zint needs. Returns the reason when refused.
-QString prepara(int estilo, const QString& t, Entrada& e) {
-    const QString nombre = CodigoBarras::nombresFormatos().at(estilo - 1);
-    if (t.isEmpty())
-        return QStringLiteral("Texto vacío");
-    if (t.size() > MaxCaracteres)
-        return QStringLiteral("Texto demasiado largo (%1 caracteres)").arg(t.size());
+// What a format's check sees: the text, the format's name for the reasons, and what zint is to get
+// (already holding the row's symbology and the text as Latin-1).
+struct Comprobar {
+    const QString& t;
+    const QString& nombre;
+    Entrada& e;
+    int nivel; // error-correction level 1..4 (0: the format's default)
+};
+using Comprobacion = QString (*)(Comprobar&);
 
-    auto conjunto = [&](auto admitido) -> QString {
-        const qsizetype i = fuera(t, admitido);
-        return i < 0 ? QString() : noAdmitido(t.at(i), nombre);
-    };
-    auto digitos = [&]() -> QString {
-        const qsizetype i = fuera(t, esDigito);
-        return i < 0 ? QString()
-                     : QStringLiteral("%1 sólo admite dígitos (%2)").arg(nombre, caracter(t.at(i)));
-    };
-    auto longitudes = [&](std::initializer_list<int> validas, const QString& cuales) -> QString {
-        for (int n : validas)
-            if (t.size() == n)
-                return {};
-        return QStringLiteral("%1 necesita %2 dígitos (tiene %3)")
-            .arg(nombre, cuales)
-            .arg(t.size());
-    };
-
-    e.texto = legible(t);
-    e.datos = t.toLatin1();
-    QString m;
-    switch (estilo) {
-    case 1:
-        e.simbologia = BARCODE_C25IND;
-        return digitos();
-    case 2:
-        e.simbologia = BARCODE_C25INTER;
-        e.textoDeZint = true;
-        return digitos();
-    case 3:
-        e.simbologia = BARCODE_CODE39;
-        return conjunto(code39);
-    case 4: {
-        e.simbologia = BARCODE_CODABAR;
-        auto marca = [](QChar c) { return QStringView(u"ABCDabcd").contains(c); };
-        auto cuerpo = [](QChar c) { return esDigito(c) || QStringView(u"-$:/.+").contains(c); };
-        const bool inicio = marca(t.front()), fin = marca(t.back());
-        if (inicio && fin && t.size() >= 3) {
-            const qsizetype i = fuera(t.mid(1, t.size() - 2), cuerpo);
-            if (i >= 0)
-                return noAdmitido(t.at(i + 1), nombre);
-            e.datos = t.toUpper().toLatin1();
-        } else {
-            const qsizetype i = fuera(t, cuerpo);
-            if (i >= 0)
-                return noAdmitido(t.at(i), nombre);
-            e.datos = "A" + t.toLatin1() + "A";
-        }
-        return {};
-    }
-    case 5:
-    case 16:
-    case 17:
-        e.simbologia = BARCODE_EXCODE39;
-        return conjunto(ascii);
-    case 6:
-        e.simbologia = BARCODE_CODE128;
-        return conjunto([](QChar c) { return c.unicode() < 96; });
-    case 7:
-        e.simbologia = BARCODE_CODE128B;
-        return conjunto([](QChar c) { return c.unicode() >= 32 && c.unicode() < 128; });
-    case 8:
-        e.simbologia = BARCODE_CODE128;
-        if (!(m = digitos()).isEmpty())
-            return m;
-        if (t.size() % 2 != 0)
-            return QStringLiteral("Code 128C necesita un número par de dígitos");
-        return {};
-    case 9:
-    case 13:
-    case 14: {
-        const int n = estilo == 9 ? 12 : estilo == 13 ? 13 : 8;
-        if (!(m = digitos()).isEmpty() ||
-            !(m = longitudes({n - 1, n}, QStringLiteral("%1 ó %2").arg(n - 1).arg(n))).isEmpty())
-            return m;
-        const bool conControl = t.size() == n;
-        e.simbologia = estilo == 9 ? (conControl ? BARCODE_UPCA_CHK : BARCODE_UPCA)
-                                   : (conControl ? BARCODE_EANX_CHK : BARCODE_EANX);
-        e.textoDeZint = true;
-        return {};
-    }
-    case 10:
-        e.simbologia = BARCODE_MSI_PLESSEY;
-        e.opcion2 = 1; // one modulo-10 check digit
-        e.textoDeZint = true;
-        return digitos();
-    case 11:
-        e.simbologia = BARCODE_CODE93;
-        return conjunto(code39);
-    case 12:
-        e.simbologia = BARCODE_CODE93;
-        return conjunto(ascii);
-    case 15:
-        e.simbologia = BARCODE_POSTNET;
-        e.textoVisible = false;
-        if (!(m = digitos()).isEmpty())
-            return m;
-        return longitudes({5, 9, 11}, QStringLiteral("5, 9 u 11"));
-    case 18:
-        e.simbologia = BARCODE_CODE128;
-        e.modo = UNICODE_MODE;
-        e.datos = t.toUtf8();
-        if (const qsizetype i = fuera(t, [](QChar c) { return c.unicode() < 256; }); i >= 0)
-            return noAdmitido(t.at(i), nombre);
-        return {};
-    case 19:
-        e.simbologia = BARCODE_GS1_128;
-        e.textoDeZint = true;
-        if (!(m = conjunto(imprimible)).isEmpty())
-            return m;
-        if (t.front() == u'[')
-            e.modo = GS1_MODE;
-        else if (t.front() == u'(')
-            e.modo = GS1_MODE | GS1PARENS_MODE;
-        else
-            return QStringLiteral(
-                "UCC/EAN-128 necesita identificadores de aplicación: (01)... o [01]...");
-        return {};
-    case 20:
-        e.simbologia = BARCODE_UPCE;
-        e.textoDeZint = true;
-        if (!(m = digitos()).isEmpty() ||
-            !(m = longitudes({6, 7, 8}, QStringLiteral("6, 7 u 8"))).isEmpty())
-            return m;
-        if (t.size() > 6 && t.front() != u'0' && t.front() != u'1')
-            return QStringLiteral("UPC-E: el sistema de numeración (primer dígito) es 0 ó 1");
-        return {};
-    case 21:
-        e.simbologia = BARCODE_RM4SCC;
-        e.textoVisible = false;
-        return conjunto(
-            [](QChar c) { return esDigito(c) || (c.toUpper() >= u'A' && c.toUpper() <= u'Z'); });
-    }
-    return QStringLiteral("Formato desconocido");
+template <typename F> QString conjunto(Comprobar& c, F admitido) {
+    const qsizetype i = fuera(c.t, admitido);
+    return i < 0 ? QString() : noAdmitido(c.t.at(i), c.nombre);
+}
+QString digitos(Comprobar& c) {
+    const qsizetype i = fuera(c.t, esDigito);
+    return i < 0 ? QString()
+                 : QStringLiteral("%1 sólo admite dígitos (%2)").arg(c.nombre, caracter(c.t.at(i)));
+}
+QString longitudes(Comprobar& c, std::initializer_list<int> validas, const QString& cuales) {
+    for (int n : validas)
+        if (c.t.size() == n)
+            return {};
+    return QStringLiteral("%1 necesita %2 dígitos (tiene %3)")
+        .arg(c.nombre, cuales)
+        .arg(c.t.size());
 }
 
-QString motivoZint(int error, int estilo) {
-    const QString nombre = CodigoBarras::nombresFormatos().at(estilo - 1);
+// The accepted content of each format, and what it changes in what zint gets.
+QString soloDigitos(Comprobar& c) {
+    return digitos(c);
+}
+QString conjuntoCode39(Comprobar& c) {
+    return conjunto(c, code39);
+}
+QString soloAscii(Comprobar& c) {
+    return conjunto(c, ascii);
+}
+QString codabar(Comprobar& c) {
+    // Start/stop A-D at both ends, or none (then A...A).
+    const QString& t = c.t;
+    auto marca = [](QChar x) { return QStringView(u"ABCDabcd").contains(x); };
+    auto cuerpo = [](QChar x) { return esDigito(x) || QStringView(u"-$:/.+").contains(x); };
+    if (marca(t.front()) && marca(t.back()) && t.size() >= 3) {
+        const qsizetype i = fuera(t.mid(1, t.size() - 2), cuerpo);
+        if (i >= 0)
+            return noAdmitido(t.at(i + 1), c.nombre);
+        c.e.datos = t.toUpper().toLatin1();
+        return {};
+    }
+    const qsizetype i = fuera(t, cuerpo);
+    if (i >= 0)
+        return noAdmitido(t.at(i), c.nombre);
+    c.e.datos = "A" + t.toLatin1() + "A";
+    return {};
+}
+QString code128A(Comprobar& c) {
+    return conjunto(c, [](QChar x) { return x.unicode() < 96; });
+}
+QString code128B(Comprobar& c) {
+    return conjunto(c, [](QChar x) { return x.unicode() >= 32 && x.unicode() < 128; });
+}
+QString code128C(Comprobar& c) {
+    if (QString m = digitos(c); !m.isEmpty())
+        return m;
+    if (c.t.size() % 2 != 0)
+        return QStringLiteral("Code 128C necesita un número par de dígitos");
+    return {};
+}
+// EAN and UPC-A: the number without its check digit, or with it (then checked by zint).
+QString eanUpc(Comprobar& c, int n, int conControl) {
+    QString m;
+    if (!(m = digitos(c)).isEmpty() ||
+        !(m = longitudes(c, {n - 1, n}, QStringLiteral("%1 ó %2").arg(n - 1).arg(n))).isEmpty())
+        return m;
+    if (c.t.size() == n)
+        c.e.simbologia = conControl;
+    return {};
+}
+QString upcA(Comprobar& c) {
+    return eanUpc(c, 12, BARCODE_UPCA_CHK);
+}
+QString ean13(Comprobar& c) {
+    return eanUpc(c, 13, BARCODE_EANX_CHK);
+}
+QString ean8(Comprobar& c) {
+    return eanUpc(c, 8, BARCODE_EANX_CHK);
+}
+QString msi(Comprobar& c) {
+    c.e.opcion2 = 1; // one modulo-10 check digit
+    return digitos(c);
+}
+QString postnet(Comprobar& c) {
+    if (QString m = digitos(c); !m.isEmpty())
+        return m;
+    return longitudes(c, {5, 9, 11}, QStringLiteral("5, 9 u 11"));
+}
+QString latin1(Comprobar& c) {
+    c.e.modo = UNICODE_MODE;
+    c.e.datos = c.t.toUtf8();
+    return conjunto(c, [](QChar x) { return x.unicode() < 256; });
+}
+QString gs1(Comprobar& c) {
+    if (QString m = conjunto(c, imprimible); !m.isEmpty())
+        return m;
+    if (c.t.front() == u'[')
+        c.e.modo = GS1_MODE;
+    else if (c.t.front() == u'(')
+        c.e.modo = GS1_MODE | GS1PARENS_MODE;
+    else
+        return QStringLiteral(
+            "UCC/EAN-128 necesita identificadores de aplicación: (01)... o [01]...");
+    return {};
+}
+QString upcE(Comprobar& c) {
+    QString m;
+    if (!(m = digitos(c)).isEmpty() ||
+        !(m = longitudes(c, {6, 7, 8}, QStringLiteral("6, 7 u 8"))).isEmpty())
+        return m;
+    if (c.t.size() > 6 && c.t.front() != u'0' && c.t.front() != u'1')
+        return QStringLiteral("UPC-E: el sistema de numeración (primer dígito) es 0 ó 1");
+    return {};
+}
+QString rm4scc(Comprobar& c) {
+    return conjunto(
+        c, [](QChar x) { return esDigito(x) || (x.toUpper() >= u'A' && x.toUpper() <= u'Z'); });
+}
+
+// 2-D symbols: any Unicode text, as UTF-8 with its ECI (26) when it is not plain ASCII, so a
+// reader gives back exactly the characters typed ("ñ", "€"...). Capacity is zint's to judge.
+QString unicode(Comprobar& c, int ecc) {
+    c.e.datos = c.t.toUtf8();
+    c.e.modo = UNICODE_MODE;
+    if (fuera(c.t, ascii) >= 0)
+        c.e.eci = 26;
+    if (ecc >= 0)
+        c.e.opcion1 = ecc;
+    return {};
+}
+QString qr(Comprobar& c) {
+    return unicode(c, c.nivel >= 1 && c.nivel <= 4 ? c.nivel : 2); // L M Q H; M unless chosen
+}
+QString dataMatrix(Comprobar& c) {
+    c.e.opcion3 = DM_SQUARE; // ECC 200, the smallest square size for the text
+    return unicode(c, -1);
+}
+QString pdf417(Comprobar& c) {
+    return unicode(c, -1); // error-correction level chosen by zint for the length
+}
+QString aztec(Comprobar& c) {
+    c.e.blanco = 1; // Aztec has no quiet zone of its own
+    // 10 %, 23 %, 36 %, 50 % of the symbol for error correction; 23 % unless chosen.
+    return unicode(c, c.nivel >= 1 && c.nivel <= 4 ? c.nivel : 2);
+}
+
+// The human-readable line under the bars: the text as typed, zint's (with the check digits and
+// padding it adds), or none.
+enum Legible { Propio, DeZint, Ninguno };
+// One- or two-dimensional.
+enum Dimension { D1, D2 };
+
+struct Formato {
+    int numero;
+    const char* nombre; // as the properties dialog lists it
+    int simbologia;     // zint's
+    Comprobacion comprobacion;
+    const char* muestra; // a text the format encodes, with valid check digits
+    Legible legible;
+    Dimension dimension;
+};
+
+// clang-format off
+// Adding a format: one row here (numbers follow on, never reused: they are stored in Ean), and
+// its case in the tests' table of valid texts. A 2-D symbol keeps its aspect ratio, is centred in
+// its rectangle and has its text under it only when asked (setTextoDebajo).
+const Formato Formatos[] = {
+//   No  Name shown                 zint symbology       Accepts (check)   Sample                  Text     Kind
+    { 1, "2 of 5",                  BARCODE_C25IND,      soloDigitos,      "12345678",             Propio,  D1},
+    { 2, "Interleaved 2 of 5",      BARCODE_C25INTER,    soloDigitos,      "12345678",             DeZint,  D1}, // odd count: leading 0
+    { 3, "3 of 9",                  BARCODE_CODE39,      conjuntoCode39,   "ABC123",               Propio,  D1}, // no check character
+    { 4, "Codabar (Rationalized)",  BARCODE_CODABAR,     codabar,          "123456",               Propio,  D1},
+    { 5, "3 of 9 (Extended)",       BARCODE_EXCODE39,    soloAscii,        "Abc123",               Propio,  D1},
+    { 6, "Code 128A",               BARCODE_CODE128,     code128A,         "ABC123",               Propio,  D1}, // ASCII 0-95
+    { 7, "Code 128B",               BARCODE_CODE128B,    code128B,         "Abc123",               Propio,  D1}, // ASCII 32-127
+    { 8, "Code 128C",               BARCODE_CODE128,     code128C,         "12345678",             Propio,  D1}, // even count of digits
+    { 9, "UPC-A",                   BARCODE_UPCA,        upcA,             "01234567890",          DeZint,  D1}, // 11, or 12 with check
+    {10, "MSI (Plessey)",           BARCODE_MSI_PLESSEY, msi,              "1234567",              DeZint,  D1}, // mod 10
+    {11, "Code 93",                 BARCODE_CODE93,      conjuntoCode39,   "ABC123",               Propio,  D1},
+    {12, "Extended Code 93",        BARCODE_CODE93,      soloAscii,        "Abc123",               Propio,  D1},
+    {13, "EAN-13",                  BARCODE_EANX,        ean13,            "590123412345",         DeZint,  D1}, // 12, or 13 with check
+    {14, "EAN-8",                   BARCODE_EANX,        ean8,             "9638507",              DeZint,  D1}, // 7, or 8 with check
+    {15, "PostNet",                 BARCODE_POSTNET,     postnet,          "28013",                Ninguno, D1}, // 5, 9 or 11 digits
+    {16, "3 of 9 (extended)",       BARCODE_EXCODE39,    soloAscii,        "Abc123",               Propio,  D1},
+    {17, "ANSI 3 of 9 (extended)",  BARCODE_EXCODE39,    soloAscii,        "Abc123",               Propio,  D1},
+    {18, "Code 128 (auto-select)",  BARCODE_CODE128,     latin1,           "AB-1234",              Propio,  D1}, // "ñ", "é"...
+    {19, "UCC/EAN-128",             BARCODE_GS1_128,     gs1,              "[01]09501101530003",   DeZint,  D1}, // AIs "(01)" or "[01]"
+    {20, "UPC-E",                   BARCODE_UPCE,        upcE,             "123456",               DeZint,  D1}, // 6, 7 (0/1 + 6) or 8
+    {21, "Royal Mail RM4SCC",       BARCODE_RM4SCC,      rm4scc,           "LE28HS9Z",             Ninguno, D1}, // lower case as upper
+    {22, "QR Code",                 BARCODE_QRCODE,      qr,               "Criador 1234",         Propio,  D2}, // level L M Q H
+    {23, "Data Matrix (ECC 200)",   BARCODE_DATAMATRIX,  dataMatrix,       "982000123456789",      Propio,  D2},
+    {24, "PDF417",                  BARCODE_PDF417,      pdf417,           "Criador 1234",         Propio,  D2},
+    {25, "Aztec",                   BARCODE_AZTEC,       aztec,            "Criador 1234",         Propio,  D2}, // level 10-50 %
+};
+// clang-format on
+
+const Formato* buscaFormato(int numero) {
+    for (const Formato& f : Formatos)
+        if (f.numero == numero)
+            return &f;
+    return nullptr;
+}
+
+// Checks the caption for the format and fills what zint needs. Returns the reason when refused.
+QString prepara(int estilo, int nivel, const QString& t, Entrada& e) {
+    const Formato* f = buscaFormato(estilo);
+    if (!f)
+        return QStringLiteral("Formato desconocido");
+    const QString nombre = QString::fromUtf8(f->nombre);
+    if (t.isEmpty())
+        return QStringLiteral("Texto vacío");
+    if (t.size() > (f->dimension == D2 ? MaxCaracteres2D : MaxCaracteres))
+        return QStringLiteral("Texto demasiado largo (%1 caracteres)").arg(t.size());
+    e.simbologia = f->simbologia;
+    e.textoVisible = f->legible != Ninguno;
+    e.textoDeZint = f->legible == DeZint;
+    e.texto = legible(t);
+    e.datos = t.toLatin1();
+    Comprobar c{t, nombre, e, nivel};
+    return f->comprobacion(c);
+}
+
+QString motivoZint(int error, int estilo, int nivel, const Entrada& e) {
+    const QString nombre = CodigoBarras::nombreFormato(estilo);
     switch (error) {
     case ZINT_ERROR_TOO_LONG:
+        if (CodigoBarras::dosDimensiones(estilo)) {
+            const QString corrige = CodigoBarras::nivelesCorreccion(estilo).value(
+                (nivel >= 1 && nivel <= 4 ? nivel : 2) - 1);
+            return QStringLiteral("El texto (%1 bytes) no cabe en %2%3")
+                .arg(e.datos.size())
+                .arg(nombre, corrige.isEmpty() ? QString()
+                                               : QStringLiteral(" con corrección %1").arg(corrige));
+        }
         return QStringLiteral("Texto demasiado largo para %1").arg(nombre);
     case ZINT_ERROR_INVALID_CHECK:
         return QStringLiteral("Dígito de control incorrecto");
@@ -307,6 +379,8 @@ struct CodigoBarras::Simbolo {
     QString motivo;
     QList<QRectF> barras; // in the unit square: x and y from 0 to 1
     QString texto;        // the human-readable line ("" = none)
+    bool dosD = false;    // 2-D: keeps its aspect ratio
+    qreal aspecto = 1;    // 2-D: width / height, quiet zones included
 };
 
 CodigoBarras::CodigoBarras() = default;
@@ -315,59 +389,52 @@ CodigoBarras::CodigoBarras(const CodigoBarras&) = default;
 CodigoBarras& CodigoBarras::operator=(const CodigoBarras&) = default;
 
 const QStringList& CodigoBarras::nombresFormatos() {
-    static const QStringList nombres{"2 of 5",
-                                     "Interleaved 2 of 5",
-                                     "3 of 9",
-                                     "Codabar (Rationalized)",
-                                     "3 of 9 (Extended)",
-                                     "Code 128A",
-                                     "Code 128B",
-                                     "Code 128C",
-                                     "UPC-A",
-                                     "MSI (Plessey)",
-                                     "Code 93",
-                                     "Extended Code 93",
-                                     "EAN-13",
-                                     "EAN-8",
-                                     "PostNet",
-                                     "3 of 9 (extended)",
-                                     "ANSI 3 of 9 (extended)",
-                                     "Code 128 (auto-select)",
-                                     "UCC/EAN-128",
-                                     "UPC-E",
-                                     "Royal Mail RM4SCC"};
+    static const QStringList nombres = [] {
+        QStringList r;
+        for (const Formato& f : Formatos)
+            r << QString::fromUtf8(f.nombre);
+        return r;
+    }();
     return nombres;
 }
 
+QList<int> CodigoBarras::formatos() {
+    QList<int> r;
+    for (const Formato& f : Formatos)
+        r << f.numero;
+    return r;
+}
+
+bool CodigoBarras::conocido(int formato) {
+    return buscaFormato(formato) != nullptr;
+}
+
+QString CodigoBarras::nombreFormato(int formato) {
+    const Formato* f = buscaFormato(formato);
+    return f ? QString::fromUtf8(f->nombre) : QStringLiteral("formato desconocido");
+}
+
+QStringList CodigoBarras::nivelesCorreccion(int formato) {
+    if (formato == 22)
+        return {QStringLiteral("L (7 %)"), QStringLiteral("M (15 %)"), QStringLiteral("Q (25 %)"),
+                QStringLiteral("H (30 %)")};
+    if (formato == 25)
+        return {QStringLiteral("10 %"), QStringLiteral("23 %"), QStringLiteral("36 %"),
+                QStringLiteral("50 %")};
+    return {};
+}
+
+bool CodigoBarras::dosDimensiones(int formato) {
+    const Formato* f = buscaFormato(formato);
+    return f && f->dimension == D2;
+}
+
 QString CodigoBarras::Muestra(int formato) {
-    // One text each format encodes, with valid check digits where the format has them.
-    static const QStringList muestras{"12345678",
-                                      "12345678",
-                                      "ABC123",
-                                      "123456",
-                                      "Abc123",
-                                      "ABC123",
-                                      "Abc123",
-                                      "12345678",
-                                      "01234567890",
-                                      "1234567",
-                                      "ABC123",
-                                      "Abc123",
-                                      "590123412345",
-                                      "9638507",
-                                      "28013",
-                                      "Abc123",
-                                      "Abc123",
-                                      "AB-1234",
-                                      "[01]09501101530003",
-                                      "123456",
-                                      "LE28HS9Z"};
-    return muestras.value((formato >= 1 && formato <= 21 ? formato : FormatoNuevo) - 1);
+    const Formato* f = buscaFormato(formato);
+    return QString::fromUtf8((f ? f : buscaFormato(FormatoNuevo))->muestra);
 }
 
 void CodigoBarras::setStyle(int formato) {
-    if (formato < 1 || formato > 21)
-        formato = FormatoNuevo;
     if (formato != estilo_) {
         estilo_ = formato;
         simbolo_.reset();
@@ -394,13 +461,35 @@ int CodigoBarras::Alignment() const {
     return alineacion_;
 }
 
+void CodigoBarras::setNivel(int nivel) {
+    nivel = nivel >= 1 && nivel <= 4 ? nivel : 0;
+    if (nivel != nivel_) {
+        nivel_ = nivel;
+        simbolo_.reset();
+    }
+}
+int CodigoBarras::Nivel() const {
+    return nivel_;
+}
+
+void CodigoBarras::setTextoDebajo(bool si) {
+    if (si != textoDebajo_) {
+        textoDebajo_ = si;
+        simbolo_.reset();
+    }
+}
+bool CodigoBarras::TextoDebajo() const {
+    return textoDebajo_;
+}
+
 void CodigoBarras::asegura() const {
     if (simbolo_)
         return;
     ++codificaciones_;
     auto s = std::make_shared<Simbolo>();
     Entrada e;
-    s->motivo = prepara(estilo_, texto_, e);
+    s->motivo = prepara(estilo_, nivel_, texto_, e);
+    s->dosD = dosDimensiones(estilo_);
     if (s->motivo.isEmpty()) {
         std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> z(ZBarcode_Create(), ZBarcode_Delete);
         if (!z) {
@@ -408,7 +497,11 @@ void CodigoBarras::asegura() const {
         } else {
             z->symbology = e.simbologia;
             z->input_mode = e.modo;
+            z->option_1 = e.opcion1;
             z->option_2 = e.opcion2;
+            z->option_3 = e.opcion3;
+            z->eci = e.eci;
+            z->whitespace_width = z->whitespace_height = e.blanco;
             z->show_hrt = 0;
             // Each symbology's own quiet zone, inside the object's rectangle: a code placed next
             // to another (or to a text) still has the blank a scanner needs around it.
@@ -419,22 +512,29 @@ void CodigoBarras::asegura() const {
             if (r < ZINT_ERROR)
                 r = ZBarcode_Buffer_Vector(z.get(), 0);
             if (r >= ZINT_ERROR || !z->vector) {
-                s->motivo = motivoZint(r, estilo_);
+                s->motivo = motivoZint(r, estilo_, nivel_, e);
             } else {
-                // Across: the whole symbol with its quiet zones. Down: the bars themselves.
+                // Across: the whole symbol with its quiet zones. Down: the bars themselves, or
+                // for a 2-D symbol its whole height with its quiet zones too.
                 qreal y0 = std::numeric_limits<qreal>::max(), y1 = -y0;
                 const qreal x0 = 0, x1 = z->vector->width;
-                for (const zint_vector_rect* b = z->vector->rectangles; b; b = b->next) {
-                    y0 = std::min<qreal>(y0, b->y);
-                    y1 = std::max<qreal>(y1, b->y + b->height);
+                if (s->dosD) {
+                    y0 = 0;
+                    y1 = z->vector->height;
+                } else {
+                    for (const zint_vector_rect* b = z->vector->rectangles; b; b = b->next) {
+                        y0 = std::min<qreal>(y0, b->y);
+                        y1 = std::max<qreal>(y1, b->y + b->height);
+                    }
                 }
                 if (!(x1 > x0 && y1 > y0)) {
-                    s->motivo = motivoZint(ZINT_ERROR_ENCODING_PROBLEM, estilo_);
+                    s->motivo = motivoZint(ZINT_ERROR_ENCODING_PROBLEM, estilo_, nivel_, e);
                 } else {
                     for (const zint_vector_rect* b = z->vector->rectangles; b; b = b->next)
                         s->barras.append(QRectF((b->x - x0) / (x1 - x0), (b->y - y0) / (y1 - y0),
                                                 b->width / (x1 - x0), b->height / (y1 - y0)));
-                    if (e.textoVisible)
+                    s->aspecto = (x1 - x0) / (y1 - y0);
+                    if (e.textoVisible && (!s->dosD || textoDebajo_))
                         s->texto =
                             e.textoDeZint
                                 ? legible(QString::fromUtf8(reinterpret_cast<const char*>(z->text)))
@@ -504,6 +604,13 @@ void CodigoBarras::dibujar(QPainter& p, const QRectF& rect) const {
             }
         }
 
+        if (s.dosD) {
+            // The symbol's own shape, as large as fits, centred in what the text leaves.
+            const qreal ancho = std::min(barras.width(), barras.height() * s.aspecto * sy / sx);
+            const qreal alto = ancho * sx / (s.aspecto * sy);
+            barras = QRectF(barras.center().x() - ancho / 2, barras.center().y() - alto / 2, ancho,
+                            alto);
+        }
         QVarLengthArray<QRectF, 128> rects;
         rects.reserve(s.barras.size());
         for (const QRectF& b : s.barras)

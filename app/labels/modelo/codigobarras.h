@@ -1,10 +1,12 @@
 #pragma once
-// CodigoBarras: the bar-code symbol of a label object. One of the 21 formats of the properties
-// dialog, encoded with libzint and drawn into any QPainter rectangle (screen, printer, PDF, image).
-// The encoded symbol is kept inside the object and only made again when the format or the text
-// changes, so a print run that paints thousands of labels encodes each distinct text once.
+// CodigoBarras: the bar-code symbol of a label object. One of the formats of the properties
+// dialog (one table in codigobarras.cpp, numbered from 1 as they are stored), encoded with libzint
+// and drawn into any QPainter rectangle (screen, printer, PDF, image). The encoded symbol is kept
+// inside the object and only made again when the format or the text changes, so a print run that
+// paints thousands of labels encodes each distinct text once.
 
 #include <QFont>
+#include <QList>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -22,13 +24,25 @@ public:
     CodigoBarras(const CodigoBarras&);
     CodigoBarras& operator=(const CodigoBarras&);
 
-    // The 21 format names as the properties dialog lists them, index 0 = format 1.
+    // The format names as the properties dialog lists them, index 0 = format 1.
     static const QStringList& nombresFormatos();
+    // The known format numbers, in order.
+    static QList<int> formatos();
+    static bool conocido(int formato);
+    // The name shown for a format ("formato desconocido" for a number not in the table).
+    static QString nombreFormato(int formato);
+    // The error-correction levels a format offers (QR Code, Aztec), level 1 first; empty when
+    // the format has no choice.
+    static QStringList nivelesCorreccion(int formato);
+    // A two-dimensional symbol: keeps its aspect ratio, centred, no human-readable band.
+    static bool dosDimensiones(int formato);
 
     // A text the format encodes (for a preview whose content is only known at print time).
     static QString Muestra(int formato);
 
-    void setStyle(int formato); // 1..21; anything else becomes FormatoNuevo
+    // Any number: one not in the table is kept as it is (a format of a newer version is not
+    // lost) and draws the error mark "Formato desconocido".
+    void setStyle(int formato);
     int Style() const;
     void setCaption(const QString& texto); // the text to encode
     QString Caption() const;
@@ -36,6 +50,14 @@ public:
     // always fill the rectangle's width).
     void setAlignment(int alineacion);
     int Alignment() const;
+
+    // Error-correction level 1..4 of the formats that offer it (0: the format's default, QR M and
+    // Aztec 23 %).
+    void setNivel(int nivel);
+    int Nivel() const;
+    // A 2-D symbol with its text under it (1-D formats always show theirs).
+    void setTextoDebajo(bool si);
+    bool TextoDebajo() const;
 
     bool valido() const;    // the caption can be encoded in the format
     QString motivo() const; // Spanish reason when it cannot ("" when valid)
@@ -62,6 +84,8 @@ private:
     int estilo_ = FormatoNuevo;
     QString texto_;
     int alineacion_ = 0;
+    int nivel_ = 0;
+    bool textoDebajo_ = false;
     mutable std::shared_ptr<const Simbolo> simbolo_;
     mutable int codificaciones_ = 0;
     mutable QFont fuente_;

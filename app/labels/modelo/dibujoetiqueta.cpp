@@ -10,6 +10,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -104,7 +105,36 @@ struct DibujoEtiqueta::Preparado {
     // Bar codes
     std::unique_ptr<CodigoBarras> barras;
     int indiceVariable = -1; // which typed value a variable or variable bar code takes
+    bool plantilla = false;  // a fixed-text bar code with fields in braces
 };
+
+namespace {
+const QRegularExpression& CampoEntreLlaves() {
+    static const QRegularExpression r(QStringLiteral("\\{([^{}]+)\\}"));
+    return r;
+}
+} // namespace
+
+QStringList DibujoEtiqueta::CamposPlantilla(const QString& texto) {
+    QStringList r;
+    for (const QRegularExpressionMatch& m : CampoEntreLlaves().globalMatch(texto))
+        if (!r.contains(m.captured(1).trimmed(), Qt::CaseInsensitive))
+            r << m.captured(1).trimmed();
+    return r;
+}
+
+QString DibujoEtiqueta::RellenarPlantilla(const QString& texto,
+                                          const std::function<QString(const QString&)>& campo) {
+    if (!campo)
+        return texto;
+    QString r;
+    qsizetype desde = 0;
+    for (const QRegularExpressionMatch& m : CampoEntreLlaves().globalMatch(texto)) {
+        r += texto.mid(desde, m.capturedStart() - desde) + campo(m.captured(1).trimmed()).trimmed();
+        desde = m.capturedEnd();
+    }
+    return r + texto.mid(desde);
+}
 
 QFont DibujoEtiqueta::FuenteCentesimas(const QString& nombre, double puntos, bool negrita,
                                        bool cursiva, bool subrayada) {
@@ -198,8 +228,11 @@ DibujoEtiqueta::DibujoEtiqueta(const FormatoEtiqueta& formato, const QList<Posic
             pr->barras = std::make_unique<CodigoBarras>();
             pr->barras->setStyle(o.formatoBarras);
             pr->barras->setAlignment(o.alineacion);
+            pr->barras->setNivel(o.nivelBarras);
+            pr->barras->setTextoDebajo(o.textoBarras);
             if (o.origenBarras == OrigenTexto)
                 pr->barras->setCaption(o.nombre);
+            pr->plantilla = o.origenBarras == OrigenTexto && !CamposPlantilla(o.nombre).isEmpty();
             if (o.origenBarras == OrigenVariable)
                 pr->indiceVariable = variables++;
             break;
@@ -238,24 +271,28 @@ DibujoEtiqueta::comprobarCodigos(const DatosEtiqueta& datos) const {
         QString contenido = o.nombre;
         if (o.origenBarras == OrigenCampo)
             contenido = datos.campo ? datos.campo(o.nombre).trimmed() : QString();
+        else if (pr->plantilla)
+            contenido = RellenarPlantilla(o.nombre, datos.campo);
         else if (o.origenBarras == OrigenVariable)
             contenido = pr->indiceVariable >= 0 && pr->indiceVariable < datos.variables.size()
                             ? datos.variables.at(pr->indiceVariable)
                             : QString();
         CodigoBarras c;
         c.setStyle(pr->barras->Style());
+        c.setNivel(pr->barras->Nivel());
         c.setCaption(contenido);
         if (c.valido())
             continue;
         CodigoBarras automatico;
         automatico.setStyle(18);
         automatico.setCaption(contenido);
-        r << CodigoNoValido{CodigoBarras::nombresFormatos().value(c.Style() - 1),
+        r << CodigoNoValido{CodigoBarras::nombreFormato(c.Style()),
                             o.nombre.trimmed(),
                             o.origenBarras,
                             contenido,
                             c.motivo(),
-                            c.Style() != 18 && automatico.valido()};
+                            c.Style() != 18 && !CodigoBarras::dosDimensiones(c.Style()) &&
+                                automatico.valido()};
     }
     return r;
 }
@@ -417,6 +454,8 @@ void DibujoEtiqueta::dibujar(QPainter& p, QPointF origen, const DatosEtiqueta& d
         case ObjCodigoBarras:
             if (o.origenBarras == OrigenCampo)
                 pr->barras->setCaption(valorCampo(o.nombre));
+            else if (pr->plantilla)
+                pr->barras->setCaption(RellenarPlantilla(o.nombre, datos.campo));
             else if (o.origenBarras == OrigenVariable)
                 pr->barras->setCaption(valorVariable(pr->indiceVariable));
             c.barras = pr->barras.get();
@@ -426,10 +465,9 @@ void DibujoEtiqueta::dibujar(QPainter& p, QPointF origen, const DatosEtiqueta& d
         }
         dibujarPreparado(p, *pr, c, ancho, false);
         if (c.barras && !c.barras->valido()) {
-            const QString aviso =
-                QStringLiteral("%1: \u00ab%2\u00bb (%3)")
-                    .arg(CodigoBarras::nombresFormatos().value(c.barras->Style() - 1),
-                         c.barras->Caption(), c.barras->motivo());
+            const QString aviso = QStringLiteral("%1: \u00ab%2\u00bb (%3)")
+                                      .arg(CodigoBarras::nombreFormato(c.barras->Style()),
+                                           c.barras->Caption(), c.barras->motivo());
             if (noValidos_.size() < 50 && !noValidos_.contains(aviso))
                 noValidos_ << aviso;
         }
@@ -491,6 +529,17 @@ void TiradaEtiquetas::ponerTextoLibre(const QString& texto, const QFont& fuente)
     fuente_ = fuente;
 }
 
+void TiradaEtiquetas::ponerNumeraciones(const QMap<int, Numeracion>& numeraciones, qint64 primero) {
+    numeraciones_ = numeraciones;
+    primerNumero_ = std::max<qint64>(0, primero);
+}
+
+void TiradaEtiquetas::numerar(DatosEtiqueta& datos, qint64 etiqueta) const {
+    for (auto it = numeraciones_.cbegin(); it != numeraciones_.cend(); ++it)
+        if (it.key() >= 0 && it.key() < datos.variables.size())
+            datos.variables[it.key()] = it.value().valor(primerNumero_ + etiqueta);
+}
+
 void TiradaEtiquetas::dibujarPagina(QPainter& p, int pagina) const {
     const FormatoEtiqueta& f = dibujo_.formato();
     const auto [desde, hasta] = recorrido_.etiquetasDePagina(pagina, etiquetas());
@@ -510,7 +559,13 @@ void TiradaEtiquetas::dibujarPagina(QPainter& p, int pagina) const {
                 datos_(registro, ultimosDatos_);
             ultimoRegistro_ = registro;
         }
-        dibujo_.dibujar(p, origen, ultimosDatos_);
+        if (numeraciones_.isEmpty()) {
+            dibujo_.dibujar(p, origen, ultimosDatos_);
+        } else {
+            DatosEtiqueta datos = ultimosDatos_;
+            numerar(datos, k);
+            dibujo_.dibujar(p, origen, datos);
+        }
     }
 }
 

@@ -2,10 +2,12 @@
 
 #include "labels/modelo/formatoetiqueta.h"
 #include "labels/modelo/geometriaetiquetas.h"
+#include "labels/modelo/numeracion.h"
 
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QPointF>
 #include <QString>
@@ -84,6 +86,12 @@ public:
     // medir (any unit, as long as ancho is in the same one).
     static QStringList PartirLineas(const QString& texto, double ancho,
                                     const std::function<double(const QString&)>& medir);
+    // A bar code's fixed text may be a template: each field name in braces ("{Nombre};{Ncriador}")
+    // is replaced by that field of the record printed (a label without a record keeps the text as
+    // typed). The names a template takes, and the text filled by campo.
+    static QStringList CamposPlantilla(const QString& texto);
+    static QString RellenarPlantilla(const QString& texto,
+                                     const std::function<QString(const QString&)>& campo);
     // Whether a stored picture name may be opened: a bare file name inside the picture folder.
     static bool NombreImagenValido(const QString& nombre);
 
@@ -140,6 +148,12 @@ public:
     void dibujarPagina(QPainter& p, int pagina) const;
     void ponerTextoLibre(const QString& texto, const QFont& fuente);
     void ponerContornos(bool si) { contornos_ = si; }
+    // Numbered variables (by their index in DatosEtiqueta::variables): label k of the run, every
+    // copy counted, takes the value of label primero + k of the numbering.
+    void ponerNumeraciones(const QMap<int, Numeracion>& numeraciones, qint64 primero);
+    // The values a label of the run takes, its numbered variables filled in.
+    void numerar(DatosEtiqueta& datos, qint64 etiqueta) const;
+    bool numerada() const { return !numeraciones_.isEmpty(); }
 
 private:
     const DibujoEtiqueta& dibujo_;
@@ -150,6 +164,8 @@ private:
     QString texto_;
     QFont fuente_;
     bool contornos_ = false;
+    QMap<int, Numeracion> numeraciones_;
+    qint64 primerNumero_ = 0;
     mutable int ultimoRegistro_ = -1;
     mutable DatosEtiqueta ultimosDatos_;
 };

@@ -1,5 +1,7 @@
 #include "labels/modelo/formatoetiqueta.h"
 
+#include "labels/modelo/codigobarras.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -72,6 +74,10 @@ QString LetraDeTipo(int tipo) {
     return tipo >= 0 && tipo <= 6 ? QString::fromLatin1(letras[tipo]) : QString();
 }
 
+bool FormatoGuardable(int formato) {
+    return CodigoBarras::conocido(formato) || (formato >= 1 && formato <= 99);
+}
+
 Barras DecodificarEan(const QString& ean) {
     Barras b;
     // An older record is one whose whole value occurs in this text; so the empty value is one
@@ -92,14 +98,16 @@ Barras DecodificarEan(const QString& ean) {
     }
     const int formato = static_cast<int>(ValorNumero(ean.left(2)));
     const int origen = static_cast<int>(ValorNumero(ean.mid(2, 1)));
-    b.formato = formato >= 1 && formato <= 21 ? formato : 8;
+    // A number this version does not know (a newer version's format) is kept as it is: the object
+    // shows "formato desconocido" and is written back with the same number.
+    b.formato = FormatoGuardable(formato) ? formato : CodigoBarras::FormatoNuevo;
     b.origen = origen >= 0 && origen <= 2 ? origen : OrigenCampo;
     return b;
 }
 
 QString CodificarEan(int formato, int origen) {
-    if (formato < 1 || formato > 21)
-        formato = 8;
+    if (!FormatoGuardable(formato))
+        formato = CodigoBarras::FormatoNuevo;
     if (origen < 0 || origen > 2)
         origen = OrigenCampo;
     return QStringLiteral("%1%2").arg(formato, 2, 10, QLatin1Char('0')).arg(origen);

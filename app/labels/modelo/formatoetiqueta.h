@@ -71,9 +71,11 @@ struct PosicionObjeto {
     QString fuente;      // font name of texts, fields and variables
     double tamano = 0;   // font size in points
     bool negrita = false, cursiva = false, subrayada = false;
-    int formatoBarras = 8;          // bar code format 1..21
+    int formatoBarras = 8;          // bar code format (CodigoBarras's table; an unknown one kept)
     int origenBarras = OrigenCampo; // bar code source
     bool barrasAntiguo = false;     // read from an older record ("EAN 13", "CODE 128" ...)
+    int nivelBarras = 0;            // 2-D error correction 1..4, 0 default (Letranegrita)
+    bool textoBarras = false;       // 2-D: its text printed under it (Multilinea "S")
     double ancho = 0, alto = 0;     // size, mm (a line's second end point)
     QString vincular;               // the link, stored and edited, not used in printing
     int alineacion = 0;             // 0 left, 1 right, 2 centre
@@ -105,5 +107,7 @@ struct Barras {
     bool antiguo = false;
 };
 Barras DecodificarEan(const QString& ean);
+// A format number Ean can hold: a known one, or any two-digit one (a newer version's format).
+bool FormatoGuardable(int formato);
 QString CodificarEan(int formato, int origen);
 } // namespace CodificacionEtiquetas

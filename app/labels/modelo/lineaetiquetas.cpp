@@ -4,6 +4,7 @@
 #include "datos/basedatos.h"
 #include "errorqvr.h"
 #include "labels/modelo/almacenetiquetas.h"
+#include "labels/modelo/numeracion.h"
 #include "labels/modelo/sinquejas.h"
 #include "labels/modelo/trabajoetiquetas.h"
 #include "rutas.h"
@@ -86,6 +87,15 @@ std::optional<OpcionesEtiquetas> LeerOpcionesEtiquetas(const QStringList& a, QSt
             if (igual <= 0)
                 return mal(QString::fromUtf8("--variable espera NOMBRE=VALOR, no «%1»").arg(v));
             o.variables << qMakePair(v.left(igual).trimmed(), v.mid(igual + 1));
+        } else if (opcion == QLatin1String("--numerar")) {
+            const qsizetype igual = v.indexOf(QLatin1Char('='));
+            if (igual <= 0)
+                return mal(
+                    QString::fromUtf8("--numerar espera NOMBRE=INICIO[,PASO], no «%1»").arg(v));
+            QString motivo;
+            if (!Numeracion::leer(v.mid(igual + 1), &motivo))
+                return mal(QString::fromUtf8("--numerar %1: %2").arg(v, motivo));
+            o.numeraciones << qMakePair(v.left(igual).trimmed(), v.mid(igual + 1));
         } else if (opcion == QLatin1String("--inicio")) {
             const QStringList partes = v.split(QLatin1Char(','));
             bool ok1 = false, ok2 = false;
@@ -216,7 +226,7 @@ int EjecutarEtiquetas(const QStringList& argumentos) {
         // value for a variable the format does not have is a mistake, never ignored.
         {
             const DibujoEtiqueta dibujo(*f, almacen.leerObjetos(o.codigo), QString());
-            for (const auto& [clave, valor] : o.variables) {
+            for (const auto& [clave, valor] : o.variables + o.numeraciones) {
                 bool existe = false;
                 for (const QString& nombre : dibujo.nombresVariables())
                     existe = existe || clave.compare(nombre.trimmed(), Qt::CaseInsensitive) == 0;
@@ -228,6 +238,16 @@ int EjecutarEtiquetas(const QStringList& argumentos) {
             for (const QString& nombre : dibujo.nombresVariables()) {
                 const QString n = nombre.trimmed();
                 bool hay = false;
+                // A numbered variable takes its start as its value.
+                for (const auto& [clave, valor] : o.numeraciones)
+                    if (!hay && clave.compare(n, Qt::CaseInsensitive) == 0) {
+                        pedido.numeraciones.insert(int(pedido.variables.size()),
+                                                   *Numeracion::leer(valor));
+                        pedido.variables << Numeracion::leer(valor)->inicio();
+                        hay = true;
+                    }
+                if (hay)
+                    continue;
                 for (const auto& [clave, valor] : o.variables)
                     if (clave.compare(n, Qt::CaseInsensitive) == 0) {
                         pedido.variables << valor;

@@ -14,6 +14,7 @@ struct OpcionesEtiquetas {
     QStringList nombres;
     std::optional<QString> textoLibre;
     QList<QPair<QString, QString>> variables;
+    QList<QPair<QString, QString>> numeraciones; // NOMBRE, "INICIO[,PASO]"
     int columna = 1, fila = 1;
     int copias = 1;
     QString pdf;

@@ -603,6 +603,8 @@ void ModeloDiseno::crearDesde(const ObjetoGuardado& g, bool comoLeido) {
         c->atributos.formatoBarras = p.formatoBarras;
         c->atributos.origenBarras = p.origenBarras;
         c->atributos.barrasAntiguo = p.barrasAntiguo;
+        c->atributos.nivelBarras = p.nivelBarras;
+        c->atributos.textoBarras = p.textoBarras;
         c->ponerTexto(p.nombre);
     }
     if (p.tipo == ObjLinea || p.tipo == ObjCuadro) {
@@ -692,6 +694,8 @@ void ModeloDiseno::aplicar(int indice, const PosicionObjeto& p) {
         if (p.tipo == ObjCodigoBarras) {
             r.setSize(QSizeF(p.ancho, p.alto));
             c->atributos.formatoBarras = p.formatoBarras;
+            c->atributos.nivelBarras = p.nivelBarras;
+            c->atributos.textoBarras = p.textoBarras;
             o.BarCodTexto = p.nombre;
             c->ponerTexto(p.nombre);
         }

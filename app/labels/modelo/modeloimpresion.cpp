@@ -76,8 +76,25 @@ std::optional<QPair<int, int>> HojaEmpezada(const QString& codigo) {
     return *it;
 }
 
+QHash<QString, qint64>& numeraciones() {
+    static QHash<QString, qint64> n;
+    return n;
+}
+
 void OlvidarHojas() {
     hojas().clear();
+    numeraciones().clear();
+}
+
+void AnotarNumeracion(const QString& codigo, qint64 siguiente) {
+    numeraciones().insert(codigo, siguiente);
+}
+
+std::optional<qint64> NumeracionEmpezada(const QString& codigo) {
+    const auto it = numeraciones().constFind(codigo);
+    if (it == numeraciones().constEnd())
+        return std::nullopt;
+    return *it;
 }
 
 } // namespace ModeloImpresion

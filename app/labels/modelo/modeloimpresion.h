@@ -44,5 +44,9 @@ QPair<int, int> SiguienteEtiqueta(const FormatoEtiqueta& f, int columna, int fil
 void AnotarHoja(const QString& codigo, QPair<int, int> siguiente);
 std::optional<QPair<int, int>> HojaEmpezada(const QString& codigo);
 void OlvidarHojas();
+// Where the numbered variables of each format's last run stopped (the next label's place in
+// their numbering), while the program runs; forgotten with the sheets.
+void AnotarNumeracion(const QString& codigo, qint64 siguiente);
+std::optional<qint64> NumeracionEmpezada(const QString& codigo);
 
 } // namespace ModeloImpresion

@@ -20,8 +20,8 @@
 
 TrabajoEtiquetas::TrabajoEtiquetas(Conexion& conexion, const QString& carpetaImagenes,
                                    const PedidoEtiquetas& pedido)
-    : variables_(pedido.variables), textoLibre_(pedido.textoLibre), texto_(pedido.texto),
-      fuente_(pedido.fuente) {
+    : variables_(pedido.variables), primerNumero_(std::max<qint64>(0, pedido.primerNumero)),
+      textoLibre_(pedido.textoLibre), texto_(pedido.texto), fuente_(pedido.fuente) {
     AlmacenEtiquetas almacen(conexion);
     const std::optional<FormatoEtiqueta> f = almacen.leerCabecera(pedido.codigo);
     if (!f)
@@ -30,10 +30,16 @@ TrabajoEtiquetas::TrabajoEtiquetas(Conexion& conexion, const QString& carpetaIma
             QString::fromUtf8("No existe el formato de etiqueta «%1»").arg(pedido.codigo));
     formato_ = *f;
     const QList<PosicionObjeto> objetos = almacen.leerObjetos(pedido.codigo);
-    for (const PosicionObjeto& o : objetos)
+    for (const PosicionObjeto& o : objetos) {
         if ((o.tipo == ObjCampo || (o.tipo == ObjCodigoBarras && o.origenBarras == OrigenCampo)) &&
             !columnas_.contains(o.nombre.trimmed().toLower()))
             columnas_ << o.nombre.trimmed().toLower();
+        // The fields a bar code's template names ("{Nombre};{Ncriador}").
+        if (o.tipo == ObjCodigoBarras && o.origenBarras == OrigenTexto)
+            for (const QString& c : DibujoEtiqueta::CamposPlantilla(o.nombre))
+                if (!columnas_.contains(c.toLower()))
+                    columnas_ << c.toLower();
+    }
     dibujo_ = std::make_unique<DibujoEtiqueta>(formato_, objetos, carpetaImagenes);
 
     if (pedido.textoLibre || formato_.sinTabla()) {
@@ -48,6 +54,7 @@ TrabajoEtiquetas::TrabajoEtiquetas(Conexion& conexion, const QString& carpetaIma
     for (int i = 0; i < columnas_.size(); ++i)
         indice.insert(columnas_.at(i), i);
     const int copias = std::clamp(pedido.copias, 1, 999);
+    copias_ = copias;
     tirada_ = std::make_unique<TiradaEtiquetas>(
         *dibujo_, registros(), copias, pedido.columnaInicio, pedido.filaInicio,
         [this, indice](int registro, DatosEtiqueta& datos) {
@@ -62,6 +69,8 @@ TrabajoEtiquetas::TrabajoEtiquetas(Conexion& conexion, const QString& carpetaIma
         });
     if (pedido.textoLibre)
         tirada_->ponerTextoLibre(pedido.texto, pedido.fuente);
+    else
+        tirada_->ponerNumeraciones(pedido.numeraciones, primerNumero_);
 }
 
 TrabajoEtiquetas::~TrabajoEtiquetas() = default;
@@ -176,9 +185,14 @@ QStringList TrabajoEtiquetas::avisos() const {
     };
     QList<Grupo> grupos;
     const int registros = std::max(1, this->registros());
-    for (int i = 0; i < registros; ++i) {
+    // Each record's first label; with numbered variables the run's last label too (its number
+    // may have grown a digit by then).
+    const int pasos = registros + (tirada_->numerada() && tirada_->etiquetas() > 1 ? 1 : 0);
+    for (int paso = 0; paso < pasos; ++paso) {
+        const int i = std::min(paso, registros - 1);
         DatosEtiqueta datos;
         datos.variables = variables_;
+        tirada_->numerar(datos, paso < registros ? qint64(i) * copias_ : tirada_->etiquetas() - 1);
         if (i < static_cast<int>(valores_.size()) && !columnas_.isEmpty()) {
             const QStringList* fila = &valores_[size_t(i)];
             const QStringList* columnas = &columnas_;
@@ -222,8 +236,8 @@ QStringList TrabajoEtiquetas::avisos() const {
             t = QString::fromUtf8("El código de barras «%1» no cabe en %2: %3.")
                     .arg(g.codigo.contenido, g.codigo.formato, g.codigo.motivo);
         if (g.automatico)
-            t += QString::fromUtf8(" Use «%1» en Propiedades.")
-                     .arg(CodigoBarras::nombresFormatos().value(17));
+            t +=
+                QString::fromUtf8(" Use «%1» en Propiedades.").arg(CodigoBarras::nombreFormato(18));
         t += QString::fromUtf8(" Esas etiquetas llevan una marca de error en lugar del código.");
         r << t;
     }

@@ -36,7 +36,10 @@ struct PedidoEtiquetas {
     QFont fuente;
     // The typed values of the format's variables, in the values grid's order.
     QStringList variables;
-    int copias = 1; // labels per record, 1..999
+    // Numbered variables, by their place in variables: the typed value is the first label's.
+    QMap<int, Numeracion> numeraciones;
+    qint64 primerNumero = 0; // the numbering starts at this label ("Continuar hoja" goes on)
+    int copias = 1;          // labels per record, 1..999
     int columnaInicio = 1, filaInicio = 1;
 };
 
@@ -75,6 +78,8 @@ public:
     const QList<QPair<QString, int>>& compartidos() const { return compartidos_; }
     // Labels the run prints.
     qint64 etiquetas() const { return tirada_->etiquetas(); }
+    // Where the numbering of a run that goes on after this one starts.
+    qint64 siguienteNumero() const { return primerNumero_ + etiquetas(); }
     // Why the run would print only blank labels ("" when it prints something): no labels, an
     // empty free text, a format without objects.
     QString vacia() const;
@@ -137,6 +142,8 @@ private:
     QStringList ausentes_;
     QList<QPair<QString, int>> compartidos_;
     QStringList variables_;
+    qint64 primerNumero_ = 0;
+    int copias_ = 1;
     CalibracionImpresora calibracionPdf_;
     QPageSize papelSinFormato_{QPageSize::A4};
     bool textoLibre_ = false;

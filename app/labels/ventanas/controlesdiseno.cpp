@@ -432,6 +432,8 @@ void ControlBarras::ponerTexto(const QString& t) {
 void ControlBarras::atributosCambiados() {
     codigo_.setStyle(atributos.formatoBarras);
     codigo_.setAlignment(atributos.alineacion);
+    codigo_.setNivel(atributos.nivelBarras);
+    codigo_.setTextoDebajo(atributos.textoBarras);
     actualizarMuestra();
 }
 
@@ -441,12 +443,7 @@ void ControlBarras::actualizarMuestra() {
     // the format accepts, since its real value comes at print time.
     codigo_.setCaption(contenido_);
     if (atributos.origenBarras != OrigenTexto && !codigo_.valido())
-        for (const char* muestra : {"12345670", "123456789012", "0123456", "1234567890128",
-                                    "96385074", "A1234B", "SN34RD1A", "(01)09501101530003"}) {
-            codigo_.setCaption(QString::fromLatin1(muestra));
-            if (codigo_.valido())
-                break;
-        }
+        codigo_.setCaption(CodigoBarras::Muestra(atributos.formatoBarras));
     if (!codigo_.valido())
         codigo_.setCaption(contenido_);
     lienzo_->update();

@@ -4,6 +4,7 @@
 
 #include "conexion.h"
 #include "errorqvr.h"
+#include "labels/modelo/codigobarras.h"
 #include "labels/modelo/geometriaetiquetas.h"
 #include "labels/modelo/imagenetiqueta.h"
 #include "labels/ventanas/controlesdiseno.h"
@@ -106,6 +107,8 @@ QByteArray ObjetosATexto(const QList<ObjetoGuardado>& objetos) {
                                  {"tachada", p.tachada},
                                  {"formatoBarras", p.formatoBarras},
                                  {"origenBarras", p.origenBarras},
+                                 {"nivelBarras", p.nivelBarras},
+                                 {"textoBarras", p.textoBarras},
                                  {"ancho", p.ancho},
                                  {"alto", p.alto},
                                  {"vincular", p.vincular},
@@ -136,7 +139,11 @@ QList<ObjetoGuardado> ObjetosDeTexto(const QByteArray& texto) {
         g.p.cursiva = o.value("cursiva").toBool();
         g.p.subrayada = o.value("subrayada").toBool();
         g.p.tachada = o.value("tachada").toBool();
-        g.p.formatoBarras = std::clamp(o.value("formatoBarras").toInt(8), 1, 21);
+        const int formato = o.value("formatoBarras").toInt(CodigoBarras::FormatoNuevo);
+        g.p.formatoBarras =
+            CodificacionEtiquetas::FormatoGuardable(formato) ? formato : CodigoBarras::FormatoNuevo;
+        g.p.nivelBarras = std::clamp(o.value("nivelBarras").toInt(), 0, 4);
+        g.p.textoBarras = o.value("textoBarras").toBool();
         g.p.origenBarras = std::clamp(o.value("origenBarras").toInt(), 0, 2);
         g.p.ancho = o.value("ancho").toDouble();
         g.p.alto = o.value("alto").toDouble();

@@ -212,6 +212,13 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     ValorCampo = new FlexGrid(variables);
     ValorCampo->setObjectName(QStringLiteral("ValorCampo"));
     lv->addWidget(ValorCampo, 1);
+    auto* numerar = new QLabel(
+        QString::fromUtf8("Para numerar una variable escriba en la tercera columna el paso (1, "
+                          "2…): su valor es el de la primera etiqueta y crece en cada etiqueta "
+                          "impresa (A-0099, A-0100…)."),
+        variables);
+    numerar->setWordWrap(true);
+    lv->addWidget(numerar);
     Tipo->addTab(variables, QStringLiteral("Variables"));
     principal->addLayout(medio, 1);
 
@@ -266,7 +273,8 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
         Lista->setCurrentRow(0, QItemSelectionModel::NoUpdate);
         Lista->setFocus();
     });
-    connect(Hoja, &HojaEtiquetas::etiquetaElegida, this, [] {});
+    // Another first label: the numbering starts again from its first value.
+    connect(Hoja, &HojaEtiquetas::etiquetaElegida, this, [this] { seguirNumero_.reset(); });
     // The number box and its scroll bar mirror each other.
     connect(NumEtiquetas, &NumKora::Change, this, [this] {
         const QSignalBlocker sin(BarraEtiquetas);
@@ -291,9 +299,10 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     // The values grid: names in column 0, typed values in column 1.
     ValorCampo->setFixedRows(0);
     ValorCampo->setFixedCols(0);
-    ValorCampo->setCols(2);
+    ValorCampo->setCols(3); // name, value (a numbering's start), numbering step
     ValorCampo->setRows(ModeloImpresion::FilasValores(0));
     ValorCampo->setColWidth(0, 2400);
+    ValorCampo->setColWidth(1, 2400);
     ValorCampo->setExtendLastCol(true);
     ValorCampo->setEditable(1);
     ValorCampo->setEditMaxLength(LargoValor);
@@ -303,7 +312,7 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     ValorCampo->vista()->setTabKeyNavigation(false);
     Formatos->vista()->setTabKeyNavigation(false);
     connect(ValorCampo, &FlexGrid::BeforeEdit, this, [this](int fila, int col, bool* cancelar) {
-        *cancelar = col != 1 || !filaConNombre(fila);
+        *cancelar = (col != 1 && col != 2) || !filaConNombre(fila);
     });
     connect(ValorCampo, &FlexGrid::AfterRowColChange, this,
             [this](int filaAntes, int, int fila, int col) {
@@ -311,7 +320,7 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
                     ValorCampo->setRow(filaAntes);
                     return;
                 }
-                if (col != 1)
+                if (col < 1)
                     ValorCampo->setCol(1);
             });
     connect(ValorCampo, &FlexGrid::KeyDown, this, [this](int* codigo, int) {
@@ -449,6 +458,7 @@ void ImpresionEtiquetas::cargarFormato(const QString& codigo) {
     formato_ = f;
     objetos_.clear();
     numValores_ = 0;
+    seguirNumero_.reset();
     ValorCampo->Clear();
     ValorCampo->setRows(ModeloImpresion::FilasValores(0));
     Paso(Modulo, QStringLiteral("PresentaEtiquetas"), [this] { PresentaEtiquetas(); });
@@ -570,6 +580,10 @@ PedidoEtiquetas ImpresionEtiquetas::pedido() const {
     }
     for (int i = 0; i < numValores_; ++i)
         p.variables << ValorCampo->TextMatrix(i, 1);
+    if (leerNumeraciones(&p.numeraciones, false))
+        for (auto it = p.numeraciones.cbegin(); it != p.numeraciones.cend(); ++it)
+            p.variables[it.key()] = it.value().inicio();
+    p.primerNumero = seguirNumero_.value_or(0);
     p.copias = copias();
     p.columnaInicio = Hoja->columnaInicio();
     p.filaInicio = Hoja->filaInicio();
@@ -582,6 +596,11 @@ bool ImpresionEtiquetas::hayQueImprimir() {
     if (modo_ != ModoTextoLibre && !formato_->sinTabla() && Lista->selectedItems().isEmpty()) {
         informar(QString::fromUtf8("No hay ningún criador marcado en «Selectivo»."));
         return false;
+    }
+    if (modo_ != ModoTextoLibre) {
+        QMap<int, Numeracion> n;
+        if (!leerNumeraciones(&n, true))
+            return false;
     }
     return true;
 }
@@ -649,7 +668,39 @@ void ImpresionEtiquetas::despuesDeTirada(const TrabajoEtiquetas& t, const Result
                                                             t.formato(), p.columnaInicio,
                                                             p.filaInicio, t.tirada().etiquetas()));
         ContinuarHoja->setEnabled(true);
+        ModeloImpresion::AnotarNumeracion(t.formato().Codigo, t.siguienteNumero());
+        seguirNumero_.reset();
     }
+}
+
+bool ImpresionEtiquetas::leerNumeraciones(QMap<int, Numeracion>* numeraciones, bool avisar) const {
+    QMap<QString, Numeracion> porNombre;
+    for (int i = 0; i < numValores_; ++i) {
+        const QString paso = ValorCampo->TextMatrix(i, 2).trimmed();
+        const QString nombre = ValorCampo->TextMatrix(i, 0).trimmed().toLower();
+        if (paso.isEmpty() || porNombre.contains(nombre))
+            continue;
+        bool ok = false;
+        const qint64 n = paso.toLongLong(&ok);
+        QString motivo;
+        const std::optional<Numeracion> num =
+            Numeracion::crear(ValorCampo->TextMatrix(i, 1), ok ? n : 0, &motivo);
+        if (!num) {
+            if (avisar)
+                Mensajes::actual().mostrar(
+                    QString::fromUtf8("La variable «%1» no se puede numerar. %2")
+                        .arg(ValorCampo->TextMatrix(i, 0).trimmed(), motivo),
+                    Titulo, Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar);
+            return false;
+        }
+        porNombre.insert(nombre, *num);
+    }
+    for (int i = 0; i < numValores_; ++i) {
+        const auto it = porNombre.constFind(ValorCampo->TextMatrix(i, 0).trimmed().toLower());
+        if (it != porNombre.constEnd())
+            numeraciones->insert(i, *it);
+    }
+    return true;
 }
 
 void ImpresionEtiquetas::Impresora_Click() {
@@ -779,6 +830,8 @@ void ImpresionEtiquetas::ContinuarHoja_Click() {
         return;
     if (const auto h = ModeloImpresion::HojaEmpezada(formato_->Codigo))
         Hoja->marcar(h->first, h->second);
+    // The numbered variables go on from the last label printed.
+    seguirNumero_ = ModeloImpresion::NumeracionEmpezada(formato_->Codigo);
 }
 
 bool ImpresionEtiquetas::eventFilter(QObject* o, QEvent* e) {
@@ -788,7 +841,7 @@ bool ImpresionEtiquetas::eventFilter(QObject* o, QEvent* e) {
     if (o == Tipo->tabBar() && e->type() == QEvent::FocusIn)
         entrarEnPestana(Tipo->currentIndex());
     if (o == ValorCampo->vista() && e->type() == QEvent::FocusIn) {
-        if (ValorCampo->Col() != 1)
+        if (ValorCampo->Col() < 1)
             ValorCampo->setCol(1);
         QTimer::singleShot(0, this, [this] { empezarEdicion(); });
     }

@@ -121,6 +121,11 @@ private:
     QStringList papeles_;
     int modo_ = ModoSelectivo;
     int numValores_ = 0;
+    // "Continuar hoja" was asked: the numbered variables go on from this label of their numbering.
+    std::optional<qint64> seguirNumero_;
+    // The numbered rows of the values grid (a step typed in the third column), the rows of the
+    // same name numbered alike; false with the reason told when a start or step is not valid.
+    bool leerNumeraciones(QMap<int, Numeracion>* numeraciones, bool avisar) const;
     bool centrado_ = false;
     bool cargando_ = false;
     std::optional<Gancho<void()>::Sustitucion> dialogo_; // this form as the printer dialog

@@ -114,8 +114,10 @@ VistaCodigoBarras::VistaCodigoBarras(QWidget* padre) : QWidget(padre) {
 }
 
 void VistaCodigoBarras::poner(int formato, const QString& contenido, int alineacion,
-                              QSizeF tamanoMm) {
+                              QSizeF tamanoMm, int nivel, bool textoDebajo) {
     barras_.setStyle(formato);
+    barras_.setNivel(nivel);
+    barras_.setTextoDebajo(textoDebajo);
     barras_.setCaption(contenido);
     barras_.setAlignment(alineacion);
     if (tamanoMm.width() > 0 && tamanoMm.height() > 0)
@@ -295,8 +297,21 @@ void PropiedadesEtiqueta::crearPanelTexto() {
     MarcoBarras = new QGroupBox(QString::fromUtf8("Código de barras:"), PanelTexto);
     auto* fb = new QVBoxLayout(MarcoBarras);
     auto* formato = new QFormLayout;
-    FormatoBarras = ListaDesplegable(MarcoBarras, CodigoBarras::nombresFormatos());
+    // Each entry carries its format number: the list follows the table of formats.
+    FormatoBarras = ListaDesplegable(MarcoBarras);
+    for (int numero : CodigoBarras::formatos())
+        FormatoBarras->addItem(CodigoBarras::nombreFormato(numero), numero);
     formato->addRow(QStringLiteral("Formato:"), FormatoBarras);
+    NivelBarras = ListaDesplegable(MarcoBarras);
+    formato->addRow(QString::fromUtf8("Corrección de errores:"), NivelBarras);
+    TextoBajoBarras = new CheckKORA(MarcoBarras);
+    TextoBajoBarras->setCaption(QStringLiteral("Texto debajo del código"));
+    TextoBajoBarras->setMinimumSize(TextoBajoBarras->fontMetrics().horizontalAdvance(
+                                        QStringLiteral("Texto debajo del código")) +
+                                        32,
+                                    24);
+    formato->addRow(TextoBajoBarras);
+    formatoBarras_ = formato;
     fb->addLayout(formato);
     VistaBarras = new VistaCodigoBarras(MarcoBarras);
     fb->addWidget(VistaBarras);
@@ -314,8 +329,13 @@ void PropiedadesEtiqueta::crearPanelTexto() {
     });
     connect(BotonFuente, &BotonKora::Click, this, &PropiedadesEtiqueta::ElegirFuente);
     connect(Contenido, &TextKora::Change, this, &PropiedadesEtiqueta::actualizarVistaBarras);
-    connect(FormatoBarras, &QComboBox::currentIndexChanged, this,
+    connect(FormatoBarras, &QComboBox::currentIndexChanged, this, [this] {
+        ponerNivelesBarras(objeto_.nivelBarras);
+        actualizarVistaBarras();
+    });
+    connect(NivelBarras, &QComboBox::currentIndexChanged, this,
             &PropiedadesEtiqueta::actualizarVistaBarras);
+    connect(TextoBajoBarras, &CheckKORA::Click, this, &PropiedadesEtiqueta::actualizarVistaBarras);
     connect(Alineacion, &QComboBox::currentIndexChanged, this,
             &PropiedadesEtiqueta::actualizarVistaBarras);
     connect(TextoAncho, &NumKora::Change, this, &PropiedadesEtiqueta::actualizarVistaBarras);
@@ -570,7 +590,19 @@ void PropiedadesEtiqueta::ponerObjeto(const PosicionObjeto& o) {
         NotaBarras->setVisible(barras && o.origenBarras != OrigenTexto);
         if (barras) {
             const QSignalBlocker b(FormatoBarras);
-            FormatoBarras->setCurrentIndex(Indice(o.formatoBarras, 1, 21) - 1);
+            // A number this version does not know (a newer version's format) is listed as
+            // "formato desconocido" and kept unless another format is chosen.
+            const int desconocido = FormatoBarras->findData(0, Qt::UserRole + 1);
+            if (desconocido >= 0)
+                FormatoBarras->removeItem(desconocido);
+            if (!CodigoBarras::conocido(o.formatoBarras)) {
+                FormatoBarras->addItem(CodigoBarras::nombreFormato(o.formatoBarras),
+                                       o.formatoBarras);
+                FormatoBarras->setItemData(FormatoBarras->count() - 1, 0, Qt::UserRole + 1);
+            }
+            FormatoBarras->setCurrentIndex(FormatoBarras->findData(o.formatoBarras));
+            TextoBajoBarras->setValue(o.textoBarras);
+            ponerNivelesBarras(o.nivelBarras);
         }
         actualizarVistaBarras();
         PanelTexto->show();
@@ -598,11 +630,31 @@ void PropiedadesEtiqueta::actualizarVistaBarras() {
         return;
     // A field's or a variable's value is only known at print time: the preview shows a text the
     // format encodes, never the name.
-    const int formato = FormatoBarras->currentIndex() + 1;
+    const int formato = FormatoBarras->currentData().toInt();
     VistaBarras->poner(
         formato, NotaBarras->isHidden() ? Contenido->Text() : CodigoBarras::Muestra(formato),
-        std::max(0, Alineacion->currentIndex()), QSizeF(TextoAncho->Value(), TextoAlto->Value()));
+        std::max(0, Alineacion->currentIndex()), QSizeF(TextoAncho->Value(), TextoAlto->Value()),
+        nivelBarras(), TextoBajoBarras->Value());
     VistaBarras->setToolTip(VistaBarras->barras().motivo());
+}
+
+void PropiedadesEtiqueta::ponerNivelesBarras(int nivel) {
+    const int formato = FormatoBarras->currentData().toInt();
+    const QStringList niveles = CodigoBarras::nivelesCorreccion(formato);
+    {
+        const QSignalBlocker b(NivelBarras);
+        NivelBarras->clear();
+        NivelBarras->addItems(niveles);
+        // The format's default (QR M, Aztec 23 %) unless the object holds a level.
+        if (!niveles.isEmpty())
+            NivelBarras->setCurrentIndex((nivel >= 1 && nivel <= 4 ? nivel : 2) - 1);
+    }
+    formatoBarras_->setRowVisible(NivelBarras, !niveles.isEmpty());
+    formatoBarras_->setRowVisible(TextoBajoBarras, CodigoBarras::dosDimensiones(formato));
+}
+
+int PropiedadesEtiqueta::nivelBarras() const {
+    return NivelBarras->count() > 0 ? NivelBarras->currentIndex() + 1 : 0;
 }
 
 bool PropiedadesEtiqueta::aviso(const QString& texto) {
@@ -715,7 +767,10 @@ bool PropiedadesEtiqueta::AplicarCambios() {
             o.alto = leerNumero(TextoAlto);
             if (!MedidaValida(o.ancho) || !MedidaValida(o.alto))
                 return aviso(errorMedida);
-            o.formatoBarras = FormatoBarras->currentIndex() + 1;
+            o.formatoBarras = FormatoBarras->currentData().toInt();
+            o.nivelBarras = nivelBarras();
+            o.textoBarras =
+                CodigoBarras::dosDimensiones(o.formatoBarras) && TextoBajoBarras->Value();
             if (o.origenBarras != OrigenCampo)
                 o.nombre = contenido;
         }

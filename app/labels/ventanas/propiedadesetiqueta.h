@@ -29,7 +29,8 @@ class VistaCodigoBarras : public QWidget {
     Q_OBJECT
 public:
     explicit VistaCodigoBarras(QWidget* padre = nullptr);
-    void poner(int formato, const QString& contenido, int alineacion, QSizeF tamanoMm);
+    void poner(int formato, const QString& contenido, int alineacion, QSizeF tamanoMm,
+               int nivel = 0, bool textoDebajo = false);
     const CodigoBarras& barras() const { return barras_; }
 
 protected:
@@ -121,6 +122,8 @@ public:
     QGroupBox* MarcoBarras = nullptr;
     QComboBox* FormatoBarras = nullptr;
     VistaCodigoBarras* VistaBarras = nullptr;
+    QComboBox* NivelBarras = nullptr;     // error correction of QR Code and Aztec
+    CheckKORA* TextoBajoBarras = nullptr; // a 2-D symbol's text printed under it
     QLabel* NotaBarras = nullptr; // for field and variable sources: the preview shows the name
 
     NumKora* ImagenX = nullptr;
@@ -165,6 +168,9 @@ private:
     double leerNumero(const NumKora* caja) const;
     void ponerEjemplo(const QFont& fuente, const QColor& color);
     void actualizarVistaBarras();
+    // The error-correction list of the chosen format (hidden when it has none), at that level.
+    void ponerNivelesBarras(int nivel);
+    int nivelBarras() const; // 0 when the format has no levels
     void cargarImagen(const QString& nombre);
     void ajustarAlPanel();
     bool aviso(const QString& texto);
@@ -177,6 +183,7 @@ private:
     bool fuenteCambiada_ = false;
     QSizeF natural_;
     QFormLayout* ajustesTexto_ = nullptr;
+    QFormLayout* formatoBarras_ = nullptr;
     // What each number box showed when it was filled, and the exact value behind it: a box
     // left as it was gives back the object's own value, not its shown rounding.
     QHash<const NumKora*, std::pair<QString, double>> numeros_;

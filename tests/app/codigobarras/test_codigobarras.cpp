@@ -1,5 +1,7 @@
-// CodigoBarras: the 21 formats, refused texts and their error mark, decoding of rendered symbols
-// with zbarimg (zbar-tools), millimetre painters, PDF output checked by qpdf, and the symbol cache.
+// CodigoBarras: the formats (21 one-dimensional, 4 two-dimensional read back with ZXingReader of
+// zxing-cpp-tools and dmtxread of dmtx-utils), refused texts and their error mark, decoding of
+// rendered symbols with zbarimg (zbar-tools), millimetre painters, PDF output checked by qpdf, and
+// the symbol cache.
 
 #include "labels/modelo/codigobarras.h"
 
@@ -13,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iostream>
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +53,11 @@ const QList<Muestra>& validas() {
                                   {18, "Pájaro 128"},
                                   {19, "(01)09501101530003"},
                                   {20, "0123456"},
-                                  {21, "SW1A1AA"}};
+                                  {21, "SW1A1AA"},
+                                  {22, "https://criadores.example/ficha?n=1234"},
+                                  {23, "982000123456789"},
+                                  {24, "Ana Pérez;1234;Sevilla"},
+                                  {25, "ANILLA 7"}};
     return m;
 }
 
@@ -138,20 +145,35 @@ void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
-TEST(CodigoBarras, NombresDeLosVeintiunFormatosYFormatoNuevo) {
+TEST(CodigoBarras, NombresDeLosFormatosYFormatoNuevo) {
     const QStringList& n = CodigoBarras::nombresFormatos();
-    ASSERT_EQ(n.size(), 21);
+    ASSERT_EQ(n.size(), 25);
     EXPECT_EQ(n.front(), "2 of 5");
     EXPECT_EQ(n.at(7), "Code 128C");
     EXPECT_EQ(n.at(18), "UCC/EAN-128");
-    EXPECT_EQ(n.back(), "Royal Mail RM4SCC");
+    EXPECT_EQ(n.at(20), "Royal Mail RM4SCC");
+    EXPECT_EQ(n.mid(21), (QStringList{"QR Code", "Data Matrix (ECC 200)", "PDF417", "Aztec"}));
+    EXPECT_EQ(CodigoBarras::formatos().size(), n.size());
+    for (int f = 1; f <= 25; ++f) {
+        EXPECT_EQ(CodigoBarras::nombreFormato(f), n.at(f - 1));
+        EXPECT_EQ(CodigoBarras::dosDimensiones(f), f >= 22) << f;
+    }
 
     CodigoBarras c;
     EXPECT_EQ(c.Style(), 8);
-    for (int fuera : {0, -1, 22, 1000}) {
+    // A number not in the table (a newer version's format) is kept, never turned into another
+    // format, and draws the error mark.
+    for (int fuera : {0, -1, 26, 99, 1000}) {
         c.setStyle(3);
+        c.setCaption("ABC");
         c.setStyle(fuera);
-        EXPECT_EQ(c.Style(), CodigoBarras::FormatoNuevo) << fuera;
+        EXPECT_EQ(c.Style(), fuera);
+        EXPECT_FALSE(CodigoBarras::conocido(fuera));
+        EXPECT_FALSE(c.valido());
+        EXPECT_EQ(c.motivo(), "Formato desconocido");
+        EXPECT_EQ(CodigoBarras::nombreFormato(fuera), "formato desconocido");
+        const QRect r(10, 10, 200, 100);
+        EXPECT_GT(cuenta(pinta(c, 220, 120, r), r).rojos, 100) << fuera;
     }
     c.setStyle(21);
     EXPECT_EQ(c.Style(), 21);
@@ -374,6 +396,8 @@ TEST(CodigoBarras, PdfConLosVeintiunFormatosPasaQpdfCheck) {
         p.scale(1200 / 25.4, 1200 / 25.4);
         int i = 0;
         for (const Muestra& m : validas()) {
+            if (CodigoBarras::dosDimensiones(m.formato))
+                continue; // read from their own page in the label tests
             codigo(m.formato, m.texto, 2)
                 .dibujar(p, QRectF(10 + (i % 3) * 65, 10 + (i / 3) * 35, 55, 25));
             ++i;
@@ -537,7 +561,7 @@ TEST(CodigoBarras, NadaEnLaSalidaAlRechazar) {
     dup2(f, 1);
     dup2(f, 2);
     int rechazados = 0;
-    for (int formato = 1; formato <= 21; ++formato)
+    for (int formato : CodigoBarras::formatos())
         for (const char* texto : {"", "x", "(01)123", "[99]", "12345678901234567890", "A\x7f"}) {
             CodigoBarras c = codigo(formato, QString::fromLatin1(texto));
             rechazados += c.valido() ? 0 : 1;
@@ -630,11 +654,180 @@ TEST(CodigoBarras, EstructuraDeLosFormatosQueZbarNoLee) {
 // The sample a preview shows when the content is a field or a variable: every format encodes
 // its own (the field's name "Ncriador" is not even a Code 128C text).
 TEST(CodigoBarras, MuestraValidaParaCadaFormato) {
-    for (int formato = 1; formato <= 21; ++formato) {
+    for (int formato : CodigoBarras::formatos()) {
         CodigoBarras c;
         c.setStyle(formato);
         c.setCaption(CodigoBarras::Muestra(formato));
         EXPECT_TRUE(c.valido()) << formato << ": " << c.motivo().toStdString();
     }
     EXPECT_EQ(CodigoBarras::Muestra(99), CodigoBarras::Muestra(CodigoBarras::FormatoNuevo));
+}
+
+// --- Two-dimensional symbols ---------------------------------------------------------------------
+
+namespace {
+
+bool hayZxing() {
+    return !QStandardPaths::findExecutable("ZXingReader").isEmpty();
+}
+
+// What ZXingReader (zxing-cpp-tools), a reader independent of our encoder, finds in a picture:
+// one "Format: text" per symbol, the text as UTF-8.
+QStringList leeZxing(const QImage& img, const QString& carpeta) {
+    const QString png = carpeta + "/zxing.png";
+    img.save(png);
+    QProcess z;
+    z.start("ZXingReader", {png});
+    z.waitForFinished(60000);
+    const QStringList lineas = QString::fromUtf8(z.readAllStandardOutput()).split('\n');
+    QStringList r;
+    QString texto;
+    for (const QString& l : lineas) {
+        if (l.startsWith("Text:"))
+            texto = l.mid(l.indexOf('"') + 1).chopped(1);
+        else if (l.startsWith("Format:"))
+            r << l.mid(7).trimmed() + ": " + texto;
+    }
+    return r;
+}
+
+} // namespace
+
+// Each 2-D format read back by an independent reader: the exact text (accents, "ñ", "€" as
+// UTF-8), square where the symbology is, centred in its rectangle, without a text band.
+TEST(CodigoBarras, DosDimensionesLeidosPorZxing) {
+    if (!hayZxing())
+        GTEST_SKIP() << "ZXingReader (zxing-cpp-tools) is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Caso {
+        int formato;
+        QString texto;
+        const char* lector; // the format's name in ZXingReader
+        bool cuadrado;
+    };
+    const QList<Caso> casos{
+        {22, QString::fromUtf8("Pájaro ñandú 12,50 €"), "QRCode", true},
+        {22, "Ana Pérez;1234;Sevilla", "QRCode", true},
+        {23, "982000123456789", "DataMatrix", true}, // a microchip number
+        {23, QString::fromUtf8("Año € ñ"), "DataMatrix", true},
+        {24, QString::fromUtf8("Peña;0042;Málaga"), "PDF417", false},
+        {25, QString::fromUtf8("ANILLA 7 ñ €"), "Aztec", true},
+    };
+    const QRect r(50, 40, 500, 300);
+    for (const Caso& c : casos) {
+        const CodigoBarras b = codigo(c.formato, c.texto, 1);
+        ASSERT_TRUE(b.valido()) << c.formato << qPrintable(b.motivo());
+        EXPECT_EQ(b.textoVisible(), "") << c.formato; // no human-readable band
+        const QImage img = pinta(b, 600, 380, r);
+        EXPECT_EQ(leeZxing(img, dir.path()), QStringList{QString(c.lector) + ": " + c.texto});
+        const QRect e = extension(img, r);
+        if (c.cuadrado)
+            EXPECT_NEAR(e.width(), e.height(), 3) << c.formato;
+        else
+            EXPECT_GT(e.width(), e.height()) << c.formato;
+        // Centred both ways (whatever the alignment, which places only a text).
+        EXPECT_NEAR(e.center().x(), r.center().x(), 3) << c.formato;
+        EXPECT_NEAR(e.center().y(), r.center().y(), 3) << c.formato;
+        // As large as the rectangle lets it be (less its quiet zone).
+        EXPECT_TRUE(e.height() >= r.height() * 2 / 3 || e.width() >= r.width() * 2 / 3)
+            << c.formato;
+    }
+}
+
+// A 2-D symbol on a painter in millimetres, turned a quarter and scaled unevenly, still reads.
+TEST(CodigoBarras, DosDimensionesEnPintorGiradoYEscalado) {
+    if (!hayZxing())
+        GTEST_SKIP() << "ZXingReader (zxing-cpp-tools) is not installed";
+    QTemporaryDir dir;
+    for (int formato : {22, 23, 24, 25}) {
+        QImage img = blanca(500, 500);
+        {
+            QPainter p(&img);
+            p.translate(450, 50);
+            p.rotate(90);
+            p.scale(300 / 25.4 * 0.9, 300 / 25.4 * 1.3);
+            codigo(formato, "Ncriador 0042").dibujar(p, QRectF(2, 2, 30, 25));
+        }
+        const QStringList leidos = leeZxing(img, dir.path());
+        ASSERT_EQ(leidos.size(), 1) << formato;
+        EXPECT_TRUE(leidos.front().endsWith(": Ncriador 0042")) << qPrintable(leidos.front());
+    }
+}
+
+// The level chosen reaches the symbol; more than the symbology holds at that level is refused with
+// the reason and drawn as the error mark.
+TEST(CodigoBarras, NivelDeCorreccionYCapacidad) {
+    EXPECT_EQ(CodigoBarras::nivelesCorreccion(22).size(), 4);
+    EXPECT_EQ(CodigoBarras::nivelesCorreccion(25).size(), 4);
+    EXPECT_TRUE(CodigoBarras::nivelesCorreccion(23).isEmpty());
+    EXPECT_TRUE(CodigoBarras::nivelesCorreccion(8).isEmpty());
+
+    const QString largo(2000, 'x'); // QR version 40 holds 2953 bytes at L, 1273 at H
+    CodigoBarras c = codigo(22, largo);
+    c.setNivel(1);
+    EXPECT_TRUE(c.valido()) << qPrintable(c.motivo());
+    c.setNivel(4);
+    EXPECT_FALSE(c.valido());
+    EXPECT_EQ(c.motivo(), QString::fromUtf8("El texto (2000 bytes) no cabe en QR Code con "
+                                            "corrección H (30 %)"));
+    const QRect r(20, 20, 300, 300);
+    const Cuenta k = cuenta(pinta(c, 340, 340, r), r);
+    EXPECT_GT(k.rojos, 300);
+    EXPECT_EQ(k.fuera, 0);
+    // Each format's own limit: two-byte characters count double.
+    EXPECT_FALSE(codigo(23, QString(2000, QChar(0x20AC))).valido());
+    EXPECT_FALSE(codigo(25, QString(3900, 'x')).valido());
+    EXPECT_TRUE(codigo(24, QString(500, 'x')).valido());
+    EXPECT_TRUE(codigo(24, QString(5000, 'x')).motivo().contains("largo"));
+
+    if (!hayZxing())
+        GTEST_SKIP() << "ZXingReader (zxing-cpp-tools) is not installed";
+    QTemporaryDir dir;
+    for (int nivel : {1, 2, 3, 4}) {
+        CodigoBarras q = codigo(22, "Nivel");
+        q.setNivel(nivel);
+        const QString png = dir.path() + "/nivel.png";
+        pinta(q, 300, 300, QRect(0, 0, 300, 300)).save(png);
+        QProcess z;
+        z.start("ZXingReader", {png});
+        z.waitForFinished(60000);
+        EXPECT_TRUE(QString::fromUtf8(z.readAllStandardOutput())
+                        .contains(QStringLiteral("EC Level:   %1").arg("LMQH"[nivel - 1])))
+            << nivel;
+    }
+}
+
+// Asked for, the text goes under the symbol, which still reads and keeps its shape above it.
+TEST(CodigoBarras, DosDimensionesConTextoDebajo) {
+    CodigoBarras c = codigo(22, "A-0099");
+    c.setTextoDebajo(true);
+    EXPECT_EQ(c.textoVisible(), "A-0099");
+    const QRect r(20, 20, 300, 300);
+    const QImage img = pinta(c, 340, 340, r);
+    // Ink in the bottom fifth (the text), and the symbol above it.
+    EXPECT_GT(cuenta(img.copy(QRect(20, 270, 300, 50)), QRect(0, 0, 300, 50)).oscurosDentro, 40);
+    if (!hayZxing())
+        GTEST_SKIP() << "ZXingReader (zxing-cpp-tools) is not installed";
+    QTemporaryDir dir;
+    EXPECT_EQ(leeZxing(img, dir.path()), QStringList{"QRCode: A-0099"});
+}
+
+// A Data Matrix read by a second independent reader (dmtxread of dmtx-utils) and a QR by zbarimg
+// (whose PDF417 reader is not complete enough to read one).
+TEST(CodigoBarras, DosDimensionesLeidosPorDmtxYZbar) {
+    QTemporaryDir dir;
+    const QImage dm = pinta(codigo(23, "982000123456789"), 300, 300, QRect(0, 0, 300, 300));
+    if (!QStandardPaths::findExecutable("dmtxread").isEmpty()) {
+        dm.save(dir.path() + "/dm.png");
+        QProcess d;
+        d.start("dmtxread", {dir.path() + "/dm.png"});
+        d.waitForFinished(60000);
+        EXPECT_EQ(d.readAllStandardOutput().trimmed(), "982000123456789");
+    }
+    if (!hayZbar())
+        GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+    EXPECT_EQ(
+        decodifica(pinta(codigo(22, "QVR 0042"), 300, 300, QRect(0, 0, 300, 300)), dir.path()),
+        QStringList{"QVR 0042"});
 }

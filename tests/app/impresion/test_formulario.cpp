@@ -317,6 +317,74 @@ TEST_F(Formulario, PdfSobreUnArchivoQueYaExistePregunta) {
     }
 }
 
+// A step typed in the third column numbers the variable from the value typed: every label, and
+// "Continuar hoja" goes on from the last label printed; a start without digits is refused.
+TEST_F(Formulario, NumerarUnaVariableYContinuarHoja) {
+    FormatoEtiqueta a = FormatoDePrueba("NV");
+    a.Nombretabla = Etiquetas::SinTabla;
+    AlmacenEtiquetas(*Global().Conexion).grabar(a, {Variable("Anilla", 4, 12)});
+    MensajesGrabadora mensajes;
+    const QString pdf = dir.filePath("anillas.pdf");
+    const auto dialogos = ProveedorDialogos.sustituir(
+        [&](const QString&, const QString&, const QString&, const QString&, bool) { return pdf; });
+    const auto lector = AbrirEnLector.sustituir([](const QString&) {});
+    ImpresionEtiquetas f;
+    activar(f);
+    f.Tipo->setCurrentIndex(2);
+    esperar();
+    QTest::keyClicks(QApplication::focusWidget(), "ANILLA");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    esperar();
+    // To the step column with the keyboard, and a step of 1.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    f.ValorCampo->vista()->setFocus();
+    QTest::keyClick(f.ValorCampo->vista(), Qt::Key_Right);
+    esperar();
+    ASSERT_EQ(f.ValorCampo->Col(), 2);
+    QTest::keyClick(f.ValorCampo->vista(), Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), "1");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    esperar();
+    ASSERT_EQ(f.ValorCampo->TextMatrix(0, 2), "1");
+    f.BotonPdf->DoClick();
+    ASSERT_EQ(mensajes.mostrados.size(), 1);
+    EXPECT_TRUE(mensajes.mostrados[0].texto.contains(
+        QString::fromUtf8("La variable «Anilla» no se puede numerar. El valor inicial «ANILLA» "
+                          "no tiene ninguna cifra")))
+        << mensajes.mostrados[0].texto.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+    mensajes.mostrados.clear();
+
+    f.ValorCampo->setTextMatrix(0, 1, "A-0098");
+    f.NumEtiquetas->setValue(10);
+    f.BotonPdf->DoClick();
+    auto numeros = [&] {
+        QStringList r;
+        for (const PalabraPdf& w : LeerTextoPdf(pdf).palabras)
+            r << w.texto;
+        return r;
+    };
+    auto desde = [](int primero, int cuantos) {
+        QStringList r;
+        for (int n = primero; n < primero + cuantos; ++n)
+            r << QStringLiteral("A-%1").arg(n, 4, 10, QLatin1Char('0'));
+        return r;
+    };
+    EXPECT_EQ(numeros(), desde(98, 10));
+    // Printed again without "Continuar hoja": from the first value again.
+    f.NumEtiquetas->setValue(2);
+    f.BotonPdf->DoClick();
+    EXPECT_EQ(numeros(), desde(98, 2));
+    f.ContinuarHoja->DoClick();
+    f.NumEtiquetas->setValue(3);
+    f.BotonPdf->DoClick();
+    EXPECT_EQ(numeros(), desde(100, 3));
+    f.ContinuarHoja->DoClick();
+    f.BotonPdf->DoClick();
+    EXPECT_EQ(numeros(), desde(103, 3));
+    EXPECT_TRUE(mensajes.mostrados.isEmpty());
+}
+
 TEST_F(Formulario, NumeroDeEtiquetasYPestanas) {
     AlmacenEtiquetas(*Global().Conexion).grabar(FormatoDePrueba("N1"), {CampoNombre()});
     ImpresionEtiquetas f;

@@ -85,6 +85,36 @@ TEST(LineaDeOrdenes, NombresInicioCopiasYVariables) {
     EXPECT_LT(t.buscar("Carmen")[0].caja.top(), 37 + 8);
 }
 
+// --numerar: one number more on every label, copies and breeders counted, prefix and width kept;
+// a start without digits is refused before anything is written.
+TEST(LineaDeOrdenes, NumerarUnaVariable) {
+    BaseDePrueba base;
+    FormatoEtiqueta f = FormatoDePrueba();
+    AlmacenEtiquetas(base.conexion).grabar(f, {CampoNombre(), Variable("Anilla", 4, 20)});
+    AnadirCriadores(base.conexion, {"Ana", "Bea"});
+    const QString pdf = base.dir.filePath("anillas.pdf");
+    const Salida s =
+        EnvioQVR(base.dir.path(), {"--etiquetas", "F38", "--nombre", "Ana", "--nombre", "Bea",
+                                   "--copias", "3", "--numerar", "Anilla=R-0998,2", "--pdf", pdf});
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    QStringList numeros;
+    for (const PalabraPdf& w : LeerTextoPdf(pdf).palabras)
+        if (w.texto.startsWith("R-"))
+            numeros << w.texto;
+    EXPECT_EQ(numeros, (QStringList{"R-0998", "R-1000", "R-1002", "R-1004", "R-1006", "R-1008"}));
+
+    const QString otro = base.dir.filePath("mal.pdf");
+    const Salida mal = EnvioQVR(base.dir.path(), {"--etiquetas", "F38", "--todos", "--numerar",
+                                                  "Anilla=ANILLA", "--pdf", otro});
+    EXPECT_EQ(mal.codigo, SalidaEtiquetas::Opciones);
+    EXPECT_TRUE(mal.errores.contains(QString::fromUtf8("no tiene ninguna cifra")))
+        << mal.errores.toStdString();
+    EXPECT_FALSE(QFile::exists(otro));
+    const Salida ajena = EnvioQVR(
+        base.dir.path(), {"--etiquetas", "F38", "--todos", "--numerar", "Lote=L-1", "--pdf", otro});
+    EXPECT_EQ(ajena.codigo, SalidaEtiquetas::FaltaVariable) << ajena.errores.toStdString();
+}
+
 struct CasoFallo {
     const char* nombre;
     QStringList argumentos; // "@" stands for the scratch folder

@@ -230,6 +230,39 @@ TEST_P(AlmacenArchivo, UnEstiloDePlumaQueNoExisteSeGrabaContinuo) {
         EXPECT_EQ(leidos[i].estiloPluma, 0) << v[i].estiloPluma;
 }
 
+// The 2-D options (error-correction level in Letranegrita, text under the symbol in Multilinea)
+// and a format number this version does not know come back as saved; a 1-D bar code's row keeps
+// those columns empty, as it always did.
+TEST_P(Almacen, CodigosDosDimensionesYFormatoDesconocidoVuelvenIguales) {
+    AlmacenEtiquetas a(conexion);
+    PosicionObjeto qr = Obj(ObjCodigoBarras, "{Nombre};{Ncriador}", 4, 4, 20, 20);
+    qr.formatoBarras = 22;
+    qr.origenBarras = OrigenTexto;
+    qr.nivelBarras = 4;
+    qr.textoBarras = true;
+    PosicionObjeto aztec = Obj(ObjCodigoBarras, "Anilla", 30, 4, 20, 20);
+    aztec.formatoBarras = 25;
+    aztec.origenBarras = OrigenVariable;
+    aztec.nivelBarras = 1;
+    PosicionObjeto futuro = Obj(ObjCodigoBarras, "Ncriador", 4, 30, 20, 10);
+    futuro.formatoBarras = 26;
+    PosicionObjeto ean = Obj(ObjCodigoBarras, "Ncriador", 30, 30, 30, 10);
+    ean.formatoBarras = 13;
+    a.grabar(Cabecera("QR"), {qr, aztec, futuro, ean});
+    const QList<PosicionObjeto> v = a.leerObjetos("QR");
+    ASSERT_EQ(v.size(), 4);
+    EXPECT_EQ(v[0], qr);
+    EXPECT_EQ(v[1], aztec);
+    EXPECT_EQ(v[2], futuro);
+    EXPECT_EQ(v[3], ean);
+    QSqlQuery q = conexion.ejecutar("SELECT Ean, Letranegrita, Multilinea FROM DETALLEETIQUETAS "
+                                    "WHERE Codigo = 'QR' ORDER BY Linea");
+    QStringList filas;
+    while (q.next())
+        filas << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
+    EXPECT_EQ(filas, (QStringList{"221|4|S", "252|1|", "260||", "130||"}));
+}
+
 // Whole numbers stored as long texts (a hand-edited or damaged file) are read within range, as
 // the largest or smallest value, instead of overflowing the conversion.
 TEST_P(AlmacenArchivo, EnterosEnormesSeQuedanEnSuRango) {

@@ -162,6 +162,43 @@ TEST_F(Diseno_, CreaCadaClase) {
     EXPECT_EQ(m.Objetos[t].eObjeto->rectangulo().width(), 22);
 }
 
+// A 2-D bar code's options and an unknown format go through the designer unchanged: loaded,
+// applied from the properties dialog, and handed back for saving.
+TEST_F(Diseno_, OpcionesDeCodigosDosDimensionesVanYVuelven) {
+    PosicionObjeto qr;
+    qr.tipo = ObjCodigoBarras;
+    qr.nombre = "{Nombre};{Ncriador}";
+    qr.origenBarras = OrigenTexto;
+    qr.formatoBarras = 22;
+    qr.nivelBarras = 3;
+    qr.textoBarras = true;
+    qr.x = 2;
+    qr.y = 2;
+    qr.ancho = 20;
+    qr.alto = 20;
+    PosicionObjeto futuro = qr;
+    futuro.formatoBarras = 31;
+    futuro.nivelBarras = 0;
+    futuro.textoBarras = false;
+    futuro.x = 30;
+    m.cargar({qr, futuro});
+    QList<PosicionObjeto> v = m.objetosParaGrabar();
+    ASSERT_EQ(v.size(), 2);
+    EXPECT_EQ(v[0].formatoBarras, 22);
+    EXPECT_EQ(v[0].nivelBarras, 3);
+    EXPECT_TRUE(v[0].textoBarras);
+    EXPECT_EQ(v[1].formatoBarras, 31);
+    PosicionObjeto cambio = m.registro(0);
+    cambio.formatoBarras = 25;
+    cambio.nivelBarras = 4;
+    cambio.textoBarras = false;
+    m.aplicar(0, cambio);
+    v = m.objetosParaGrabar();
+    EXPECT_EQ(v[0].formatoBarras, 25);
+    EXPECT_EQ(v[0].nivelBarras, 4);
+    EXPECT_FALSE(v[0].textoBarras);
+}
+
 TEST_F(Diseno_, QuitarVaciaLosVinculosYGuardaElHueco) {
     const int a = m.CrearObjeto(ObjCampo, "Nombre");
     const int b = m.CrearObjeto(ObjTexto, "x");

@@ -14,6 +14,13 @@ TEST(CodificacionEtiquetas, EanDeRegistrosNuevosYAntiguos) {
         {"130", 13, 0, false},
         {"082", 8, 2, false},
         {"211", 21, 1, false},
+        // The 2-D formats, and a number this version does not know (a newer version's format):
+        // kept as it is, so writing the object back does not change it.
+        {"220", 22, 0, false},
+        {"231", 23, 1, false},
+        {"242", 24, 2, false},
+        {"250", 25, 0, false},
+        {"262", 26, 2, false},
         {"EAN 13", 13, 0, true},
         {"EAN 8", 14, 0, true},
         {"CODE 39", 3, 0, true},
@@ -25,7 +32,8 @@ TEST(CodificacionEtiquetas, EanDeRegistrosNuevosYAntiguos) {
         {"AN", 8, 0, true},
         // Nonsense keeps sound values.
         {"0", 8, 0, false},
-        {"999", 8, 0, false},
+        {"999", 99, 0, false},
+        {"00", 8, 0, false},
         {"07x", 7, 0, false},
         {"xx2", 8, 2, false},
     };
@@ -38,6 +46,9 @@ TEST(CodificacionEtiquetas, EanDeRegistrosNuevosYAntiguos) {
     EXPECT_EQ(CodificarEan(13, 0), "130");
     EXPECT_EQ(CodificarEan(8, 2), "082");
     EXPECT_EQ(CodificarEan(0, 7), "080");
+    EXPECT_EQ(CodificarEan(22, 2), "222");
+    EXPECT_EQ(CodificarEan(26, 1), "261");
+    EXPECT_EQ(CodificarEan(100, 1), "081");
 }
 
 TEST(CodificacionEtiquetas, NumerosLeidosComoTexto) {

@@ -244,6 +244,7 @@ TEST(LineaComandos, LaAyudaSaleDeLaTablaDeOpciones) {
             const QMap<OpcionLinea::Id, QString> valores{
                 {OpcionLinea::Id::CopiarBase, "postgresql"},
                 {OpcionLinea::Id::Variable, "N=x"},
+                {OpcionLinea::Id::Numerar, "N=A-1,2"},
                 {OpcionLinea::Id::Inicio, "1,2"},
                 {OpcionLinea::Id::Copias, "2"}};
             if (o.valor == OpcionLinea::Valor::Uno)

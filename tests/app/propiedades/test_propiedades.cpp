@@ -320,6 +320,67 @@ TEST_F(Propiedades, VistaPreviaDelCodigoDeBarrasAlEscribir) {
     EXPECT_GT(negros, 10);
 }
 
+// The 2-D formats are listed with their live preview; QR and Aztec offer their error-correction
+// level, the others none; the level and the text under the symbol reach the object.
+TEST_F(Propiedades, CodigosDosDimensionesConNivelYTextoDebajo) {
+    PosicionObjeto o = Obj(ObjCodigoBarras, OrigenTexto);
+    o.nombre = QString::fromUtf8("Peña;1234");
+    auto d = Dialogo(o);
+    Activar(*d);
+    d->FormatoBarras->setFocus();
+    // From EAN-13 down the list with the keyboard to "QR Code".
+    for (int i = d->FormatoBarras->currentIndex(); i < 21; ++i)
+        QTest::keyClick(d->FormatoBarras, Qt::Key_Down);
+    ASSERT_EQ(d->FormatoBarras->currentText(), "QR Code");
+    EXPECT_TRUE(d->VistaBarras->barras().valido()) << qPrintable(d->VistaBarras->barras().motivo());
+    EXPECT_EQ(d->VistaBarras->barras().Style(), 22);
+    EXPECT_FALSE(d->NivelBarras->isHidden());
+    EXPECT_EQ(d->NivelBarras->count(), 4);
+    EXPECT_EQ(d->NivelBarras->currentText(), "M (15 %)"); // the default
+    EXPECT_FALSE(d->TextoBajoBarras->isHidden());
+    d->NivelBarras->setFocus();
+    QTest::keyClick(d->NivelBarras, Qt::Key_Down);
+    QTest::keyClick(d->NivelBarras, Qt::Key_Down);
+    EXPECT_EQ(d->VistaBarras->barras().Nivel(), 4);
+    QTest::mouseClick(d->TextoBajoBarras, Qt::LeftButton, {}, QPoint(8, 12));
+    EXPECT_TRUE(d->VistaBarras->barras().TextoDebajo());
+    d->Aplicar->DoClick();
+    ASSERT_EQ(aplicados.size(), 1);
+    EXPECT_EQ(aplicados[0].formatoBarras, 22);
+    EXPECT_EQ(aplicados[0].nivelBarras, 4);
+    EXPECT_TRUE(aplicados[0].textoBarras);
+
+    // Data Matrix: no level to choose; back to a 1-D format: neither option.
+    QTest::keyClick(d->FormatoBarras, Qt::Key_Down);
+    EXPECT_EQ(d->FormatoBarras->currentText(), "Data Matrix (ECC 200)");
+    EXPECT_TRUE(d->NivelBarras->isHidden());
+    EXPECT_FALSE(d->TextoBajoBarras->isHidden());
+    d->FormatoBarras->setCurrentIndex(0);
+    EXPECT_TRUE(d->NivelBarras->isHidden());
+    EXPECT_TRUE(d->TextoBajoBarras->isHidden());
+}
+
+// A format number this version does not know is shown as "formato desconocido" and kept when the
+// object is applied; choosing a known format replaces it.
+TEST_F(Propiedades, FormatoDesconocidoSeMuestraYSeConserva) {
+    PosicionObjeto o = Obj(ObjCodigoBarras, OrigenTexto);
+    o.formatoBarras = 31;
+    auto d = Dialogo(o);
+    EXPECT_EQ(d->FormatoBarras->currentText(), "formato desconocido");
+    EXPECT_EQ(d->VistaBarras->barras().motivo(), "Formato desconocido");
+    d->Aplicar->DoClick();
+    ASSERT_EQ(aplicados.size(), 1);
+    EXPECT_EQ(aplicados[0].formatoBarras, 31);
+    d->FormatoBarras->setCurrentIndex(d->FormatoBarras->findText("Code 128 (auto-select)"));
+    d->Aplicar->DoClick();
+    ASSERT_EQ(aplicados.size(), 2);
+    EXPECT_EQ(aplicados[1].formatoBarras, 18);
+    // Another object of a known format does not list the unknown one.
+    auto otro = Dialogo(Obj(ObjCodigoBarras, OrigenTexto));
+    EXPECT_EQ(otro->FormatoBarras->findText("formato desconocido"), -1);
+    EXPECT_EQ(otro->FormatoBarras->count(), 25);
+}
+
 TEST_F(Propiedades, CadaAjusteDeCadaTipoVaYVuelve) {
     fuenteElegida = QFont("Courier New");
     fuenteElegida->setPointSizeF(14);
