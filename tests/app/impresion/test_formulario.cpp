@@ -358,10 +358,13 @@ TEST_F(Formulario, NumerarUnaVariableYContinuarHoja) {
     f.ValorCampo->setTextMatrix(0, 1, "A-0098");
     f.NumEtiquetas->setValue(10);
     f.BotonPdf->DoClick();
+    // Each run's numbers, read and the file taken away, so the next run writes a new file
+    // instead of asking to replace it.
     auto numeros = [&] {
         QStringList r;
         for (const PalabraPdf& w : LeerTextoPdf(pdf).palabras)
             r << w.texto;
+        QFile::remove(pdf);
         return r;
     };
     auto desde = [](int primero, int cuantos) {
