@@ -15,6 +15,7 @@
 #include "panel/panelkora.h"
 #include "shell/ayudasformulario.h"
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,10 +25,12 @@
 
 namespace {
 const QString Modulo = QStringLiteral("Buscar");
-// The first lines come at once; the rest of a long list follows in batches between events, so
-// typing never waits for a whole table.
+// The first lines come at once; the rest of a long list follows in batches between events, each
+// of small pages read for a quarter of a frame at most, so a key never waits for a whole table
+// nor for more than a moment of it.
 constexpr int PrimeraTanda = 60;
-constexpr int TandaFondo = 2000;
+constexpr int PaginaFondo = 50;
+constexpr qint64 TandaFondoNs = 4'000'000;
 
 // Reports a failure to the central handler and ends the program when it says so.
 void central(const ErrorQVR& e, const QString& control, const QString& procedimiento) {
@@ -119,7 +122,7 @@ Buscar::Buscar(QWidget* padre) : QDialog(padre) {
 
     carga_ = new QTimer(this);
     carga_->setInterval(0);
-    connect(carga_, &QTimer::timeout, this, [this] { cargarTanda(TandaFondo); });
+    connect(carga_, &QTimer::timeout, this, &Buscar::cargarFondo);
 
     connect(OpcBusca[0], &BotonKora::Click, this, &Buscar::elegir);
     connect(OpcBusca[1], &BotonKora::Click, this, [this] {
@@ -208,6 +211,7 @@ void Buscar::CargarGrid() {
     carga_->stop();
     consulta_.reset();
     cargadas_ = 0;
+    alFinal_ = false;
     try {
         gestor_->Borra_Grid();
         consulta_ = std::make_unique<ConsultaBusqueda>(*Global().Conexion, config_, campo_,
@@ -223,7 +227,11 @@ void Buscar::cargarTanda(int cuantas) {
     if (!consulta_)
         return;
     try {
-        for (const QStringList& fila : consulta_->siguientes(cuantas)) {
+        const QList<QStringList> filas = consulta_->siguientes(cuantas);
+        // The grid grows once per page, not once per line.
+        VSFlexGrid1->setRows(std::max(VSFlexGrid1->Rows(), VSFlexGrid1->FixedRows() + cargadas_ +
+                                                               static_cast<int>(filas.size())));
+        for (const QStringList& fila : filas) {
             QVariantList valores;
             for (const QString& v : fila)
                 valores << v;
@@ -241,6 +249,29 @@ void Buscar::cargarTanda(int cuantas) {
     } else if (!carga_->isActive()) {
         carga_->start();
     }
+}
+
+void Buscar::cargarFondo() {
+    QElapsedTimer reloj;
+    reloj.start();
+    do
+        cargarTanda(PaginaFondo);
+    while (consulta_ && reloj.nsecsElapsed() < TandaFondoNs);
+    if (!alFinal_)
+        return;
+    // After End the current line follows the end of the list as it loads, until the user moves
+    // it elsewhere.
+    if (VSFlexGrid1->Row() != lineaFinal_) {
+        alFinal_ = false;
+        return;
+    }
+    irAlFinal();
+}
+
+void Buscar::irAlFinal() {
+    lineaFinal_ = std::max(cargadas_, 1) + VSFlexGrid1->FixedRows() - 1;
+    moverA(lineaFinal_);
+    alFinal_ = consulta_ != nullptr;
 }
 
 bool Buscar::cargaTerminada() const {
@@ -303,11 +334,9 @@ void Buscar::teclaGrid(int* codigo) {
         *codigo = 0;
         moverA(VSFlexGrid1->FixedRows());
         break;
-    case 35: // End: the last line of the list, once the rest of it is loaded
+    case 35: // End: the last line loaded, and the last of the list as the rest loads
         *codigo = 0;
-        while (consulta_)
-            cargarTanda(TandaFondo);
-        moverA(std::max(cargadas_, 1) + VSFlexGrid1->FixedRows() - 1);
+        irAlFinal();
         break;
     default:
         break;
