@@ -19,6 +19,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,6 +32,9 @@ const QString Modulo = QStringLiteral("Buscar");
 constexpr int PrimeraTanda = 60;
 constexpr int PaginaFondo = 50;
 constexpr qint64 TandaFondoNs = 4'000'000;
+// Lines loaded ahead of the last one shown: beyond them the list loads as the user scrolls (or
+// after End), so a list of a whole table never fills the grid by itself.
+constexpr int LineasPorDelante = 10000;
 
 // Reports a failure to the central handler and ends the program when it says so.
 void central(const ErrorQVR& e, const QString& control, const QString& procedimiento) {
@@ -133,6 +137,8 @@ Buscar::Buscar(QWidget* padre) : QDialog(padre) {
     connect(txtTexto, &TextKora::KeyDown, this,
             [this](short& codigo, short) { teclaTexto(codigo); });
     connect(VSFlexGrid1, &FlexGrid::DblClick, this, &Buscar::elegir);
+    connect(VSFlexGrid1->vista()->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &Buscar::seguirCargando);
     connect(VSFlexGrid1, &FlexGrid::KeyDown, this, [this](int* codigo, int) { teclaGrid(codigo); });
 
     Form_Load();
@@ -246,6 +252,8 @@ void Buscar::cargarTanda(int cuantas) {
     if (consulta_->terminada()) {
         consulta_.reset();
         carga_->stop();
+    } else if (!alFinal_ && cargadas_ >= ultimaVisible() + LineasPorDelante) {
+        carga_->stop(); // until the user scrolls nearer
     } else if (!carga_->isActive()) {
         carga_->start();
     }
@@ -272,6 +280,17 @@ void Buscar::irAlFinal() {
     lineaFinal_ = std::max(cargadas_, 1) + VSFlexGrid1->FixedRows() - 1;
     moverA(lineaFinal_);
     alFinal_ = consulta_ != nullptr;
+}
+
+int Buscar::ultimaVisible() const {
+    const QTableView* v = VSFlexGrid1->vista();
+    const int fila = v->rowAt(v->viewport()->height() - 1);
+    return fila < 0 ? v->model()->rowCount() : fila;
+}
+
+void Buscar::seguirCargando() {
+    if (consulta_ && !carga_->isActive() && cargadas_ < ultimaVisible() + LineasPorDelante)
+        carga_->start();
 }
 
 bool Buscar::cargaTerminada() const {

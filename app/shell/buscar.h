@@ -53,6 +53,8 @@ private:
     void cargarTanda(int cuantas);
     void cargarFondo();
     void irAlFinal();
+    int ultimaVisible() const;
+    void seguirCargando();
     void teclaTexto(short& codigo);
     void teclaGrid(int* codigo);
     void moverA(int fila);

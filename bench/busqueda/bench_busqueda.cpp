@@ -52,7 +52,7 @@ void medir(const char* motor) {
     QApplication::setActiveWindow(&b);
     QApplication::processEvents();
     QWidget* lista = b.VSFlexGrid1->vista()->viewport();
-    QList<double> letras, retrocesos, finales, hastaElFinal;
+    QList<double> letras, retrocesos, finales, hastaElFinal, conVuelta;
     double tandaMaxima = 0;
     // A pause as between two keys of a quick typist: the background loading runs in it.
     auto pausa = [&tandaMaxima](int duracion) {
@@ -76,9 +76,15 @@ void medir(const char* motor) {
             QTest::keyClick(w, t.toLatin1());
         else // a letter without a key of its own in the test keyboard: its text
             QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(t), Qt::NoModifier);
-        QApplication::processEvents();
-        lista->repaint(); // the list as the user sees it after this key
+        // The list as the user sees it after this key: the events the key posted (the event loop
+        // sends them before it runs a timer), then the painting.
+        QCoreApplication::sendPostedEvents();
+        lista->repaint();
         en << reloj.nsecsElapsed() / 1e6;
+        // And with the whole event loop turn, which may run one background batch as well.
+        QApplication::processEvents();
+        lista->repaint();
+        conVuelta << reloj.nsecsElapsed() / 1e6;
     };
     const QStringList escritos = {"Carmen 12345", "carlos 7", QString::fromUtf8("ñuño 9"),
                                   "Pedro 99999",  "zoe",      "Elena 4",
@@ -121,6 +127,9 @@ void medir(const char* motor) {
                 "tecla a la lista pintada); tanda de fondo mas larga %.2f ms\n",
                 motor, Total, static_cast<long long>(todas.size()), mediana(todas), peor(todas),
                 tandaMaxima);
+    std::printf("busqueda %s: con la vuelta entera del bucle de eventos tras la tecla (que puede "
+                "incluir una tanda de fondo): mediana %.2f ms, peor %.2f ms\n",
+                motor, mediana(conVuelta), peor(conVuelta));
     std::printf("busqueda %s: letras mediana %.2f ms peor %.2f ms; retroceso mediana %.2f ms peor "
                 "%.2f ms; Ctrl+Fin mediana %.2f ms peor %.2f ms (hasta la ultima linea: mediana "
                 "%.0f ms, peor %.0f ms)\n",
