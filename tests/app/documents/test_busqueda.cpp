@@ -5,6 +5,7 @@
 
 #include "motores.h"
 
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -192,4 +193,30 @@ TEST_P(BaseDeBusqueda, LaPaginaRecorreElIndiceSinOrdenarLasCoincidencias) {
     const QStringList todos = porPaginas(c, "CRIADORES", "carmen 1", 100000);
     EXPECT_EQ(porPaginas(c, "CRIADORES", "carmen 1", 37), todos);
     EXPECT_EQ(todos.size(), 1111);
+}
+
+TEST_P(BaseDeBusqueda, UnServidorConElIndiceAntiguoRecibeElDelOrdenEntero) {
+    // A server database laid when its search index held the key alone gets, on opening, the index
+    // of the whole list order in its place; a second opening finds nothing to do.
+    if (GetParam() != MotorPrueba::PostgreSQL)
+        GTEST_SKIP() << "un archivo no tiene índice de claves";
+    c.ejecutar("DROP INDEX criadores_nombre_orden");
+    c.ejecutar("CREATE INDEX criadores_nombre_clave ON criadores ((kora_clave(nombre)) COLLATE "
+               "\"C\")");
+    auto indices = [](Conexion& con) {
+        QSqlQuery q = con.ejecutar("SELECT indexname FROM pg_indexes WHERE tablename = "
+                                   "'criadores' ORDER BY indexname");
+        QStringList r;
+        while (q.next())
+            r << q.value(0).toString();
+        return r;
+    };
+    ASSERT_FALSE(indices(c).contains("criadores_nombre_orden"));
+    for (int vez = 0; vez < 2; ++vez) {
+        Conexion otra;
+        base.abrir(otra);
+        const QStringList hay = indices(otra);
+        EXPECT_TRUE(hay.contains("criadores_nombre_orden")) << hay.join(' ').toStdString();
+        EXPECT_FALSE(hay.contains("criadores_nombre_clave")) << hay.join(' ').toStdString();
+    }
 }
