@@ -583,9 +583,13 @@ void Conexion::completarEsquema(const QString& esquema) {
             if (hay.contains(i.nombre) || columnas(i.tabla).isEmpty())
                 continue;
             const QString viejo = i.nombre.chopped(6) + QStringLiteral("_clave");
+            // Two workstations may open the database at the same moment: the second one waits
+            // for the first one's transaction and then finds nothing left to do.
             if (hay.contains(viejo))
-                faltan << QStringLiteral("DROP INDEX %1").arg(viejo);
-            faltan << i.sentencia;
+                faltan << QStringLiteral("DROP INDEX IF EXISTS %1").arg(viejo);
+            faltan << QString(i.sentencia)
+                          .replace(QStringLiteral("CREATE INDEX "),
+                                   QStringLiteral("CREATE INDEX IF NOT EXISTS "));
         }
     }
     if (faltan.isEmpty())
