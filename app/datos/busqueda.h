@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QList>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class Conexion;
 
@@ -24,9 +24,11 @@ struct ConfigBusqueda {
 // raises ErrorQVR for any other name.
 ConfigBusqueda ConfiguracionBusqueda(const QString& tabla);
 
-// The rows of a search, read a batch at a time so that a long list never holds the window:
-// the column fields of the rows whose search field begins with the text (Spanish rules, taken
-// literally: an apostrophe or "%" is just a character), in the order of that field.
+// The rows of a search, read a page at a time so that a long list never holds the window: the
+// column fields of the rows whose search field begins with the text (Spanish rules, taken
+// literally: an apostrophe or "%" is just a character), in the order of that field. Each page
+// starts after the last row of the one before, walking the field's index: the first lines never
+// wait for the rest of the matches to be found or sorted.
 class ConsultaBusqueda {
 public:
     ConsultaBusqueda(Conexion& conexion, const ConfigBusqueda& config, const QString& campo,
@@ -36,15 +38,11 @@ public:
     bool terminada() const { return terminada_; }
 
 private:
-    QStringList fila(const QSqlQuery& q) const;
-
-    QSqlQuery consulta_;
-    int columnas_ = 0;
+    Conexion& conexion_;
+    QString tabla_;
+    QStringList columnas_;
+    QString campo_;
+    QString texto_;
+    QVariantList posicion_; // where the next page starts
     bool terminada_ = false;
-    // On a server each batch is a query of its own (LIMIT/OFFSET over the key index): the driver
-    // would otherwise receive the whole list before the first line.
-    Conexion* servidor_ = nullptr;
-    QString sql_;
-    QVariantList valores_;
-    int leidas_ = 0;
 };

@@ -16,19 +16,26 @@
 #include "shell/ayudasformulario.h"
 #include "teclasvirtuales.h"
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 const QString Modulo = QStringLiteral("Buscar");
-// The first lines come at once; the rest of a long list follows in batches between events, so
-// typing never waits for a whole table.
+// The first lines come at once; the rest of a long list follows in batches between events, each
+// of small pages read for a quarter of a frame at most, so a key never waits for a whole table
+// nor for more than a moment of it.
 constexpr int PrimeraTanda = 60;
-constexpr int TandaFondo = 2000;
+constexpr int PaginaFondo = 50;
+constexpr qint64 TandaFondoNs = 4'000'000;
+// Lines loaded ahead of the last one shown: beyond them the list loads as the user scrolls (or
+// after End), so a list of a whole table never fills the grid by itself.
+constexpr int LineasPorDelante = 10000;
 
 // Reports a failure to the central handler and ends the program when it says so.
 void central(const ErrorQVR& e, const QString& control, const QString& procedimiento) {
@@ -120,7 +127,7 @@ Buscar::Buscar(QWidget* padre) : QDialog(padre) {
 
     carga_ = new QTimer(this);
     carga_->setInterval(0);
-    connect(carga_, &QTimer::timeout, this, [this] { cargarTanda(TandaFondo); });
+    connect(carga_, &QTimer::timeout, this, &Buscar::cargarFondo);
 
     connect(OpcBusca[0], &BotonKora::Click, this, &Buscar::elegir);
     connect(OpcBusca[1], &BotonKora::Click, this, [this] {
@@ -131,6 +138,8 @@ Buscar::Buscar(QWidget* padre) : QDialog(padre) {
     connect(txtTexto, &TextKora::KeyDown, this,
             [this](short& codigo, short) { teclaTexto(codigo); });
     connect(VSFlexGrid1, &FlexGrid::DblClick, this, &Buscar::elegir);
+    connect(VSFlexGrid1->vista()->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &Buscar::seguirCargando);
     connect(VSFlexGrid1, &FlexGrid::KeyDown, this, [this](int* codigo, int) { teclaGrid(codigo); });
 
     Form_Load();
@@ -209,6 +218,7 @@ void Buscar::CargarGrid() {
     carga_->stop();
     consulta_.reset();
     cargadas_ = 0;
+    alFinal_ = false;
     try {
         gestor_->Borra_Grid();
         consulta_ = std::make_unique<ConsultaBusqueda>(*Global().Conexion, config_, campo_,
@@ -224,7 +234,11 @@ void Buscar::cargarTanda(int cuantas) {
     if (!consulta_)
         return;
     try {
-        for (const QStringList& fila : consulta_->siguientes(cuantas)) {
+        const QList<QStringList> filas = consulta_->siguientes(cuantas);
+        // The grid grows once per page, not once per line.
+        VSFlexGrid1->setRows(std::max(VSFlexGrid1->Rows(), VSFlexGrid1->FixedRows() + cargadas_ +
+                                                               static_cast<int>(filas.size())));
+        for (const QStringList& fila : filas) {
             QVariantList valores;
             for (const QString& v : fila)
                 valores << v;
@@ -239,9 +253,45 @@ void Buscar::cargarTanda(int cuantas) {
     if (consulta_->terminada()) {
         consulta_.reset();
         carga_->stop();
+    } else if (!alFinal_ && cargadas_ >= ultimaVisible() + LineasPorDelante) {
+        carga_->stop(); // until the user scrolls nearer
     } else if (!carga_->isActive()) {
         carga_->start();
     }
+}
+
+void Buscar::cargarFondo() {
+    QElapsedTimer reloj;
+    reloj.start();
+    do
+        cargarTanda(PaginaFondo);
+    while (consulta_ && reloj.nsecsElapsed() < TandaFondoNs);
+    if (!alFinal_)
+        return;
+    // After End the current line follows the end of the list as it loads, until the user moves
+    // it elsewhere.
+    if (VSFlexGrid1->Row() != lineaFinal_) {
+        alFinal_ = false;
+        return;
+    }
+    irAlFinal();
+}
+
+void Buscar::irAlFinal() {
+    lineaFinal_ = std::max(cargadas_, 1) + VSFlexGrid1->FixedRows() - 1;
+    moverA(lineaFinal_);
+    alFinal_ = consulta_ != nullptr;
+}
+
+int Buscar::ultimaVisible() const {
+    const QTableView* v = VSFlexGrid1->vista();
+    const int fila = v->rowAt(v->viewport()->height() - 1);
+    return fila < 0 ? v->model()->rowCount() : fila;
+}
+
+void Buscar::seguirCargando() {
+    if (consulta_ && !carga_->isActive() && cargadas_ < ultimaVisible() + LineasPorDelante)
+        carga_->start();
 }
 
 bool Buscar::cargaTerminada() const {
@@ -304,11 +354,10 @@ void Buscar::teclaGrid(int* codigo) {
         *codigo = 0;
         moverA(VSFlexGrid1->FixedRows());
         break;
-    case TeclasVirtuales::VK_END: // the last line of the list, once the rest of it is loaded
+    case TeclasVirtuales::VK_END: // the last line loaded, and the last of the list as the rest
+                                  // loads
         *codigo = 0;
-        while (consulta_)
-            cargarTanda(TandaFondo);
-        moverA(std::max(cargadas_, 1) + VSFlexGrid1->FixedRows() - 1);
+        irAlFinal();
         break;
     default:
         break;

@@ -51,6 +51,10 @@ private:
     void Form_Load();
     void configurarGrid();
     void cargarTanda(int cuantas);
+    void cargarFondo();
+    void irAlFinal();
+    int ultimaVisible() const;
+    void seguirCargando();
     void teclaTexto(short& codigo);
     void teclaGrid(int* codigo);
     void moverA(int fila);
@@ -63,4 +67,6 @@ private:
     int cargadas_ = 0;
     bool cargado_ = false;
     bool centrado_ = false;
+    bool alFinal_ = false; // the current line follows the end of the list as it loads
+    int lineaFinal_ = 0;
 };

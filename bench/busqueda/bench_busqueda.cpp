@@ -1,9 +1,12 @@
-// The search list over 100,000 breeders as a user meets it: names typed letter by letter into the
-// real form, with the events run and the list painted after each key, and a pause between keys in
-// which the rest of a long list loads in the background. Prints the median and the worst time
-// from a key to the painted list, and the longest background batch (a key typed during it waits
-// that long), for the SQLite file and then for a PostgreSQL server (a private one started for the
-// run with tests/pg/servidor-pruebas.sh). It never fails on time.
+// The search list over a million breeders as a user meets it: names typed letter by letter into
+// the real form, with the events run and the list painted after each key, a pause between keys in
+// which the rest of a long list loads in the background, three Backspaces after each name, and
+// Ctrl+End in the list. Prints the median and the worst time from a key to the painted list (and
+// the worst of Backspace and of Ctrl+End apart), the longest background batch (a key typed during
+// it waits that long), and the plan of a page, for the SQLite file and then for a PostgreSQL
+// server (a private one started for the run with tests/pg/servidor-pruebas.sh). The time the data
+// took to generate is printed apart. It never fails on time.
+//   bench_busqueda [ESQUEMA.sql [CRIADORES]]      (default: the built schema, 1000000)
 #include "components/flexgrid.h"
 #include "conexion.h"
 #include "shell/buscar.h"
@@ -15,6 +18,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -22,10 +27,23 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
-const int Total = 100000;
+int Total = 1000000;
 const char* const Nombres[] = {"Ana", "Carlos", "Carmen", "Diego", "Elena", "Ñuño", "Pedro", "Zoe"};
+
+QString nombre(int i) {
+    return QStringLiteral("%1 %2").arg(QString::fromUtf8(Nombres[i % 8])).arg(i);
+}
+
+double mediana(QList<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[v.size() / 2];
+}
+double peor(const QList<double>& v) {
+    return v.isEmpty() ? 0 : *std::max_element(v.begin(), v.end());
+}
 
 void medir(const char* motor) {
     Global().TablaBusqueda = "CRIADORES";
@@ -34,7 +52,7 @@ void medir(const char* motor) {
     QApplication::setActiveWindow(&b);
     QApplication::processEvents();
     QWidget* lista = b.VSFlexGrid1->vista()->viewport();
-    QList<double> ms;
+    QList<double> letras, retrocesos, finales, hastaElFinal, conVuelta;
     double tandaMaxima = 0;
     // A pause as between two keys of a quick typist: the background loading runs in it.
     auto pausa = [&tandaMaxima](int duracion) {
@@ -48,36 +66,87 @@ void medir(const char* motor) {
             QThread::msleep(1);
         }
     };
+    // One key into a widget, to the painted list.
+    auto tecla = [&](QWidget* w, QChar t, Qt::Key k, Qt::KeyboardModifiers m, QList<double>& en) {
+        QElapsedTimer reloj;
+        reloj.start();
+        if (k != Qt::Key_unknown)
+            QTest::keyClick(w, k, m);
+        else if (t.unicode() < 128)
+            QTest::keyClick(w, t.toLatin1());
+        else // a letter without a key of its own in the test keyboard: its text
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(t), Qt::NoModifier);
+        // The list as the user sees it after this key: the events the key posted (the event loop
+        // sends them before it runs a timer), then the painting.
+        QCoreApplication::sendPostedEvents();
+        lista->repaint();
+        en << reloj.nsecsElapsed() / 1e6;
+        // And with the whole event loop turn, which may run one background batch as well.
+        QApplication::processEvents();
+        lista->repaint();
+        conVuelta << reloj.nsecsElapsed() / 1e6;
+    };
     const QStringList escritos = {"Carmen 12345", "carlos 7", QString::fromUtf8("ñuño 9"),
                                   "Pedro 99999",  "zoe",      "Elena 4",
-                                  "ana 1000"};
+                                  "ana 1000",     "carmen 1"};
+    QString ultimoFinal;
     for (int vuelta = 0; vuelta < 2; ++vuelta)
         for (const QString& nombre : escritos) {
+            b.txtTexto->setFocus();
             b.txtTexto->setText(QString());
             pausa(100);
             for (QChar t : nombre) {
-                QElapsedTimer reloj;
-                reloj.start();
-                if (t.unicode() < 128)
-                    QTest::keyClick(b.txtTexto, t.toLatin1());
-                else // a letter without a key of its own in the test keyboard: its text
-                    QTest::sendKeyEvent(QTest::Click, b.txtTexto, Qt::Key_unknown, QString(t),
-                                        Qt::NoModifier);
-                QApplication::processEvents();
-                lista->repaint(); // the list as the user sees it after this key
-                ms << reloj.nsecsElapsed() / 1e6;
+                tecla(b.txtTexto, t, Qt::Key_unknown, Qt::NoModifier, letras);
+                pausa(80);
+            }
+            // Into the list and to its end: the key, then the time until the last line shows.
+            QTest::keyClick(b.txtTexto, Qt::Key_Down);
+            QApplication::processEvents();
+            QElapsedTimer total;
+            total.start();
+            tecla(b.VSFlexGrid1->vista(), {}, Qt::Key_End, Qt::ControlModifier, finales);
+            while (!b.cargaTerminada() && total.elapsed() < 20000)
+                pausa(10);
+            hastaElFinal << total.nsecsElapsed() / 1e6;
+            ultimoFinal = QStringLiteral("\"%1\": %2 lineas, en la ultima \"%3\"")
+                              .arg(b.txtTexto->Text())
+                              .arg(b.lineasCargadas())
+                              .arg(b.VSFlexGrid1->TextMatrix(b.VSFlexGrid1->Row(), 0));
+            // Back in the text, three Backspaces.
+            b.txtTexto->setFocus();
+            QApplication::processEvents();
+            for (int i = 0; i < 3; ++i) {
+                tecla(b.txtTexto, {}, Qt::Key_Backspace, Qt::NoModifier, retrocesos);
                 pausa(80);
             }
         }
     // What the last name left on screen, to see the keys really went into the form.
-    std::printf("busqueda %s: tras escribir \"%s\": %d lineas, la primera \"%s\"\n", motor,
-                qUtf8Printable(b.txtTexto->Text()), b.lineasCargadas(),
-                qUtf8Printable(b.VSFlexGrid1->TextMatrix(1, 0)));
-    std::sort(ms.begin(), ms.end());
+    std::printf("busqueda %s: Ctrl+Fin tras %s\n", motor, qUtf8Printable(ultimoFinal));
+    QList<double> todas = letras + retrocesos + finales;
     std::printf("busqueda %s: %d criadores, %lld pulsaciones: mediana %.2f ms, peor %.2f ms (de la "
                 "tecla a la lista pintada); tanda de fondo mas larga %.2f ms\n",
-                motor, Total, static_cast<long long>(ms.size()), ms[ms.size() / 2], ms.back(),
+                motor, Total, static_cast<long long>(todas.size()), mediana(todas), peor(todas),
                 tandaMaxima);
+    std::printf("busqueda %s: con la vuelta entera del bucle de eventos tras la tecla (que puede "
+                "incluir una tanda de fondo): mediana %.2f ms, peor %.2f ms\n",
+                motor, mediana(conVuelta), peor(conVuelta));
+    std::printf("busqueda %s: letras mediana %.2f ms peor %.2f ms; retroceso mediana %.2f ms peor "
+                "%.2f ms; Ctrl+Fin mediana %.2f ms peor %.2f ms (hasta la ultima linea: mediana "
+                "%.0f ms, peor %.0f ms)\n",
+                motor, mediana(letras), peor(letras), mediana(retrocesos), peor(retrocesos),
+                mediana(finales), peor(finales), mediana(hastaElFinal), peor(hastaElFinal));
+}
+
+// The plan of the first page and of a later one of a search.
+void plan(const char* motor, Conexion& c) {
+    const Conexion::Pagina primera =
+        c.pagina("CRIADORES", {"Nombre"}, "Nombre", "carmen 1", {}, 60);
+    for (const QVariantList& despues : {QVariantList{}, primera.posicion})
+        for (const QString& linea :
+             c.planPagina("CRIADORES", {"Nombre"}, "Nombre", "carmen 1", despues, 60))
+            std::printf("busqueda %s: plan (%s): %s\n", motor,
+                        despues.isEmpty() ? "primera pagina" : "pagina siguiente",
+                        qUtf8Printable(linea));
 }
 
 // Starts the private server; its folder, or "" when it cannot start.
@@ -105,16 +174,41 @@ int main(int argc, char** argv) {
         return 1;
     }
     const QString esquema = QString::fromUtf8(f.readAll());
+    if (argc > 2)
+        Total = std::max(1, QString::fromLocal8Bit(argv[2]).toInt());
     {
         QTemporaryDir dir;
         Global().Conexion = std::make_unique<Conexion>();
         Conexion& c = *Global().Conexion;
         c.abrir(dir.filePath("ENVIOQVR.sqlite"), esquema);
+        // One bound statement of many rows, prepared once and run per batch, in one transaction.
+        QElapsedTimer generar;
+        generar.start();
+        constexpr int PorSentencia = 500;
         c.empezarTransaccion();
-        for (int i = 0; i < Total; ++i)
-            c.ejecutar("INSERT INTO CRIADORES (Nombre, Localidad) VALUES (?, 'X')",
-                       {QStringLiteral("%1 %2").arg(QString::fromUtf8(Nombres[i % 8])).arg(i)});
+        QSqlQuery q(c.bd());
+        QString filas;
+        for (int i = 0; i < PorSentencia; ++i)
+            filas += i ? QStringLiteral(",(?, 'X')") : QStringLiteral("(?, 'X')");
+        if (!q.prepare("INSERT INTO CRIADORES (Nombre, Localidad) VALUES " + filas))
+            return 1;
+        int i = 0;
+        for (; i + PorSentencia <= Total; i += PorSentencia) {
+            for (int k = 0; k < PorSentencia; ++k)
+                q.bindValue(k, nombre(i + k));
+            if (!q.exec()) {
+                std::fprintf(stderr, "busqueda SQLite: %s\n", qUtf8Printable(q.lastError().text()));
+                return 1;
+            }
+        }
+        q.finish();
+        for (; i < Total; ++i)
+            c.ejecutar("INSERT INTO CRIADORES (Nombre, Localidad) VALUES (?, 'X')", {nombre(i)});
         c.confirmar();
+        c.ejecutar("ANALYZE");
+        std::printf("busqueda SQLite: %d criadores generados en %.1f s\n", Total,
+                    generar.nsecsElapsed() / 1e9);
+        plan("SQLite", c);
         medir("SQLite");
         Global().cerrarBaseDatos();
     }
@@ -130,23 +224,34 @@ int main(int argc, char** argv) {
         Global().Conexion = std::make_unique<Conexion>();
         Conexion& c = *Global().Conexion;
         c.abrirServidor(s, esquema);
-        QStringList nombres;
-        for (const char* n : Nombres)
-            nombres << QLatin1Char('\'') + QString::fromUtf8(n) + QLatin1Char('\'');
-        c.ejecutar(QStringLiteral("INSERT INTO CRIADORES (Nombre, Localidad) SELECT (ARRAY[%1])"
-                                  "[i %% 8 + 1] || ' ' || i, 'X' FROM generate_series(0, %2) i")
-                       .arg(nombres.join(QLatin1Char(',')))
-                       .arg(Total - 1)
-                       .replace(QStringLiteral("%%"), QStringLiteral("%")));
+        // COPY through psql, the rows streamed from here.
+        QElapsedTimer generar;
+        generar.start();
+        QProcess psql;
+        psql.start(QStringLiteral("psql"),
+                   {QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                    QStringLiteral("-h"), servidor, QStringLiteral("-U"), QStringLiteral("kora"),
+                    QStringLiteral("-d"), QStringLiteral("envioqvr"), QStringLiteral("-c"),
+                    QStringLiteral("\\copy criadores (nombre, localidad) FROM STDIN")});
+        if (!psql.waitForStarted())
+            throw std::runtime_error("psql no arranca");
+        QByteArray bloque;
+        for (int i = 0; i < Total; ++i) {
+            bloque += nombre(i).toUtf8() + "\tX\n";
+            if (bloque.size() > (1 << 20) || i == Total - 1) {
+                psql.write(bloque);
+                psql.waitForBytesWritten(-1);
+                bloque.clear();
+            }
+        }
+        psql.closeWriteChannel();
+        psql.waitForFinished(-1);
+        if (psql.exitCode() != 0)
+            throw std::runtime_error(psql.readAllStandardError().toStdString());
         c.ejecutar(QStringLiteral("ANALYZE CRIADORES"));
-        // The plan of a search, to see the key index serve it.
-        QSqlQuery plan =
-            c.ejecutar(QStringLiteral("EXPLAIN SELECT \"nombre\" FROM \"criadores\" WHERE "
-                                      "EMPIEZA_POR(\"nombre\", 'carmen 1') ORDER BY %1")
-                           .arg(c.ordenEspanol(QStringLiteral("\"nombre\""))));
-        while (plan.next())
-            std::printf("busqueda PostgreSQL: plan: %s\n",
-                        qUtf8Printable(plan.value(0).toString()));
+        std::printf("busqueda PostgreSQL: %d criadores generados (COPY) en %.1f s\n", Total,
+                    generar.nsecsElapsed() / 1e9);
+        plan("PostgreSQL", c);
         medir("PostgreSQL");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "busqueda PostgreSQL: %s\n", e.what());

@@ -3,12 +3,13 @@
 # (A4, 3 x 8 of 70 x 37 mm, a bold merged name and a Code 128 of a merged code) for N breeders,
 # through the program's command line to a PDF file. Prints, per N, the seconds and the peak
 # memory (/usr/bin/time -v), and, when glabels-3-batch is installed, the peer's figures on the
-# same rows in the same run and the ratio. Never fails on time.
-#   bench/etiquetas/run-bench.sh [BUILD_DIR] [N ...]     (default build, 1000 10000)
+# same rows in the same run and the ratio (not for a million or more: the peer would take hours).
+# Never fails on time.
+#   bench/etiquetas/run-bench.sh [BUILD_DIR] [N ...]     (default build, 1000 10000 100000 1000000)
 set -e
 fuente="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$fuente/build}"; shift || true
-ns="${*:-1000 10000}"
+ns="${*:-1000 10000 100000 1000000}"
 peer="${PEER:-$fuente/../shared/peers/glabels}"
 [ -d "$peer" ] || peer=/work/shared/peers/glabels
 trabajo=$(mktemp -d)
@@ -36,8 +37,11 @@ if [ "$#" -ge 2 ]; then
   awk -v a="${nuestro[$1]}" -v b="${nuestro[${!#}]}" -v na="$1" -v nb="${!#}" \
     'BEGIN{ if (a>0) printf "EnvioQVR growth %s->%s: x%.1f (linear would be x%.1f)\n", na, nb, b/a, nb/na }'
 fi
-if command -v glabels-3-batch >/dev/null; then
-  salida=$(WORK="$trabajo/peer" bash -c 'mkdir -p "$WORK"; "$0" "$@"' "$peer/run-bench.sh" $ns)
+nspeer=$(for n in $ns; do [ "$n" -lt 1000000 ] && echo "$n"; done | xargs)
+if [ -z "$nspeer" ]; then
+  :
+elif command -v glabels-3-batch >/dev/null; then
+  salida=$(WORK="$trabajo/peer" bash -c 'mkdir -p "$WORK"; "$0" "$@"' "$peer/run-bench.sh" $nspeer)
   echo "$salida" | sed 's/^/glabels /'
   while read -r linea; do
     n=$(echo "$linea" | sed -n 's/.*n=\([0-9]*\).*/\1/p'); s=$(echo "$linea" | sed -n 's/.*seconds=\([0-9.]*\).*/\1/p')

@@ -9,6 +9,15 @@ struct Peso {
     int secundario; // the accent, 0 when none
 };
 
+// The letter of a character without its accent (ñ keeps its own), lower case.
+QChar baseLenta(QChar c) {
+    const QChar l = c.toLower();
+    if (l.unicode() == 0x00F1)
+        return l;
+    const QString d = QString(l).normalized(QString::NormalizationForm_D);
+    return d.size() > 1 && d[0].unicode() < 128 ? d[0] : l;
+}
+
 Peso pesoLento(QChar c) {
     const char16_t u = c.toLower().unicode();
     if (u == 0x00F1) // ñ: its own letter between n and o
@@ -58,4 +67,14 @@ bool ColacionEspanola::empiezaPor(QStringView texto, QStringView prefijo) {
         if (pesoDe(texto[i]).primario != pesoDe(prefijo[i]).primario)
             return false;
     return true;
+}
+
+QString ColacionEspanola::primeroConPrefijo(QStringView prefijo) {
+    // Same first weights as the prefix, no accent weights: nothing that begins with it sorts
+    // before it (a longer text sorts after, one as long breaks the tie on accents, none here).
+    QString r;
+    r.reserve(prefijo.size());
+    for (const QChar c : prefijo)
+        r += baseLenta(c);
+    return r;
 }

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <sqlite3.h>
@@ -114,9 +115,16 @@ const char* const PreambuloServidor[] = {
     "\"C\" AND kora_clave(t) COLLATE \"C\" < (kora_clave(p) || U&'\\FFFF') COLLATE \"C\" $$",
 };
 
-// The schema description rendered for the server: every table gets a rowid of its own (SQLite's
-// is implicit), and every indexed Spanish text an index on its key for the search lists.
-QStringList sentenciasServidor(const QStringList& descripcion) {
+// The index that serves a server's search lists on an indexed Spanish text: its key (the Spanish
+// order as plain code points), then the text itself and the rowid, which is the whole order of a
+// list page, so that a page is a walk of the index from the last row shown, in the list's order.
+struct IndiceDeClave {
+    QString tabla;
+    QString nombre;
+    QString sentencia;
+};
+
+QList<IndiceDeClave> indicesDeClave(const QStringList& descripcion) {
     static const QRegularExpression tabla(QStringLiteral(R"(^\s*CREATE\s+TABLE\s+(\w+)\s*\()"),
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression indice(
@@ -125,9 +133,7 @@ QStringList sentenciasServidor(const QStringList& descripcion) {
     static const QRegularExpression espanol(QStringLiteral(R"((\w+)\s+[^,]*COLLATE\s+ESPANOL)"),
                                             QRegularExpression::CaseInsensitiveOption);
     QSet<QString> espanoles; // TABLA.CAMPO in lower case
-    QStringList r;
-    for (const char* p : PreambuloServidor)
-        r << QString::fromUtf8(p);
+    QList<IndiceDeClave> r;
     for (const QString& s : descripcion) {
         const auto t = tabla.match(s);
         if (t.hasMatch()) {
@@ -137,6 +143,32 @@ QStringList sentenciasServidor(const QStringList& descripcion) {
                     espanoles.insert(t.captured(1).toLower() + QLatin1Char('.') +
                                      e.captured(1).toLower());
             }
+            continue;
+        }
+        const auto i = indice.match(s);
+        if (i.hasMatch() && espanoles.contains(i.captured(2).toLower() + QLatin1Char('.') +
+                                               i.captured(3).toLower())) {
+            const QString nombre = i.captured(1).toLower() + QStringLiteral("_orden");
+            r << IndiceDeClave{i.captured(2), nombre,
+                               QStringLiteral("CREATE INDEX %1 ON %2 ((kora_clave(%3)) "
+                                              "COLLATE \"C\", %3, rowid)")
+                                   .arg(nombre, i.captured(2), i.captured(3))};
+        }
+    }
+    return r;
+}
+
+// The schema description rendered for the server: every table gets a rowid of its own (SQLite's
+// is implicit), and every indexed Spanish text an index on its key for the search lists.
+QStringList sentenciasServidor(const QStringList& descripcion) {
+    static const QRegularExpression tabla(QStringLiteral(R"(^\s*CREATE\s+TABLE\s+(\w+)\s*\()"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList r;
+    for (const char* p : PreambuloServidor)
+        r << QString::fromUtf8(p);
+    for (const QString& s : descripcion) {
+        const auto t = tabla.match(s);
+        if (t.hasMatch()) {
             // A file never cuts a text to its declared size, so neither does the server: the sizes
             // stay in the description, for the designer's fields list.
             r << s.left(t.capturedEnd()) +
@@ -146,12 +178,9 @@ QStringList sentenciasServidor(const QStringList& descripcion) {
             continue;
         }
         r << s;
-        const auto i = indice.match(s);
-        if (i.hasMatch() && espanoles.contains(i.captured(2).toLower() + QLatin1Char('.') +
-                                               i.captured(3).toLower()))
-            r << QStringLiteral("CREATE INDEX %1_clave ON %2 ((kora_clave(%3)) COLLATE \"C\")")
-                     .arg(i.captured(1), i.captured(2), i.captured(3));
     }
+    for (const IndiceDeClave& i : indicesDeClave(descripcion))
+        r << i.sentencia;
     return r;
 }
 
@@ -542,6 +571,27 @@ void Conexion::completarEsquema(const QString& esquema) {
                           .arg(identificador(t.nombre), identificador(c.nombre), definicion);
         }
     }
+    if (esServidor()) {
+        // A database laid before the search lists walked their index in the list's order has the
+        // key alone indexed: the index of the whole order replaces it, once.
+        QSqlQuery q = ejecutar(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname "
+                                              "= current_schema()"));
+        QSet<QString> hay;
+        while (q.next())
+            hay.insert(q.value(0).toString().toLower());
+        for (const IndiceDeClave& i : indicesDeClave(sentencias(esquema))) {
+            if (hay.contains(i.nombre) || columnas(i.tabla).isEmpty())
+                continue;
+            const QString viejo = i.nombre.chopped(6) + QStringLiteral("_clave");
+            // Two workstations may open the database at the same moment: the second one waits
+            // for the first one's transaction and then finds nothing left to do.
+            if (hay.contains(viejo))
+                faltan << QStringLiteral("DROP INDEX IF EXISTS %1").arg(viejo);
+            faltan << QString(i.sentencia)
+                          .replace(QStringLiteral("CREATE INDEX "),
+                                   QStringLiteral("CREATE INDEX IF NOT EXISTS "));
+        }
+    }
     if (faltan.isEmpty())
         return;
     enTransaccion([&] {
@@ -821,4 +871,159 @@ void Conexion::confirmar() {
 void Conexion::deshacer() {
     if (!perdida_ && estaAbierta())
         bd_.rollback();
+}
+
+namespace {
+// The position of a page's last row: the rows with a value, then its order values; or those
+// without one, then the rowid.
+const QString ConValor = QStringLiteral("v");
+const QString SinValor = QStringLiteral("n");
+} // namespace
+
+Conexion::Sentencia Conexion::sentenciaPagina(bool nulos, const QString& tabla,
+                                              const QStringList& columnas, const QString& campo,
+                                              const QString& prefijo, const QVariantList& despues,
+                                              int limite) const {
+    const QString f = identificador(campo);
+    // The order is the index's own: the field (a server: its key, then the field), then the rowid.
+    const QStringList orden =
+        esServidor() ? QStringList{QStringLiteral("kora_clave(%1) COLLATE \"C\"").arg(f), f,
+                                   QStringLiteral("rowid")}
+                     : QStringList{f, QStringLiteral("rowid")};
+    QStringList lista;
+    for (const QString& c : columnas)
+        lista << identificador(c);
+    Sentencia s;
+    QStringList donde;
+    if (nulos) {
+        lista << QStringLiteral("rowid");
+        donde << orden.first() + QStringLiteral(" IS NULL");
+        if (!despues.isEmpty()) {
+            donde << QStringLiteral("rowid > ?");
+            s.valores << despues.value(1);
+        }
+    } else {
+        lista << orden;
+        donde << f + QStringLiteral(" IS NOT NULL");
+        if (!prefijo.isEmpty()) {
+            // The prefix is a range of the index: from its first text in the order (a page after a
+            // row starts at that row instead, one lower bound only, so that the walk starts there)
+            // up to the same followed by U+FFFF. A server compares the keys; a file its own
+            // collation, its function confirming each row.
+            const QString k = orden.first();
+            if (esServidor()) {
+                if (despues.isEmpty()) {
+                    donde << QStringLiteral("%1 >= kora_clave(?) COLLATE \"C\"").arg(k);
+                    s.valores << prefijo;
+                }
+                donde << QStringLiteral("%1 < (kora_clave(?) || U&'\\FFFF') COLLATE \"C\"").arg(k);
+                s.valores << prefijo;
+            } else {
+                const QString primero = ColacionEspanola::primeroConPrefijo(prefijo);
+                if (despues.isEmpty()) {
+                    donde << QStringLiteral("%1 >= ?").arg(f);
+                    s.valores << primero;
+                }
+                donde << QStringLiteral("%1 < ? AND EMPIEZA_POR(%1, ?)").arg(f);
+                s.valores << primero + QChar(0xFFFF) << prefijo;
+            }
+        }
+        if (!despues.isEmpty()) {
+            QStringList marcas;
+            for (int i = 0; i < orden.size(); ++i) {
+                marcas << QStringLiteral("?");
+                s.valores << despues.value(i + 1);
+            }
+            donde << QStringLiteral("(%1) > (%2)")
+                         .arg(orden.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+        }
+    }
+    s.sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?")
+                .arg(lista.join(QStringLiteral(", ")), identificador(tabla),
+                     donde.join(QStringLiteral(" AND ")), orden.join(QStringLiteral(", ")));
+    s.valores << limite;
+    return s;
+}
+
+Conexion::Pagina Conexion::pagina(const QString& tabla, const QStringList& columnas,
+                                  const QString& campo, const QString& prefijo,
+                                  const QVariantList& despues, int n) const {
+    Pagina p;
+    p.posicion = despues;
+    // Rows without the field: first on a file, last on a server (each engine's own order), and
+    // only when no text is asked for.
+    QList<bool> fases;
+    if (prefijo.isEmpty())
+        fases = esServidor() ? QList<bool>{false, true} : QList<bool>{true, false};
+    else
+        fases = {false};
+    if (!despues.isEmpty()) {
+        const bool nulos = despues.value(0).toString() == SinValor;
+        while (!fases.isEmpty() && fases.first() != nulos)
+            fases.removeFirst();
+    }
+    const int columnasPedidas = static_cast<int>(columnas.size());
+    for (const bool nulos : fases) {
+        const int faltan = n - static_cast<int>(p.filas.size());
+        const QVariantList desde = p.posicion.value(0).toString() == (nulos ? SinValor : ConValor)
+                                       ? p.posicion
+                                       : QVariantList{};
+        // One row more than asked tells whether another page follows.
+        const Sentencia s =
+            sentenciaPagina(nulos, tabla, columnas, campo, prefijo, desde, std::max(faltan, 0) + 1);
+        QSqlQuery q = ejecutar(s.sql, s.valores);
+        const int total = q.record().count();
+        int leidas = 0;
+        while (q.next()) {
+            if (++leidas > faltan) {
+                q.finish();
+                return p;
+            }
+            QVariantList fila;
+            for (int i = 0; i < columnasPedidas; ++i)
+                fila << q.value(i);
+            p.filas << fila;
+            QVariantList posicion{nulos ? SinValor : ConValor};
+            for (int i = columnasPedidas; i < total; ++i)
+                posicion << q.value(i);
+            p.posicion = posicion;
+        }
+    }
+    p.ultima = true;
+    return p;
+}
+
+QStringList Conexion::planPagina(const QString& tabla, const QStringList& columnas,
+                                 const QString& campo, const QString& prefijo,
+                                 const QVariantList& despues, int n) const {
+    const Sentencia s =
+        sentenciaPagina(false, tabla, columnas, campo, prefijo,
+                        despues.value(0).toString() == ConValor ? despues : QVariantList{}, n + 1);
+    QString sql = s.sql;
+    QVariantList valores = s.valores;
+    if (esServidor()) {
+        // A server does not prepare an EXPLAIN: the values go into the text, quoted by its driver
+        // (the statement has no other question mark).
+        QString conValores;
+        qsizetype i = 0;
+        for (const QChar ch : sql) {
+            if (ch == QLatin1Char('?')) {
+                const QVariant v = valores.value(i++);
+                QSqlField campo(QStringLiteral("v"), v.metaType());
+                campo.setValue(v);
+                conValores += bd_.driver()->formatValue(campo);
+            } else {
+                conValores += ch;
+            }
+        }
+        sql = conValores;
+        valores.clear();
+    }
+    QSqlQuery q = ejecutar(
+        (esServidor() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql,
+        valores);
+    QStringList r;
+    while (q.next())
+        r << q.value(esServidor() ? 0 : 3).toString();
+    return r;
 }

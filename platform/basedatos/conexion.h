@@ -90,6 +90,24 @@ public:
     QString nombreDeclarado(const QString& nombre) const;
     // The ORDER BY text that sorts a text field with the Spanish rules of ColacionEspanola.
     QString ordenEspanol(const QString& campo) const;
+    // One page of a table's rows in the Spanish order of a text field, rows of an equal field in
+    // the order they were added; rows without the field come first on a file, last on a server.
+    // Only the rows whose field begins with prefijo (case and accents ignored, every character
+    // literal; every row when empty), starting after the position a previous page ended at (empty:
+    // from the first row), at most n. Each page walks the field's index from that position, in
+    // that order: it never sorts the matches, so a page at the end of a million rows costs what
+    // the first does. Table, columns and field are names of the database, never typed text.
+    struct Pagina {
+        QList<QVariantList> filas; // per row, the values of the columns asked for
+        QVariantList posicion;     // where the next page starts
+        bool ultima = false;       // no row follows this page
+    };
+    Pagina pagina(const QString& tabla, const QStringList& columnas, const QString& campo,
+                  const QString& prefijo, const QVariantList& despues, int n) const;
+    // The engine's plan for the rows with a value of the same page (EXPLAIN on a server, EXPLAIN
+    // QUERY PLAN on a file), one line each: to see the index serve both the range and the order.
+    QStringList planPagina(const QString& tabla, const QStringList& columnas, const QString& campo,
+                           const QString& prefijo, const QVariantList& despues, int n) const;
     // Runs an INSERT and returns the new row's rowid.
     qint64 insertar(const QString& sql, const QVariantList& valores = {}) const;
     // The fields of a table with their declared text sizes (0 when none), in table order, without
@@ -141,6 +159,13 @@ private:
     class ErrorQVR errorServidor(const class QSqlError& e) const;
     void leerNombres(const QString& esquema);
     void completarEsquema(const QString& esquema);
+    struct Sentencia {
+        QString sql;
+        QVariantList valores;
+    };
+    Sentencia sentenciaPagina(bool nulos, const QString& tabla, const QStringList& columnas,
+                              const QString& campo, const QString& prefijo,
+                              const QVariantList& despues, int limite) const;
 
     QString nombre_;
     QString archivo_;

@@ -202,14 +202,10 @@ int EjecutarEtiquetas(const QStringList& argumentos) {
         } else if (!f->sinTabla()) {
             if (o.todos) {
                 // Each breeder by its row, in the list's order (breeders who share a name each
-                // with their own data).
-                QSqlQuery q = conexion.ejecutar(QStringLiteral(
-                    "SELECT rowid AS kora_fila_, Nombre FROM CRIADORES ORDER BY Nombre, rowid"));
-                while (q.next()) {
-                    pedido.filas << q.value(0).toLongLong();
-                    pedido.nombres << q.value(1).toString();
-                }
-                if (pedido.nombres.isEmpty())
+                // with their own data); the run reads them itself, a block at a time.
+                pedido.todos = true;
+                QSqlQuery q = conexion.ejecutar(QStringLiteral("SELECT 1 FROM CRIADORES LIMIT 1"));
+                if (!q.next())
                     return fallo(SalidaEtiquetas::SinEtiquetas,
                                  QString::fromUtf8("la tabla de criadores está vacía: no hay "
                                                    "ninguna etiqueta que imprimir"));

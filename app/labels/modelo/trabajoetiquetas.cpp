@@ -14,6 +14,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
@@ -42,13 +43,11 @@ TrabajoEtiquetas::TrabajoEtiquetas(Conexion& conexion, const QString& carpetaIma
     }
     dibujo_ = std::make_unique<DibujoEtiqueta>(formato_, objetos, carpetaImagenes);
 
-    if (pedido.textoLibre || formato_.sinTabla()) {
-        // One batch of labels, without a record.
-        valores_.emplace_back();
-        nombres_ << QString();
-    } else {
+    conexion_ = &conexion;
+    if (pedido.textoLibre || formato_.sinTabla())
+        sinTabla_ = true; // one batch of labels, without a record
+    else
         cargarRegistros(conexion, pedido);
-    }
 
     QHash<QString, int> indice;
     for (int i = 0; i < columnas_.size(); ++i)
@@ -59,12 +58,13 @@ TrabajoEtiquetas::TrabajoEtiquetas(Conexion& conexion, const QString& carpetaIma
         *dibujo_, registros(), copias, pedido.columnaInicio, pedido.filaInicio,
         [this, indice](int registro, DatosEtiqueta& datos) {
             datos.variables = variables_;
-            if (registro < 0 || registro >= registros())
+            if (sinTabla_ || registro < 0 || registro >= registros())
                 return;
-            const QStringList* fila = &valores_[size_t(registro)];
+            // A copy: the block the record came from may be replaced while the label is drawn.
+            const QStringList fila = this->registro(registro).valores;
             datos.campo = [fila, indice](const QString& campo) {
                 const int i = indice.value(campo.trimmed().toLower(), -1);
-                return i >= 0 && i < fila->size() ? fila->at(i) : QString();
+                return i >= 0 && i < fila.size() ? fila.at(i) : QString();
             };
         });
     if (pedido.textoLibre)
@@ -75,51 +75,44 @@ TrabajoEtiquetas::TrabajoEtiquetas(Conexion& conexion, const QString& carpetaIma
 
 TrabajoEtiquetas::~TrabajoEtiquetas() = default;
 
+namespace {
+// Records read or checked per statement.
+constexpr int Bloque = 1000;
+
+QString marcas(qsizetype n) {
+    QString r;
+    for (qsizetype i = 0; i < n; ++i)
+        r += i ? QStringLiteral(",?") : QStringLiteral("?");
+    return r;
+}
+} // namespace
+
 void TrabajoEtiquetas::cargarRegistros(Conexion& conexion, const PedidoEtiquetas& pedido) {
+    if (pedido.todos) {
+        QSqlQuery q =
+            conexion.ejecutar(QStringLiteral("SELECT rowid FROM CRIADORES ORDER BY Nombre, rowid"));
+        while (q.next())
+            filas_.push_back(q.value(0).toLongLong());
+        return;
+    }
     if (pedido.nombres.isEmpty())
         return;
-    // Every breeder once, with the columns the labels need, by its row; the chosen ones are then
-    // taken in the order they were chosen. A chosen row carries its own data even when another
-    // breeder has the same name.
-    auto valoresDe = [this](const QSqlQuery& q) {
-        QStringList v;
-        const QSqlRecord r = q.record();
-        for (const QString& c : columnas_) {
-            const int i = r.indexOf(c);
-            v << (i >= 0 ? q.value(i).toString() : QString());
-        }
-        return v;
-    };
-    struct Fila {
-        QString nombre;
-        QStringList valores;
-    };
-    QHash<qint64, Fila> porFila;
-    {
-        QSqlQuery q = conexion.ejecutar(
-            QStringLiteral("SELECT rowid AS kora_fila_, * FROM CRIADORES ORDER BY rowid"));
-        const int nombre = q.record().indexOf(QStringLiteral("Nombre"));
-        while (q.next()) {
-            const qint64 id = q.value(0).toLongLong();
-            const QString n = q.value(nombre).toString();
-            porFila.insert(id, Fila{n, valoresDe(q)});
-        }
-    }
-    valores_.reserve(size_t(pedido.nombres.size()));
-    for (int i = 0; i < pedido.nombres.size(); ++i) {
-        const QString& n = pedido.nombres.at(i);
+    // The chosen ones are taken in the order they were chosen; a chosen row carries its own data
+    // even when another breeder has the same name. Only their rows are kept: the columns the
+    // labels need are read a block at a time as the run paints.
+    filas_.reserve(size_t(pedido.nombres.size()));
+    int i = 0;
+    while (i < pedido.nombres.size()) {
         if (i < pedido.filas.size()) {
-            const auto it = porFila.constFind(pedido.filas.at(i));
-            if (it != porFila.constEnd()) {
-                valores_.push_back(it->valores);
-                nombres_ << it->nombre;
-            } else {
-                ausentes_ << n;
-            }
+            const int hasta = static_cast<int>(
+                std::min<qsizetype>({i + Bloque, pedido.filas.size(), pedido.nombres.size()}));
+            anadirFilas(conexion, pedido.filas, pedido.nombres, i, hasta);
+            i = hasta;
             continue;
         }
         // A name alone: every breeder of that name as the database compares names (case and
         // accents as the list shows them), in the order they were added.
+        const QString& n = pedido.nombres.at(i++);
         QList<qint64> ids;
         {
             QSqlQuery q = conexion.ejecutar(
@@ -133,18 +126,80 @@ void TrabajoEtiquetas::cargarRegistros(Conexion& conexion, const PedidoEtiquetas
         }
         if (ids.size() > 1)
             compartidos_ << qMakePair(n, static_cast<int>(ids.size()));
-        for (qint64 id : ids) {
-            const auto it = porFila.constFind(id);
-            if (it == porFila.constEnd())
-                continue;
-            valores_.push_back(it->valores);
-            nombres_ << it->nombre;
-        }
+        for (qint64 id : ids)
+            filas_.push_back(id);
     }
 }
 
+void TrabajoEtiquetas::anadirFilas(Conexion& conexion, const QList<qint64>& filas,
+                                   const QStringList& nombres, int desde, int hasta) {
+    QVariantList ids;
+    for (int k = desde; k < hasta; ++k)
+        ids << filas.at(k);
+    QSet<qint64> hay;
+    QSqlQuery q = conexion.ejecutar(
+        QStringLiteral("SELECT rowid FROM CRIADORES WHERE rowid IN (%1)").arg(marcas(ids.size())),
+        ids);
+    while (q.next())
+        hay.insert(q.value(0).toLongLong());
+    for (int k = desde; k < hasta; ++k) {
+        if (hay.contains(filas.at(k)))
+            filas_.push_back(filas.at(k));
+        else
+            ausentes_ << nombres.at(k);
+    }
+}
+
+const TrabajoEtiquetas::Registro& TrabajoEtiquetas::registro(int i) const {
+    static const Registro ninguno;
+    if (sinTabla_ || i < 0 || i >= static_cast<int>(filas_.size()))
+        return ninguno;
+    if (primeroBloque_ < 0 || i < primeroBloque_ ||
+        i >= primeroBloque_ + static_cast<int>(bloque_.size())) {
+        primeroBloque_ = i / Bloque * Bloque;
+        const int hasta = std::min(primeroBloque_ + Bloque, static_cast<int>(filas_.size()));
+        QVariantList ids;
+        for (int k = primeroBloque_; k < hasta; ++k)
+            ids << filas_[size_t(k)];
+        if (sqlBloque_.isEmpty()) {
+            // The needed columns are the names the format's objects give; one the table lacks
+            // reads empty.
+            const QStringList enTabla = conexion_->columnas(QStringLiteral("CRIADORES"));
+            QStringList seleccion{QStringLiteral("rowid"),
+                                  conexion_->identificador(QStringLiteral("Nombre"))};
+            for (const QString& c : columnas_) {
+                int donde = -1;
+                for (const QString& e : enTabla)
+                    if (e.compare(c, Qt::CaseInsensitive) == 0) {
+                        donde = static_cast<int>(seleccion.size());
+                        seleccion << conexion_->identificador(e);
+                        break;
+                    }
+                posiciones_ << donde;
+            }
+            sqlBloque_ = QStringLiteral("SELECT %1 FROM CRIADORES WHERE rowid IN ")
+                             .arg(seleccion.join(QLatin1Char(',')));
+        }
+        QHash<qint64, Registro> porFila;
+        QSqlQuery q = conexion_->ejecutar(
+            sqlBloque_ + QLatin1Char('(') + marcas(ids.size()) + QLatin1Char(')'), ids);
+        while (q.next()) {
+            Registro r;
+            r.nombre = q.value(1).toString();
+            for (const int p : posiciones_)
+                r.valores << (p >= 0 ? q.value(p).toString() : QString());
+            porFila.insert(q.value(0).toLongLong(), r);
+        }
+        bloque_.clear();
+        bloque_.reserve(size_t(hasta - primeroBloque_));
+        for (int k = primeroBloque_; k < hasta; ++k)
+            bloque_.push_back(porFila.value(filas_[size_t(k)]));
+    }
+    return bloque_[size_t(i - primeroBloque_)];
+}
+
 QString TrabajoEtiquetas::nombreRegistro(int i) const {
-    return nombres_.value(i);
+    return registro(i).nombre;
 }
 
 QString TrabajoEtiquetas::vacia() const {
@@ -193,12 +248,12 @@ QStringList TrabajoEtiquetas::avisos() const {
         DatosEtiqueta datos;
         datos.variables = variables_;
         tirada_->numerar(datos, paso < registros ? qint64(i) * copias_ : tirada_->etiquetas() - 1);
-        if (i < static_cast<int>(valores_.size()) && !columnas_.isEmpty()) {
-            const QStringList* fila = &valores_[size_t(i)];
+        if (!sinTabla_ && i < this->registros() && !columnas_.isEmpty()) {
+            const QStringList fila = registro(i).valores;
             const QStringList* columnas = &columnas_;
             datos.campo = [fila, columnas](const QString& campo) {
                 const qsizetype k = columnas->indexOf(campo.trimmed().toLower());
-                return k >= 0 && k < fila->size() ? fila->at(k) : QString();
+                return k >= 0 && k < fila.size() ? fila.at(k) : QString();
             };
         }
         for (const DibujoEtiqueta::CodigoNoValido& c : dibujo_->comprobarCodigos(datos)) {

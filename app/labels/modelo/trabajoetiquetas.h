@@ -30,6 +30,9 @@ struct PedidoEtiquetas {
     // prints every breeder of that name.
     QStringList nombres;
     QList<qint64> filas; // empty, or one per name
+    // Every breeder, in the list's order (name, then the order they were added), without a name
+    // list: a run over a whole table holds only their rows, never their names.
+    bool todos = false;
     // "Texto Libre": one typed text on every label, in that font (size in points).
     bool textoLibre = false;
     QString texto;
@@ -70,7 +73,7 @@ public:
     const TiradaEtiquetas& tirada() const { return *tirada_; }
     int paginas() const { return tirada_->paginas(); }
     // Records the run prints (1 for a format without table or a free text).
-    int registros() const { return static_cast<int>(valores_.size()); }
+    int registros() const { return sinTabla_ ? 1 : static_cast<int>(filas_.size()); }
     // Chosen names that are no longer in the breeders table (deleted after being chosen).
     const QStringList& ausentes() const { return ausentes_; }
     // Names asked without their row that several breeders share: each is printed, and the
@@ -132,13 +135,28 @@ public:
 
 private:
     void cargarRegistros(Conexion& conexion, const PedidoEtiquetas& pedido);
+    // The rows of the chosen breeders that are still in the table, checked a block at a time.
+    void anadirFilas(Conexion& conexion, const QList<qint64>& filas, const QStringList& nombres,
+                     int desde, int hasta);
+    // Record i's values (the needed columns) and name; read from the table with the block of
+    // records around it, so that a run holds one block, not every record.
+    struct Registro {
+        QStringList valores;
+        QString nombre;
+    };
+    const Registro& registro(int i) const;
 
     FormatoEtiqueta formato_;
     std::unique_ptr<DibujoEtiqueta> dibujo_;
     std::unique_ptr<TiradaEtiquetas> tirada_;
-    QStringList columnas_;             // needed columns of the breeders table (lower case)
-    std::vector<QStringList> valores_; // per record, the needed columns' values
-    QStringList nombres_;              // per record, its name
+    QStringList columnas_; // needed columns of the breeders table (lower case)
+    Conexion* conexion_ = nullptr;
+    bool sinTabla_ = false;          // one batch of labels without a record
+    std::vector<qint64> filas_;      // per record, its row in the breeders table
+    mutable int primeroBloque_ = -1; // the first record of the block read
+    mutable std::vector<Registro> bloque_;
+    mutable QString sqlBloque_;     // the statement that reads a block
+    mutable QList<int> posiciones_; // per needed column, its place in it (-1: the table lacks it)
     QStringList ausentes_;
     QList<QPair<QString, int>> compartidos_;
     QStringList variables_;

@@ -271,6 +271,32 @@ TEST_P(Formularios, BuscarEnUnaListaLargaNoEsperaATodaLaTabla) {
     EXPECT_EQ(b.lineasCargadas(), 5000);
 }
 
+TEST_P(Formularios, BuscarNoLlenaLaListaDeUnaTablaEnteraYFinLlegaAlUltimo) {
+    // A list longer than what is loaded ahead of the screen stops by itself; End goes at once to
+    // the last line loaded and follows the end as the rest loads, to the last breeder.
+    Global().Conexion->empezarTransaccion();
+    for (int i = 0; i < 12500; ++i)
+        criador(QStringLiteral("Criador %1").arg(i, 5, 10, QLatin1Char('0')), "X");
+    Global().Conexion->confirmar();
+    Global().TablaBusqueda = "CRIADORES";
+    Buscar b;
+    activar(b);
+    QTest::keyClicks(b.txtTexto, "cri");
+    for (int i = 0; i < 2000 && !b.cargaTerminada(); ++i)
+        QApplication::processEvents();
+    EXPECT_FALSE(b.cargaTerminada());
+    EXPECT_LT(b.lineasCargadas(), 12500);
+    EXPECT_GE(b.lineasCargadas(), 10000);
+    QTest::keyClick(b.txtTexto, Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(b.VSFlexGrid1->Row(), b.lineasCargadas()); // at once, the last line loaded
+    for (int i = 0; i < 2000 && !b.cargaTerminada(); ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(b.cargaTerminada());
+    EXPECT_EQ(b.lineasCargadas(), 12500);
+    EXPECT_EQ(b.VSFlexGrid1->TextMatrix(b.VSFlexGrid1->Row(), 0), "Criador 12499");
+}
+
 TEST_P(Formularios, GrabarEnUnaBaseQueNoSePuedeEscribirSeInformaYConservaLoEscrito) {
     criador("Ana", "Cuenca");
     Datos_Criador f(true);

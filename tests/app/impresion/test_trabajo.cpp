@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -514,4 +515,57 @@ TEST(TrabajoEtiquetas, CalibracionSoloEnPdfSiSePideYContornos) {
     // The right edge of the first label, half way down: inked within a pixel or two.
     EXPECT_GT(Oscuros(img, QRect(int((o.x() + 70) * k) - 2, int((o.y() + 18) * k), 4, 4), 200), 0);
     EXPECT_EQ(Oscuros(img, QRect(int((o.x() + 35) * k), int((o.y() + 30) * k), 8, 4), 200), 0);
+}
+
+TEST(TrabajoEtiquetas, CadaCriadorConSusDatosAunqueLaTiradaLosLeaPorBloques) {
+    // A run holds its breeders' rows only and reads their data in blocks as it paints: pages that
+    // straddle two blocks, and a page painted after a later one, still show each breeder's own
+    // data, in the order chosen; a breeder deleted after being chosen is reported and skipped.
+    BaseDePrueba base;
+    AlmacenEtiquetas(base.conexion).grabar(FormatoDePrueba(), {CampoNombre()});
+    QStringList nombres;
+    for (int i = 0; i < 2500; ++i)
+        nombres << QStringLiteral("Criador%1").arg(i, 4, 10, QLatin1Char('0'));
+    base.conexion.empezarTransaccion();
+    AnadirCriadores(base.conexion, nombres);
+    base.conexion.confirmar();
+    PedidoEtiquetas p;
+    p.codigo = "F38";
+    {
+        QSqlQuery q =
+            base.conexion.ejecutar("SELECT rowid, Nombre FROM CRIADORES ORDER BY rowid DESC");
+        while (q.next()) {
+            p.filas << q.value(0).toLongLong();
+            p.nombres << q.value(1).toString();
+        }
+    }
+    base.conexion.ejecutar("DELETE FROM CRIADORES WHERE Nombre = 'Criador2000'");
+    QStringList esperado = p.nombres;
+    esperado.removeAll("Criador2000");
+    TrabajoEtiquetas t(base.conexion, base.dir.path(), p);
+    EXPECT_EQ(t.ausentes(), QStringList{"Criador2000"});
+    ASSERT_EQ(t.registros(), 2499);
+    ASSERT_EQ(t.paginas(), 105); // 24 a sheet
+    for (const int pagina : {41, 104, 0, 83, 41}) {
+        const QString pdf = base.dir.filePath(QStringLiteral("p%1.pdf").arg(pagina));
+        {
+            QPdfWriter w(pdf);
+            w.setPageSize(QPageSize(QPageSize::A4));
+            w.setPageMargins(QMarginsF());
+            QPainter pintor(&w);
+            PintorEnMilimetros(pintor);
+            t.tirada().dibujarPagina(pintor, pagina);
+        }
+        const QStringList deLaPagina = esperado.mid(pagina * 24, 24);
+        const TextoPdf texto = LeerTextoPdf(pdf);
+        QStringList impresos;
+        for (const PalabraPdf& palabra : texto.palabras)
+            if (palabra.texto.startsWith("Criador"))
+                impresos << palabra.texto;
+        impresos.sort();
+        QStringList ordenados = deLaPagina;
+        ordenados.sort();
+        EXPECT_EQ(impresos, ordenados) << "página " << pagina;
+        EXPECT_EQ(t.nombreRegistro(pagina * 24), deLaPagina.value(0)) << "página " << pagina;
+    }
 }
