@@ -107,13 +107,16 @@ std::vector<std::string> flechasHaciaArriba(const Capa& capa) {
 TEST(Capas, CadaCapaIncluyeSoloLoSuyoYLoDeAbajo) {
     ASSERT_FALSE(fuente().empty()) << "KORA_FUENTE is not set";
     const auto bibliotecas = mas({"controls", "utilclasses", "pdf"}, Plataforma);
-    const auto shell = mas({"app/shell"}, bibliotecas);
+    // The spreadsheet readers stand on the platform alone; every layer of the program may read.
+    const auto hojas = mas({"app/hojascalculo"}, Plataforma);
+    const auto shell = mas({"app/shell", "app/hojascalculo"}, bibliotecas);
     const auto documentos = mas({"app/documents"}, shell);
     const std::vector<Capa> capas = {
         {"platform", Plataforma},
         {"pdf", {"pdf"}},
         {"controls", mas({"controls"}, Plataforma)},
         {"utilclasses", mas({"utilclasses"}, Plataforma)},
+        {"app/hojascalculo", hojas},
         {"app/shell", shell},
         {"app/documents", documentos},
         {"app/labels", mas({"app/labels"}, documentos)},
