@@ -30,16 +30,15 @@ TrabajoEtiquetas::TrabajoEtiquetas(Conexion& conexion, const QString& carpetaIma
             QString::fromUtf8("No existe el formato de etiqueta «%1»").arg(pedido.codigo));
     formato_ = *f;
     const QList<PosicionObjeto> objetos = almacen.leerObjetos(pedido.codigo);
-    for (const PosicionObjeto& o : objetos)
-        if ((o.tipo == ObjCampo || (o.tipo == ObjCodigoBarras && o.origenBarras == OrigenCampo)) &&
-            !columnas_.contains(o.nombre.trimmed().toLower()))
-            columnas_ << o.nombre.trimmed().toLower();
+    columnas_ = CamposNecesarios(objetos);
     dibujo_ = std::make_unique<DibujoEtiqueta>(formato_, objetos, carpetaImagenes);
 
     if (pedido.textoLibre || formato_.sinTabla()) {
         // One batch of labels, without a record.
         valores_.emplace_back();
         nombres_ << QString();
+    } else if (pedido.hoja) {
+        cargarDeHoja(pedido);
     } else {
         cargarRegistros(conexion, pedido);
     }
@@ -65,6 +64,35 @@ TrabajoEtiquetas::TrabajoEtiquetas(Conexion& conexion, const QString& carpetaIma
 }
 
 TrabajoEtiquetas::~TrabajoEtiquetas() = default;
+
+QStringList TrabajoEtiquetas::CamposNecesarios(const QList<PosicionObjeto>& objetos) {
+    QStringList r;
+    for (const PosicionObjeto& o : objetos)
+        if ((o.tipo == ObjCampo || (o.tipo == ObjCodigoBarras && o.origenBarras == OrigenCampo)) &&
+            !r.contains(o.nombre.trimmed().toLower()))
+            r << o.nombre.trimmed().toLower();
+    return r;
+}
+
+void TrabajoEtiquetas::cargarDeHoja(const PedidoEtiquetas& pedido) {
+    deHoja_ = true;
+    const TablaHoja& hoja = *pedido.hoja;
+    QHash<QString, QString> elegidas;
+    for (auto it = pedido.columnasElegidas.cbegin(); it != pedido.columnasElegidas.cend(); ++it)
+        elegidas.insert(it.key().trimmed().toLower(), it.value());
+    const QHash<QString, int> columnas = HojasCalculo::columnasDeCampos(hoja, columnas_, elegidas);
+    valores_.reserve(size_t(pedido.registrosHoja.size()));
+    for (const int registro : pedido.registrosHoja) {
+        if (registro < 0 || registro >= hoja.registros())
+            continue;
+        QStringList v;
+        v.reserve(columnas_.size());
+        for (const QString& c : columnas_)
+            v << hoja.valor(registro, columnas.value(c, -1));
+        valores_.push_back(std::move(v));
+        nombres_ << hoja.nombre(registro);
+    }
+}
 
 void TrabajoEtiquetas::cargarRegistros(Conexion& conexion, const PedidoEtiquetas& pedido) {
     if (pedido.nombres.isEmpty())
@@ -139,6 +167,9 @@ QString TrabajoEtiquetas::nombreRegistro(int i) const {
 }
 
 QString TrabajoEtiquetas::vacia() const {
+    if (tirada_->etiquetas() <= 0 && deHoja_)
+        return QString::fromUtf8("No hay ninguna etiqueta que imprimir: no se ha elegido ninguna "
+                                 "fila del fichero.");
     if (tirada_->etiquetas() <= 0)
         return QString::fromUtf8("No hay ninguna etiqueta que imprimir: ningún criador elegido "
                                  "está en la tabla de criadores.");
@@ -209,8 +240,12 @@ QStringList TrabajoEtiquetas::avisos() const {
     for (const Grupo& g : grupos) {
         QString t;
         if (g.codigo.origen == OrigenCampo && !nombreRegistro(0).isEmpty())
-            t = (g.total == 1 ? QString::fromUtf8("1 criador tiene un %1 que no cabe en %2: ")
-                              : QString::fromUtf8("%3 criadores tienen un %1 que no cabe en %2: "))
+            t = (g.total == 1
+                     ? (deHoja_ ? QString::fromUtf8("1 fila tiene un %1 que no cabe en %2: ")
+                                : QString::fromUtf8("1 criador tiene un %1 que no cabe en %2: "))
+                     : (deHoja_
+                            ? QString::fromUtf8("%3 filas tienen un %1 que no cabe en %2: ")
+                            : QString::fromUtf8("%3 criadores tienen un %1 que no cabe en %2: ")))
                     .arg(g.codigo.nombre, g.codigo.formato)
                     .arg(g.total) +
                 g.criadores.join(QStringLiteral(", ")) +

@@ -4,7 +4,10 @@
 #include "labels/dibujoetiqueta.h"
 #include "labels/formatoetiqueta.h"
 
+#include "hojascalculo/tablahoja.h"
+
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QPageLayout>
 #include <QPageSize>
@@ -30,6 +33,13 @@ struct PedidoEtiquetas {
     // prints every breeder of that name.
     QStringList nombres;
     QList<qint64> filas; // empty, or one per name
+    // "Datos de un fichero": the records are a spreadsheet's rows instead of breeders.
+    // registrosHoja are the chosen ones (indexes into the table's records), in list order; each of
+    // the format's fields takes the column chosen for it (field -> column name), else the column of
+    // its name, else prints empty.
+    std::shared_ptr<const TablaHoja> hoja;
+    QList<int> registrosHoja;
+    QHash<QString, QString> columnasElegidas;
     // "Texto Libre": one typed text on every label, in that font (size in points).
     bool textoLibre = false;
     QString texto;
@@ -68,6 +78,8 @@ public:
     int paginas() const { return tirada_->paginas(); }
     // Records the run prints (1 for a format without table or a free text).
     int registros() const { return static_cast<int>(valores_.size()); }
+    // The format's fields the labels print (bar codes of a field among them), in lower case.
+    static QStringList CamposNecesarios(const QList<PosicionObjeto>& objetos);
     // Chosen names that are no longer in the breeders table (deleted after being chosen).
     const QStringList& ausentes() const { return ausentes_; }
     // Names asked without their row that several breeders share: each is printed, and the
@@ -127,6 +139,7 @@ public:
 
 private:
     void cargarRegistros(Conexion& conexion, const PedidoEtiquetas& pedido);
+    void cargarDeHoja(const PedidoEtiquetas& pedido);
 
     FormatoEtiqueta formato_;
     std::unique_ptr<DibujoEtiqueta> dibujo_;
@@ -140,6 +153,7 @@ private:
     CalibracionImpresora calibracionPdf_;
     QPageSize papelSinFormato_{QPageSize::A4};
     bool textoLibre_ = false;
+    bool deHoja_ = false;
     QString texto_;
     QFont fuente_;
 };

@@ -21,6 +21,9 @@ struct OpcionLinea {
         Copias,
         Pdf,
         Impresora,
+        Datos,
+        Hoja,
+        Filas,
         Importar,
         CopiarBase,
         Sobrescribir
