@@ -1,0 +1,285 @@
+#include "documents/criadoreshoja.h"
+
+#include "conexion.h"
+#include "errorqvr.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QXmlStreamWriter>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+namespace CriadoresHoja {
+
+namespace {
+const QString Tabla = QStringLiteral("CRIADORES");
+
+QString ValorDe(const TablaHoja& hoja, int registro, int columna) {
+    // A name or a number keeps its line as one: line breaks in a cell become blanks.
+    return hoja.valor(registro, columna).simplified();
+}
+
+ErrorQVR NoSeEscribe(const QString& archivo, const QString& motivo) {
+    return ErrorQVR(NumError::PermisoDenegado,
+                    QString::fromUtf8("No se puede escribir el fichero «%1»: %2.")
+                        .arg(QFileInfo(archivo).absoluteFilePath(), motivo));
+}
+
+QList<QStringList> Filas(const Conexion& c, QStringList& campos) {
+    campos.clear();
+    for (const auto& [campo, tamano] : c.camposTabla(Tabla)) {
+        (void)tamano;
+        campos << campo;
+    }
+    QList<QStringList> r;
+    QSqlQuery q = c.ejecutar(QStringLiteral("SELECT %1 FROM CRIADORES ORDER BY Nombre, rowid")
+                                 .arg(campos.join(QStringLiteral(", "))));
+    while (q.next()) {
+        QStringList f;
+        for (int i = 0; i < campos.size(); ++i)
+            f << q.value(i).toString();
+        r << f;
+    }
+    return r;
+}
+} // namespace
+
+QList<QPair<QString, int>> Correspondencia(const Conexion& c, const TablaHoja& hoja) {
+    QList<QPair<QString, int>> r;
+    for (const auto& [campo, tamano] : c.camposTabla(Tabla)) {
+        (void)tamano;
+        r << qMakePair(campo, hoja.columnaDeCampo(campo));
+    }
+    return r;
+}
+
+namespace {
+int ColumnaNombre(const QList<QPair<QString, int>>& campos) {
+    for (const auto& [campo, columna] : campos)
+        if (campo.compare(QLatin1String("Nombre"), Qt::CaseInsensitive) == 0)
+            return columna;
+    return -1;
+}
+} // namespace
+
+QStringList NombresRepetidos(const Conexion& c, const TablaHoja& hoja,
+                             const QList<QPair<QString, int>>& campos) {
+    const int columna = ColumnaNombre(campos);
+    QStringList r;
+    if (columna < 0)
+        return r;
+    QSet<QString> vistos;
+    for (int i = 0; i < hoja.registros(); ++i) {
+        const QString n = ValorDe(hoja, i, columna);
+        if (n.isEmpty() || vistos.contains(n.toLower()))
+            continue;
+        vistos.insert(n.toLower());
+        QSqlQuery q = c.ejecutar(QStringLiteral("SELECT 1 FROM CRIADORES WHERE Nombre = ?"), {n});
+        if (q.next())
+            r << n;
+    }
+    return r;
+}
+
+int Informe::cuantos(LineaInforme::Resultado r) const {
+    int n = 0;
+    for (const LineaInforme& l : lineas)
+        n += l.resultado == r;
+    return n;
+}
+
+QString Informe::texto() const {
+    QString t = QString::fromUtf8("Añadidos: %1. Reemplazados: %2. No importados: %3.")
+                    .arg(cuantos(LineaInforme::Anadido))
+                    .arg(cuantos(LineaInforme::Reemplazado))
+                    .arg(cuantos(LineaInforme::Saltado));
+    for (const LineaInforme& l : lineas) {
+        if (l.resultado == LineaInforme::Anadido)
+            continue;
+        const QString quien =
+            l.nombre.isEmpty() ? QString() : QString::fromUtf8(" («%1»)").arg(l.nombre);
+        t += QString::fromUtf8("\nFila %1%2: %3")
+                 .arg(l.fila)
+                 .arg(quien, l.resultado == LineaInforme::Reemplazado
+                                 ? QString::fromUtf8("reemplazado")
+                                 : QString::fromUtf8("no importado, ") + l.motivo);
+    }
+    return t;
+}
+
+Informe Importar(Conexion& c, const TablaHoja& hoja, const QList<QPair<QString, int>>& campos,
+                 Repetidos repetidos) {
+    QHash<QString, int> tamanos;
+    for (const auto& [campo, tamano] : c.camposTabla(Tabla))
+        tamanos.insert(campo, tamano);
+    const int columnaNombre = ColumnaNombre(campos);
+    QStringList usados;
+    for (const auto& [campo, columna] : campos)
+        if (columna >= 0)
+            usados << campo;
+    const QString insertar =
+        QStringLiteral("INSERT INTO CRIADORES (%1) VALUES (%2)")
+            .arg(usados.join(QStringLiteral(", ")),
+                 QStringList(usados.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    Informe informe;
+    c.enTransaccion([&] {
+        c.bloquearTabla(Tabla);
+        for (int i = 0; i < hoja.registros(); ++i) {
+            LineaInforme l;
+            l.fila = hoja.numeros[size_t(i)];
+            l.nombre = columnaNombre >= 0 ? ValorDe(hoja, i, columnaNombre) : QString();
+            QVariantList valores;
+            for (const auto& [campo, columna] : campos) {
+                if (columna < 0)
+                    continue;
+                const QString v = ValorDe(hoja, i, columna);
+                const int tamano = tamanos.value(campo);
+                if (tamano > 0 && v.size() > tamano && l.motivo.isEmpty())
+                    l.motivo = QString::fromUtf8("«%1» tiene %2 caracteres y caben %3")
+                                   .arg(campo)
+                                   .arg(v.size())
+                                   .arg(tamano);
+                valores << v;
+            }
+            if (l.nombre.isEmpty())
+                l.motivo = QString::fromUtf8("no tiene nombre");
+            if (!l.motivo.isEmpty()) {
+                l.resultado = LineaInforme::Saltado;
+                informe.lineas << l;
+                continue;
+            }
+            if (repetidos != Repetidos::Conservar) {
+                QSqlQuery q = c.ejecutar(QStringLiteral("SELECT 1 FROM CRIADORES WHERE Nombre = ?"),
+                                         {l.nombre});
+                if (q.next()) {
+                    if (repetidos == Repetidos::Saltar) {
+                        l.resultado = LineaInforme::Saltado;
+                        l.motivo = QString::fromUtf8("ya está en la tabla");
+                        informe.lineas << l;
+                        continue;
+                    }
+                    c.ejecutar(QStringLiteral("DELETE FROM CRIADORES WHERE Nombre = ?"),
+                               {l.nombre});
+                    l.resultado = LineaInforme::Reemplazado;
+                }
+            }
+            c.ejecutar(insertar, valores);
+            informe.lineas << l;
+        }
+    });
+    return informe;
+}
+
+void ExportarCsv(const Conexion& c, const QString& archivo) {
+    QStringList campos;
+    const QList<QStringList> filas = Filas(c, campos);
+    auto campo = [](const QString& v) {
+        if (v.contains(QLatin1Char(';')) || v.contains(QLatin1Char('"')) ||
+            v.contains(QLatin1Char('\n')) || v.contains(QLatin1Char('\r')) ||
+            v.startsWith(QLatin1Char(' ')) || v.endsWith(QLatin1Char(' ')))
+            return QLatin1Char('"') +
+                   QString(v).replace(QLatin1String("\""), QLatin1String("\"\"")) +
+                   QLatin1Char('"');
+        return v;
+    };
+    QByteArray datos("\xEF\xBB\xBF");
+    auto linea = [&](const QStringList& valores) {
+        QStringList l;
+        for (const QString& v : valores)
+            l << campo(v);
+        datos += l.join(QLatin1Char(';')).toUtf8() + "\r\n";
+    };
+    linea(campos);
+    for (const QStringList& f : filas)
+        linea(f);
+    QSaveFile s(archivo);
+    if (!s.open(QIODevice::WriteOnly) || s.write(datos) != datos.size() || !s.commit())
+        throw NoSeEscribe(archivo, s.errorString());
+}
+
+void ExportarOds(const Conexion& c, const QString& archivo) {
+    QStringList campos;
+    const QList<QStringList> filas = Filas(c, campos);
+    QByteArray contenido;
+    {
+        QXmlStreamWriter x(&contenido);
+        x.writeStartDocument();
+        const QString office = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+        const QString table = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+        const QString text = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+        x.writeNamespace(office, QStringLiteral("office"));
+        x.writeNamespace(table, QStringLiteral("table"));
+        x.writeNamespace(text, QStringLiteral("text"));
+        x.writeStartElement(office, QStringLiteral("document-content"));
+        x.writeAttribute(office, QStringLiteral("version"), QStringLiteral("1.2"));
+        x.writeStartElement(office, QStringLiteral("body"));
+        x.writeStartElement(office, QStringLiteral("spreadsheet"));
+        x.writeStartElement(table, QStringLiteral("table"));
+        x.writeAttribute(table, QStringLiteral("name"), QStringLiteral("Criadores"));
+        auto fila = [&](const QStringList& valores) {
+            x.writeStartElement(table, QStringLiteral("table-row"));
+            for (const QString& v : valores) {
+                x.writeStartElement(table, QStringLiteral("table-cell"));
+                if (!v.isEmpty()) {
+                    x.writeAttribute(office, QStringLiteral("value-type"),
+                                     QStringLiteral("string"));
+                    for (const QString& p : v.split(QLatin1Char('\n')))
+                        x.writeTextElement(text, QStringLiteral("p"), p);
+                }
+                x.writeEndElement();
+            }
+            x.writeEndElement();
+        };
+        fila(campos);
+        for (const QStringList& f : filas)
+            fila(f);
+        x.writeEndDocument();
+    }
+    const QByteArray manifiesto =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
+        "manifest:version=\"1.2\">\n"
+        " <manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" "
+        "manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>\n"
+        " <manifest:file-entry manifest:full-path=\"content.xml\" "
+        "manifest:media-type=\"text/xml\"/>\n"
+        "</manifest:manifest>\n";
+    // Made in memory, then written whole under a temporary name and renamed.
+    QBuffer memoria;
+    bool bien = true;
+    {
+        QuaZip zip(&memoria);
+        bien = zip.open(QuaZip::mdCreate);
+        auto entrada = [&](const QString& nombre, const QByteArray& datos, bool comprimir) {
+            if (!bien)
+                return;
+            QuaZipFile f(&zip);
+            bien = f.open(QIODevice::WriteOnly, QuaZipNewInfo(nombre), nullptr, 0,
+                          comprimir ? Z_DEFLATED : 0, comprimir ? Z_DEFAULT_COMPRESSION : 0) &&
+                   f.write(datos) == datos.size();
+            f.close();
+            bien = bien && f.getZipError() == 0;
+        };
+        // The media type first and stored, as the format asks.
+        entrada(QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet",
+                false);
+        entrada(QStringLiteral("content.xml"), contenido, true);
+        entrada(QStringLiteral("META-INF/manifest.xml"), manifiesto, true);
+        zip.close();
+        bien = bien && zip.getZipError() == 0;
+    }
+    if (!bien)
+        throw NoSeEscribe(archivo, QString::fromUtf8("no se pudo comprimir"));
+    QSaveFile s(archivo);
+    if (!s.open(QIODevice::WriteOnly) || s.write(memoria.data()) != memoria.data().size())
+        throw NoSeEscribe(archivo, s.errorString());
+    if (!s.commit())
+        throw NoSeEscribe(archivo, s.errorString());
+}
+
+} // namespace CriadoresHoja
