@@ -2,6 +2,8 @@
 
 #include "conexion.h"
 #include "errorqvr.h"
+#include "hojascalculo/lectorhojas.h"
+#include "mensajes.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -173,6 +175,100 @@ Informe Importar(Conexion& c, const TablaHoja& hoja, const QList<QPair<QString, 
         }
     });
     return informe;
+}
+
+bool ImportarPreguntando(Conexion& c, const QString& archivo) {
+    const QString titulo = QString::fromUtf8("Importar criadores");
+    Mensajes& m = Mensajes::actual();
+    const QString nombre = QFileInfo(archivo).fileName();
+    TablaHoja hoja;
+    try {
+        QString elegida;
+        const QStringList hojas = LectorHojas::hojas(archivo);
+        if (hojas.size() > 1) {
+            QStringList botones = hojas.mid(0, 8);
+            botones << QStringLiteral("Cancelar");
+            const int i = m.elegir(QString::fromUtf8("¿De qué hoja de «%1» se importan los "
+                                                     "criadores?")
+                                       .arg(nombre),
+                                   titulo, Mensajes::Icono::Pregunta, botones, 0);
+            if (i < 0 || i >= botones.size() - 1)
+                return false;
+            elegida = hojas.at(i);
+        }
+        hoja = LectorHojas::leer(archivo, elegida);
+    } catch (const ErrorQVR& e) {
+        m.mostrar(e.descripcion, titulo, Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar);
+        return false;
+    }
+    const QList<QPair<QString, int>> campos = Correspondencia(c, hoja);
+    if (ColumnaNombre(campos) < 0) {
+        m.mostrar(QString::fromUtf8("«%1» no tiene ninguna columna «Nombre»: no se sabe a qué "
+                                    "criador corresponde cada fila.")
+                      .arg(nombre),
+                  titulo, Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar);
+        return false;
+    }
+    // The preview: which column fills which field, and the first rows.
+    QString vista = QString::fromUtf8("«%1»: %2 filas.\n\nColumnas que se importan:\n")
+                        .arg(nombre)
+                        .arg(hoja.registros());
+    QStringList sinUso;
+    for (const auto& [campo, columna] : campos)
+        vista += columna >= 0
+                     ? QString::fromUtf8("  %1 ← «%2»\n").arg(campo, hoja.columnas.at(columna))
+                     : QString::fromUtf8("  %1 (vacío)\n").arg(campo);
+    for (int i = 0; i < hoja.columnas.size(); ++i) {
+        bool usada = false;
+        for (const auto& par : campos)
+            usada = usada || par.second == i;
+        if (!usada)
+            sinUso << hoja.columnas.at(i);
+    }
+    if (!sinUso.isEmpty())
+        vista += QString::fromUtf8("No se importan: %1\n").arg(sinUso.join(QStringLiteral(", ")));
+    vista += QString::fromUtf8("\nPrimeras filas:\n");
+    for (int i = 0; i < std::min(5, hoja.registros()); ++i) {
+        QStringList valores;
+        for (const auto& [campo, columna] : campos)
+            if (columna >= 0)
+                valores << ValorDe(hoja, i, columna);
+        vista += QStringLiteral("  ") + valores.join(QStringLiteral(" | ")) + QLatin1Char('\n');
+    }
+    if (m.elegir(vista, titulo, Mensajes::Icono::Pregunta,
+                 {QStringLiteral("Importar"), QStringLiteral("Cancelar")}, 0) != 0)
+        return false;
+    Repetidos repetidos = Repetidos::Saltar;
+    const QStringList ya = NombresRepetidos(c, hoja, campos);
+    if (!ya.isEmpty()) {
+        QStringList muestra = ya.mid(0, 5);
+        const QString texto =
+            QString::fromUtf8("%1 nombres del fichero ya están en la tabla de criadores (%2%3). "
+                              "¿Qué se hace con ellos?")
+                .arg(ya.size())
+                .arg(muestra.join(QStringLiteral(", ")),
+                     ya.size() > muestra.size() ? QStringLiteral("…") : QString());
+        const int r =
+            m.elegir(texto, titulo, Mensajes::Icono::Pregunta,
+                     {QString::fromUtf8("No importarlos"), QStringLiteral("Reemplazarlos"),
+                      QString::fromUtf8("Conservar los dos"), QStringLiteral("Cancelar")},
+                     0);
+        if (r < 0 || r > 2)
+            return false;
+        repetidos = r == 0   ? Repetidos::Saltar
+                    : r == 1 ? Repetidos::Reemplazar
+                             : Repetidos::Conservar;
+    }
+    Informe informe;
+    try {
+        informe = Importar(c, hoja, campos, repetidos);
+    } catch (const ErrorQVR& e) {
+        m.mostrar(QString::fromUtf8("No se ha importado nada: %1").arg(e.descripcion), titulo,
+                  Mensajes::Icono::Critico, Mensajes::Botones::Aceptar);
+        return false;
+    }
+    m.mostrar(informe.texto(), titulo, Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar);
+    return true;
 }
 
 void ExportarCsv(const Conexion& c, const QString& archivo) {

@@ -44,6 +44,13 @@ struct Informe {
 Informe Importar(Conexion& c, const TablaHoja& hoja, const QList<QPair<QString, int>>& campos,
                  Repetidos repetidos);
 
+// The import as the breeders' form runs it: reads the file (asking which sheet when it has
+// several), shows the first rows with the fields their columns fill and asks to go on, asks once
+// what to do with names already in the table, imports, and shows the report. Every question is
+// asked before the transaction; nothing is written when the user cancels. Messages go through
+// Mensajes. Returns whether it imported.
+bool ImportarPreguntando(Conexion& c, const QString& archivo);
+
 // Writes every breeder (all fields, by name) as CSV for a Spanish spreadsheet: UTF-8 with a BOM,
 // ';' between fields, quotes where needed, CRLF line ends. Raises ErrorQVR when it cannot write.
 void ExportarCsv(const Conexion& c, const QString& archivo);

@@ -1,16 +1,22 @@
 // The breeders table in and out of spreadsheets: the import's report and its one transaction,
 // and exports read back by another program (Python's csv module and odfpy).
 
+#include "button/botonkora.h"
 #include "conexion.h"
 #include "documents/criadoreshoja.h"
+#include "documents/datoscriador.h"
 #include "errorqvr.h"
 #include "esquemaprueba.h"
 #include "hojascalculo/lectorhojas.h"
+#include "mensajes.h"
+#include "shell/comunes.h"
+#include "shell/estado.h"
 
 #include <QBuffer>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -166,4 +172,67 @@ for f in filas[1:]:
     // And our own reader takes them back too.
     EXPECT_EQ(LectorHojas::leer(ods).valor(1, 0), QString::fromUtf8("María O'Donnell"));
     EXPECT_EQ(LectorHojas::leer(csv).valor(0, 1), "Plaza\nAlta");
+}
+
+// The breeders' form: "Importar criadores…" by a mouse click; cancelled at the preview nothing is
+// written; the repeated names asked once, before anything is written, then the report.
+class FormularioCriadores : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        Global().RutaPrograma = dir.path();
+        Global().Conexion = std::make_unique<Conexion>();
+        Global().Conexion->abrir(dir.filePath("ENVIOQVR.sqlite"), EsquemaPrograma());
+    }
+    void TearDown() override { Global().cerrarBaseDatos(); }
+    QTemporaryDir dir;
+};
+
+TEST_F(FormularioCriadores, ImportarCancelarYReemplazar) {
+    Conexion& c = *Global().Conexion;
+    c.ejecutar("INSERT INTO CRIADORES (Nombre, Localidad) VALUES ('Carmen', 'Vieja')");
+    const QString csv = dir.filePath("socios.csv");
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Socios);
+    f.close();
+    auto tabla = [&c] {
+        QStringList r;
+        QSqlQuery q = c.ejecutar("SELECT Nombre, Localidad FROM CRIADORES ORDER BY rowid");
+        while (q.next())
+            r << q.value(0).toString() + "|" + q.value(1).toString();
+        return r;
+    };
+    MensajesGrabadora mensajes;
+    const auto dialogos = ProveedorDialogos.sustituir(
+        [&](const QString&, const QString&, const QString&, const QString&, bool) { return csv; });
+    Datos_Criador form(true);
+    form.show();
+    QTest::qWait(20);
+    ASSERT_TRUE(form.Importar);
+    mensajes.elecciones = {1}; // "Cancelar" at the preview
+    QTest::mouseClick(form.Importar, Qt::LeftButton);
+    ASSERT_EQ(mensajes.mostrados.size(), 1);
+    EXPECT_EQ(mensajes.mostrados[0].rotulos, (QStringList{"Importar", "Cancelar"}));
+    EXPECT_TRUE(mensajes.mostrados[0].texto.contains(QString::fromUtf8("Nombre ← «NOMBRE»")))
+        << mensajes.mostrados[0].texto.toStdString();
+    EXPECT_TRUE(mensajes.mostrados[0].texto.contains("No se importan: Otra"));
+    EXPECT_EQ(tabla(), QStringList{"Carmen|Vieja"});
+    // Cancelled at the question on repeated names: still nothing.
+    mensajes.mostrados.clear();
+    mensajes.elecciones = {0, 3};
+    QTest::mouseClick(form.Importar, Qt::LeftButton);
+    ASSERT_EQ(mensajes.mostrados.size(), 2);
+    EXPECT_TRUE(mensajes.mostrados[1].texto.startsWith(
+        QString::fromUtf8("1 nombres del fichero ya están en la tabla de criadores (Carmen)")));
+    EXPECT_EQ(tabla(), QStringList{"Carmen|Vieja"});
+    // Imported, replacing: the report names each row not simply added.
+    mensajes.mostrados.clear();
+    mensajes.elecciones = {0, 1};
+    QTest::mouseClick(form.Importar, Qt::LeftButton);
+    ASSERT_EQ(mensajes.mostrados.size(), 3);
+    EXPECT_TRUE(mensajes.mostrados[2].texto.startsWith(
+        QString::fromUtf8("Añadidos: 2. Reemplazados: 2. No importados: 2.")))
+        << mensajes.mostrados[2].texto.toStdString();
+    EXPECT_EQ(tabla(), (QStringList{"Ana|Soria", "Carmen|Ávila", "Dora|Jaén 2"}));
 }
