@@ -1,4 +1,5 @@
 #include "documents/copiabase.h"
+#include "documents/criadoreshoja.h"
 #include "importar/importacion.h"
 #include "labels/creaetiquetascuadros.h"
 #include "labels/lineaetiquetas.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
             return 0;
         case OrdenLinea::Accion::Importar:
             return EjecutarImportacion(orden.ruta);
+        case OrdenLinea::Accion::ImportarCriadores:
+            return CriadoresHoja::EjecutarImportacion(orden.ruta);
         case OrdenLinea::Accion::CopiarBase:
             return EjecutarCopiaBase(orden.sobrescribir);
         case OrdenLinea::Accion::Ayuda:

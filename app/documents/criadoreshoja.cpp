@@ -1,17 +1,21 @@
 #include "documents/criadoreshoja.h"
 
 #include "conexion.h"
+#include "documents/basedatos.h"
 #include "errorqvr.h"
 #include "hojascalculo/lectorhojas.h"
 #include "mensajes.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QXmlStreamWriter>
+#include <cstdio>
+#include <memory>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
@@ -269,6 +273,42 @@ bool ImportarPreguntando(Conexion& c, const QString& archivo) {
     }
     m.mostrar(informe.texto(), titulo, Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar);
     return true;
+}
+
+int EjecutarImportacion(const QString& archivo) {
+    auto escribir = [](const QString& t) {
+        std::fprintf(stderr, "%s\n", t.toLocal8Bit().constData());
+    };
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char nombre[] = "EnvioQVR";
+        static char* argv[] = {nombre, nullptr};
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    TablaHoja hoja;
+    try {
+        hoja = LectorHojas::leer(archivo);
+    } catch (const ErrorQVR& e) {
+        escribir(QStringLiteral("EnvioQVR: ") + e.descripcion);
+        return 2;
+    }
+    Conexion c;
+    try {
+        BaseDatosPrograma::abrirSinVentana(c);
+        const QList<QPair<QString, int>> campos = Correspondencia(c, hoja);
+        if (ColumnaNombre(campos) < 0) {
+            escribir(
+                QString::fromUtf8("EnvioQVR: «%1» no tiene ninguna columna «Nombre»").arg(archivo));
+            return 2;
+        }
+        escribir(QStringLiteral("EnvioQVR: ") +
+                 Importar(c, hoja, campos, Repetidos::Saltar).texto());
+    } catch (const ErrorQVR& e) {
+        escribir(QString::fromUtf8("EnvioQVR: no se ha importado nada: ") + e.descripcion);
+        return 8;
+    }
+    return 0;
 }
 
 void ExportarCsv(const Conexion& c, const QString& archivo) {

@@ -51,6 +51,11 @@ Informe Importar(Conexion& c, const TablaHoja& hoja, const QList<QPair<QString, 
 // Mensajes. Returns whether it imported.
 bool ImportarPreguntando(Conexion& c, const QString& archivo);
 
+// --importar-criadores: the same without windows (the first sheet; names already in the table
+// are not added); the report goes to standard error. Returns the exit code: 0 imported, 2 the
+// file cannot be read or has no "Nombre" column, 8 the database cannot be opened or written.
+int EjecutarImportacion(const QString& archivo);
+
 // Writes every breeder (all fields, by name) as CSV for a Spanish spreadsheet: UTF-8 with a BOM,
 // ';' between fields, quotes where needed, CRLF line ends. Raises ErrorQVR when it cannot write.
 void ExportarCsv(const Conexion& c, const QString& archivo);

@@ -47,7 +47,8 @@ const QList<OpcionLinea>& OpcionesLinea() {
          V::Uno,
          true,
          "--etiquetas CODIGO [--todos | --nombre NOMBRE ... |\n"
-         "--datos FICHERO [--hoja NOMBRE] [--filas 2-40,45]] [--texto-libre TEXTO]\n"
+         "--datos FICHERO [--hoja NOMBRE] [--filas 2-40,45]]\n"
+         "[--texto-libre TEXTO]\n"
          "[--variable NOMBRE=VALOR ...] [--inicio COLUMNA,FILA]\n"
          "[--copias N] (--pdf FICHERO | --impresora NOMBRE)",
          "imprime etiquetas de un formato sin abrir ninguna ventana:"},
@@ -110,6 +111,13 @@ const QList<OpcionLinea>& OpcionesLinea() {
          true,
          "--filas 2-40,45",
          "solo esas filas de la hoja, por su número en ella (todas si no se indica)"},
+        {I::ImportarCriadores,
+         {"--importar-criadores"},
+         V::Uno,
+         false,
+         "--importar-criadores FICHERO",
+         "añade a la tabla de criadores las filas de la primera hoja de un fichero (ODS, XLSX, "
+         "XLS o CSV) sin abrir ninguna ventana; un nombre que ya está en la tabla no se añade"},
         {I::Importar,
          {"--importar"},
          V::Uno,

@@ -25,6 +25,7 @@ struct OpcionLinea {
         Hoja,
         Filas,
         Importar,
+        ImportarCriadores,
         CopiarBase,
         Sobrescribir
     };

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -235,4 +236,39 @@ TEST_F(FormularioCriadores, ImportarCancelarYReemplazar) {
         QString::fromUtf8("Añadidos: 2. Reemplazados: 2. No importados: 2.")))
         << mensajes.mostrados[2].texto.toStdString();
     EXPECT_EQ(tabla(), (QStringList{"Ana|Soria", "Carmen|Ávila", "Dora|Jaén 2"}));
+}
+
+// --importar-criadores: the program itself, without a window; names already there are not added.
+TEST(LineaImportarCriadores, AnadeYCuenta) {
+    QTemporaryDir dir;
+    {
+        Conexion c;
+        c.abrir(dir.filePath("ENVIOQVR.sqlite"), EsquemaPrograma());
+    }
+    const QString csv = dir.filePath("socios.csv");
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Socios);
+    f.close();
+    auto ejecutar = [&](const QString& archivo) {
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("ENVIOQVR_RUTA", dir.path());
+        e.remove("DISPLAY");
+        p.setProcessEnvironment(e);
+        p.start(qEnvironmentVariable("KORA_BIN") + "/EnvioQVR", {"--importar-criadores", archivo});
+        p.waitForFinished(60000);
+        return qMakePair(p.exitCode(), QString::fromLocal8Bit(p.readAllStandardError()));
+    };
+    auto [codigo, salida] = ejecutar(csv);
+    EXPECT_EQ(codigo, 0) << salida.toStdString();
+    EXPECT_TRUE(salida.startsWith(QString::fromUtf8("EnvioQVR: Añadidos: 3. Reemplazados: 0. No "
+                                                    "importados: 3.")))
+        << salida.toStdString();
+    std::tie(codigo, salida) = ejecutar(csv);
+    EXPECT_TRUE(salida.startsWith(QString::fromUtf8("EnvioQVR: Añadidos: 0.")))
+        << salida.toStdString();
+    std::tie(codigo, salida) = ejecutar(dir.filePath("no.csv"));
+    EXPECT_EQ(codigo, 2);
+    EXPECT_TRUE(salida.contains("No existe el fichero")) << salida.toStdString();
 }
