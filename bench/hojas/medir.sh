@@ -18,12 +18,20 @@ filas = [["Criador %06d" % i, "Calle Mayor %d" % i, "Logroño", "La Rioja", "600
 for f in filas:
     hoja.append(f)
 libro.save(sys.argv[1] + "/cien-mil.xlsx")
+# The same without a "Nombre" column: the program reads it whole and refuses it before writing,
+# so its figure is the reading alone.
+solo = openpyxl.Workbook(write_only=True)
+h2 = solo.create_sheet("Aves")
+h2.append(["Sin"] + cab[1:])
+for f in filas:
+    h2.append(f)
+solo.save(sys.argv[1] + "/solo-lectura.xlsx")
 with open(sys.argv[1] + "/cien-mil.csv", "w", encoding="utf-8-sig", newline="") as s:
     w = csv.writer(s, delimiter=";")
     w.writerow(cab)
     w.writerows(filas)
 PY
-for f in cien-mil.xlsx cien-mil.csv; do
+for f in solo-lectura.xlsx cien-mil.xlsx cien-mil.csv; do
     rm -rf "$d/programa" && cp -r "$bin" "$d/programa"
     echo "== $f"
     ENVIOQVR_RUTA="$d/programa" QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%e s, %M KB" \
