@@ -1,5 +1,6 @@
 #include "ayuda/ayudaf1.h"
 #include "datos/copiabase.h"
+#include "documents/criadoreshoja.h"
 #include "importar/importacion.h"
 #include "labels/modelo/lineaetiquetas.h"
 #include "labels/ventanas/creaetiquetascuadros.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
             return 0;
         case OrdenLinea::Accion::Importar:
             return EjecutarImportacion(orden.ruta);
+        case OrdenLinea::Accion::ImportarCriadores:
+            return CriadoresHoja::EjecutarImportacion(orden.ruta);
         case OrdenLinea::Accion::CopiarBase:
             return EjecutarCopiaBase(orden.sobrescribir);
         case OrdenLinea::Accion::Ayuda:

@@ -1,9 +1,11 @@
 #include "documents/datoscriador.h"
 
 #include "conexion.h"
+#include "documents/criadoreshoja.h"
 #include "documents/modeloficha.h"
 #include "documents/paginas.h"
 #include "errorqvr.h"
+#include "hojascalculo/lectorhojas.h"
 #include "lista.h"
 #include "mensajes.h"
 #include "perfilini.h"
@@ -82,6 +84,12 @@ Datos_Criador::Datos_Criador(bool destinatario, QWidget* padre)
     if (destinatario_) {
         Borra = anadirBoton(QStringLiteral("Borra"), QStringLiteral("&Borra Datos Criador"));
         connect(Borra, &BotonKora::Click, this, &Datos_Criador::Borra_Click);
+        Importar =
+            anadirBoton(QStringLiteral("Importar"), QString::fromUtf8("&Importar criadores…"));
+        connect(Importar, &BotonKora::Click, this, &Datos_Criador::Importar_Click);
+        Exportar =
+            anadirBoton(QStringLiteral("Exportar"), QString::fromUtf8("E&xportar criadores…"));
+        connect(Exportar, &BotonKora::Click, this, &Datos_Criador::Exportar_Click);
         ConBotonBusqueda(Alf[Nombre], true);
         connect(Alf[Nombre], &TextKora::ButtonClick, this, &Datos_Criador::BuscarDestinatario);
         // The model's values come in the order of the boxes Alf(0) .. Alf(8).
@@ -124,6 +132,36 @@ void Datos_Criador::Leer_Criador() {
         return;
     // A missing postcode or breeder number leaves what the field holds.
     copiarFicha([](int i) { return campoDe(i).conservaSiFalta; }, conservarEscrito);
+}
+
+void Datos_Criador::Importar_Click() {
+    if (!Global().Conexion)
+        return;
+    const QString archivo = ProveedorDialogos(QString::fromUtf8("Importar criadores"), QString(),
+                                              LectorHojas::filtroDialogo(), QString(), false);
+    if (archivo.isEmpty())
+        return;
+    CriadoresHoja::ImportarPreguntando(*Global().Conexion, archivo);
+}
+
+void Datos_Criador::Exportar_Click() {
+    if (!Global().Conexion)
+        return;
+    const QString archivo =
+        ProveedorDialogos(QString::fromUtf8("Exportar criadores"), QString(),
+                          QString::fromUtf8("CSV para Excel (*.csv);;Hoja de cálculo ODS (*.ods)"),
+                          QStringLiteral("criadores.csv"), true);
+    if (archivo.isEmpty() || !ReemplazarSiExiste(archivo, QString::fromUtf8("Exportar criadores")))
+        return;
+    try {
+        if (archivo.endsWith(QLatin1String(".ods"), Qt::CaseInsensitive))
+            CriadoresHoja::ExportarOds(*Global().Conexion, archivo);
+        else
+            CriadoresHoja::ExportarCsv(*Global().Conexion, archivo);
+    } catch (const ErrorQVR& e) {
+        Mensajes::actual().mostrar(e.descripcion, QString::fromUtf8("Exportar criadores"),
+                                   Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar);
+    }
 }
 
 void Datos_Criador::Graba_Click() {

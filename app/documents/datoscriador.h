@@ -26,11 +26,16 @@ public:
     ~Datos_Criador() override;
 
     BotonKora* Graba = nullptr;
-    BotonKora* Borra = nullptr; // recipients only
+    BotonKora* Borra = nullptr;    // recipients only
+    BotonKora* Importar = nullptr; // "Importar criadores…" (recipients only)
+    BotonKora* Exportar = nullptr; // "Exportar criadores…" (recipients only)
 
     void Leer_Criador();
     void Graba_Click();
     void Borra_Click();
+    // From a spreadsheet or CSV file into the breeders table, and out to CSV or ODS.
+    void Importar_Click();
+    void Exportar_Click();
     void BuscarDestinatario();
 
 protected:

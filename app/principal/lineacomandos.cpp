@@ -67,6 +67,16 @@ OrdenLinea AnalizarLineaComandos(const QStringList& argumentos) {
             orden.accion = OrdenLinea::Accion::Importar;
             orden.ruta = argumentos[++i];
             break;
+        case OpcionLinea::Id::ImportarCriadores:
+            if (i + 1 >= argumentos.size() || argumentos[i + 1].isEmpty()) {
+                orden.accion = OrdenLinea::Accion::Error;
+                orden.mensaje =
+                    QString::fromUtf8("Falta el fichero después de --importar-criadores");
+                return orden;
+            }
+            orden.accion = OrdenLinea::Accion::ImportarCriadores;
+            orden.ruta = argumentos[++i];
+            break;
         case OpcionLinea::Id::CopiarBase:
             if (i + 1 >= argumentos.size() ||
                 argumentos[i + 1].compare(QLatin1String("postgresql"), Qt::CaseInsensitive) != 0) {

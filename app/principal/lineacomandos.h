@@ -7,11 +7,12 @@
 // what is accepted never differ.
 struct OrdenLinea {
     enum class Accion {
-        Arrancar,   // open the main window
-        Ayuda,      // print the usage on standard output and end (code 0)
-        Version,    // print the version and end (code 0)
-        Etiquetas,  // a label run without windows (its own options, read by the label run)
-        Importar,   // import the old program's data from `ruta`, without windows
+        Arrancar,          // open the main window
+        Ayuda,             // print the usage on standard output and end (code 0)
+        Version,           // print the version and end (code 0)
+        Etiquetas,         // a label run without windows (its own options, read by the label run)
+        Importar,          // import the old program's data from `ruta`, without windows
+        ImportarCriadores, // add the rows of the spreadsheet `ruta` to the breeders table
         CopiarBase, // copy the SQLite file to the configured PostgreSQL server, without windows
         Error       // print the message and the usage on standard error and end (code 2)
     };

@@ -46,7 +46,9 @@ const QList<OpcionLinea>& OpcionesLinea() {
          {"--etiquetas"},
          V::Uno,
          true,
-         "--etiquetas CODIGO [--todos | --nombre NOMBRE ...] [--texto-libre TEXTO]\n"
+         "--etiquetas CODIGO [--todos | --nombre NOMBRE ... |\n"
+         "--datos FICHERO [--hoja NOMBRE] [--filas 2-40,45]]\n"
+         "[--texto-libre TEXTO]\n"
          "[--variable NOMBRE=VALOR ...] [--inicio COLUMNA,FILA]\n"
          "[--numerar NOMBRE=INICIO[,PASO] ...] [--copias N]\n"
          "(--pdf FICHERO | --impresora NOMBRE)",
@@ -98,6 +100,33 @@ const QList<OpcionLinea>& OpcionesLinea() {
          true,
          "--impresora NOMBRE",
          "las imprime en esa impresora"},
+        {I::Datos,
+         {"--datos"},
+         V::Uno,
+         true,
+         "--datos FICHERO",
+         "las filas de una hoja de cálculo o un CSV (ODS, XLSX, XLS, CSV) en lugar de los "
+         "criadores; la primera fila nombra las columnas, que se emparejan con los campos del "
+         "formato por su nombre"},
+        {I::Hoja,
+         {"--hoja"},
+         V::Uno,
+         true,
+         "--hoja NOMBRE",
+         "la hoja del fichero de --datos (la primera si no se indica)"},
+        {I::Filas,
+         {"--filas"},
+         V::Uno,
+         true,
+         "--filas 2-40,45",
+         "solo esas filas de la hoja, por su número en ella (todas si no se indica)"},
+        {I::ImportarCriadores,
+         {"--importar-criadores"},
+         V::Uno,
+         false,
+         "--importar-criadores FICHERO",
+         "añade a la tabla de criadores las filas de la primera hoja de un fichero (ODS, XLSX, "
+         "XLS o CSV) sin abrir ninguna ventana; un nombre que ya está en la tabla no se añade"},
         {I::Importar,
          {"--importar"},
          V::Uno,

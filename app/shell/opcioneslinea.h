@@ -22,7 +22,11 @@ struct OpcionLinea {
         Copias,
         Pdf,
         Impresora,
+        Datos,
+        Hoja,
+        Filas,
         Importar,
+        ImportarCriadores,
         CopiarBase,
         Sobrescribir
     };

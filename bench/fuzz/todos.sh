@@ -17,7 +17,7 @@ if [ ! -f "$build/build.ninja" ]; then
     CC=clang CXX=clang++ cmake -S "$raiz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 todos="fuzz_formulas fuzz_afm fuzz_codificacion fuzz_hojas fuzz_jpeg fuzz_perfilini fuzz_fdf
-fuzz_registro fuzz_mascara fuzz_modelos fuzz_jet"
+fuzz_registro fuzz_mascara fuzz_modelos fuzz_jet fuzz_lectorcsv fuzz_lectorzip"
 objetivos=${*:-$todos}
 # shellcheck disable=SC2086
 cmake --build "$build" --target $objetivos

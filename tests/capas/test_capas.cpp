@@ -183,8 +183,10 @@ std::vector<std::string> ventanasIncluidas(const char* carpeta) {
 TEST(Capas, CadaCapaIncluyeSoloLoSuyoYLoDeAbajo) {
     ASSERT_FALSE(fuente().empty()) << "KORA_FUENTE is not set";
     const auto bibliotecas = mas({"controls", "utilclasses", "pdf"}, Plataforma);
+    // The spreadsheet readers stand on the platform alone; every layer of the program may read.
+    const auto hojas = mas({"app/hojascalculo"}, Plataforma);
     const auto datos = mas({"app/datos"}, bibliotecas);
-    const auto shell = mas({"app/shell"}, datos);
+    const auto shell = mas({"app/shell", "app/hojascalculo"}, datos);
     const auto documentos = mas({"app/documents"}, shell);
     const auto modelo = mas({"app/labels/modelo"}, shell);
     const std::vector<Capa> capas = {
@@ -193,6 +195,7 @@ TEST(Capas, CadaCapaIncluyeSoloLoSuyoYLoDeAbajo) {
         {"controls", mas({"controls"}, Plataforma)},
         {"utilclasses", mas({"utilclasses"}, Plataforma)},
         {"app/datos", datos},
+        {"app/hojascalculo", hojas},
         {"app/shell", shell},
         {"app/ayuda", mas({"app/ayuda"}, shell)},
         {"app/documents", documentos},

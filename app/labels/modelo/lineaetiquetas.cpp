@@ -3,6 +3,7 @@
 #include "conexion.h"
 #include "datos/basedatos.h"
 #include "errorqvr.h"
+#include "hojascalculo/lectorhojas.h"
 #include "labels/modelo/almacenetiquetas.h"
 #include "labels/modelo/numeracion.h"
 #include "labels/modelo/sinquejas.h"
@@ -117,6 +118,18 @@ std::optional<OpcionesEtiquetas> LeerOpcionesEtiquetas(const QStringList& a, QSt
             if (v.isEmpty())
                 return mal(QString::fromUtf8("falta el nombre del fichero tras --pdf"));
             o.pdf = v;
+        } else if (opcion == QLatin1String("--datos")) {
+            if (v.isEmpty())
+                return mal(QString::fromUtf8("falta el nombre del fichero tras --datos"));
+            o.datos = v;
+        } else if (opcion == QLatin1String("--hoja")) {
+            o.hoja = v;
+        } else if (opcion == QLatin1String("--filas")) {
+            try {
+                o.filas = HojasCalculo::leerFilas(v);
+            } catch (const ErrorQVR& e) {
+                return mal(QStringLiteral("--filas: ") + e.descripcion);
+            }
         } else if (opcion == QLatin1String("--impresora")) {
             if (v.isEmpty())
                 return mal(QString::fromUtf8("falta el nombre de la impresora tras --impresora"));
@@ -129,6 +142,12 @@ std::optional<OpcionesEtiquetas> LeerOpcionesEtiquetas(const QStringList& a, QSt
                        : QString::fromUtf8("falta --etiquetas CODIGO"));
     if (o.todos && !o.nombres.isEmpty())
         return mal(QString::fromUtf8("--todos y --nombre no van juntos"));
+    if (!o.datos.isEmpty() && (o.todos || !o.nombres.isEmpty()))
+        return mal(QString::fromUtf8("--datos no va con --todos ni con --nombre: las etiquetas "
+                                     "salen de las filas del fichero"));
+    if (o.datos.isEmpty() && (!o.hoja.isEmpty() || o.filas))
+        return mal(QString::fromUtf8("%1 solo vale con --datos FICHERO")
+                       .arg(o.filas ? QStringLiteral("--filas") : QStringLiteral("--hoja")));
     if (!o.pdf.isEmpty() && !o.impresora.isEmpty())
         return mal(QString::fromUtf8("--pdf y --impresora se excluyen: indique solo una de las "
                                      "dos salidas"));
@@ -199,6 +218,40 @@ int EjecutarEtiquetas(const QStringList& argumentos) {
             pedido.texto.replace(QLatin1String("\\n"), QLatin1String("\r\n"));
             pedido.fuente = QFont(QStringLiteral("Arial"));
             pedido.fuente.setPointSizeF(8);
+        } else if (!o.datos.isEmpty()) {
+            // The rows of a sheet, each field from the column of its name.
+            try {
+                pedido.hoja = std::make_shared<const TablaHoja>(LectorHojas::leer(o.datos, o.hoja));
+            } catch (const ErrorQVR& e) {
+                return fallo(SalidaEtiquetas::Datos, e.descripcion);
+            }
+            const TablaHoja& hoja = *pedido.hoja;
+            if (o.filas) {
+                for (const int numero : *o.filas) {
+                    const int registro = hoja.registroDeFila(numero);
+                    if (registro < 0)
+                        return fallo(SalidaEtiquetas::CriadorDesconocido,
+                                     QString::fromUtf8("la fila %1 de «%2» está vacía, es la de "
+                                                       "los nombres de las columnas o no existe")
+                                         .arg(numero)
+                                         .arg(o.datos));
+                    pedido.registrosHoja << registro;
+                }
+            } else {
+                for (int i = 0; i < hoja.registros(); ++i)
+                    pedido.registrosHoja << i;
+            }
+            if (pedido.registrosHoja.isEmpty())
+                return fallo(SalidaEtiquetas::SinEtiquetas,
+                             QString::fromUtf8("«%1» no tiene ninguna fila de datos bajo la de "
+                                               "los nombres de las columnas")
+                                 .arg(o.datos));
+            for (const QString& campo :
+                 TrabajoEtiquetas::CamposNecesarios(almacen.leerObjetos(o.codigo)))
+                if (hoja.columnaDeCampo(campo) < 0)
+                    escribirError(QString::fromUtf8("EnvioQVR: aviso: ninguna columna de «%1» se "
+                                                    "llama como el campo «%2»: sale en blanco")
+                                      .arg(o.datos, campo));
         } else if (!f->sinTabla()) {
             if (o.todos) {
                 // Each breeder by its row, in the list's order (breeders who share a name each

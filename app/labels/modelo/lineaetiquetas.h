@@ -15,6 +15,9 @@ struct OpcionesEtiquetas {
     std::optional<QString> textoLibre;
     QList<QPair<QString, QString>> variables;
     QList<QPair<QString, QString>> numeraciones; // NOMBRE, "INICIO[,PASO]"
+    QString datos;                   // a spreadsheet or CSV file whose rows are the records
+    QString hoja;                    // its sheet ("" the first)
+    std::optional<QList<int>> filas; // the sheet rows printed (all when not given)
     int columna = 1, fila = 1;
     int copias = 1;
     QString pdf;
@@ -33,6 +36,7 @@ constexpr int FaltaVariable = 6;
 constexpr int Salida = 7;       // the PDF file cannot be written or the printer failed
 constexpr int BaseDatos = 8;    // the program's database cannot be opened
 constexpr int SinEtiquetas = 9; // the run would print no label, or only blank ones
+constexpr int Datos = 10;       // the data file (--datos) cannot be read
 } // namespace SalidaEtiquetas
 
 // Whether the program's arguments (without the program's name) ask for a label run.

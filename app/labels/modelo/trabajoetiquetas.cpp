@@ -31,21 +31,14 @@ TrabajoEtiquetas::TrabajoEtiquetas(Conexion& conexion, const QString& carpetaIma
             QString::fromUtf8("No existe el formato de etiqueta «%1»").arg(pedido.codigo));
     formato_ = *f;
     const QList<PosicionObjeto> objetos = almacen.leerObjetos(pedido.codigo);
-    for (const PosicionObjeto& o : objetos) {
-        if ((o.tipo == ObjCampo || (o.tipo == ObjCodigoBarras && o.origenBarras == OrigenCampo)) &&
-            !columnas_.contains(o.nombre.trimmed().toLower()))
-            columnas_ << o.nombre.trimmed().toLower();
-        // The fields a bar code's template names ("{Nombre};{Ncriador}").
-        if (o.tipo == ObjCodigoBarras && o.origenBarras == OrigenTexto)
-            for (const QString& c : DibujoEtiqueta::CamposPlantilla(o.nombre))
-                if (!columnas_.contains(c.toLower()))
-                    columnas_ << c.toLower();
-    }
+    columnas_ = CamposNecesarios(objetos);
     dibujo_ = std::make_unique<DibujoEtiqueta>(formato_, objetos, carpetaImagenes);
 
     conexion_ = &conexion;
     if (pedido.textoLibre || formato_.sinTabla())
         sinTabla_ = true; // one batch of labels, without a record
+    else if (pedido.hoja)
+        cargarDeHoja(pedido);
     else
         cargarRegistros(conexion, pedido);
 
@@ -86,6 +79,37 @@ QString marcas(qsizetype n) {
     return r;
 }
 } // namespace
+
+QStringList TrabajoEtiquetas::CamposNecesarios(const QList<PosicionObjeto>& objetos) {
+    QStringList r;
+    for (const PosicionObjeto& o : objetos) {
+        if ((o.tipo == ObjCampo || (o.tipo == ObjCodigoBarras && o.origenBarras == OrigenCampo)) &&
+            !r.contains(o.nombre.trimmed().toLower()))
+            r << o.nombre.trimmed().toLower();
+        // The fields a bar code's template names ("{Nombre};{Ncriador}").
+        if (o.tipo == ObjCodigoBarras && o.origenBarras == OrigenTexto)
+            for (const QString& c : DibujoEtiqueta::CamposPlantilla(o.nombre))
+                if (!r.contains(c.toLower()))
+                    r << c.toLower();
+    }
+    return r;
+}
+
+void TrabajoEtiquetas::cargarDeHoja(const PedidoEtiquetas& pedido) {
+    deHoja_ = true;
+    hoja_ = pedido.hoja;
+    QHash<QString, QString> elegidas;
+    for (auto it = pedido.columnasElegidas.cbegin(); it != pedido.columnasElegidas.cend(); ++it)
+        elegidas.insert(it.key().trimmed().toLower(), it.value());
+    const QHash<QString, int> columnas =
+        HojasCalculo::columnasDeCampos(*hoja_, columnas_, elegidas);
+    for (const QString& c : columnas_)
+        columnasHoja_ << columnas.value(c, -1);
+    registrosHoja_.reserve(size_t(pedido.registrosHoja.size()));
+    for (const int registro : pedido.registrosHoja)
+        if (registro >= 0 && registro < hoja_->registros())
+            registrosHoja_.push_back(registro);
+}
 
 void TrabajoEtiquetas::cargarRegistros(Conexion& conexion, const PedidoEtiquetas& pedido) {
     if (pedido.todos) {
@@ -152,8 +176,21 @@ void TrabajoEtiquetas::anadirFilas(Conexion& conexion, const QList<qint64>& fila
 
 const TrabajoEtiquetas::Registro& TrabajoEtiquetas::registro(int i) const {
     static const Registro ninguno;
-    if (sinTabla_ || i < 0 || i >= static_cast<int>(filas_.size()))
+    if (sinTabla_ || i < 0 || i >= registros())
         return ninguno;
+    if (deHoja_) {
+        // The sheet is in memory: the record is made when it is asked for.
+        if (primeroBloque_ != i || bloque_.size() != 1) {
+            const int fila = registrosHoja_[size_t(i)];
+            Registro r;
+            for (const int c : columnasHoja_)
+                r.valores << hoja_->valor(fila, c);
+            r.nombre = hoja_->nombre(fila);
+            bloque_.assign(1, std::move(r));
+            primeroBloque_ = i;
+        }
+        return bloque_.front();
+    }
     if (primeroBloque_ < 0 || i < primeroBloque_ ||
         i >= primeroBloque_ + static_cast<int>(bloque_.size())) {
         primeroBloque_ = i / Bloque * Bloque;
@@ -203,6 +240,9 @@ QString TrabajoEtiquetas::nombreRegistro(int i) const {
 }
 
 QString TrabajoEtiquetas::vacia() const {
+    if (tirada_->etiquetas() <= 0 && deHoja_)
+        return QString::fromUtf8("No hay ninguna etiqueta que imprimir: no se ha elegido ninguna "
+                                 "fila del fichero.");
     if (tirada_->etiquetas() <= 0)
         return QString::fromUtf8("No hay ninguna etiqueta que imprimir: ningún criador elegido "
                                  "está en la tabla de criadores.");
@@ -278,8 +318,12 @@ QStringList TrabajoEtiquetas::avisos() const {
     for (const Grupo& g : grupos) {
         QString t;
         if (g.codigo.origen == OrigenCampo && !nombreRegistro(0).isEmpty())
-            t = (g.total == 1 ? QString::fromUtf8("1 criador tiene un %1 que no cabe en %2: ")
-                              : QString::fromUtf8("%3 criadores tienen un %1 que no cabe en %2: "))
+            t = (g.total == 1
+                     ? (deHoja_ ? QString::fromUtf8("1 fila tiene un %1 que no cabe en %2: ")
+                                : QString::fromUtf8("1 criador tiene un %1 que no cabe en %2: "))
+                     : (deHoja_
+                            ? QString::fromUtf8("%3 filas tienen un %1 que no cabe en %2: ")
+                            : QString::fromUtf8("%3 criadores tienen un %1 que no cabe en %2: ")))
                     .arg(g.codigo.nombre, g.codigo.formato)
                     .arg(g.total) +
                 g.criadores.join(QStringLiteral(", ")) +

@@ -4,7 +4,10 @@
 #include "labels/modelo/dibujoetiqueta.h"
 #include "labels/modelo/formatoetiqueta.h"
 
+#include "hojascalculo/tablahoja.h"
+
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QPageLayout>
 #include <QPageSize>
@@ -33,6 +36,13 @@ struct PedidoEtiquetas {
     // Every breeder, in the list's order (name, then the order they were added), without a name
     // list: a run over a whole table holds only their rows, never their names.
     bool todos = false;
+    // "Datos de un fichero": the records are a spreadsheet's rows instead of breeders.
+    // registrosHoja are the chosen ones (indexes into the table's records), in list order; each of
+    // the format's fields takes the column chosen for it (field -> column name), else the column of
+    // its name, else prints empty.
+    std::shared_ptr<const TablaHoja> hoja;
+    QList<int> registrosHoja;
+    QHash<QString, QString> columnasElegidas;
     // "Texto Libre": one typed text on every label, in that font (size in points).
     bool textoLibre = false;
     QString texto;
@@ -73,7 +83,12 @@ public:
     const TiradaEtiquetas& tirada() const { return *tirada_; }
     int paginas() const { return tirada_->paginas(); }
     // Records the run prints (1 for a format without table or a free text).
-    int registros() const { return sinTabla_ ? 1 : static_cast<int>(filas_.size()); }
+    int registros() const {
+        return sinTabla_ ? 1 : static_cast<int>(deHoja_ ? registrosHoja_.size() : filas_.size());
+    }
+    // The format's fields the labels print (bar codes of a field, and the fields a bar code's
+    // template names, among them), in lower case.
+    static QStringList CamposNecesarios(const QList<PosicionObjeto>& objetos);
     // Chosen names that are no longer in the breeders table (deleted after being chosen).
     const QStringList& ausentes() const { return ausentes_; }
     // Names asked without their row that several breeders share: each is printed, and the
@@ -145,6 +160,9 @@ private:
         QString nombre;
     };
     const Registro& registro(int i) const;
+    // A sheet's chosen rows as the records: only their numbers are kept, each record is read from
+    // the sheet when it is drawn.
+    void cargarDeHoja(const PedidoEtiquetas& pedido);
 
     FormatoEtiqueta formato_;
     std::unique_ptr<DibujoEtiqueta> dibujo_;
@@ -165,6 +183,10 @@ private:
     CalibracionImpresora calibracionPdf_;
     QPageSize papelSinFormato_{QPageSize::A4};
     bool textoLibre_ = false;
+    bool deHoja_ = false;
+    std::shared_ptr<const TablaHoja> hoja_; // the sheet the records come from
+    std::vector<int> registrosHoja_;        // per record, its record of the sheet
+    QList<int> columnasHoja_;               // per needed column, the sheet's column (-1: none)
     QString texto_;
     QFont fuente_;
 };

@@ -10,6 +10,7 @@
 #include "errorqvr.h"
 #include "frame/framekora.h"
 #include "grid/clasegrid.h"
+#include "hojascalculo/lectorhojas.h"
 #include "labels/modelo/almacenetiquetas.h"
 #include "labels/modelo/modeloimpresion.h"
 #include "labels/ventanas/hojaetiquetas.h"
@@ -28,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGridLayout>
@@ -160,6 +162,25 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     filaMarcar->addWidget(DesmarcarTodos);
     filaMarcar->addStretch(1);
     ls->addLayout(filaMarcar);
+    // The records may come from a spreadsheet or CSV file instead of the breeders table.
+    auto* filaOrigen = new QHBoxLayout;
+    DatosFichero = new BotonKora(selectivo);
+    DatosFichero->setObjectName(QStringLiteral("DatosFichero"));
+    DatosFichero->setCaption(QString::fromUtf8("Datos de un &fichero…"));
+    DatosFichero->setFixedSize(160, 28);
+    DatosCriadores = new BotonKora(selectivo);
+    DatosCriadores->setObjectName(QStringLiteral("DatosCriadores"));
+    DatosCriadores->setCaption(QString::fromUtf8("C&riadores"));
+    DatosCriadores->setFixedSize(100, 28);
+    DatosCriadores->setEnabled(false);
+    filaOrigen->addWidget(DatosFichero);
+    filaOrigen->addWidget(DatosCriadores);
+    filaOrigen->addStretch(1);
+    ls->addLayout(filaOrigen);
+    OrigenDatos = new QLabel(selectivo);
+    OrigenDatos->setObjectName(QStringLiteral("OrigenDatos"));
+    OrigenDatos->setWordWrap(true);
+    ls->addWidget(OrigenDatos);
     Tipo->addTab(selectivo, QStringLiteral("Selectivo"));
 
     auto* libre = new QWidget;
@@ -271,6 +292,14 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     connect(DesmarcarTodos, &BotonKora::Click, this, [this] {
         Lista->clearSelection();
         Lista->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        Lista->setFocus();
+    });
+    connect(DatosFichero, &BotonKora::Click, this, [this] { DatosFichero_Click(); });
+    connect(DatosCriadores, &BotonKora::Click, this, [this] {
+        hoja_.reset();
+        DatosCriadores->setEnabled(false);
+        OrigenDatos->clear();
+        Carga_Fichero();
         Lista->setFocus();
     });
     // Another first label: the numbering starts again from its first value.
@@ -503,6 +532,31 @@ void ImpresionEtiquetas::Carga_Fichero() {
     Lista->clear();
     if (!formato_ || formato_->Nombretabla == Etiquetas::SinTabla)
         return;
+    if (hoja_) {
+        // A sheet's records: its first column names each; the entry carries its record.
+        for (int i = 0; i < hoja_->registros(); ++i) {
+            auto* item = new QListWidgetItem(hoja_->nombre(i), Lista);
+            item->setData(Qt::UserRole, i);
+        }
+        if (Lista->count() > 0)
+            Lista->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        // Fields without a column of their name print empty: the user knows before printing.
+        QStringList sinColumna;
+        for (const QString& campo : TrabajoEtiquetas::CamposNecesarios(objetos_))
+            if (hoja_->columnaDeCampo(campo) < 0)
+                sinColumna << campo;
+        QString texto =
+            QString::fromUtf8("Datos de «%1»%2: %3 filas.")
+                .arg(QFileInfo(hoja_->archivo).fileName(),
+                     hoja_->hoja.isEmpty() ? QString()
+                                           : QString::fromUtf8(", hoja «%1»").arg(hoja_->hoja))
+                .arg(hoja_->registros());
+        if (!sinColumna.isEmpty())
+            texto += QString::fromUtf8(" Sin columna (salen en blanco): %1.")
+                         .arg(sinColumna.join(QStringLiteral(", ")));
+        OrigenDatos->setText(texto);
+        return;
+    }
     if (formato_->Nombretabla.compare(Etiquetas::TablaCriadores, Qt::CaseInsensitive) != 0)
         return; // no other table is offered
     // Each entry carries its row: breeders who share a name print each their own data.
@@ -564,11 +618,61 @@ int ImpresionEtiquetas::copias() const {
     return std::clamp(static_cast<int>(NumEtiquetas->Value()), 1, 999);
 }
 
+bool ImpresionEtiquetas::DatosFichero_Click() {
+    const QString archivo = ProveedorDialogos(QString::fromUtf8("Datos de un fichero"), QString(),
+                                              LectorHojas::filtroDialogo(), QString(), false);
+    if (archivo.isEmpty())
+        return false;
+    std::shared_ptr<const TablaHoja> leida;
+    try {
+        QString hoja;
+        const QStringList hojas = LectorHojas::hojas(archivo);
+        if (hojas.size() > 1) {
+            QStringList botones = hojas.mid(0, 8);
+            botones << QStringLiteral("Cancelar");
+            const int i = Mensajes::actual().elegir(
+                QString::fromUtf8("¿De qué hoja de «%1» se toman los datos?")
+                    .arg(QFileInfo(archivo).fileName()),
+                Titulo, Mensajes::Icono::Pregunta, botones, 0);
+            if (i < 0 || i >= botones.size() - 1)
+                return false;
+            hoja = hojas.at(i);
+        }
+        leida = std::make_shared<const TablaHoja>(LectorHojas::leer(archivo, hoja));
+    } catch (const ErrorQVR& e) {
+        informar(e.descripcion, Mensajes::Icono::Exclamacion);
+        return false;
+    }
+    if (leida->registros() == 0) {
+        informar(QString::fromUtf8("«%1» no tiene ninguna fila de datos bajo la de los nombres de "
+                                   "las columnas.")
+                     .arg(QFileInfo(archivo).fileName()),
+                 Mensajes::Icono::Exclamacion);
+        return false;
+    }
+    usarHoja(std::move(leida));
+    return true;
+}
+
+void ImpresionEtiquetas::usarHoja(std::shared_ptr<const TablaHoja> hoja) {
+    hoja_ = std::move(hoja);
+    DatosCriadores->setEnabled(static_cast<bool>(hoja_));
+    Tipo->setCurrentIndex(ModoSelectivo);
+    Carga_Fichero();
+    Lista->setFocus();
+}
+
 PedidoEtiquetas ImpresionEtiquetas::pedido() const {
     PedidoEtiquetas p;
     if (formato_)
         p.codigo = formato_->Codigo;
-    for (int i = 0; i < Lista->count(); ++i)
+    if (hoja_) {
+        p.hoja = hoja_;
+        for (int i = 0; i < Lista->count(); ++i)
+            if (Lista->item(i)->isSelected())
+                p.registrosHoja << Lista->item(i)->data(Qt::UserRole).toInt();
+    }
+    for (int i = 0; i < Lista->count() && !hoja_; ++i)
         if (Lista->item(i)->isSelected()) {
             p.nombres << Lista->item(i)->text();
             p.filas << Lista->item(i)->data(Qt::UserRole).toLongLong();
@@ -594,7 +698,9 @@ bool ImpresionEtiquetas::hayQueImprimir() {
     if (!formato_ || !Global().Conexion)
         return false;
     if (modo_ != ModoTextoLibre && !formato_->sinTabla() && Lista->selectedItems().isEmpty()) {
-        informar(QString::fromUtf8("No hay ningún criador marcado en «Selectivo»."));
+        informar(hoja_
+                     ? QString::fromUtf8("No hay ninguna fila del fichero marcada en «Selectivo».")
+                     : QString::fromUtf8("No hay ningún criador marcado en «Selectivo»."));
         return false;
     }
     if (modo_ != ModoTextoLibre) {

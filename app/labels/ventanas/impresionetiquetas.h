@@ -20,6 +20,7 @@ class FrameKora;
 class HojaEtiquetas;
 class NumKora;
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QCheckBox;
@@ -46,6 +47,9 @@ public:
     QListWidget* Lista = nullptr;
     BotonKora* MarcarTodos = nullptr;
     BotonKora* DesmarcarTodos = nullptr;
+    BotonKora* DatosFichero = nullptr;   // "Datos de un fichero…"
+    BotonKora* DatosCriadores = nullptr; // back to the breeders table
+    QLabel* OrigenDatos = nullptr;       // where the list's records come from
     QComboBox* Fuentes = nullptr;
     QComboBox* Tamanos = nullptr;
     QList<QToolButton*> Estilos; // bold, italic, underline
@@ -77,6 +81,13 @@ public:
     void Pdf_Click();
     void ContinuarHoja_Click();
     void Calibrar_Click();
+    // "Datos de un fichero…": a spreadsheet or CSV file (and its sheet) whose rows the list then
+    // offers in place of the breeders; false when cancelled or unreadable (said why).
+    bool DatosFichero_Click();
+    // Takes the records of a sheet already read (what DatosFichero_Click does once read).
+    void usarHoja(std::shared_ptr<const TablaHoja> hoja);
+    // The sheet in use (none: the breeders table).
+    const std::shared_ptr<const TablaHoja>& hoja() const { return hoja_; }
 
     // What shows a preview of a run's pages, each painted when it is seen (tests replace it).
     static Gancho<void(int paginas, QSizeF paginaMm, const PintarPaginaEtiquetas& pintar)>
@@ -117,6 +128,7 @@ private:
     std::unique_ptr<ClaseGrid> gestor_;
     std::unique_ptr<QPrinter> impresora_;
     std::optional<FormatoEtiqueta> formato_;
+    std::shared_ptr<const TablaHoja> hoja_;
     QList<PosicionObjeto> objetos_;
     QStringList papeles_;
     int modo_ = ModoSelectivo;

@@ -246,7 +246,8 @@ TEST(LineaComandos, LaAyudaSaleDeLaTablaDeOpciones) {
                 {OpcionLinea::Id::Variable, "N=x"},
                 {OpcionLinea::Id::Numerar, "N=A-1,2"},
                 {OpcionLinea::Id::Inicio, "1,2"},
-                {OpcionLinea::Id::Copias, "2"}};
+                {OpcionLinea::Id::Copias, "2"},
+                {OpcionLinea::Id::Filas, "2-4"}};
             if (o.valor == OpcionLinea::Valor::Uno)
                 linea << valores.value(o.id, "x");
             if (o.id == OpcionLinea::Id::Sobrescribir)
@@ -258,6 +259,10 @@ TEST(LineaComandos, LaAyudaSaleDeLaTablaDeOpciones) {
                 if (o.id != OpcionLinea::Id::Etiquetas && o.id != OpcionLinea::Id::Pdf &&
                     o.id != OpcionLinea::Id::Impresora)
                     run << linea;
+                // The sheet and its rows go with a data file.
+                if (o.id == OpcionLinea::Id::Hoja || o.id == OpcionLinea::Id::Filas)
+                    run << "--datos"
+                        << "x.csv";
                 QString error;
                 EXPECT_TRUE(LeerOpcionesEtiquetas(run, &error).has_value())
                     << nombre.toStdString() << ": " << error.toStdString();
