@@ -12,6 +12,7 @@ paquetes=(
   glabels-data libxml2-utils libcups2-dev cups printer-driver-cups-pdf time
   dpkg-dev file lintian fonts-dejavu-core mdbtools-dev
   postgresql-15 postgresql-client-15
+  qt6-base-private-dev python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon dbus-bin
 )
 # npm fetches a small Access file for the import tests; a machine whose Node.js brings its own npm
 # (Debian's npm would conflict with it) keeps that one.
