@@ -55,10 +55,17 @@ public:
         if (ancho > 0)
             r->setFixedWidth(std::max(ancho, r->width()));
         l_->addWidget(r);
+        rotulo_ = t;
         return *this;
     }
-    Fila& campo(QWidget* w, int estira = 1) {
+    // A field takes the caption before it as the name a screen reader says, unless `nombre`
+    // gives a better one (a caption such as "en" says little on its own).
+    Fila& campo(QWidget* w, int estira = 1, const QString& nombre = {}) {
         l_->addWidget(w, estira);
+        const QString n = nombre.isEmpty() ? NombreAccesible(rotulo_) : nombre;
+        if (w->focusPolicy() != Qt::NoFocus && w->accessibleName().isEmpty() && !n.isEmpty())
+            w->setAccessibleName(n);
+        rotulo_.clear();
         return *this;
     }
     Fila& fin() {
@@ -69,6 +76,7 @@ public:
 private:
     QWidget* padre_;
     QHBoxLayout* l_;
+    QString rotulo_;
 };
 
 // A sheet field holds whatever its sources give whole: a setting (up to 126 characters), a
@@ -351,7 +359,7 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
     Fila(c, this).rotulo(calle).campo(Pla[2], 3).rotulo(QString::fromUtf8("Nº")).campo(Pla[3]);
     Fila(c, this)
         .rotulo(QStringLiteral("en"))
-        .campo(Pla[4], 2)
+        .campo(Pla[4], 2, QStringLiteral("Localidad"))
         .rotulo(QStringLiteral("C.Postal"))
         .campo(Pla[23])
         .rotulo(QStringLiteral("Provincia"))
@@ -372,7 +380,7 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
     Fila(c, this).rotulo(calle).campo(Pla[10], 3).rotulo(QString::fromUtf8("Nº")).campo(Pla[11]);
     Fila(c, this)
         .rotulo(QStringLiteral("en"))
-        .campo(Pla[12], 2)
+        .campo(Pla[12], 2, QStringLiteral("Localidad"))
         .rotulo(QStringLiteral("C.Postal"))
         .campo(Pla[24])
         .rotulo(QStringLiteral("Provincia"))
@@ -391,7 +399,7 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
                       QStringLiteral("Otros")},
                      QStringLiteral("Esp"), Esp, this),
                3)
-        .campo(Pla[22]);
+        .campo(Pla[22], 1, QStringLiteral("Otra especie"));
     Fila(c, this)
         .rotulo(QStringLiteral("Raza"))
         .campo(Pla[15], 2)
@@ -414,20 +422,20 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
                       QStringLiteral("Certificado Veterinario Oficial"), QStringLiteral("Otros")},
                      QStringLiteral("Doc"), Doc, this, 4),
                6)
-        .campo(Pla[18]);
+        .campo(Pla[18], 1, QString::fromUtf8("Otra documentación"));
     Fila(c, this)
         .rotulo(QStringLiteral(
             "Solicito se traslade al animal/es arriba indicado/s entre las poblaciones de"))
-        .campo(Pla[19])
+        .campo(Pla[19], 1, QString::fromUtf8("Población de origen"))
         .rotulo(QStringLiteral("y"))
-        .campo(Pla[20]);
+        .campo(Pla[20], 1, QString::fromUtf8("Población de destino"));
     Fila(c, this)
         .rotulo(QStringLiteral("Siguiente motivo:"))
         .campo(grupo({QStringLiteral("Venta"), QStringLiteral("Monta"), QString::fromUtf8("Cesión"),
                       QStringLiteral("Regalo"), QStringLiteral("Otros")},
                      QStringLiteral("Doc"), Doc, this),
                4)
-        .campo(Pla[21]);
+        .campo(Pla[21], 1, QStringLiteral("Otro motivo"));
 
     // Each button has its access key (Alt + the underlined letter).
     Graba = boton(QStringLiteral("Graba"), QStringLiteral("Datos C&riador"), this);

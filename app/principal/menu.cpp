@@ -93,6 +93,7 @@ void Menu::construir() {
     principal->setSpacing(0);
 
     SSTab1 = new QTabWidget(this);
+    SSTab1->setAccessibleName(QStringLiteral("Hojas"));
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     principal->addWidget(SSTab1, 1);
 
@@ -119,8 +120,10 @@ void Menu::construir() {
 
     // Focus sinks and hidden pictures, off the visible area.
     auto sumidero = [this](const char* nombre) {
-        auto* w = new QWidget(this);
+        // A screen reader that follows the focus here hears the window's name.
+        auto* w = new QLabel(this);
         w->setObjectName(QLatin1String(nombre));
+        w->setAccessibleName(QStringLiteral("Documentos Envios QVR"));
         // It takes the focus when given, but Tab never lands on it.
         w->setFocusPolicy(Qt::ClickFocus);
         w->setGeometry(-10000, 0, 1, 1);

@@ -11,6 +11,7 @@
 #include "labels/ventanas/propiedadesetiqueta.h"
 #include "medidas.h"
 #include "mensajes.h"
+#include "shell/accesibles.h"
 #include "shell/ayudasformulario.h"
 #include "shell/buscar.h"
 #include "shell/comunes.h"
@@ -54,6 +55,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
+#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -272,6 +274,8 @@ QWidget* CreaEtiquetasCuadros::construirCabecera() {
     Titulo = new TextKora(caja);
     Titulo->setObjectName(QStringLiteral("Titulo"));
     Titulo->setMaxLength(50);
+    Codigo->setAccessibleName(QString::fromUtf8("Código"));
+    Titulo->setAccessibleName(QString::fromUtf8("Título"));
     Fichero = new QComboBox(caja);
     Fichero->setObjectName(QStringLiteral("Fichero"));
     Fichero->addItems({Etiquetas::SinTabla, Etiquetas::TablaCriadores});
@@ -557,6 +561,8 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     connect(AlFrente, &QAction::triggered, this, [this] { ordenar(true); });
     connect(AlFondo, &QAction::triggered, this, [this] { ordenar(false); });
     v->addWidget(Herramientas);
+    NombrarPorConsejo(Herramientas);
+    NombrarPorConsejo(barraZoom);
 
     ListaFuentes = new QComboBox(PanelDiseno);
     ListaFuentes->setObjectName(QStringLiteral("Lista_Fuentes"));
@@ -573,6 +579,9 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     for (int i : {36, 48, 60, 72})
         Tamano->addItem(QString::number(i));
     Tamano->setCurrentText(QStringLiteral(" 8"));
+    ListaFuentes->setAccessibleName(QStringLiteral("Fuente"));
+    Tamano->setAccessibleName(QString::fromUtf8("Tamaño de la letra"));
+    Tamano->lineEdit()->setAccessibleName(Tamano->accessibleName());
     fila->addWidget(ListaFuentes);
     fila->addWidget(Tamano);
     connect(ListaFuentes, &QComboBox::activated, this, [this] { fuenteDesdeHerramientas(); });
@@ -618,6 +627,7 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     Campos = new FlexGrid(campos);
     Campos->setObjectName(QStringLiteral("Campos"));
     Campos->setMinimumSize(200, 220);
+    Campos->vista()->setAccessibleName(QStringLiteral("Campos del fichero"));
     vc->addWidget(Campos);
     medio->addWidget(campos);
     configurarGridCampos();

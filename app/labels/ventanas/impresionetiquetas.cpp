@@ -92,6 +92,7 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     Formatos = new FlexGrid(marcoFormatos);
     Formatos->setObjectName(QStringLiteral("Formatos"));
     Formatos->setMinimumHeight(170);
+    Formatos->vista()->setAccessibleName(QStringLiteral("Formatos de etiqueta"));
     lf->addWidget(Formatos);
     principal->addWidget(marcoFormatos);
 
@@ -137,6 +138,7 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     lt->setContentsMargins(10, 22, 10, 10);
     Tipo = new QTabWidget(marcoTipo);
     Tipo->setObjectName(QStringLiteral("Tipo"));
+    Tipo->setAccessibleName(QStringLiteral("Tipo de etiqueta a imprimir"));
     lt->addWidget(Tipo);
     medio->addWidget(marcoTipo, 3);
 
@@ -144,6 +146,7 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     auto* ls = new QVBoxLayout(selectivo);
     Lista = new QListWidget(selectivo);
     Lista->setObjectName(QStringLiteral("Lista"));
+    Lista->setAccessibleName(QStringLiteral("Criadores a imprimir"));
     Lista->setSelectionMode(QAbstractItemView::MultiSelection);
     ls->addWidget(Lista, 1);
     auto* filaMarcar = new QHBoxLayout;
@@ -199,6 +202,8 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     MarcoTexto->setBackgroundRole(QPalette::Dark);
     TextoLibre = new QPlainTextEdit;
     TextoLibre->setObjectName(QStringLiteral("TextoLibre"));
+    TextoLibre->setAccessibleName(QStringLiteral("Texto libre"));
+    MarcoTexto->setFocusProxy(TextoLibre);
     TextoLibre->setTabChangesFocus(true);
     TextoLibre->setLineWrapMode(QPlainTextEdit::NoWrap);
     MarcoTexto->setWidget(TextoLibre);
@@ -210,6 +215,7 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     lv->addWidget(new QLabel(QStringLiteral("Captura de Variables"), variables));
     ValorCampo = new FlexGrid(variables);
     ValorCampo->setObjectName(QStringLiteral("ValorCampo"));
+    ValorCampo->vista()->setAccessibleName(QStringLiteral("Captura de variables"));
     lv->addWidget(ValorCampo, 1);
     Tipo->addTab(variables, QStringLiteral("Variables"));
     principal->addLayout(medio, 1);
