@@ -13,6 +13,7 @@
 #include "panel/panelkora.h"
 #include "perfilini.h"
 #include "rutas.h"
+#include "shell/accesibles.h"
 #include "shell/comunes.h"
 #include "shell/errores.h"
 #include "shell/estado.h"
@@ -93,6 +94,8 @@ void Menu::construir() {
     principal->setSpacing(0);
 
     SSTab1 = new QTabWidget(this);
+    // The role first: naming it makes Qt build (and keep) its accessible interface.
+    PapelAccesible(SSTab1, QAccessible::Pane);
     SSTab1->setAccessibleName(QStringLiteral("Hojas"));
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     principal->addWidget(SSTab1, 1);

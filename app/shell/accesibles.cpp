@@ -2,6 +2,8 @@
 
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QGridLayout>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QVariant>
@@ -41,5 +43,22 @@ void NombrarPorConsejo(QToolBar* barra) {
         nombre.remove(atajo);
         if (!nombre.trimmed().isEmpty())
             w->setAccessibleName(nombre.trimmed());
+    }
+}
+
+void CompanerosEnRejillas(QWidget* raiz) {
+    for (QGridLayout* g : raiz->findChildren<QGridLayout*>()) {
+        for (int f = 0; f < g->rowCount(); ++f) {
+            for (int c = 0; c + 1 < g->columnCount(); ++c) {
+                QLayoutItem* a = g->itemAtPosition(f, c);
+                QLayoutItem* b = g->itemAtPosition(f, c + 1);
+                auto* rotulo = a ? qobject_cast<QLabel*>(a->widget()) : nullptr;
+                QWidget* campo = b ? b->widget() : nullptr;
+                if (!rotulo || !campo || rotulo->buddy() || rotulo->text().trimmed().isEmpty() ||
+                    campo->focusPolicy() == Qt::NoFocus || !campo->accessibleName().isEmpty())
+                    continue;
+                rotulo->setBuddy(campo);
+            }
+        }
     }
 }

@@ -13,3 +13,6 @@ void PapelAccesible(QWidget* w, QAccessible::Role papel);
 // Names each button of a tool bar by its action's tip, without the shortcut in brackets
 // ("Deshacer (Ctrl+Z)" -> "Deshacer"): "N", "K" or "−" say nothing to a reader.
 void NombrarPorConsejo(QToolBar* barra);
+// In every grid under `raiz`, a caption (QLabel) followed on its row by a field becomes that
+// field's buddy, so a reader says "Ancho" and not the title of the group around it.
+void CompanerosEnRejillas(QWidget* raiz);

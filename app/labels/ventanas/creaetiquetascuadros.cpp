@@ -239,6 +239,7 @@ CreaEtiquetasCuadros::CreaEtiquetasCuadros(QWidget* padre) : QDialog(padre), mod
         }
     }
     connect(qApp, &QApplication::focusChanged, this, &CreaEtiquetasCuadros::focoCambia);
+    CompanerosEnRejillas(this);
     Pone_Blancos();
 }
 

@@ -18,6 +18,7 @@
 #include "mensajes.h"
 #include "num/numkora.h"
 #include "rutas.h"
+#include "shell/accesibles.h"
 #include "shell/ayudasformulario.h"
 #include "shell/comunes.h"
 #include "shell/errores.h"
@@ -138,6 +139,7 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     lt->setContentsMargins(10, 22, 10, 10);
     Tipo = new QTabWidget(marcoTipo);
     Tipo->setObjectName(QStringLiteral("Tipo"));
+    PapelAccesible(Tipo, QAccessible::Pane);
     Tipo->setAccessibleName(QStringLiteral("Tipo de etiqueta a imprimir"));
     lt->addWidget(Tipo);
     medio->addWidget(marcoTipo, 3);

@@ -176,6 +176,8 @@ TEST(VentanaPrincipal, SusPestanasYSusHojas) {
     QApplication::setActiveWindow(&m);
     QApplication::processEvents();
     const QStringList faltan = sinNombre(m);
+    // The tab widget is a named pane around its tabs, not a filler.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(m.SSTab1)->role(), QAccessible::Pane);
     EXPECT_TRUE(faltan.isEmpty()) << "Menu:\n  "
                                   << faltan.join(QStringLiteral("\n  ")).toStdString();
 }
