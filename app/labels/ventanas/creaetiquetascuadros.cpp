@@ -1661,6 +1661,12 @@ void CreaEtiquetasCuadros::ponerPosControl(const QString& texto) {
 
 void CreaEtiquetasCuadros::ponerDimension(const QString& texto) {
     Dimension->setText(texto);
+    // The canvas says which object is selected, with the read-outs.
+    if (Picture2) {
+        const QString anuncio = modelo_.anuncioActual();
+        Picture2->setAccessibleName(anuncio.isEmpty() ? QStringLiteral("Etiqueta")
+                                                      : QStringLiteral("Etiqueta: ") + anuncio);
+    }
 }
 
 QSizeF CreaEtiquetasCuadros::medirTexto(const QFont& fuente, const QString& texto) const {

@@ -8,6 +8,7 @@
 #include "documents/datoscriador.h"
 #include "esquemaprueba.h"
 #include "labels/modelo/almacenetiquetas.h"
+#include "labels/ventanas/controlesdiseno.h"
 #include "labels/ventanas/creaetiquetascuadros.h"
 #include "labels/ventanas/hojaetiquetas.h"
 #include "labels/ventanas/impresionetiquetas.h"
@@ -126,6 +127,14 @@ TEST_F(VentanasAccesibles, DisenadorYPropiedades) {
     QApplication::processEvents();
     f.EntrarModoDiseno();
     revisar(f);
+    // The canvas names the selected object, and follows it when an arrow moves it.
+    f.Boton[5]->trigger(); // a fixed text at the top-left corner
+    QAccessibleInterface* lienzo = QAccessible::queryAccessibleInterface(f.Picture2);
+    EXPECT_EQ(lienzo->role(), QAccessible::Canvas);
+    EXPECT_TRUE(
+        lienzo->text(QAccessible::Name).startsWith(QStringLiteral("Etiqueta: Texto Texto 1, ")))
+        << lienzo->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(lienzo->text(QAccessible::Name).endsWith(QString::fromUtf8(" milímetros")));
     PropiedadesEtiqueta p(dir.path());
     revisar(p);
 }
