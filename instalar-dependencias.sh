@@ -15,6 +15,7 @@ paquetes=(
   dpkg-dev file lintian fonts-dejavu-core mdbtools-dev
   postgresql-15 postgresql-client-15
   openbox xdotool
+  qt6-base-private-dev python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon dbus-bin
 )
 # npm fetches a small Access file for the import tests; a machine whose Node.js brings its own npm
 # (Debian's npm would conflict with it) keeps that one.

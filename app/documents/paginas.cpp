@@ -57,10 +57,17 @@ public:
         if (ancho > 0)
             r->setFixedWidth(std::max(ancho, r->width()));
         l_->addWidget(r);
+        rotulo_ = t;
         return *this;
     }
-    Fila& campo(QWidget* w, int estira = 1) {
+    // A field takes the caption before it as the name a screen reader says, unless `nombre`
+    // gives a better one (a caption such as "en" says little on its own).
+    Fila& campo(QWidget* w, int estira = 1, const QString& nombre = {}) {
         l_->addWidget(w, estira);
+        const QString n = nombre.isEmpty() ? NombreAccesible(rotulo_) : nombre;
+        if (w->focusPolicy() != Qt::NoFocus && w->accessibleName().isEmpty() && !n.isEmpty())
+            w->setAccessibleName(n);
+        rotulo_.clear();
         return *this;
     }
     Fila& fin() {
@@ -71,6 +78,7 @@ public:
 private:
     QWidget* padre_;
     QHBoxLayout* l_;
+    QString rotulo_;
 };
 
 // A sheet field holds whatever its sources give whole: a setting (up to 126 characters), a
@@ -358,7 +366,7 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
         .campo(Pla[CampoPla::NumeroEmisor]);
     Fila(c, this)
         .rotulo(QStringLiteral("en"))
-        .campo(Pla[CampoPla::LocalidadEmisor], 2)
+        .campo(Pla[CampoPla::LocalidadEmisor], 2, QStringLiteral("Localidad"))
         .rotulo(QStringLiteral("C.Postal"))
         .campo(Pla[CampoPla::CpostalEmisor])
         .rotulo(QStringLiteral("Provincia"))
@@ -383,7 +391,7 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
         .campo(Pla[CampoPla::NumeroDestinatario]);
     Fila(c, this)
         .rotulo(QStringLiteral("en"))
-        .campo(Pla[CampoPla::LocalidadDestinatario], 2)
+        .campo(Pla[CampoPla::LocalidadDestinatario], 2, QStringLiteral("Localidad"))
         .rotulo(QStringLiteral("C.Postal"))
         .campo(Pla[CampoPla::CpostalDestinatario])
         .rotulo(QStringLiteral("Provincia"))
@@ -402,7 +410,7 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
                       QStringLiteral("Otros")},
                      QStringLiteral("Esp"), Esp, this),
                3)
-        .campo(Pla[CampoPla::OtraEspecie]);
+        .campo(Pla[CampoPla::OtraEspecie], 1, QStringLiteral("Otra especie"));
     Fila(c, this)
         .rotulo(QStringLiteral("Raza"))
         .campo(Pla[CampoPla::Raza], 2)
@@ -425,20 +433,20 @@ PaginaMascotas::PaginaMascotas(QWidget* padre) : QWidget(padre) {
                       QStringLiteral("Certificado Veterinario Oficial"), QStringLiteral("Otros")},
                      QStringLiteral("Doc"), Doc, this, 4),
                6)
-        .campo(Pla[CampoPla::OtroDocumento]);
+        .campo(Pla[CampoPla::OtroDocumento], 1, QString::fromUtf8("Otra documentación"));
     Fila(c, this)
         .rotulo(QStringLiteral(
             "Solicito se traslade al animal/es arriba indicado/s entre las poblaciones de"))
-        .campo(Pla[CampoPla::LocalidadSalida])
+        .campo(Pla[CampoPla::LocalidadSalida], 1, QString::fromUtf8("Población de origen"))
         .rotulo(QStringLiteral("y"))
-        .campo(Pla[CampoPla::LocalidadDestino]);
+        .campo(Pla[CampoPla::LocalidadDestino], 1, QString::fromUtf8("Población de destino"));
     Fila(c, this)
         .rotulo(QStringLiteral("Siguiente motivo:"))
         .campo(grupo({QStringLiteral("Venta"), QStringLiteral("Monta"), QString::fromUtf8("Cesión"),
                       QStringLiteral("Regalo"), QStringLiteral("Otros")},
                      QStringLiteral("Doc"), Doc, this),
                4)
-        .campo(Pla[CampoPla::OtroMotivo]);
+        .campo(Pla[CampoPla::OtroMotivo], 1, QStringLiteral("Otro motivo"));
 
     // Each button has its access key (Alt + the underlined letter).
     Graba = boton(QStringLiteral("Graba"), QStringLiteral("Datos C&riador"), this);

@@ -17,6 +17,7 @@
 #include "panel/panelkora.h"
 #include "perfilini.h"
 #include "rutas.h"
+#include "shell/accesibles.h"
 #include "shell/comunes.h"
 #include "shell/errores.h"
 #include "shell/estado.h"
@@ -119,6 +120,9 @@ void Menu::construir() {
     setFixedSize(width(), height() + barraMenu->sizeHint().height());
 
     SSTab1 = new QTabWidget(this);
+    // The role first: naming it makes Qt build (and keep) its accessible interface.
+    PapelAccesible(SSTab1, QAccessible::Pane);
+    SSTab1->setAccessibleName(QStringLiteral("Hojas"));
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     principal->addWidget(SSTab1, 1);
 
@@ -145,8 +149,10 @@ void Menu::construir() {
 
     // Focus sinks and hidden pictures, off the visible area.
     auto sumidero = [this](const char* nombre) {
-        auto* w = new QWidget(this);
+        // A screen reader that follows the focus here hears the window's name.
+        auto* w = new QLabel(this);
         w->setObjectName(QLatin1String(nombre));
+        w->setAccessibleName(QStringLiteral("Documentos Envios QVR"));
         // It takes the focus when given, but Tab never lands on it.
         w->setFocusPolicy(Qt::ClickFocus);
         w->setGeometry(-10000, 0, 1, 1);

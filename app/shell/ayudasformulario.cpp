@@ -11,6 +11,17 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+QString NombreAccesible(const QString& rotulo) {
+    QString n = rotulo;
+    n.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    n.remove(u'&');
+    n.replace(u'\x01', u'&');
+    n = n.simplified();
+    while (n.endsWith(u':') || n.endsWith(u'.'))
+        n.chop(1);
+    return n.trimmed();
+}
+
 QWidget* Rotulo(const QString& texto, QWidget* padre) {
     auto* p = new PanelKora(padre);
     p->setCaption(texto);

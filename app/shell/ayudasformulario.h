@@ -14,6 +14,9 @@ class TextKora;
 
 // A caption of a sheet or form.
 QWidget* Rotulo(const QString& texto, QWidget* padre);
+// The name a screen reader says for a field captioned `rotulo`: without access-key marks, the
+// colon and the spaces around it ("&Código: " -> "Código").
+QString NombreAccesible(const QString& rotulo);
 // Gives a field its search button (a magnifier), shown whether or not the field has the focus, so
 // a single click starts the search; with conF2, F2 in the field presses it.
 void ConBotonBusqueda(TextKora* campo, bool conF2 = false);

@@ -110,6 +110,7 @@ Buscar::Buscar(QWidget* padre) : QDialog(padre) {
     txtTexto = new TextKora(this);
     txtTexto->setObjectName(QStringLiteral("txtTexto"));
     txtTexto->setMaxLength(50);
+    txtTexto->setAccessibleName(QStringLiteral("Texto a buscar"));
     SeleccionarTodoConCtrlA(txtTexto);
     txtTexto->setHabilitarEnter(false);
     txtTexto->setHabilitarCursorArriba(false);
@@ -123,6 +124,7 @@ Buscar::Buscar(QWidget* padre) : QDialog(padre) {
     VSFlexGrid1->setMinimumSize(420, 300);
     // The focus given to the grid goes to its list, which moves with the keys as any list does.
     VSFlexGrid1->setFocusProxy(VSFlexGrid1->vista());
+    VSFlexGrid1->vista()->setAccessibleName(QString::fromUtf8("Resultados de la búsqueda"));
     principal->addWidget(VSFlexGrid1, 1);
 
     carga_ = new QTimer(this);

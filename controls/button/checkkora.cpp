@@ -2,6 +2,7 @@
 
 #include "paginasincampos.h"
 
+#include "module/accesiblekora.h"
 #include "module/registrocontroles.h"
 
 CheckKORA::CheckKORA(QWidget* parent) : CasillaKora(parent) {
@@ -13,12 +14,14 @@ void CheckKORA::setValue(bool v) {
         return;
     value_ = v;
     update();
+    AccesibleKora::anunciarMarca(this, value_);
     emit Click();
 }
 
 void CheckKORA::elegir() {
     value_ = !value_;
     update();
+    AccesibleKora::anunciarMarca(this, value_);
     emit Click();
 }
 

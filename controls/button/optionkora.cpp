@@ -2,6 +2,7 @@
 
 #include "paginasincampos.h"
 
+#include "module/accesiblekora.h"
 #include "module/registrocontroles.h"
 
 OptionKORA::OptionKORA(QWidget* parent) : CasillaKora(parent) {
@@ -14,8 +15,11 @@ void OptionKORA::setValue(bool v) {
         emit Click();
         return;
     }
+    const bool cambia = value_;
     value_ = false;
     update();
+    if (cambia)
+        AccesibleKora::anunciarMarca(this, false);
 }
 
 void OptionKORA::limpiarPorGrupo() {
@@ -23,6 +27,7 @@ void OptionKORA::limpiarPorGrupo() {
         return;
     value_ = false;
     update();
+    AccesibleKora::anunciarMarca(this, false);
 }
 
 void OptionKORA::seleccionar() {
@@ -34,8 +39,11 @@ void OptionKORA::seleccionar() {
             if (auto* opcion = qobject_cast<OptionKORA*>(o))
                 opcion->limpiarPorGrupo();
     }
+    const bool cambia = !value_;
     value_ = true;
     update();
+    if (cambia)
+        AccesibleKora::anunciarMarca(this, true);
 }
 
 void OptionKORA::elegir() {

@@ -5,6 +5,7 @@
 #include "comunkora.h"
 #include "errorqvr.h"
 #include "manejadorventana.h"
+#include "module/accesiblekora.h"
 #include "navegacionkora.h"
 #include "paginapropiedades.h"
 #include "paginasestandar.h"
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleHints>
+#include <utility>
 
 using namespace TeclasVirtuales;
 
@@ -381,8 +383,24 @@ void CampoEditKora::pegar() {
 }
 
 void CampoEditKora::marcarCambio() {
+    anunciarTexto();
     emit Change();
     update();
+}
+
+void CampoEditKora::anunciarTexto() {
+    const QString ahora = textoMostrado();
+    if (ahora == anunciado_)
+        return;
+    const QString antes = std::exchange(anunciado_, ahora);
+    AccesibleKora::anunciarTexto(this, antes, ahora);
+}
+
+void CampoEditKora::setReadOnly(bool v) {
+    if (v == readOnly_)
+        return;
+    readOnly_ = v;
+    AccesibleKora::anunciarSoloLectura(this, v);
 }
 
 // ---------------------------------------------------------------- keyboard
@@ -631,6 +649,7 @@ void CampoEditKora::focusInEvent(QFocusEvent* e) {
     enEdicion_ = true;
     botonVisiblePorTecla_ = false;
     alRecibirFoco();
+    anunciarTexto();
     caretEncendido_ = true;
     const int t = QGuiApplication::styleHints()->cursorFlashTime();
     if (t > 0)
@@ -661,6 +680,7 @@ void CampoEditKora::focusOutEvent(QFocusEvent* e) {
         alPerderFoco();
     else
         setFocus(Qt::OtherFocusReason);
+    anunciarTexto();
     update();
     QWidget::focusOutEvent(e);
 }

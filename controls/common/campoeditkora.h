@@ -116,7 +116,7 @@ public:
     bool FocusSelect() const { return focusSelect_; }
     void setFocusSelect(bool v) { focusSelect_ = v; }
     bool ReadOnly() const { return readOnly_; }
-    void setReadOnly(bool v) { readOnly_ = v; }
+    void setReadOnly(bool v);
     bool EOLTab() const { return eolTab_; }
     void setEOLTab(bool v) { eolTab_ = v; }
     bool HabilitarEnter() const { return habilitarEnter_; }
@@ -190,6 +190,9 @@ public:
     QRect rectanguloCaret() const { return caretRect_; }
     // The character position nearest to a point of the control (over the shown string).
     int posicionEn(const QPoint& p) const;
+    // What a screen reader reads: the shown string and the selection over it.
+    QString textoVisible() const { return textoMostrado(); }
+    const SeleccionKora& seleccionVisible() const { return seleccion(); }
 
     QSize sizeHint() const override;
 
@@ -263,6 +266,9 @@ protected:
     void cortar();
     void pegar();
     void marcarCambio(); // raises Change and repaints
+    // Tells a screen reader when the shown string differs from what it last heard; the kinds
+    // call it after a property write changes the content.
+    void anunciarTexto();
     void moverCaretA(int pos, bool extender);
     void actualizarGeometriaAncho(int diferencia);
     // The width of "H" in the current font (automatic widths).
@@ -353,4 +359,5 @@ private:
     QString vistaCadena_;
     bool vistaDerecha_ = false;
     int vistaDerechaX_ = 0;
+    QString anunciado_; // the shown string a screen reader last heard
 };

@@ -77,6 +77,7 @@ void DateKora::intercambiarPropiedades(BolsaPropiedades& b) {
 void DateKora::setText(const QString& v) {
     if (modelo_.setTexto(v, hoy()))
         update();
+    anunciarTexto();
 }
 
 void DateKora::setFormatoAnio(int v) {

@@ -115,11 +115,13 @@ void NumKora::setVerCero(bool v) {
 void NumKora::setText(const QString& v) {
     if (modelo_.setTexto(v))
         update();
+    anunciarTexto();
 }
 
 void NumKora::setValue(double v) {
     if (modelo_.setValor(v))
         update();
+    anunciarTexto();
 }
 
 QString NumKora::textoMostrado() const {

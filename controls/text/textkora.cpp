@@ -135,6 +135,7 @@ void TextKora::setPromptChar(const QString& v) {
 void TextKora::setText(const QString& v) {
     modelo_.setTexto(v);
     update();
+    anunciarTexto();
 }
 
 // ---------------------------------------------------------------- editing

@@ -45,6 +45,7 @@ void TimeKora::intercambiarPropiedades(BolsaPropiedades& b) {
 void TimeKora::setText(const QString& v) {
     if (modelo_.setTexto(v))
         update();
+    anunciarTexto();
 }
 
 void TimeKora::setFormatoHora(int v) {

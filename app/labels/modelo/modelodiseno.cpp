@@ -766,3 +766,134 @@ bool ModeloDiseno::ordenActual(bool alFrente) {
     lienzo_.focoAlLienzo();
     return true;
 }
+
+// ---------------------------------------------------------------- keyboard and screen reader
+
+namespace {
+// "4", "3,5": millimetres as a Spanish reader says them.
+QString Milimetros(double v) {
+    QString t = QString::number(std::round(v * 10) / 10, 'f', 1);
+    if (t.endsWith(QStringLiteral(".0")))
+        t.chop(2);
+    return t.replace(u'.', u',');
+}
+} // namespace
+
+QString Diseno::Anuncio(int tipo, const QString& contenido, const QRectF& mm) {
+    QString clase;
+    switch (tipo) {
+    case ObjCampo:
+        clase = QStringLiteral("Campo");
+        break;
+    case ObjTexto:
+        clase = QStringLiteral("Texto");
+        break;
+    case ObjVariable:
+        clase = QStringLiteral("Variable");
+        break;
+    case ObjLinea: {
+        const double largo = QLineF(mm.topLeft(), mm.bottomRight()).length();
+        return QStringLiteral("Línea de %1 milímetros").arg(Milimetros(largo));
+    }
+    case ObjCuadro:
+        clase = QStringLiteral("Cuadro");
+        break;
+    case ObjImagen:
+        clase = QStringLiteral("Imagen");
+        break;
+    case ObjCodigoBarras:
+        clase = QStringLiteral("Código de barras");
+        break;
+    default:
+        return {};
+    }
+    const QString c = contenido.simplified();
+    return QStringLiteral("%1%2, %3 por %4 milímetros")
+        .arg(clase, c.isEmpty() ? QString() : u' ' + c, Milimetros(mm.width()),
+             Milimetros(mm.height()));
+}
+
+QRectF Diseno::PasoTeclado(const QRectF& r, int dx, int dy, bool mayusculas, bool control,
+                           QSizeF etiqueta) {
+    constexpr double Minimo = 0.5;
+    QRectF n = r.normalized();
+    if (control) {
+        n.setWidth(std::max(Minimo, n.width() + dx * 0.5));
+        n.setHeight(std::max(Minimo, n.height() + dy * 0.5));
+        if (etiqueta.width() > 0)
+            n.setWidth(std::min(n.width(), std::max(Minimo, etiqueta.width() - n.left())));
+        if (etiqueta.height() > 0)
+            n.setHeight(std::min(n.height(), std::max(Minimo, etiqueta.height() - n.top())));
+        return n;
+    }
+    const double paso = mayusculas ? 5.0 : 0.5;
+    n.translate(dx * paso, dy * paso);
+    if (etiqueta.width() > 0)
+        n.moveLeft(std::clamp(n.left(), 0.0, std::max(0.0, etiqueta.width() - n.width())));
+    if (etiqueta.height() > 0)
+        n.moveTop(std::clamp(n.top(), 0.0, std::max(0.0, etiqueta.height() - n.height())));
+    return n;
+}
+
+int ModeloDiseno::siguienteObjeto(bool atras) const {
+    const int n = static_cast<int>(Objetos.size());
+    for (int k = 1; k <= n; ++k) {
+        const int desde = actual < 0 ? (atras ? 0 : -1) : actual;
+        const int i = ((desde + (atras ? -k : k)) % n + n) % n;
+        const ClsObjEtiqueta& o = Objetos[i];
+        if (o.TipoObjeto() != ObjBorrado && o.eObjeto && o.eObjeto->visible())
+            return i;
+    }
+    return -1;
+}
+
+bool ModeloDiseno::pasoTeclado(int dx, int dy, bool mayusculas, bool control) {
+    if (actual < 0 || actual >= Objetos.size() || Objetos[actual].TipoObjeto() == ObjBorrado ||
+        !Objetos[actual].eObjeto)
+        return false;
+    ClsObjEtiqueta& o = Objetos[actual];
+    ControlLienzo* c = o.eObjeto;
+    const QSizeF etiqueta(anchoEtiqueta, altoEtiqueta);
+    if (o.esLinea()) {
+        const QLineF l = c->linea();
+        QLineF n = l;
+        if (control) {
+            n.setP2(l.p2() + QPointF(dx * 0.5, dy * 0.5));
+        } else {
+            const QRectF caja = QRectF(l.p1(), l.p2()).normalized();
+            const QRectF movida = Diseno::PasoTeclado(caja, dx, dy, mayusculas, false, etiqueta);
+            n.translate(movida.topLeft() - caja.topLeft());
+        }
+        if (n == l)
+            return false;
+        c->ponerLinea(n);
+    } else {
+        const QRectF r = c->rectangulo();
+        const QRectF n = Diseno::PasoTeclado(r, dx, dy, mayusculas, control, etiqueta);
+        if (n == r)
+            return false;
+        c->ponerRectangulo(n);
+    }
+    o.PonPivotes();
+    lienzo_.repintar();
+    return true;
+}
+
+QString ModeloDiseno::anuncioActual() const {
+    if (actual < 0 || actual >= Objetos.size() || !Objetos[actual].eObjeto)
+        return {};
+    const ClsObjEtiqueta& o = Objetos[actual];
+    const int tipo = o.TipoObjeto();
+    QString contenido;
+    if (o.esTexto())
+        contenido = o.eObjeto->texto();
+    else if (tipo == ObjImagen)
+        contenido = o.FicheroImagen;
+    else if (tipo == ObjCodigoBarras)
+        contenido = o.BarCodTexto.isEmpty() ? o.eObjeto->texto() : o.BarCodTexto;
+    if (o.esLinea()) {
+        const QLineF l = o.eObjeto->linea();
+        return Diseno::Anuncio(tipo, {}, QRectF(l.p1(), l.p2()));
+    }
+    return Diseno::Anuncio(tipo, contenido, o.eObjeto->rectangulo());
+}

@@ -30,6 +30,13 @@ int RangoScroll(double etiqueta, double vista);
 int MaximoTexto(int tipo);
 // The canvas colours of the families (RGB).
 QRgb ColorFamilia(int tipo);
+// What a screen reader says of an object on the canvas: its kind, its content and its size
+// ("Campo Nombre, 4 por 3 milímetros"; a line, its length: "Línea de 40 milímetros").
+QString Anuncio(int tipo, const QString& contenido, const QRectF& mm);
+// One keyboard step on an object's rectangle (mm) on a label of `etiqueta` mm: an arrow (dx, dy
+// of -1, 0 or 1) moves it 0.5 mm, 5 mm with Shift; with Ctrl it changes the width or height by
+// 0.5 mm instead, never below 0.5 mm. The object stays on the label.
+QRectF PasoTeclado(const QRectF& r, int dx, int dy, bool mayusculas, bool control, QSizeF etiqueta);
 } // namespace Diseno
 
 // What the model asks of the canvas beyond the handles and read-outs of FormularioDiseno.
@@ -124,6 +131,16 @@ public:
     // The current object to the end of the list (drawn and printed last, over the others) or to
     // its start (under them). It stays current. False without a current object.
     bool ordenActual(bool alFrente);
+    // Tab and Shift+Tab on the canvas: the next (or previous) object after the current one, in
+    // list order, going round; -1 when there is none.
+    int siguienteObjeto(bool atras) const;
+    // Selects an object: its handles and read-outs show.
+    void elegir(int indice) { seleccionar(indice); }
+    // An arrow key on the current object (see Diseno::PasoTeclado); a line moves both ends, and
+    // with Ctrl its second end. False without a current object or when nothing moved.
+    bool pasoTeclado(int dx, int dy, bool mayusculas, bool control);
+    // The current object as a screen reader hears it, or "" without one.
+    QString anuncioActual() const;
     // The current object as stored, when there is one.
     std::optional<ObjetoGuardado> guardadoActual() const;
     // Replaces an object's settings with a record (the properties dialog).

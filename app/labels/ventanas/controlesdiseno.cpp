@@ -5,6 +5,7 @@
 #include "labels/modelo/imagenetiqueta.h"
 #include "labels/modelo/modelodiseno.h"
 #include "labels/ventanas/creaetiquetascuadros.h"
+#include "shell/accesibles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,6 +27,9 @@ LienzoEtiqueta::LienzoEtiqueta(CreaEtiquetasCuadros* forma, QWidget* padre)
     setPalette(pal);
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
+    // The form names it after the selected object ("Campo Nombre, 4 por 3 milímetros").
+    PapelAccesible(this, QAccessible::Canvas);
+    setAccessibleName(QStringLiteral("Etiqueta"));
 }
 
 double LienzoEtiqueta::pxPorMmReal() const {

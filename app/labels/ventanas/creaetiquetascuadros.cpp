@@ -14,6 +14,7 @@
 #include "labels/ventanas/propiedadesetiqueta.h"
 #include "medidas.h"
 #include "mensajes.h"
+#include "shell/accesibles.h"
 #include "shell/ayudasformulario.h"
 #include "shell/buscar.h"
 #include "shell/comunes.h"
@@ -58,6 +59,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
+#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -247,6 +249,7 @@ CreaEtiquetasCuadros::CreaEtiquetasCuadros(QWidget* padre) : QDialog(padre), mod
         }
     }
     connect(qApp, &QApplication::focusChanged, this, &CreaEtiquetasCuadros::focoCambia);
+    CompanerosEnRejillas(this);
     Pone_Blancos();
 }
 
@@ -282,6 +285,8 @@ QWidget* CreaEtiquetasCuadros::construirCabecera() {
     Titulo = new TextKora(caja);
     Titulo->setObjectName(QStringLiteral("Titulo"));
     Titulo->setMaxLength(50);
+    Codigo->setAccessibleName(QString::fromUtf8("Código"));
+    Titulo->setAccessibleName(QString::fromUtf8("Título"));
     Fichero = new QComboBox(caja);
     Fichero->setObjectName(QStringLiteral("Fichero"));
     Fichero->addItems({Etiquetas::SinTabla, Etiquetas::TablaCriadores});
@@ -568,6 +573,8 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     connect(AlFrente, &QAction::triggered, this, [this] { ordenar(true); });
     connect(AlFondo, &QAction::triggered, this, [this] { ordenar(false); });
     v->addWidget(Herramientas);
+    NombrarPorConsejo(Herramientas);
+    NombrarPorConsejo(barraZoom);
 
     ListaFuentes = new QComboBox(PanelDiseno);
     ListaFuentes->setObjectName(QStringLiteral("Lista_Fuentes"));
@@ -584,6 +591,9 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     for (int i : {36, 48, 60, 72})
         Tamano->addItem(QString::number(i));
     Tamano->setCurrentText(QStringLiteral(" 8"));
+    ListaFuentes->setAccessibleName(QStringLiteral("Fuente"));
+    Tamano->setAccessibleName(QString::fromUtf8("Tamaño de la letra"));
+    Tamano->lineEdit()->setAccessibleName(Tamano->accessibleName());
     fila->addWidget(ListaFuentes);
     fila->addWidget(Tamano);
     connect(ListaFuentes, &QComboBox::activated, this, [this] { fuenteDesdeHerramientas(); });
@@ -629,6 +639,7 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     Campos = new FlexGrid(campos);
     Campos->setObjectName(QStringLiteral("Campos"));
     Campos->setMinimumSize(200, 220);
+    Campos->vista()->setAccessibleName(QStringLiteral("Campos del fichero"));
     vc->addWidget(Campos);
     medio->addWidget(campos);
     configurarGridCampos();
@@ -1660,6 +1671,12 @@ void CreaEtiquetasCuadros::ponerPosControl(const QString& texto) {
 
 void CreaEtiquetasCuadros::ponerDimension(const QString& texto) {
     Dimension->setText(texto);
+    // The canvas says which object is selected, with the read-outs.
+    if (Picture2) {
+        const QString anuncio = modelo_.anuncioActual();
+        Picture2->setAccessibleName(anuncio.isEmpty() ? QStringLiteral("Etiqueta")
+                                                      : QStringLiteral("Etiqueta: ") + anuncio);
+    }
 }
 
 QSizeF CreaEtiquetasCuadros::medirTexto(const QFont& fuente, const QString& texto) const {

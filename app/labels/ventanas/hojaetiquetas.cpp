@@ -1,6 +1,7 @@
 #include "labels/ventanas/hojaetiquetas.h"
 
 #include "labels/modelo/papeles.h"
+#include "shell/accesibles.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -21,6 +22,15 @@ HojaEtiquetas::HojaEtiquetas(QWidget* padre) : QWidget(padre) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setToolTip(QString::fromUtf8("Pulse la etiqueta por la que empieza la impresión"));
+    PapelAccesible(this, QAccessible::Graphic);
+    anunciarInicio();
+}
+
+// What a screen reader says of the picture: the label the run starts at.
+void HojaEtiquetas::anunciarInicio() {
+    setAccessibleName(QStringLiteral("Etiqueta de inicio: columna %1, fila %2")
+                          .arg(columnaInicio())
+                          .arg(filaInicio()));
 }
 
 void HojaEtiquetas::PresentaEtiquetas(const FormatoEtiqueta& f, QSizeF hoja) {
@@ -37,11 +47,13 @@ void HojaEtiquetas::PresentaEtiquetas(const FormatoEtiqueta& f, QSizeF hoja) {
     }
     etiquetas_ = Disposicion(f);
     marcada_ = {0, 0};
+    anunciarInicio();
     update();
 }
 
 void HojaEtiquetas::marcar(int columna, int fila) {
     marcada_ = {columna, fila};
+    anunciarInicio();
     update();
 }
 

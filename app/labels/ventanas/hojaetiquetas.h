@@ -46,6 +46,7 @@ protected:
 private:
     double escala() const;
     QPointF esquina() const;
+    void anunciarInicio();
 
     FormatoEtiqueta formato_;
     QSizeF hoja_{210, 297};

@@ -19,6 +19,7 @@
 #include "mensajes.h"
 #include "num/numkora.h"
 #include "rutas.h"
+#include "shell/accesibles.h"
 #include "shell/ayudasformulario.h"
 #include "shell/comunes.h"
 #include "shell/errores.h"
@@ -95,6 +96,7 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     Formatos = new FlexGrid(marcoFormatos);
     Formatos->setObjectName(QStringLiteral("Formatos"));
     Formatos->setMinimumHeight(170);
+    Formatos->vista()->setAccessibleName(QStringLiteral("Formatos de etiqueta"));
     lf->addWidget(Formatos);
     principal->addWidget(marcoFormatos);
 
@@ -140,6 +142,8 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     lt->setContentsMargins(10, 22, 10, 10);
     Tipo = new QTabWidget(marcoTipo);
     Tipo->setObjectName(QStringLiteral("Tipo"));
+    PapelAccesible(Tipo, QAccessible::Pane);
+    Tipo->setAccessibleName(QStringLiteral("Tipo de etiqueta a imprimir"));
     lt->addWidget(Tipo);
     medio->addWidget(marcoTipo, 3);
 
@@ -147,6 +151,7 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     auto* ls = new QVBoxLayout(selectivo);
     Lista = new QListWidget(selectivo);
     Lista->setObjectName(QStringLiteral("Lista"));
+    Lista->setAccessibleName(QStringLiteral("Criadores a imprimir"));
     Lista->setSelectionMode(QAbstractItemView::MultiSelection);
     ls->addWidget(Lista, 1);
     auto* filaMarcar = new QHBoxLayout;
@@ -221,6 +226,8 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     MarcoTexto->setBackgroundRole(QPalette::Dark);
     TextoLibre = new QPlainTextEdit;
     TextoLibre->setObjectName(QStringLiteral("TextoLibre"));
+    TextoLibre->setAccessibleName(QStringLiteral("Texto libre"));
+    MarcoTexto->setFocusProxy(TextoLibre);
     TextoLibre->setTabChangesFocus(true);
     TextoLibre->setLineWrapMode(QPlainTextEdit::NoWrap);
     MarcoTexto->setWidget(TextoLibre);
@@ -232,6 +239,7 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     lv->addWidget(new QLabel(QStringLiteral("Captura de Variables"), variables));
     ValorCampo = new FlexGrid(variables);
     ValorCampo->setObjectName(QStringLiteral("ValorCampo"));
+    ValorCampo->vista()->setAccessibleName(QStringLiteral("Captura de variables"));
     lv->addWidget(ValorCampo, 1);
     auto* numerar = new QLabel(
         QString::fromUtf8("Para numerar una variable escriba en la tercera columna el paso (1, "

@@ -9,6 +9,7 @@
 #include "labels/modelo/modelodiseno.h"
 #include "mensajes.h"
 #include "num/numkora.h"
+#include "shell/accesibles.h"
 #include "shell/ayudasformulario.h"
 #include "shell/comunes.h"
 #include "shell/errores.h"
@@ -175,6 +176,7 @@ PropiedadesEtiqueta::PropiedadesEtiqueta(const QString& carpetaImagenes, QWidget
         c->installEventFilter(this);
     SeleccionarTodoConCtrlA(Contenido);
     PanelTexto->show();
+    CompanerosEnRejillas(this);
 }
 
 bool PropiedadesEtiqueta::eventFilter(QObject* o, QEvent* e) {

@@ -1,6 +1,7 @@
 #include "labels/ventanas/vistapreviaetiquetas.h"
 
 #include "labels/modelo/dibujoetiqueta.h"
+#include "shell/accesibles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -152,6 +153,8 @@ VistaPreviaEtiquetas::VistaPreviaEtiquetas(int paginas, QSizeF paginaMm,
     auto boton = [&](const QString& texto, const QString& ayuda) {
         auto* b = new QPushButton(texto, this);
         b->setToolTip(ayuda);
+        // A reader says the tip: "|<" and "+" say nothing.
+        b->setAccessibleName(ayuda);
         b->setAutoDefault(false);
         barra->addWidget(b);
         return b;
@@ -177,8 +180,11 @@ VistaPreviaEtiquetas::VistaPreviaEtiquetas(int paginas, QSizeF paginaMm,
     v->addLayout(barra);
     Paginas = new PaginasPrevias(paginas, paginaMm, std::move(pintar), this);
     v->addWidget(Paginas, 1);
+    PapelAccesible(Paginas, QAccessible::Document);
     auto mostrar = [this](int p) {
         Posicion->setText(QString::fromUtf8("Página %1 de %2").arg(p + 1).arg(Paginas->paginas()));
+        Paginas->setAccessibleName(
+            QString::fromUtf8("Vista previa, página %1 de %2").arg(p + 1).arg(Paginas->paginas()));
     };
     connect(Paginas, &PaginasPrevias::paginaCambiada, this, mostrar);
     connect(primera, &QPushButton::clicked, this, [this] { Paginas->irA(0); });

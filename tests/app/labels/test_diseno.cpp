@@ -329,3 +329,75 @@ TEST_F(Diseno_, UnPasoNuevoTrasDeshacerBorraLoQueSePodiaRehacer) {
     EXPECT_EQ(m.instantanea(), conLinea);
     EXPECT_FALSE(h.puedeRehacer());
 }
+
+// The keyboard rules of the canvas, without a window: arrows move half a millimetre (Shift:
+// five), Ctrl+arrows change the size, the object stays on the label, Tab goes round the objects
+// in list order past deleted ones, and a reader hears kind, content and size.
+TEST(DisenoTeclado, PasosDeLasFlechas) {
+    const QSizeF etiqueta(70, 37);
+    const QRectF r(10, 10, 4, 3);
+    struct Caso {
+        int dx, dy;
+        bool mayus, ctrl;
+        QRectF esperado;
+    };
+    const std::vector<Caso> casos = {
+        {1, 0, false, false, QRectF(10.5, 10, 4, 3)}, {0, -1, false, false, QRectF(10, 9.5, 4, 3)},
+        {-1, 0, true, false, QRectF(5, 10, 4, 3)},    {0, 1, true, false, QRectF(10, 15, 4, 3)},
+        {1, 0, false, true, QRectF(10, 10, 4.5, 3)},  {0, -1, false, true, QRectF(10, 10, 4, 2.5)},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(Diseno::PasoTeclado(r, c.dx, c.dy, c.mayus, c.ctrl, etiqueta), c.esperado)
+            << c.dx << "," << c.dy << " mayus " << c.mayus << " ctrl " << c.ctrl;
+    // At the edges it stops on the label; a size never goes below half a millimetre.
+    EXPECT_EQ(Diseno::PasoTeclado(QRectF(2, 0.2, 4, 3), -1, -1, true, false, etiqueta),
+              QRectF(0, 0, 4, 3));
+    EXPECT_EQ(Diseno::PasoTeclado(QRectF(66, 34, 4, 3), 1, 1, false, false, etiqueta),
+              QRectF(66, 34, 4, 3));
+    EXPECT_EQ(Diseno::PasoTeclado(QRectF(1, 1, 0.5, 0.5), -1, -1, false, true, etiqueta),
+              QRectF(1, 1, 0.5, 0.5));
+    EXPECT_EQ(Diseno::PasoTeclado(QRectF(60, 1, 10, 2), 1, 0, false, true, etiqueta),
+              QRectF(60, 1, 10, 2));
+}
+
+TEST(DisenoTeclado, AnunciosParaElLector) {
+    EXPECT_EQ(Diseno::Anuncio(ObjCampo, "Nombre", QRectF(1, 1, 4, 3)),
+              QString::fromUtf8("Campo Nombre, 4 por 3 milímetros"));
+    EXPECT_EQ(Diseno::Anuncio(ObjTexto, "Hola  mundo", QRectF(0, 0, 22.5, 4)),
+              QString::fromUtf8("Texto Hola mundo, 22,5 por 4 milímetros"));
+    EXPECT_EQ(Diseno::Anuncio(ObjCuadro, "", QRectF(0, 0, 10, 5)),
+              QString::fromUtf8("Cuadro, 10 por 5 milímetros"));
+    EXPECT_EQ(Diseno::Anuncio(ObjLinea, "", QRectF(QPointF(0, 0), QPointF(30, 40))),
+              QString::fromUtf8("Línea de 50 milímetros"));
+    EXPECT_EQ(Diseno::Anuncio(ObjBorrado, "x", QRectF(0, 0, 1, 1)), QString());
+}
+
+TEST_F(Diseno_, TabRecorreLosObjetosYLasFlechasLosMueven) {
+    const int a = caja(QRectF(1, 1, 10, 5));
+    const int b = linea(QPointF(20, 20), QPointF(30, 20));
+    const int c = caja(QRectF(40, 1, 10, 5));
+    EXPECT_EQ(m.actual, c);
+    EXPECT_EQ(m.siguienteObjeto(false), a); // goes round
+    EXPECT_EQ(m.siguienteObjeto(true), b);
+    m.elegir(b);
+    m.quitarActual();
+    m.elegir(a);
+    EXPECT_EQ(m.siguienteObjeto(false), c); // the deleted line is passed over
+    EXPECT_EQ(m.siguienteObjeto(true), c);
+
+    EXPECT_TRUE(m.pasoTeclado(1, 0, false, false));
+    EXPECT_EQ(m.Objetos[a].eObjeto->rectangulo(), QRectF(1.5, 1, 10, 5));
+    EXPECT_EQ(lienzo.posControl.isEmpty(), false); // the read-outs follow
+    EXPECT_TRUE(m.pasoTeclado(0, 1, false, true));
+    EXPECT_EQ(m.Objetos[a].eObjeto->rectangulo(), QRectF(1.5, 1, 10, 5.5));
+    EXPECT_EQ(m.anuncioActual(), QString::fromUtf8("Cuadro, 10 por 5,5 milímetros"));
+    // Against the top edge nothing moves, and the caller records no step.
+    m.elegir(c);
+    EXPECT_TRUE(m.pasoTeclado(0, -1, true, false));
+    EXPECT_EQ(m.Objetos[c].eObjeto->rectangulo().top(), 0);
+    EXPECT_FALSE(m.pasoTeclado(0, -1, false, false));
+
+    ModeloDiseno vacio{lienzo};
+    EXPECT_EQ(vacio.siguienteObjeto(false), -1);
+    EXPECT_FALSE(vacio.pasoTeclado(1, 0, false, false));
+}
