@@ -59,12 +59,6 @@ const QList<Entrada>& Tabla() {
         {"Imprimir", "imprimir-etiquetas.md"},
         {"VistaPreviaEtiquetas", "imprimir-etiquetas.md"},
         {"CalibrarImpresora", "calibrar-impresora.md"},
-        // The spreadsheet windows: the rows of a file for a label run, and the breeders in and
-        // out.
-        {"DatosFichero", "etiquetas-desde-fichero.md"},
-        {"ElegirHojaFichero", "etiquetas-desde-fichero.md"},
-        {"ImportarCriadores", "importar-exportar-criadores.md"},
-        {"ExportarCriadores", "importar-exportar-criadores.md"},
         {"VisorGuia", "indice.md"},
         {"AcercaDe", "acerca-de.md"},
         {"QMessageBox", "mensajes-error.md"},
