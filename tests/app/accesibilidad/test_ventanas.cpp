@@ -1,6 +1,7 @@
 // Every focusable object of the program's windows has a role a reader can announce and a Spanish
 // name, found by walking each window's accessible tree as a screen reader does.
 #include "accesibilidadprueba.h"
+#include "baseprograma.h"
 #include "carpetaprograma.h"
 #include "conexion.h"
 #include "documents/datosaves.h"
@@ -80,9 +81,7 @@ class VentanasAccesibles : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        Global().RutaPrograma = dir.path();
-        Global().Conexion = std::make_unique<Conexion>();
-        Global().Conexion->abrir(dir.filePath("ENVIOQVR.sqlite"), EsquemaPrograma());
+        AbrirBasePrograma(dir.path());
     }
     void TearDown() override { Global().cerrarBaseDatos(); }
     static void activar(QWidget& w) {

@@ -1,3 +1,4 @@
+#include "baseprograma.h"
 #include "conexion.h"
 #include "esquemaprueba.h"
 #include "labels/modelo/almacenetiquetas.h"
@@ -41,9 +42,7 @@ class Disenador : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        Global().RutaPrograma = dir.path();
-        Global().Conexion = std::make_unique<Conexion>();
-        Global().Conexion->abrir(dir.filePath("ENVIOQVR.sqlite"), EsquemaPrograma());
+        AbrirBasePrograma(dir.path());
         almacen = std::make_unique<AlmacenEtiquetas>(*Global().Conexion);
     }
     void TearDown() override {

@@ -1,6 +1,7 @@
 // The designer's canvas draws every object as a label prints it: the same record painted on the
 // canvas and through the label painter at the same scale leaves the same ink, pixel by pixel.
 
+#include "baseprograma.h"
 #include "conexion.h"
 #include "esquemaprueba.h"
 #include "labels/modelo/almacenetiquetas.h"
@@ -27,9 +28,7 @@ class LienzoComoImpresion : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        Global().RutaPrograma = dir.path();
-        Global().Conexion = std::make_unique<Conexion>();
-        Global().Conexion->abrir(dir.filePath("ENVIOQVR.sqlite"), EsquemaPrograma());
+        AbrirBasePrograma(dir.path());
         almacen = std::make_unique<AlmacenEtiquetas>(*Global().Conexion);
     }
     void TearDown() override {

@@ -1,6 +1,7 @@
 // The breeders table in and out of spreadsheets: the import's report and its one transaction,
 // and exports read back by another program (Python's csv module and odfpy).
 
+#include "baseprograma.h"
 #include "button/botonkora.h"
 #include "conexion.h"
 #include "documents/criadoreshoja.h"
@@ -181,9 +182,7 @@ class FormularioCriadores : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        Global().RutaPrograma = dir.path();
-        Global().Conexion = std::make_unique<Conexion>();
-        Global().Conexion->abrir(dir.filePath("ENVIOQVR.sqlite"), EsquemaPrograma());
+        AbrirBasePrograma(dir.path());
     }
     void TearDown() override { Global().cerrarBaseDatos(); }
     QTemporaryDir dir;

@@ -1,5 +1,6 @@
 // The form "Impresión de Etiquetas" driven headless, with real key and mouse events.
 
+#include "baseprograma.h"
 #include "button/botonkora.h"
 #include "components/flexgrid.h"
 #include "conexion.h"
@@ -50,9 +51,7 @@ class Formulario : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        Global().RutaPrograma = dir.path();
-        Global().Conexion = std::make_unique<Conexion>();
-        Global().Conexion->abrir(dir.filePath("ENVIOQVR.sqlite"), EsquemaPrograma());
+        AbrirBasePrograma(dir.path());
         ModeloImpresion::OlvidarHojas();
     }
     void TearDown() override { Global().cerrarBaseDatos(); }

@@ -2,6 +2,7 @@
 // list, marked by keyboard and mouse, printed as breeders are.
 
 #include "../hojascalculo/hojasprueba.h"
+#include "baseprograma.h"
 #include "button/botonkora.h"
 #include "conexion.h"
 #include "documents/paginas.h"
@@ -29,9 +30,7 @@ class FormularioDatos : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        Global().RutaPrograma = dir.path();
-        Global().Conexion = std::make_unique<Conexion>();
-        Global().Conexion->abrir(dir.filePath("ENVIOQVR.sqlite"), EsquemaPrograma());
+        AbrirBasePrograma(dir.path());
         ModeloImpresion::OlvidarHojas();
         ASSERT_EQ(HacerHojas(dir.path()), QString());
     }
