@@ -795,6 +795,8 @@ void CreaEtiquetasCuadros::configurarGridCampos() {
                       {"ColorLineaPar", double(0xE0E0E0)}},
                      Modulo, QStringLiteral("Form_Load"));
     Paso(Modulo, QStringLiteral("Form_Load"), [&] { g.Config_Grid(); });
+    // A list of one column: the arrows go through it and Tab goes on to the canvas.
+    Campos->vista()->setTabKeyNavigation(false);
 }
 
 void CreaEtiquetasCuadros::CargarCampos() {

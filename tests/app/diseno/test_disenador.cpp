@@ -1273,6 +1273,14 @@ TEST_F(Disenador, ElLienzoSeEditaSoloConElTeclado) {
     };
     auto caja = [](const PosicionObjeto& p) { return QRectF(p.x, p.y, p.ancho, p.alto); };
     abrir();
+    // The canvas is on the Tab chain, after the list of fields.
+    f.Campos->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.Campos->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == f.Campos);
+    tecla(Qt::Key_Tab);
+    EXPECT_TRUE(f.Picture2->hasFocus());
+    f.Picture2->setFocus();
     // Tab goes through the three objects in order and round again, without leaving the canvas;
     // Shift+Tab goes back. The canvas' name follows.
     tecla(Qt::Key_Tab);
