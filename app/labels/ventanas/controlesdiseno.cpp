@@ -26,7 +26,8 @@ LienzoEtiqueta::LienzoEtiqueta(CreaEtiquetasCuadros* forma, QWidget* padre)
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     setMouseTracking(true);
-    setFocusPolicy(Qt::ClickFocus);
+    // Reached with Tab as well: on the canvas Tab then goes through the objects (see the form).
+    setFocusPolicy(Qt::StrongFocus);
     // The form names it after the selected object ("Campo Nombre, 4 por 3 milímetros").
     PapelAccesible(this, QAccessible::Canvas);
     setAccessibleName(QStringLiteral("Etiqueta"));

@@ -58,8 +58,8 @@
 #include <QShortcut>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTimer>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -795,6 +795,8 @@ void CreaEtiquetasCuadros::configurarGridCampos() {
                       {"ColorLineaPar", double(0xE0E0E0)}},
                      Modulo, QStringLiteral("Form_Load"));
     Paso(Modulo, QStringLiteral("Form_Load"), [&] { g.Config_Grid(); });
+    // A list of one column: the arrows go through it and Tab goes on to the canvas.
+    Campos->vista()->setTabKeyNavigation(false);
 }
 
 void CreaEtiquetasCuadros::CargarCampos() {
@@ -1981,6 +1983,44 @@ bool CreaEtiquetasCuadros::teclaLienzo(QKeyEvent* e) {
         BotonHerramienta(6);
         return true;
     }
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    // Enter opens the properties of the selected object, as the tool-bar button does.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && mods == Qt::NoModifier &&
+        hayActual) {
+        BotonHerramienta(14);
+        return true;
+    }
+    // Tab and Shift+Tab go through the objects; Ctrl+Tab and Ctrl+Shift+Tab leave the canvas.
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) &&
+        (mods & ~Qt::ShiftModifier) == Qt::ControlModifier) {
+        QDialog::focusNextPrevChild(e->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+        return true;
+    }
+    if (mods == Qt::ControlModifier) {
+        int ax = 0, ay = 0;
+        switch (e->key()) {
+        case Qt::Key_Left:
+            ax = -1;
+            break;
+        case Qt::Key_Right:
+            ax = 1;
+            break;
+        case Qt::Key_Up:
+            ay = -1;
+            break;
+        case Qt::Key_Down:
+            ay = 1;
+            break;
+        default:
+            break;
+        }
+        // Ctrl+arrows: the width or height by half a millimetre, one undo step each.
+        if (ax != 0 || ay != 0) {
+            if (hayActual)
+                conDeshacer([&] { modelo_.pasoTeclado(ax, ay, false, true); });
+            return true;
+        }
+    }
     if (e->modifiers() == Qt::ControlModifier) {
         switch (e->key()) {
         case Qt::Key_D:
@@ -2021,6 +2061,23 @@ bool CreaEtiquetasCuadros::teclaLienzo(QKeyEvent* e) {
         conDeshacer([&] { modelo_.Objetos[i].MueveObjeto(0, 0, dx, dy); });
     Picture2->update();
     return true;
+}
+
+bool CreaEtiquetasCuadros::focusNextPrevChild(bool next) {
+    // On the canvas Tab chooses the next object (Shift+Tab the one before) instead of leaving.
+    QWidget* foco = QApplication::focusWidget();
+    if (enModoDiseno() && foco && (foco == Picture2 || Picture2->isAncestorOf(foco))) {
+        const int i = modelo_.siguienteObjeto(!next);
+        if (i >= 0) {
+            terminarModos();
+            modelo_.elegir(i);
+            if (foco != Picture2)
+                Picture2->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            Picture2->update();
+            return true;
+        }
+    }
+    return QDialog::focusNextPrevChild(next);
 }
 
 void CreaEtiquetasCuadros::showEvent(QShowEvent* e) {

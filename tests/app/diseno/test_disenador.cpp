@@ -1236,3 +1236,130 @@ TEST_F(Disenador, LosDatosDeUnCriadorSeVenEnLosCamposSinCambiarElFormato) {
     EXPECT_EQ(almacen->leerCabecera("D"), cabeceraConNombres);
     EXPECT_EQ(almacen->leerObjetos("D"), conNombres);
 }
+
+TEST_F(Disenador, ElLienzoSeEditaSoloConElTeclado) {
+    MensajesGrabadora g;
+    guardado("K", 3); // boxes of 10 x 5 mm at x = 0, 1 and 2
+    CreaEtiquetasCuadros f;
+    activar(f);
+    auto abrir = [&] {
+        ASSERT_TRUE(f.abrirFormato("K"));
+        f.EntrarModoDiseno();
+        f.Picture2->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(f.Picture2->hasFocus());
+    };
+    auto tecla = [&](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        ASSERT_TRUE(QApplication::focusWidget()) << "no focus for key " << k;
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    };
+    // Saving leaves the designer on the code box; the format is opened again, as a user would.
+    auto grabado = [&] {
+        EXPECT_TRUE(f.Grabar());
+        const QList<PosicionObjeto> v = almacen->leerObjetos("K");
+        abrir();
+        return v;
+    };
+    // Tab until the object at x is the selected one.
+    auto xActual = [&] {
+        const int i = f.modelo().actual;
+        return i >= 0 && i < f.modelo().Objetos.size() ? f.modelo().registro(i).x : -1.0;
+    };
+    auto elegirX = [&](double x) {
+        for (int k = 0; k < 6 && xActual() != x; ++k)
+            tecla(Qt::Key_Tab);
+        ASSERT_EQ(xActual(), x);
+    };
+    auto caja = [](const PosicionObjeto& p) { return QRectF(p.x, p.y, p.ancho, p.alto); };
+    abrir();
+    // The canvas is on the Tab chain, after the list of fields.
+    f.Campos->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.Campos->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == f.Campos);
+    tecla(Qt::Key_Tab);
+    EXPECT_TRUE(f.Picture2->hasFocus());
+    f.Picture2->setFocus();
+    // Tab goes through the three objects in order and round again, without leaving the canvas;
+    // Shift+Tab goes back. The canvas' name follows.
+    tecla(Qt::Key_Tab);
+    const int primero = f.modelo().actual;
+    ASSERT_GE(primero, 0);
+    for (int k = 1; k <= 3; ++k) {
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(f.modelo().actual, (primero + k) % 3);
+        EXPECT_TRUE(f.Picture2->hasFocus());
+    }
+    tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(f.modelo().actual, (primero + 2) % 3);
+    tecla(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(f.modelo().actual, (primero + 1) % 3);
+    EXPECT_TRUE(f.Picture2->accessibleName().startsWith("Etiqueta: "))
+        << f.Picture2->accessibleName().toStdString();
+
+    // Ctrl+Right: half a millimetre wider; Ctrl+Down: taller; the read-outs follow. Each is one
+    // undo step: Ctrl+Z takes back the height, not the width.
+    elegirX(1);
+    tecla(Qt::Key_Right, Qt::ControlModifier);
+    tecla(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(f.Dimension->text(), Diseno::Lectura(10.5) + " - " + Diseno::Lectura(5.5));
+    tecla(Qt::Key_Z, Qt::ControlModifier);
+    QList<PosicionObjeto> v = grabado();
+    ASSERT_EQ(v.size(), 3);
+    EXPECT_EQ(caja(v[0]), QRectF(0, 0, 10, 5));
+    EXPECT_EQ(caja(v[1]), QRectF(1, 0, 10.5, 5));
+    EXPECT_EQ(caja(v[2]), QRectF(2, 0, 10, 5));
+
+    // Ctrl+Left narrows; the arrows move it.
+    elegirX(1);
+    tecla(Qt::Key_Left, Qt::ControlModifier);
+    tecla(Qt::Key_Right);
+    tecla(Qt::Key_Down);
+    v = grabado();
+    ASSERT_EQ(v.size(), 3);
+    EXPECT_EQ(caja(v[1]), QRectF(1.5, 0.5, 10, 5));
+
+    // Ctrl+D duplicates the selected one (last in the list); Supr deletes the first box.
+    elegirX(1.5);
+    tecla(Qt::Key_D, Qt::ControlModifier);
+    tecla(Qt::Key_Tab); // from the copy (last) round to the first box
+    ASSERT_EQ(xActual(), 0);
+    tecla(Qt::Key_Delete);
+    v = grabado();
+    ASSERT_EQ(v.size(), 3);
+    EXPECT_EQ(caja(v[0]), QRectF(1.5, 0.5, 10, 5));
+    EXPECT_EQ(caja(v[1]), QRectF(2, 0, 10, 5));
+    EXPECT_EQ(caja(v[2]), QRectF(3.5, 2.5, 10, 5));
+
+    // Supr then Ctrl+Z: nothing lost.
+    elegirX(2);
+    tecla(Qt::Key_Delete);
+    EXPECT_EQ(f.modelo().visibles(), 2);
+    tecla(Qt::Key_Z, Qt::ControlModifier);
+    v = grabado();
+    ASSERT_EQ(v.size(), 3);
+    EXPECT_EQ(caja(v[1]), QRectF(2, 0, 10, 5));
+
+    // Enter opens "Propiedades" on the selected object.
+    elegirX(3.5);
+    double anchoEnDialogo = -1, xEnDialogo = -1;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<PropiedadesEtiqueta*>(QApplication::activeModalWidget())) {
+            anchoEnDialogo = d->CuadroAncho->Value();
+            xEnDialogo = d->CuadroX->Value();
+            d->reject();
+        }
+    });
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(anchoEnDialogo, 10);
+    EXPECT_EQ(xEnDialogo, 3.5);
+    EXPECT_TRUE(f.isVisible());
+    // Back in the designer (offscreen nobody activates it again) the canvas still has the
+    // focus; Ctrl+Tab leaves it.
+    QApplication::setActiveWindow(&f);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.Picture2->hasFocus());
+    tecla(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_FALSE(f.Picture2->hasFocus());
+    EXPECT_TRUE(g.mostrados.isEmpty());
+}
