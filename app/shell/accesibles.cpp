@@ -46,6 +46,12 @@ void NombrarPorConsejo(QToolBar* barra) {
     }
 }
 
+void BotonesConTab(QToolBar* barra) {
+    for (QAction* a : barra->actions())
+        if (QWidget* w = barra->widgetForAction(a); w && !a->isSeparator())
+            w->setFocusPolicy(Qt::TabFocus);
+}
+
 void CompanerosEnRejillas(QWidget* raiz) {
     for (QGridLayout* g : raiz->findChildren<QGridLayout*>()) {
         for (int f = 0; f < g->rowCount(); ++f) {

@@ -13,6 +13,9 @@ void PapelAccesible(QWidget* w, QAccessible::Role papel);
 // Names each button of a tool bar by its action's tip, without the shortcut in brackets
 // ("Deshacer (Ctrl+Z)" -> "Deshacer"): "N", "K" or "−" say nothing to a reader.
 void NombrarPorConsejo(QToolBar* barra);
+// Every tool button of the bar takes the focus from Tab (a tool bar's buttons take none by
+// default), so that the keyboard reaches each tool; Space presses the one that has it.
+void BotonesConTab(QToolBar* barra);
 // In every grid under `raiz`, a caption (QLabel) followed on its row by a field becomes that
 // field's buddy, so a reader says "Ancho" and not the title of the group around it.
 void CompanerosEnRejillas(QWidget* raiz);

@@ -575,6 +575,8 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     v->addWidget(Herramientas);
     NombrarPorConsejo(Herramientas);
     NombrarPorConsejo(barraZoom);
+    BotonesConTab(Herramientas);
+    BotonesConTab(barraZoom);
 
     ListaFuentes = new QComboBox(PanelDiseno);
     ListaFuentes->setObjectName(QStringLiteral("Lista_Fuentes"));

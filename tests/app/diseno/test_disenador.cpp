@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QWheelEvent>
 #include <cmath>
 #include <functional>
@@ -1362,4 +1363,58 @@ TEST_F(Disenador, ElLienzoSeEditaSoloConElTeclado) {
     tecla(Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_FALSE(f.Picture2->hasFocus());
     EXPECT_TRUE(g.mostrados.isEmpty());
+}
+
+// Every tool of the bar is on the Tab chain of the design panel, and Space presses the one that
+// has the focus: a keyboard alone inserts a bar code (its properties open at once).
+TEST_F(Disenador, CadaHerramientaSeAlcanzaConTab) {
+    MensajesGrabadora g;
+    CreaEtiquetasCuadros f;
+    activar(f);
+    codigoNuevo(f, "T");
+    hoja(f, 3, 8, 70, 37);
+    f.EntrarModoDiseno();
+    QApplication::processEvents();
+    QSet<QWidget*> herramientas;
+    for (QAction* a : f.Herramientas->actions())
+        if (QWidget* w = f.Herramientas->widgetForAction(a); w && !a->isSeparator())
+            herramientas.insert(w);
+    ASSERT_FALSE(herramientas.isEmpty());
+    // From "Entra en Modo de Diseño" on to the list of fields, never by the code box (going back
+    // there starts another format): every tool is on the way.
+    f.EntraDiseno->setFocus();
+    QApplication::processEvents();
+    auto enCampos = [&] {
+        QWidget* w = QApplication::focusWidget();
+        return w && (w == f.Campos || f.Campos->isAncestorOf(w));
+    };
+    QSet<QWidget*> vistas;
+    for (int k = 0; k < 100 && !enCampos(); ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_TRUE(w);
+        ASSERT_NE(w, f.Codigo);
+        vistas.insert(w);
+    }
+    ASSERT_TRUE(enCampos());
+    for (QWidget* w : herramientas)
+        EXPECT_TRUE(vistas.contains(w)) << w->accessibleName().toStdString();
+
+    // Back with Shift+Tab to "Código" (insert a bar code), and Space.
+    QWidget* codigo = f.Herramientas->widgetForAction(f.Boton[10]);
+    for (int k = 0; k < 100 && QApplication::focusWidget() != codigo; ++k)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), codigo);
+    bool propiedades = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<PropiedadesEtiqueta*>(QApplication::activeModalWidget())) {
+            propiedades = true;
+            d->Aceptar->DoClick();
+        }
+    });
+    QTest::keyClick(codigo, Qt::Key_Space);
+    EXPECT_TRUE(propiedades);
+    ASSERT_EQ(f.modelo().visibles(), 1);
+    EXPECT_EQ(f.modelo().registro(0).tipo, ObjCodigoBarras);
+    EXPECT_TRUE(g.mostrados.isEmpty()) << g.mostrados.value(0).texto.toStdString();
 }
