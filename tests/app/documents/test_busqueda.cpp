@@ -195,11 +195,14 @@ TEST_P(BaseDeBusqueda, LaPaginaRecorreElIndiceSinOrdenarLasCoincidencias) {
     EXPECT_EQ(todos.size(), 1111);
 }
 
-TEST_P(BaseDeBusqueda, UnServidorConElIndiceAntiguoRecibeElDelOrdenEntero) {
+// A file has no index of search keys to upgrade: this case is the server's alone.
+class BusquedaEnServidor : public BaseDeBusqueda {};
+INSTANTIATE_TEST_SUITE_P(Servidor, BusquedaEnServidor, ::testing::Values(MotorPrueba::PostgreSQL),
+                         NombreMotor);
+
+TEST_P(BusquedaEnServidor, UnServidorConElIndiceAntiguoRecibeElDelOrdenEntero) {
     // A server database laid when its search index held the key alone gets, on opening, the index
     // of the whole list order in its place; a second opening finds nothing to do.
-    if (GetParam() != MotorPrueba::PostgreSQL)
-        GTEST_SKIP() << "un archivo no tiene índice de claves";
     c.ejecutar("DROP INDEX criadores_nombre_orden");
     c.ejecutar("CREATE INDEX criadores_nombre_clave ON criadores ((kora_clave(nombre)) COLLATE "
                "\"C\")");
