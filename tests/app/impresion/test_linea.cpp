@@ -13,27 +13,6 @@
 
 namespace {
 
-struct Salida {
-    int codigo = -1;
-    QString errores;
-};
-
-Salida EnvioQVR(const QString& carpeta, const QStringList& argumentos) {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("ENVIOQVR_RUTA", carpeta);
-    e.remove("QT_QPA_PLATFORM"); // it must not need one
-    e.remove("DISPLAY");
-    p.setProcessEnvironment(e);
-    p.start(qEnvironmentVariable("KORA_BIN") + "/EnvioQVR", argumentos);
-    Salida s;
-    if (!p.waitForFinished(120000))
-        return s;
-    s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    s.errores = QString::fromLocal8Bit(p.readAllStandardError());
-    return s;
-}
-
 QString UltimaLinea(const QString& s) {
     const QStringList l = s.trimmed().split('\n');
     return l.isEmpty() ? QString() : l.last();

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFont>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -132,4 +133,20 @@ PedidoEtiquetas PedidoTextoLibre(const QString& codigo, int lineas) {
     p.fuente = QFont("DejaVu Sans");
     p.fuente.setPointSizeF(8);
     return p;
+}
+
+Salida EnvioQVR(const QString& carpeta, const QStringList& argumentos) {
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("ENVIOQVR_RUTA", carpeta);
+    e.remove("QT_QPA_PLATFORM");
+    e.remove("DISPLAY");
+    p.setProcessEnvironment(e);
+    p.start(qEnvironmentVariable("KORA_BIN") + "/EnvioQVR", argumentos);
+    Salida s;
+    if (!p.waitForFinished(120000))
+        return s;
+    s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    s.errores = QString::fromLocal8Bit(p.readAllStandardError());
+    return s;
 }

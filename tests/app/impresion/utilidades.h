@@ -37,3 +37,12 @@ PosicionObjeto TextoFijo(const QString& texto, double x = 4, double y = 20);
 PosicionObjeto Variable(const QString& nombre, double x = 4, double y = 12);
 // Adds breeders (Nombre, and Ncriador "N-<i>").
 void AnadirCriadores(Conexion& c, const QStringList& nombres);
+
+// The program run from the command line, without a display (it must not need one), in the
+// program folder `carpeta`: its exit code (-1 when it did not end within two minutes, -2 when
+// it crashed) and what it wrote to the error output.
+struct Salida {
+    int codigo = -1;
+    QString errores;
+};
+Salida EnvioQVR(const QString& carpeta, const QStringList& argumentos);
