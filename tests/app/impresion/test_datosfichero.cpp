@@ -50,7 +50,7 @@ TEST(DatosDeUnFichero, CadaFormatoImprimeLasMismasEtiquetas) {
          {"datos-utf8.csv", "datos-1252.csv", "datos.ods", "datos.xlsx", "datos.xls"}) {
         SCOPED_TRACE(f);
         const QString pdf = base.dir.filePath(QStringLiteral("%1.pdf").arg(f));
-        const Salida s = EnvioQVR(
+        const SalidaPrograma s = EnvioQVR(
             base.dir.path(), {"--etiquetas", "F38", "--datos", base.dir.filePath(f), "--pdf", pdf});
         ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
         // "Fecha" and "Peso" have their columns; no field is left without one.
@@ -81,7 +81,7 @@ TEST(DatosDeUnFichero, HojaYFilasPorSuNumero) {
         .grabar(FormatoDePrueba(), {CampoNombre(), Campo("Telefono", 20)});
     const QString pdf = base.dir.filePath("filas.pdf");
     // Rows 3 and 4 of the sheet are its second and third records; row 13 the last.
-    const Salida s =
+    const SalidaPrograma s =
         EnvioQVR(base.dir.path(), {"--etiquetas", "F38", "--datos", base.dir.filePath("datos.ods"),
                                    "--hoja", "Aves", "--filas", "13,3-4", "--pdf", pdf});
     ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
@@ -114,7 +114,7 @@ TEST(DatosDeUnFichero, HojaYFilasPorSuNumero) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.argumentos.join(' ').toStdString());
         const QString salida = base.dir.filePath("mal.pdf");
-        const Salida s2 =
+        const SalidaPrograma s2 =
             EnvioQVR(base.dir.path(), QStringList{"--etiquetas", "F38"} + c.argumentos +
                                           QStringList{"--pdf", salida});
         EXPECT_EQ(s2.codigo, c.codigo) << s2.errores.toStdString();

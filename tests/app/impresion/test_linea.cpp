@@ -27,7 +27,8 @@ TEST(LineaDeOrdenes, CienCriadoresEnUnPdfConCadaNombreEnSuPagina) {
         nombres << QStringLiteral("Criador%1").arg(i, 3, 10, QLatin1Char('0'));
     AnadirCriadores(base.conexion, nombres);
     const QString pdf = base.dir.filePath("cien.pdf");
-    const Salida s = EnvioQVR(base.dir.path(), {"--etiquetas", "F38", "--todos", "--pdf", pdf});
+    const SalidaPrograma s =
+        EnvioQVR(base.dir.path(), {"--etiquetas", "F38", "--todos", "--pdf", pdf});
     ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
     EXPECT_TRUE(s.errores.contains(QString::fromUtf8("página 5 de 5"))) << s.errores.toStdString();
     ASSERT_EQ(PaginasPdf(pdf), 5); // 100 labels, 24 a sheet
@@ -49,7 +50,7 @@ TEST(LineaDeOrdenes, NombresInicioCopiasYVariables) {
     AnadirCriadores(base.conexion, {"Ana", "Bea", "Carmen"});
     const QString pdf = base.dir.filePath("tres.pdf");
     // Three breeders from label 5 (column 2, row 2) of a half-used sheet.
-    const Salida s =
+    const SalidaPrograma s =
         EnvioQVR(base.dir.path(),
                  {"--etiquetas", "F38", "--nombre", "Carmen", "--nombre", "Ana", "--nombre", "Bea",
                   "--inicio", "2,2", "--copias", "2", "--variable", "Lote=L-77", "--pdf", pdf});
@@ -72,7 +73,7 @@ TEST(LineaDeOrdenes, NumerarUnaVariable) {
     AlmacenEtiquetas(base.conexion).grabar(f, {CampoNombre(), Variable("Anilla", 4, 20)});
     AnadirCriadores(base.conexion, {"Ana", "Bea"});
     const QString pdf = base.dir.filePath("anillas.pdf");
-    const Salida s =
+    const SalidaPrograma s =
         EnvioQVR(base.dir.path(), {"--etiquetas", "F38", "--nombre", "Ana", "--nombre", "Bea",
                                    "--copias", "3", "--numerar", "Anilla=R-0998,2", "--pdf", pdf});
     ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
@@ -83,13 +84,14 @@ TEST(LineaDeOrdenes, NumerarUnaVariable) {
     EXPECT_EQ(numeros, (QStringList{"R-0998", "R-1000", "R-1002", "R-1004", "R-1006", "R-1008"}));
 
     const QString otro = base.dir.filePath("mal.pdf");
-    const Salida mal = EnvioQVR(base.dir.path(), {"--etiquetas", "F38", "--todos", "--numerar",
-                                                  "Anilla=ANILLA", "--pdf", otro});
+    const SalidaPrograma mal =
+        EnvioQVR(base.dir.path(),
+                 {"--etiquetas", "F38", "--todos", "--numerar", "Anilla=ANILLA", "--pdf", otro});
     EXPECT_EQ(mal.codigo, SalidaEtiquetas::Opciones);
     EXPECT_TRUE(mal.errores.contains(QString::fromUtf8("no tiene ninguna cifra")))
         << mal.errores.toStdString();
     EXPECT_FALSE(QFile::exists(otro));
-    const Salida ajena = EnvioQVR(
+    const SalidaPrograma ajena = EnvioQVR(
         base.dir.path(), {"--etiquetas", "F38", "--todos", "--numerar", "Lote=L-1", "--pdf", otro});
     EXPECT_EQ(ajena.codigo, SalidaEtiquetas::FaltaVariable) << ajena.errores.toStdString();
 }
@@ -112,7 +114,7 @@ TEST_P(FallosDeLinea, UnaLineaEnEspanolYNingunFichero) {
     QStringList args;
     for (QString a : c.argumentos)
         args << a.replace("@", base.dir.path());
-    const Salida s = EnvioQVR(base.dir.path(), args);
+    const SalidaPrograma s = EnvioQVR(base.dir.path(), args);
     EXPECT_EQ(s.codigo, c.codigo) << s.errores.toStdString();
     EXPECT_TRUE(UltimaLinea(s.errores).startsWith("EnvioQVR: ")) << s.errores.toStdString();
     EXPECT_TRUE(UltimaLinea(s.errores).contains(QString::fromUtf8(c.mensaje)))
@@ -192,7 +194,8 @@ TEST(LineaDeOrdenes, SinCriadoresNoHayPaginaEnBlanco) {
     BaseDePrueba base;
     AlmacenEtiquetas(base.conexion).grabar(FormatoDePrueba(), {CampoNombre()});
     const QString pdf = base.dir.filePath("x.pdf");
-    const Salida s = EnvioQVR(base.dir.path(), {"--etiquetas", "F38", "--todos", "--pdf", pdf});
+    const SalidaPrograma s =
+        EnvioQVR(base.dir.path(), {"--etiquetas", "F38", "--todos", "--pdf", pdf});
     EXPECT_EQ(s.codigo, SalidaEtiquetas::SinEtiquetas) << s.errores.toStdString();
     EXPECT_TRUE(UltimaLinea(s.errores).contains(QString::fromUtf8("no hay ninguna etiqueta")))
         << s.errores.toStdString();
@@ -221,7 +224,8 @@ TEST(LineaDeOrdenes, AvisosEnEspanolYValoresQueParecenOpciones) {
              {"Ana", "Sevilla"}, {"Ana", "Bilbao"}, {"ana", "Cuenca"}, {"Bea", "Soria"}})
         base.conexion.ejecutar("INSERT INTO CRIADORES (Nombre, Localidad) VALUES (?, ?)", {n, l});
     const QString pdf = base.dir.filePath("ana.pdf");
-    Salida s = EnvioQVR(base.dir.path(), {"--etiquetas", "F38", "--nombre", "Ana", "--pdf", pdf});
+    SalidaPrograma s =
+        EnvioQVR(base.dir.path(), {"--etiquetas", "F38", "--nombre", "Ana", "--pdf", pdf});
     ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
     EXPECT_TRUE(s.errores.contains(QString::fromUtf8("3 criadores se llaman «Ana»")))
         << s.errores.toStdString();

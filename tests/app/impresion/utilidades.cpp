@@ -135,7 +135,7 @@ PedidoEtiquetas PedidoTextoLibre(const QString& codigo, int lineas) {
     return p;
 }
 
-Salida EnvioQVR(const QString& carpeta, const QStringList& argumentos) {
+SalidaPrograma EnvioQVR(const QString& carpeta, const QStringList& argumentos) {
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert("ENVIOQVR_RUTA", carpeta);
@@ -143,7 +143,7 @@ Salida EnvioQVR(const QString& carpeta, const QStringList& argumentos) {
     e.remove("DISPLAY");
     p.setProcessEnvironment(e);
     p.start(qEnvironmentVariable("KORA_BIN") + "/EnvioQVR", argumentos);
-    Salida s;
+    SalidaPrograma s;
     if (!p.waitForFinished(120000))
         return s;
     s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;

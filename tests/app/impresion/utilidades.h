@@ -41,8 +41,8 @@ void AnadirCriadores(Conexion& c, const QStringList& nombres);
 // The program run from the command line, without a display (it must not need one), in the
 // program folder `carpeta`: its exit code (-1 when it did not end within two minutes, -2 when
 // it crashed) and what it wrote to the error output.
-struct Salida {
+struct SalidaPrograma {
     int codigo = -1;
     QString errores;
 };
-Salida EnvioQVR(const QString& carpeta, const QStringList& argumentos);
+SalidaPrograma EnvioQVR(const QString& carpeta, const QStringList& argumentos);
