@@ -7,6 +7,7 @@ paquetes=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev qt6-translations-l10n
   qt6-image-formats-plugins libqt6svg6 imagemagick zlib1g-dev
   libquazip1-qt6-dev libfreexl-dev python3-openpyxl python3-odf python3-xlwt
+  libreoffice-calc-nogui
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libqpdf-dev qpdf libzint-dev zbar-tools zxing-cpp-tools dmtx-utils poppler-utils
   fonts-urw-base35

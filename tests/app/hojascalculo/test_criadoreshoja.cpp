@@ -1,5 +1,5 @@
 // The breeders table in and out of spreadsheets: the import's report and its one transaction,
-// and exports read back by another program (Python's csv module and odfpy).
+// and exports read back by other programs (Python's csv module and odfpy, and LibreOffice itself).
 
 #include "baseprograma.h"
 #include "button/botonkora.h"
@@ -14,12 +14,19 @@
 #include "shell/estado.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -174,6 +181,120 @@ for f in filas[1:]:
     // And our own reader takes them back too.
     EXPECT_EQ(LectorHojas::leer(ods).valor(1, 0), QString::fromUtf8("María O'Donnell"));
     EXPECT_EQ(LectorHojas::leer(csv).valor(0, 1), "Plaza\nAlta");
+}
+
+// LibreOffice itself reads both exports back (its own CSV and ODS import, converted to CSV by its
+// headless command line) into exactly the rows of the table. The CSV is opened as Spanish data is
+// opened from a file: UTF-8, ';', every column as text (a CSV carries no types, and a column taken
+// as numbers would drop a postcode's leading zero whatever the writer did).
+TEST_F(Criadores, ExportacionLeidaPorLibreOffice) {
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice, Debian's libreoffice-calc-nogui) is not installed";
+    struct Criador {
+        const char *nombre, *domicilio, *numero, *localidad, *telefono, *cpostal;
+    };
+    // In the export's order (by name): accents and "ñ", an apostrophe, a decimal comma, empty
+    // cells, a line break, a ';' and quotes inside a value, leading zeros.
+    const Criador criadores[] = {
+        {"Íñigo Muñoz", "Calle Ñandú, 3", "3,5", "A Coruña", "", "01001"},
+        {"José \"Pepe\" Peña", "Plaza\nAlta", "", "Cádiz", "600 11 22", ""},
+        {"María O'Donnell", "C/ Río; 5", "12,75", "Logroño", "", "26001"},
+    };
+    QStringList columnas;
+    for (const auto& [campo, tamano] : c.camposTabla("CRIADORES")) {
+        (void)tamano;
+        columnas << campo;
+    }
+    QList<QStringList> esperadas{columnas};
+    for (const Criador& k : criadores) {
+        c.ejecutar(
+            "INSERT INTO CRIADORES (Nombre, Domicilio, Numero, Localidad, Telefono, Cpostal) "
+            "VALUES (?, ?, ?, ?, ?, ?)",
+            {QString::fromUtf8(k.nombre), QString::fromUtf8(k.domicilio),
+             QString::fromUtf8(k.numero), QString::fromUtf8(k.localidad),
+             QString::fromUtf8(k.telefono), QString::fromUtf8(k.cpostal)});
+        QHash<QString, QString> valores{{"Nombre", k.nombre},     {"Domicilio", k.domicilio},
+                                        {"Numero", k.numero},     {"Localidad", k.localidad},
+                                        {"Telefono", k.telefono}, {"Cpostal", k.cpostal}};
+        QStringList fila;
+        for (const QString& col : columnas)
+            fila << valores.value(col);
+        esperadas << fila;
+    }
+    // Sorted by name first, then in the order given.
+    c.ejecutar("INSERT INTO CRIADORES (Nombre, Localidad) VALUES ('Ana', 'Soria')");
+    QStringList ana(columnas.size());
+    ana[columnas.indexOf("Nombre")] = "Ana";
+    ana[columnas.indexOf("Localidad")] = "Soria";
+    esperadas.insert(1, ana);
+
+    QDir(dir.path()).mkpath("lo");
+    const QString csv = dir.filePath("exportado.csv"), ods = dir.filePath("exportado-ods.ods");
+    CriadoresHoja::ExportarCsv(c, csv);
+    CriadoresHoja::ExportarOds(c, ods);
+    // LibreOffice's CSV filter options: separator ';' (59), quote '"' (34), UTF-8 (76), from line
+    // 1, then each column's kind (2: text).
+    QStringList texto;
+    for (int i = 1; i <= columnas.size(); ++i)
+        texto << QString("%1/2").arg(i);
+    const QString filtroCsv = "Text - txt - csv (StarCalc)";
+    const QString opciones = "59,34,76,1," + texto.join('/');
+    // Its own profile in the scratch folder (root in CI, no display). Its import filter applies to
+    // every file of a call, so the CSV and the ODS take one call each; the file comes after the
+    // conversion's options (a file named before them is opened, not converted).
+    auto convertir = [&](const QStringList& filtro, const QString& archivo) {
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("HOME", dir.path());
+        e.remove("DISPLAY");
+        p.setProcessEnvironment(e);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(soffice, QStringList{"-env:UserInstallation=" +
+                                         QUrl::fromLocalFile(dir.filePath("perfil")).toString(),
+                                     "--headless", "--norestore"} +
+                             filtro +
+                             QStringList{"--convert-to", "csv:" + filtroCsv + ":59,34,76,1",
+                                         "--outdir", dir.filePath("lo"), archivo});
+        EXPECT_TRUE(p.waitForFinished(180000));
+        return QString::fromLocal8Bit(p.readAll());
+    };
+    const QString salidaCsv = convertir({"--infilter=" + filtroCsv + ":" + opciones}, csv);
+    const QString salidaOds = convertir({}, ods);
+    // Python's csv module reads LibreOffice's output.
+    const char* leer = R"(
+import csv, json, sys
+print(json.dumps([list(csv.reader(open(f, encoding="utf-8", newline=""), delimiter=";"))
+                  for f in sys.argv[1:]]))
+)";
+    const QString leidoCsv = dir.filePath("lo/exportado.csv"),
+                  leidoOds = dir.filePath("lo/exportado-ods.csv");
+    ASSERT_TRUE(QFile::exists(leidoCsv)) << salidaCsv.toStdString();
+    ASSERT_TRUE(QFile::exists(leidoOds)) << salidaOds.toStdString();
+    QProcess py;
+    py.start("/usr/bin/python3", {"-c", leer, leidoCsv, leidoOds});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    const QJsonArray leidos = QJsonDocument::fromJson(py.readAllStandardOutput()).array();
+    ASSERT_EQ(leidos.size(), 2);
+    // Compared row by row as readable text (a cell's line break shown as "\\n").
+    auto legibles = [](const QList<QStringList>& filas) {
+        std::vector<std::string> r;
+        for (const QStringList& f : filas)
+            r.push_back(QStringList(f).replaceInStrings("\n", "\\n").join(" | ").toStdString());
+        return r;
+    };
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "CSV" : "ODS");
+        QList<QStringList> filas;
+        for (const QJsonValue& f : leidos[k].toArray()) {
+            QStringList fila;
+            for (const QJsonValue& v : f.toArray())
+                fila << v.toString();
+            filas << fila;
+        }
+        EXPECT_EQ(legibles(filas), legibles(esperadas));
+    }
 }
 
 // The breeders' form: "Importar criadores…" by a mouse click; cancelled at the preview nothing is
