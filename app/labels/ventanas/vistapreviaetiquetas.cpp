@@ -45,10 +45,10 @@ qint64 PaginasPrevias::desplazamiento() const {
 
 void PaginasPrevias::ponerEscala(double pxPorMm) {
     const int pagina = paginaActual();
-    // A page's picture (4 bytes a pixel) never takes more than the whole cache: a long custom
-    // sheet gets a smaller zoom.
+    // A page's whole picture (4 bytes a pixel) stays within BytesPagina: a long custom sheet
+    // gets a smaller zoom.
     const double maxima =
-        0.95 * std::sqrt(double(BytesCache) / 4 / (paginaMm_.width() * paginaMm_.height()));
+        0.95 * std::sqrt(double(BytesPagina) / 4 / (paginaMm_.width() * paginaMm_.height()));
     escala_ = std::clamp(pxPorMm, 0.3, std::max(0.05, std::min(12.0, maxima)));
     cache_.clear();
     actualizarBarras();
@@ -96,31 +96,48 @@ void PaginasPrevias::scrollContentsBy(int, int) {
     emit paginaCambiada(paginaActual());
 }
 
-const QImage& PaginasPrevias::imagen(int pagina) {
-    if (QImage* hecha = cache_.object(pagina))
+QSize PaginasPrevias::pixelesPagina() const {
+    return QSize(static_cast<int>(std::lround(paginaMm_.width() * escala_)),
+                 static_cast<int>(std::lround(paginaMm_.height() * escala_)));
+}
+
+int PaginasPrevias::altoBanda() const {
+    const QSize px = pixelesPagina();
+    return std::clamp<int>(static_cast<int>(BytesBanda / 4 / std::max(1, px.width())), 1,
+                           std::max(1, px.height()));
+}
+
+const QImage& PaginasPrevias::imagen(int pagina, int banda) {
+    const QPair<int, int> clave(pagina, banda);
+    if (QImage* hecha = cache_.object(clave))
         return *hecha;
-    const QSize px(static_cast<int>(std::lround(paginaMm_.width() * escala_)),
-                   static_cast<int>(std::lround(paginaMm_.height() * escala_)));
-    auto* img = new QImage(px, QImage::Format_RGB32);
+    const QSize px = pixelesPagina();
+    const int alto = altoBanda();
+    const int y = banda * alto;
+    auto* img =
+        new QImage(px.width(), std::max(1, std::min(alto, px.height() - y)), QImage::Format_RGB32);
     img->setDotsPerMeterX(static_cast<int>(std::lround(escala_ * 1000)));
     img->setDotsPerMeterY(static_cast<int>(std::lround(escala_ * 1000)));
     img->fill(Qt::white);
     {
         QPainter p(img);
         p.setRenderHint(QPainter::Antialiasing);
+        // The page in millimetres, moved up by the bands above this one (whole pixels, so the
+        // bands meet without a seam).
         PintorEnMilimetros(p);
+        p.setTransform(p.transform() * QTransform::fromTranslate(0, -y));
         if (pintar_)
             pintar_(p, pagina);
     }
     ++pintadas_;
     const qint64 bytes = std::max<qint64>(1, img->sizeInBytes());
     if (bytes > cache_.maxCost()) {
-        // Never kept (the zoom's limit makes this a rounding case): shown and let go.
+        // Never kept (a band this large is a rounding case): shown and let go.
         grande_.reset(img);
         return *grande_;
     }
-    cache_.insert(pagina, img, bytes);
-    return *cache_.object(pagina);
+    cache_.insert(clave, img, bytes);
+    return *cache_.object(clave);
 }
 
 void PaginasPrevias::paintEvent(QPaintEvent* e) {
@@ -130,15 +147,23 @@ void PaginasPrevias::paintEvent(QPaintEvent* e) {
         return;
     const qint64 y0 = desplazamiento();
     const int x0 = Hueco - horizontalScrollBar()->value();
-    const int primera =
-        static_cast<int>(std::max<qint64>(0, (y0 + e->rect().top() - Hueco) / alto));
-    const int ultima =
-        static_cast<int>(std::min<qint64>(paginas_ - 1, (y0 + e->rect().bottom()) / alto));
+    const QSize px = pixelesPagina();
+    const int banda = altoBanda();
+    const qint64 arriba = y0 + e->rect().top(), abajo = y0 + e->rect().bottom() + 1;
+    const int primera = static_cast<int>(std::max<qint64>(0, (arriba - Hueco) / alto));
+    const int ultima = static_cast<int>(std::min<qint64>(paginas_ - 1, abajo / alto));
     for (int i = primera; i <= ultima; ++i) {
-        const QImage& img = imagen(i);
-        const QPoint esquina(x0, static_cast<int>(Hueco + qint64(i) * alto - y0));
-        p.fillRect(QRect(esquina + QPoint(3, 3), img.size()), QColor(0x50, 0x50, 0x50));
-        p.drawImage(esquina, img);
+        const qint64 cima = Hueco + qint64(i) * alto; // the page's top, from the first page's
+        const QPoint esquina(x0, static_cast<int>(cima - y0));
+        p.fillRect(QRect(esquina + QPoint(3, 3), px), QColor(0x50, 0x50, 0x50));
+        // Only the bands of this page in the area to paint.
+        const qint64 desde = std::max<qint64>(0, arriba - cima);
+        const qint64 hasta = std::min<qint64>(px.height(), abajo - cima);
+        if (hasta <= desde)
+            continue;
+        for (int b = static_cast<int>(desde / banda); b <= static_cast<int>((hasta - 1) / banda);
+             ++b)
+            p.drawImage(esquina + QPoint(0, b * banda), imagen(i, b));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QCache>
 #include <QDialog>
 #include <QImage>
+#include <QPair>
 #include <QSizeF>
 #include <functional>
 #include <memory>
@@ -15,7 +16,9 @@ using PintarPaginaEtiquetas = std::function<void(QPainter& p, int pagina)>;
 
 // The pages of a run one under another, each painted only when it comes into view and kept in a
 // small cache bounded by its bytes: a run of millions of pages opens at once and holds a few
-// pages in memory, whatever the sheet's size and the zoom.
+// pages in memory, whatever the sheet's size and the zoom. A page is painted in bands across its
+// width, and only the bands in view: at a high zoom the window shows a small part of a sheet,
+// and only that part is painted and held.
 class PaginasPrevias : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -28,11 +31,17 @@ public:
     void irA(int pagina);
     // The page at the top of the view.
     int paginaActual() const;
-    // How many pages have been painted since it opened (each painting of a page counts).
+    // How many times a page has been painted since it opened (each band of a page counts).
     int pintadas() const { return pintadas_; }
-    // Bytes the page cache may hold, and holds now; a page's picture is never larger.
-    static constexpr qint64 BytesCache = 64 * 1024 * 1024;
+    // Bytes the cache of painted bands may hold, and holds now; a band is never larger.
+    static constexpr qint64 BytesCache = 48 * 1024 * 1024;
     qint64 bytesEnCache() const { return cache_.totalCost(); }
+    // Bytes of one band at most (a whole page when the page is that small); a page's whole
+    // picture at the highest zoom is never larger than BytesPagina.
+    static constexpr qint64 BytesBanda = 4 * 1024 * 1024;
+    static constexpr qint64 BytesPagina = 64 * 1024 * 1024;
+    // The height of a band in pixels at the current zoom.
+    int altoBanda() const;
 
 signals:
     void paginaCambiada(int pagina);
@@ -48,13 +57,14 @@ private:
     // pages are taller together than a scroll bar can count.
     qint64 desplazamiento() const;
     void actualizarBarras();
-    const QImage& imagen(int pagina);
+    QSize pixelesPagina() const;
+    const QImage& imagen(int pagina, int banda);
 
     int paginas_;
     QSizeF paginaMm_;
     PintarPaginaEtiquetas pintar_;
     double escala_ = 2;
-    QCache<int, QImage> cache_;
+    QCache<QPair<int, int>, QImage> cache_; // (page, band)
     std::unique_ptr<QImage> grande_;
     qint64 factor_ = 1;
     int pintadas_ = 0;

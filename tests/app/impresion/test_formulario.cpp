@@ -9,6 +9,7 @@
 #include "esquemaprueba.h"
 #include "herramientas.h"
 #include "labels/modelo/almacenetiquetas.h"
+#include "labels/modelo/dibujoetiqueta.h"
 #include "labels/modelo/modeloimpresion.h"
 #include "labels/ventanas/hojaetiquetas.h"
 #include "labels/ventanas/impresionetiquetas.h"
@@ -43,6 +44,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -810,6 +812,87 @@ TEST(VistaPrevia, MillonesDePaginasYCacheAcotadaEnBytes) {
     }
     EXPECT_GE(largo.Paginas->pintadas(), 6);
     EXPECT_LT(largo.Paginas->escala(), 12);
+}
+
+// At the highest zoom a page is painted in bands, only those in view: where two bands meet the
+// window shows exactly the pixels of the page painted whole, and Av Pág with a real key still goes
+// to the next page and says which.
+TEST(VistaPrevia, BandasSinCosturaAlZoomMasAlto) {
+    auto pintar = [](QPainter& p, int i) {
+        p.setPen(QPen(Qt::black, 0.3));
+        p.drawRect(QRectF(5, 5, 200, 287));
+        p.drawLine(QPointF(0, 0), QPointF(210, 297));
+        p.drawEllipse(QRectF(20, 20, 60, 240));
+        QFont f("DejaVu Sans");
+        f.setPixelSize(9); // mm
+        p.setFont(f);
+        for (int k = 0; k < 30; ++k)
+            p.drawText(QPointF(30, 12 + k * 9.5),
+                       QString::fromUtf8("Página %1 línea %2 ñ").arg(i).arg(k));
+    };
+    QList<int> pintadas;
+    VistaPreviaEtiquetas d(3, QSizeF(210, 297), [&](QPainter& p, int i) {
+        pintadas << i;
+        pintar(p, i);
+    });
+    d.show();
+    QApplication::processEvents();
+    d.Paginas->ponerEscala(1e9);
+    PaginasPrevias& v = *d.Paginas;
+    const double escala = v.escala();
+    EXPECT_DOUBLE_EQ(escala, 12);
+    const int banda = v.altoBanda();
+    const QSize pagina(qRound(210 * escala), qRound(297 * escala));
+    ASSERT_LT(banda, pagina.height() / 3); // several bands to a page
+    ASSERT_LT(banda, v.viewport()->height());
+
+    // The whole first page, painted at once as the bands are.
+    QImage entera(pagina, QImage::Format_RGB32);
+    entera.setDotsPerMeterX(qRound(escala * 1000));
+    entera.setDotsPerMeterY(qRound(escala * 1000));
+    entera.fill(Qt::white);
+    {
+        QPainter p(&entera);
+        p.setRenderHint(QPainter::Antialiasing);
+        PintorEnMilimetros(p);
+        pintar(p, 0);
+    }
+    // The second and third bands' meeting in the middle of the window, some way to the right.
+    const int hueco = 12; // the grey the preview leaves above and left of the first page
+    const int y0 = hueco + 2 * banda - v.viewport()->height() / 2;
+    v.verticalScrollBar()->setValue(y0);
+    v.horizontalScrollBar()->setValue(300);
+    pintadas.clear();
+    const QImage vista = v.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(pintadas.isEmpty());
+    EXPECT_TRUE(std::all_of(pintadas.begin(), pintadas.end(), [](int i) { return i == 0; }));
+    const int x0 = hueco - 300;
+    int distintos = 0, comparados = 0;
+    for (int y = 0; y < vista.height(); ++y)
+        for (int x = 0; x < vista.width(); ++x) {
+            const QPoint enPagina(x - x0, y + y0 - hueco);
+            if (!entera.rect().contains(enPagina))
+                continue;
+            ++comparados;
+            // The antialiased edges of a stroke may differ by a shade or two between a band
+            // and the whole page; a band out of place by a pixel differs by far more.
+            const QRgb a = vista.pixel(x, y), b = entera.pixel(enPagina);
+            distintos += std::abs(qGray(a) - qGray(b)) > 12;
+        }
+    EXPECT_GT(comparados, vista.width() * vista.height() / 2);
+    EXPECT_EQ(distintos, 0);
+    // Only the bands in view were painted, far fewer than the page has.
+    EXPECT_LE(v.pintadas(), 2 + v.viewport()->height() / banda + 2);
+    EXPECT_LE(v.bytesEnCache(), PaginasPrevias::BytesCache);
+
+    QTest::keyClick(&d, Qt::Key_PageDown);
+    v.viewport()->repaint();
+    EXPECT_EQ(v.paginaActual(), 1);
+    EXPECT_TRUE(pintadas.contains(1));
+    EXPECT_EQ(d.Posicion->text(), QString::fromUtf8("Página 2 de 3"));
+    QTest::keyClick(&d, Qt::Key_End);
+    v.viewport()->repaint();
+    EXPECT_EQ(d.Posicion->text(), QString::fromUtf8("Página 3 de 3"));
 }
 
 // Without a program to open PDF files, the file is still written and the message says where,
