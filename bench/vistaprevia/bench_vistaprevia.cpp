@@ -4,7 +4,7 @@
 // file, through the print job. Prints the time from opening to the first painted page, the time
 // to page through every page with Av Pág (real key events, each page painted), and the peak
 // memory (getrusage), against the targets: first page under 100 ms, under 200 MB.
-//   bench_vistaprevia [páginas [esquema.sql]]
+//   [VISTAPREVIA_PNG=captura.png] bench_vistaprevia [páginas [esquema.sql]]
 #include "conexion.h"
 #include "labels/modelo/almacenetiquetas.h"
 #include "labels/modelo/trabajoetiquetas.h"
@@ -113,6 +113,9 @@ int main(int argc, char** argv) {
     d.Paginas->viewport()->repaint();
     const double primera = Ms(t);
     const int pintadasPrimera = pintadas;
+    // What was measured, to look at: $VISTAPREVIA_PNG gets the window's first page.
+    if (qEnvironmentVariableIsSet("VISTAPREVIA_PNG"))
+        d.grab().save(qEnvironmentVariable("VISTAPREVIA_PNG"));
 
     t.restart();
     for (int i = 1; i < trabajo.paginas(); ++i) {
