@@ -1,9 +1,10 @@
 #include "labels/modelo/codigobarras.h"
 
+#include "labels/modelo/mascaraqr.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QVarLengthArray>
 
 #include <zint.h>
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 // How the formats are made with libzint (2.11): one row each in the table below, nothing about a
 // format anywhere else. Every format is checked by our own code first (characters, length, check
@@ -372,15 +374,49 @@ int pixeles(qreal tamano) {
     return tamano > 0 ? int(std::min<qreal>(tamano, 20000)) : 0;
 }
 
+// The QR mask a symbol gets when the format leaves it to the encoder.
+constexpr int MascaraPrimera = 3; // the one chosen most often: the symbol is then made only once
+
+int modulo(const zint_symbol& z, int fila, int columna) {
+    return (z.encoded_data[fila][columna >> 3] >> (columna & 7)) & 1;
+}
+
+// Encodes e into z. A QR Code is made first with one mask and its mask then chosen from it
+// (MejorMascaraQr) rather than by zint trying all eight: the same symbol, a tenth of the time.
+int codifica(zint_symbol& z, const Entrada& e) {
+    auto encode = [&](int opcion3) {
+        ZBarcode_Clear(&z);
+        z.option_3 = opcion3;
+        return ZBarcode_Encode(&z, reinterpret_cast<const unsigned char*>(e.datos.data()),
+                               int(e.datos.size()));
+    };
+    if (e.simbologia != BARCODE_QRCODE || e.opcion3 != 0)
+        return encode(e.opcion3);
+    const int r = encode((MascaraPrimera + 1) << 8);
+    if (r >= ZINT_ERROR || z.rows != z.width)
+        return r;
+    std::vector<unsigned char> modulos(size_t(z.width) * z.width);
+    for (int i = 0; i < z.width; ++i)
+        for (int j = 0; j < z.width; ++j)
+            modulos[size_t(i) * z.width + j] = modulo(z, i, j);
+    const int mascara = MejorMascaraQr(modulos, z.width, MascaraPrimera);
+    if (mascara == MascaraPrimera)
+        return r;
+    return encode(mascara < 0 ? 0 : (mascara + 1) << 8);
+}
+
 } // namespace
 
 struct CodigoBarras::Simbolo {
     bool valido = false;
     QString motivo;
-    QList<QRectF> barras; // in the unit square: x and y from 0 to 1
-    QString texto;        // the human-readable line ("" = none)
-    bool dosD = false;    // 2-D: keeps its aspect ratio
-    qreal aspecto = 1;    // 2-D: width / height, quiet zones included
+    // The bars in zint's units (modules) from the symbol's corner, and the symbol's size: drawn
+    // through a transform, so a PDF file gets short whole numbers.
+    QList<QRectF> barras;
+    QSizeF tamano;
+    QString texto;     // the human-readable line ("" = none)
+    bool dosD = false; // 2-D: keeps its aspect ratio
+    qreal aspecto = 1; // 2-D: width / height, quiet zones included
 };
 
 CodigoBarras::CodigoBarras() = default;
@@ -507,8 +543,7 @@ void CodigoBarras::asegura() const {
             // to another (or to a text) still has the blank a scanner needs around it.
             z->output_options |= BARCODE_QUIET_ZONES;
             z->warn_level = WARN_FAIL_ALL;
-            int r = ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(e.datos.data()),
-                                    int(e.datos.size()));
+            int r = codifica(*z, e);
             if (r < ZINT_ERROR)
                 r = ZBarcode_Buffer_Vector(z.get(), 0);
             if (r >= ZINT_ERROR || !z->vector) {
@@ -531,8 +566,8 @@ void CodigoBarras::asegura() const {
                     s->motivo = motivoZint(ZINT_ERROR_ENCODING_PROBLEM, estilo_, nivel_, e);
                 } else {
                     for (const zint_vector_rect* b = z->vector->rectangles; b; b = b->next)
-                        s->barras.append(QRectF((b->x - x0) / (x1 - x0), (b->y - y0) / (y1 - y0),
-                                                b->width / (x1 - x0), b->height / (y1 - y0)));
+                        s->barras.append(QRectF(b->x - x0, b->y - y0, b->width, b->height));
+                    s->tamano = QSizeF(x1 - x0, y1 - y0);
                     s->aspecto = (x1 - x0) / (y1 - y0);
                     if (e.textoVisible && (!s->dosD || textoDebajo_))
                         s->texto =
@@ -611,16 +646,14 @@ void CodigoBarras::dibujar(QPainter& p, const QRectF& rect) const {
             barras = QRectF(barras.center().x() - ancho / 2, barras.center().y() - alto / 2, ancho,
                             alto);
         }
-        QVarLengthArray<QRectF, 128> rects;
-        rects.reserve(s.barras.size());
-        for (const QRectF& b : s.barras)
-            rects.append(QRectF(barras.x() + b.x() * barras.width(),
-                                barras.y() + b.y() * barras.height(), b.width() * barras.width(),
-                                b.height() * barras.height()));
         p.save();
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
-        p.drawRects(rects.constData(), int(rects.size()));
+        p.translate(barras.topLeft());
+        p.scale(barras.width() / s.tamano.width(), barras.height() / s.tamano.height());
+        p.drawRects(s.barras.constData(), int(s.barras.size()));
+        p.restore();
+        p.save();
         if (conTexto) {
             // Drawn in device pixels from the band's corner, so the font keeps its pixel size on
             // any transform.
