@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QVarLengthArray>
 
 #include <zint.h>
 
@@ -47,6 +48,9 @@ struct Entrada {
     int opcion3 = 0;
     int eci = 0;
     int blanco = 0; // whitespace around the symbol, in modules, beyond zint's quiet zones
+    // A matrix symbol drawn from its modules: its quiet zone in modules (the same as zint's
+    // vector output gives it); -1: the bars come from zint's vector output.
+    int margen = -1;
     QByteArray datos;
     bool textoVisible = true;
     bool textoDeZint = false; // the human-readable text is zint's (check digits, padding)
@@ -234,10 +238,12 @@ QString unicode(Comprobar& c, int ecc) {
     return {};
 }
 QString qr(Comprobar& c) {
+    c.e.margen = 4;
     return unicode(c, c.nivel >= 1 && c.nivel <= 4 ? c.nivel : 2); // L M Q H; M unless chosen
 }
 QString dataMatrix(Comprobar& c) {
     c.e.opcion3 = DM_SQUARE; // ECC 200, the smallest square size for the text
+    c.e.margen = 1;
     return unicode(c, -1);
 }
 QString pdf417(Comprobar& c) {
@@ -245,6 +251,7 @@ QString pdf417(Comprobar& c) {
 }
 QString aztec(Comprobar& c) {
     c.e.blanco = 1; // Aztec has no quiet zone of its own
+    c.e.margen = 0;
     // 10 %, 23 %, 36 %, 50 % of the symbol for error correction; 23 % unless chosen.
     return unicode(c, c.nivel >= 1 && c.nivel <= 4 ? c.nivel : 2);
 }
@@ -419,6 +426,73 @@ struct CodigoBarras::Simbolo {
     qreal aspecto = 1; // 2-D: width / height, quiet zones included
 };
 
+namespace {
+
+// The bars from zint's vector output. Across: the whole symbol with its quiet zones. Down: the
+// bars themselves, or for a 2-D symbol its whole height with its quiet zones too.
+template <typename S> bool vectores(const zint_symbol& z, bool dosD, S& s) {
+    if (!z.vector)
+        return false;
+    qreal y0 = std::numeric_limits<qreal>::max(), y1 = -y0;
+    const qreal x0 = 0, x1 = z.vector->width;
+    if (dosD) {
+        y0 = 0;
+        y1 = z.vector->height;
+    } else {
+        for (const zint_vector_rect* b = z.vector->rectangles; b; b = b->next) {
+            y0 = std::min<qreal>(y0, b->y);
+            y1 = std::max<qreal>(y1, b->y + b->height);
+        }
+    }
+    if (!(x1 > x0 && y1 > y0))
+        return false;
+    for (const zint_vector_rect* b = z.vector->rectangles; b; b = b->next)
+        s.barras.append(QRectF(b->x - x0, b->y - y0, b->width, b->height));
+    s.tamano = QSizeF(x1 - x0, y1 - y0);
+    return true;
+}
+
+// The bars of a matrix symbol straight from its modules, with margen modules of quiet zone all
+// round: each row's runs of dark modules, a run lengthened down while the rows below repeat it.
+template <typename S> bool rejilla(const zint_symbol& z, int margen, S& s) {
+    if (z.rows <= 0 || z.width <= 0)
+        return false;
+    struct Abierto {
+        int desde, hasta;
+        qsizetype indice; // its rectangle in s.barras
+    };
+    QVarLengthArray<Abierto, 64> abiertos, siguen;
+    for (int i = 0; i < z.rows; ++i) {
+        siguen.clear();
+        qsizetype a = 0;
+        for (int j = 0; j < z.width;) {
+            if (!modulo(z, i, j)) {
+                ++j;
+                continue;
+            }
+            int k = j;
+            while (k < z.width && modulo(z, i, k))
+                ++k;
+            while (a < abiertos.size() && abiertos[a].desde < j)
+                ++a;
+            if (a < abiertos.size() && abiertos[a].desde == j && abiertos[a].hasta == k) {
+                QRectF& r = s.barras[abiertos[a].indice];
+                r.setHeight(r.height() + 1);
+                siguen.append(abiertos[a]);
+            } else {
+                s.barras.append(QRectF(margen + j, margen + i, k - j, 1));
+                siguen.append({j, k, s.barras.size() - 1});
+            }
+            j = k;
+        }
+        std::swap(abiertos, siguen);
+    }
+    s.tamano = QSizeF(z.width + 2 * margen, z.rows + 2 * margen);
+    return true;
+}
+
+} // namespace
+
 CodigoBarras::CodigoBarras() = default;
 CodigoBarras::~CodigoBarras() = default;
 CodigoBarras::CodigoBarras(const CodigoBarras&) = default;
@@ -544,38 +618,21 @@ void CodigoBarras::asegura() const {
             z->output_options |= BARCODE_QUIET_ZONES;
             z->warn_level = WARN_FAIL_ALL;
             int r = codifica(*z, e);
-            if (r < ZINT_ERROR)
+            if (r < ZINT_ERROR && e.margen < 0)
                 r = ZBarcode_Buffer_Vector(z.get(), 0);
-            if (r >= ZINT_ERROR || !z->vector) {
+            if (r < ZINT_ERROR &&
+                !(e.margen >= 0 ? rejilla(*z, e.margen + e.blanco, *s) : vectores(*z, s->dosD, *s)))
+                r = ZINT_ERROR_ENCODING_PROBLEM;
+            if (r >= ZINT_ERROR) {
                 s->motivo = motivoZint(r, estilo_, nivel_, e);
             } else {
-                // Across: the whole symbol with its quiet zones. Down: the bars themselves, or
-                // for a 2-D symbol its whole height with its quiet zones too.
-                qreal y0 = std::numeric_limits<qreal>::max(), y1 = -y0;
-                const qreal x0 = 0, x1 = z->vector->width;
-                if (s->dosD) {
-                    y0 = 0;
-                    y1 = z->vector->height;
-                } else {
-                    for (const zint_vector_rect* b = z->vector->rectangles; b; b = b->next) {
-                        y0 = std::min<qreal>(y0, b->y);
-                        y1 = std::max<qreal>(y1, b->y + b->height);
-                    }
-                }
-                if (!(x1 > x0 && y1 > y0)) {
-                    s->motivo = motivoZint(ZINT_ERROR_ENCODING_PROBLEM, estilo_, nivel_, e);
-                } else {
-                    for (const zint_vector_rect* b = z->vector->rectangles; b; b = b->next)
-                        s->barras.append(QRectF(b->x - x0, b->y - y0, b->width, b->height));
-                    s->tamano = QSizeF(x1 - x0, y1 - y0);
-                    s->aspecto = (x1 - x0) / (y1 - y0);
-                    if (e.textoVisible && (!s->dosD || textoDebajo_))
-                        s->texto =
-                            e.textoDeZint
-                                ? legible(QString::fromUtf8(reinterpret_cast<const char*>(z->text)))
-                                : e.texto;
-                    s->valido = true;
-                }
+                s->aspecto = s->tamano.width() / s->tamano.height();
+                if (e.textoVisible && (!s->dosD || textoDebajo_))
+                    s->texto =
+                        e.textoDeZint
+                            ? legible(QString::fromUtf8(reinterpret_cast<const char*>(z->text)))
+                            : e.texto;
+                s->valido = true;
             }
         }
     }
