@@ -14,8 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <zint.h>
@@ -23,9 +26,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
+
+constexpr int Columnas = 3, Filas = 8;
 
 const char* const Nombres[] = {"Juan Pérez",
                                "María García",
@@ -68,6 +74,61 @@ int version(const QString& contenido) {
     return (z->width - 17) / 4;
 }
 
+bool hay(const char* programa) {
+    return !QStandardPaths::findExecutable(QString::fromLatin1(programa)).isEmpty();
+}
+
+// Runs a program; its standard output, or nothing when it fails.
+std::optional<QByteArray> ejecutar(const QString& programa, const QStringList& argumentos) {
+    QProcess p;
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return p.readAllStandardOutput();
+}
+
+void comprobar(const QString& pdf, int paginas, const QSet<QString>& contenidos) {
+    if (!hay("qpdf") || !hay("pdftoppm") || !hay("ZXingReader")) {
+        std::printf("  check skipped: qpdf, pdftoppm (poppler-utils) or ZXingReader "
+                    "(zxing-cpp-tools) is not installed\n");
+        return;
+    }
+    std::printf("  qpdf --check: %s\n",
+                ejecutar("qpdf", {"--check", pdf}) ? "no errors" : "ERRORS");
+    QTemporaryDir dir;
+    constexpr double Ppp = 300, Ancho = 70, Alto = 37; // 3 x 8 labels of 70 x 37 mm
+    auto px = [](double mm) { return QString::number(qRound(mm * Ppp / 25.4)); };
+    int leidas = 0, etiquetas = 0, ajenas = 0;
+    QSet<QString> vistos;
+    for (int pagina : QSet<int>{1, (paginas + 1) / 2, paginas}) {
+        for (int k = 0; k < Columnas * Filas; ++k) {
+            const QString base = dir.filePath(QStringLiteral("etiqueta"));
+            const QString n = QString::number(pagina);
+            if (!ejecutar("pdftoppm",
+                          {"-r", QString::number(Ppp), "-png", "-singlefile", "-f", n, "-l", n,
+                           "-x", px(k % Columnas * Ancho), "-y", px(k / Columnas * Alto), "-W",
+                           px(Ancho), "-H", px(Alto), pdf, base}))
+                continue;
+            const auto salida = ejecutar("ZXingReader", {base + ".png"});
+            const QString texto = QString::fromUtf8(salida.value_or(QByteArray()));
+            const qsizetype i = texto.indexOf(QLatin1String("Text:"));
+            if (i < 0)
+                continue; // an empty place on the last sheet, or not read: counted below
+            const qsizetype a = texto.indexOf(QLatin1Char('"'), i) + 1;
+            const QString leido = texto.mid(a, texto.indexOf(QLatin1Char('\n'), a) - a - 1);
+            ++leidas;
+            if (!contenidos.contains(leido) || vistos.contains(leido))
+                ++ajenas;
+            vistos.insert(leido);
+        }
+        etiquetas += pagina < paginas ? Columnas * Filas
+                                      : int(contenidos.size()) - (paginas - 1) * Columnas * Filas;
+    }
+    std::printf("  ZXingReader: %d of the %d labels of pages 1, %d and %d read, %d not a "
+                "distinct content of the run\n",
+                leidas, etiquetas, (paginas + 1) / 2, paginas, ajenas);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -96,8 +157,8 @@ int main(int argc, char** argv) {
     formato.Descripcion = QStringLiteral("Anillas con QR");
     formato.Nombretabla = Etiquetas::TablaCriadores;
     formato.Papel = 9; // A4
-    formato.Ncolumnas = 3;
-    formato.NFilas = 8;
+    formato.Ncolumnas = Columnas;
+    formato.NFilas = Filas;
     formato.AnchoEtiqueta = 70;
     formato.AltoEtiqueta = 37;
     auto campo = [](const char* nombre, double y) {
@@ -169,5 +230,12 @@ int main(int argc, char** argv) {
     std::printf("  symbols encoded: %d\n", trabajo.dibujo().codificaciones());
     std::printf("  peak memory (RSS): %.1f MB\n", mb);
     std::printf("  target for 10,000 labels: under 2 s and 100 MB, each symbol encoded once\n");
+
+    // The file checked with real tools, after the figures: qpdf's structure check, and every label
+    // of the first, a middle and the last page rendered by pdftoppm and read by ZXingReader.
+    QSet<QString> contenidos;
+    for (int i = 0; i < total; ++i)
+        contenidos.insert(nombre(i) + ';' + numero(i));
+    comprobar(pdf, r.paginas, contenidos);
     return 0;
 }
