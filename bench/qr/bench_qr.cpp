@@ -4,7 +4,8 @@
 // "{Nombre};{Ncriador}" (accents in some names, so UTF-8 with its ECI in those symbols). Prints
 // the time, the peak memory, the symbols encoded, the time per label and the target; it never
 // fails on time.
-//   bench_qr [LABELS] [--conservar FILE.pdf]    (10,000 labels by default)
+// The file is then checked with qpdf and ZXingReader (not with --sin-comprobar, e.g. under perf).
+//   bench_qr [LABELS] [--conservar FILE.pdf] [--sin-comprobar]    (10,000 labels by default)
 
 #include "conexion.h"
 #include "labels/modelo/almacenetiquetas.h"
@@ -136,10 +137,13 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     int total = 10000;
     QString conservar;
+    bool comprobarFichero = true;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == QLatin1String("--conservar") && i + 1 < argc)
             conservar = QString::fromLocal8Bit(argv[++i]);
+        else if (a == QLatin1String("--sin-comprobar"))
+            comprobarFichero = false;
         else
             total = std::max(1, a.toInt());
     }
@@ -233,9 +237,11 @@ int main(int argc, char** argv) {
 
     // The file checked with real tools, after the figures: qpdf's structure check, and every label
     // of the first, a middle and the last page rendered by pdftoppm and read by ZXingReader.
-    QSet<QString> contenidos;
-    for (int i = 0; i < total; ++i)
-        contenidos.insert(nombre(i) + ';' + numero(i));
-    comprobar(pdf, r.paginas, contenidos);
+    if (comprobarFichero) {
+        QSet<QString> contenidos;
+        for (int i = 0; i < total; ++i)
+            contenidos.insert(nombre(i) + ';' + numero(i));
+        comprobar(pdf, r.paginas, contenidos);
+    }
     return 0;
 }

@@ -381,15 +381,16 @@ int pixeles(qreal tamano) {
     return tamano > 0 ? int(std::min<qreal>(tamano, 20000)) : 0;
 }
 
-// The QR mask a symbol gets when the format leaves it to the encoder.
-constexpr int MascaraPrimera = 3; // the one chosen most often: the symbol is then made only once
+// A QR Code is encoded with this mask first, then given the best one (MejorMascaraQr).
+constexpr int MascaraPrimera = 3;
 
 int modulo(const zint_symbol& z, int fila, int columna) {
     return (z.encoded_data[fila][columna >> 3] >> (columna & 7)) & 1;
 }
 
-// Encodes e into z. A QR Code is made first with one mask and its mask then chosen from it
-// (MejorMascaraQr) rather than by zint trying all eight: the same symbol, a tenth of the time.
+// Encodes e into z. A QR Code whose mask is left to the encoder is made once with a fixed mask
+// and then given the mask the standard's penalty chooses (MejorMascaraQr), rather than made by
+// zint 2.11 trying all eight masks: the same symbol in a tenth of the time.
 int codifica(zint_symbol& z, const Entrada& e) {
     auto encode = [&](int opcion3) {
         ZBarcode_Clear(&z);
@@ -402,14 +403,20 @@ int codifica(zint_symbol& z, const Entrada& e) {
     const int r = encode((MascaraPrimera + 1) << 8);
     if (r >= ZINT_ERROR || z.rows != z.width)
         return r;
-    std::vector<unsigned char> modulos(size_t(z.width) * z.width);
-    for (int i = 0; i < z.width; ++i)
-        for (int j = 0; j < z.width; ++j)
-            modulos[size_t(i) * z.width + j] = modulo(z, i, j);
-    const int mascara = MejorMascaraQr(modulos, z.width, MascaraPrimera);
-    if (mascara == MascaraPrimera)
-        return r;
-    return encode(mascara < 0 ? 0 : (mascara + 1) << 8);
+    const int lado = z.width;
+    std::vector<unsigned char> modulos(size_t(lado) * lado);
+    for (int i = 0; i < lado; ++i)
+        for (int j = 0; j < lado; ++j)
+            modulos[size_t(i) * lado + j] = modulo(z, i, j);
+    if (MejorMascaraQr(modulos, lado, MascaraPrimera) < 0)
+        return encode(0); // not the grid expected: zint chooses
+    for (int i = 0; i < lado; ++i)
+        for (int j = 0; j < lado; ++j) {
+            unsigned char& byte = z.encoded_data[i][j >> 3];
+            const unsigned char bit = 1 << (j & 7);
+            byte = modulos[size_t(i) * lado + j] ? (byte | bit) : (byte & ~bit);
+        }
+    return r;
 }
 
 } // namespace

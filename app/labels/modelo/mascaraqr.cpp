@@ -1,7 +1,6 @@
 #include "labels/modelo/mascaraqr.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -112,7 +111,17 @@ struct Bits {
     Bits siguiente() const { // bit k + 1 moved to k
         return {{(w[0] >> 1) | (w[1] << 63), (w[1] >> 1) | (w[2] << 63), w[2] >> 1}};
     }
-    int cuenta() const { return std::popcount(w[0]) + std::popcount(w[1]) + std::popcount(w[2]); }
+    int cuenta() const { return unos(w[0]) + unos(w[1]) + unos(w[2]); }
+    // The bits set in a word, inline (without a popcnt instruction the library call is dearer
+    // than the rest of the scoring); most words of a small symbol are zero.
+    static int unos(std::uint64_t x) {
+        if (!x)
+            return 0;
+        x = x - ((x >> 1) & 0x5555555555555555u);
+        x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+        x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+        return int((x * 0x0101010101010101u) >> 56);
+    }
     void pon(int k, bool v) {
         const std::uint64_t b = std::uint64_t(1) << (k & 63);
         w[k >> 6] = v ? (w[k >> 6] | b) : (w[k >> 6] & ~b);
@@ -198,15 +207,12 @@ const Tablas& tablas(int lado) {
 
 } // namespace
 
-int MejorMascaraQr(const std::vector<unsigned char>& modulos, int lado, int mascaraUsada) {
+int MejorMascaraQr(std::vector<unsigned char>& modulos, int lado, int mascaraUsada) {
     if (lado < 21 || lado > 177 || (lado - 17) % 4 != 0 || mascaraUsada < 0 || mascaraUsada > 7 ||
         modulos.size() != size_t(lado) * lado)
         return -1;
     Posicion primera[15], segunda[15];
     posicionesFormato(lado, primera, segunda);
-    std::vector<unsigned char> g(modulos.size());
-    for (size_t k = 0; k < g.size(); ++k)
-        g[k] = modulos[k] ? 1 : 0;
     Bits R[177], C[177];
     for (int i = 0; i < lado; ++i)
         for (int j = 0; j < lado; ++j)
@@ -259,6 +265,20 @@ int MejorMascaraQr(const std::vector<unsigned char>& modulos, int lado, int masc
             menor = p;
             mejor = mascara;
         }
+    }
+    // The symbol with that mask: its data modules masked again, its format information rewritten
+    // (the version information does not depend on the mask).
+    if (mejor != mascaraUsada) {
+        for (int i = 0; i < lado; ++i) {
+            const Bits cambia = t.filas[mascaraUsada][i] ^ t.filas[mejor][i];
+            for (int j = 0; j < lado; ++j)
+                if (cambia.bit(j))
+                    modulos[size_t(i) * lado + j] ^= 1;
+        }
+        const int bits = formato(nivel, mejor);
+        for (int b = 0; b < 15; ++b)
+            for (const Posicion& q : {primera[b], segunda[b]})
+                modulos[size_t(q.fila) * lado + q.columna] = (bits >> b) & 1;
     }
     return mejor;
 }

@@ -1,5 +1,5 @@
-// The QR mask chosen from one symbol (MejorMascaraQr) is the one zint chooses by trying all eight,
-// and the matrix symbols drawn from their modules cover exactly what zint's vector output covers.
+// A QR symbol given its mask by MejorMascaraQr is the one zint makes by trying all eight masks, and
+// the matrix symbols drawn from their modules cover exactly what zint's vector output covers.
 
 #include "labels/modelo/codigobarras.h"
 #include "labels/modelo/mascaraqr.h"
@@ -86,10 +86,10 @@ TEST(MascaraQr, EligeLaMismaMascaraQueZint) {
         const Simbolo suya = qr(t.texto, t.nivel, -1);
         for (int usada : {0, 3, 7}) {
             const Simbolo primera = qr(t.texto, t.nivel, usada);
-            const int m = MejorMascaraQr(modulos(*primera), primera->width, usada);
+            std::vector<unsigned char> nuestra = modulos(*primera);
+            const int m = MejorMascaraQr(nuestra, primera->width, usada);
             ASSERT_GE(m, 0) << t.texto;
-            const Simbolo nuestra = qr(t.texto, t.nivel, m);
-            ASSERT_EQ(modulos(*nuestra), modulos(*suya))
+            ASSERT_EQ(nuestra, modulos(*suya))
                 << "level " << t.nivel << ", " << t.texto.size() << " bytes, mask used " << usada;
             ++mascaras[m];
         }
@@ -105,15 +105,20 @@ TEST(MascaraQr, EligeLaMismaMascaraQueZint) {
 TEST(MascaraQr, RejillaQueNoEsDeEsaMascaraNiDeQr) {
     const Simbolo z = qr("Criador 1234", 2, 3);
     const std::vector<unsigned char> m = modulos(*z);
-    EXPECT_GE(MejorMascaraQr(m, z->width, 3), 0);
-    // Its format information is mask 3's, not mask 0's or 5's, at any level.
-    EXPECT_EQ(MejorMascaraQr(m, z->width, 0), -1);
-    EXPECT_EQ(MejorMascaraQr(m, z->width, 5), -1);
-    // Not a QR size, a grid of another size, a mask out of range.
-    EXPECT_EQ(MejorMascaraQr(std::vector<unsigned char>(24 * 24), 24, 3), -1);
-    EXPECT_EQ(MejorMascaraQr(m, z->width + 4, 3), -1);
-    EXPECT_EQ(MejorMascaraQr(m, z->width, 8), -1);
-    EXPECT_EQ(MejorMascaraQr({}, 21, 0), -1);
+    // Its format information is mask 3's, not mask 0's or 5's, at any level: left as it was.
+    for (int otra : {0, 5}) {
+        std::vector<unsigned char> copia = m;
+        EXPECT_EQ(MejorMascaraQr(copia, z->width, otra), -1);
+        EXPECT_EQ(copia, m);
+    }
+    // Not a QR size, a grid of another size, a mask out of range, nothing.
+    std::vector<unsigned char> cuadrado(24 * 24), copia = m, vacia;
+    EXPECT_EQ(MejorMascaraQr(cuadrado, 24, 3), -1);
+    EXPECT_EQ(MejorMascaraQr(copia, z->width + 4, 3), -1);
+    EXPECT_EQ(MejorMascaraQr(copia, z->width, 8), -1);
+    EXPECT_EQ(MejorMascaraQr(vacia, 21, 0), -1);
+    EXPECT_EQ(copia, m);
+    EXPECT_GE(MejorMascaraQr(copia, z->width, 3), 0);
 }
 
 // QR Code, Data Matrix and Aztec drawn by CodigoBarras (from the modules) and zint's vector output
