@@ -18,7 +18,9 @@
 // How the formats are made with libzint (2.11): one row each in the table below, nothing about a
 // format anywhere else. Every format is checked by our own code first (characters, length, check
 // digit) so that the reason shown is precise and zint never sees text it would silently change;
-// zint then encodes and its vector output gives the bars.
+// zint then encodes and its vector output gives the bars; QR Code, Data Matrix and Aztec are drawn
+// straight from their modules (a QR Code's mask chosen by MejorMascaraQr, see codifica), which a
+// print run of thousands of distinct symbols needs to be fast.
 //
 // Code 128A and 128C: zint 2.11 cannot force a subset, so the text is checked against the subset's
 // character set (and even length for C) and encoded by zint's automatic Code 128, which chooses C

@@ -184,15 +184,20 @@ int penalizacion(const Bits* R, const Bits* C, int lado, const Bits& todas) {
     return total + 10 * int(std::abs(porCiento - 50.0) / 5.0);
 }
 
-// What depends on the size alone: per mask, the modules it inverts by rows and by columns.
+// What depends on the size alone: per mask, the modules it inverts by rows and by columns. Kept
+// per size for the thread (at most one per version, 1.5 MB for all forty).
 struct Tablas {
-    Bits filas[8][177], columnas[8][177];
+    std::vector<Bits> filas[8], columnas[8];
 };
 const Tablas& tablas(int lado) {
-    thread_local std::map<int, std::unique_ptr<Tablas>> hechas; // at most one per version
+    thread_local std::map<int, std::unique_ptr<Tablas>> hechas;
     std::unique_ptr<Tablas>& t = hechas[lado];
     if (!t) {
         t = std::make_unique<Tablas>();
+        for (int m = 0; m < 8; ++m) {
+            t->filas[m].resize(lado);
+            t->columnas[m].resize(lado);
+        }
         const std::vector<unsigned char> f = funciones(lado);
         for (int i = 0; i < lado; ++i)
             for (int j = 0; j < lado; ++j)
