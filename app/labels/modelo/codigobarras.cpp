@@ -1,5 +1,7 @@
 #include "labels/modelo/codigobarras.h"
 
+#include "labels/modelo/mascaraqr.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -11,11 +13,14 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 // How the formats are made with libzint (2.11): one row each in the table below, nothing about a
 // format anywhere else. Every format is checked by our own code first (characters, length, check
 // digit) so that the reason shown is precise and zint never sees text it would silently change;
-// zint then encodes and its vector output gives the bars.
+// zint then encodes and its vector output gives the bars; QR Code, Data Matrix and Aztec are drawn
+// straight from their modules (a QR Code's mask chosen by MejorMascaraQr, see codifica), which a
+// print run of thousands of distinct symbols needs to be fast.
 //
 // Code 128A and 128C: zint 2.11 cannot force a subset, so the text is checked against the subset's
 // character set (and even length for C) and encoded by zint's automatic Code 128, which chooses C
@@ -45,6 +50,9 @@ struct Entrada {
     int opcion3 = 0;
     int eci = 0;
     int blanco = 0; // whitespace around the symbol, in modules, beyond zint's quiet zones
+    // A matrix symbol drawn from its modules: its quiet zone in modules (the same as zint's
+    // vector output gives it); -1: the bars come from zint's vector output.
+    int margen = -1;
     QByteArray datos;
     bool textoVisible = true;
     bool textoDeZint = false; // the human-readable text is zint's (check digits, padding)
@@ -232,10 +240,12 @@ QString unicode(Comprobar& c, int ecc) {
     return {};
 }
 QString qr(Comprobar& c) {
+    c.e.margen = 4;
     return unicode(c, c.nivel >= 1 && c.nivel <= 4 ? c.nivel : 2); // L M Q H; M unless chosen
 }
 QString dataMatrix(Comprobar& c) {
     c.e.opcion3 = DM_SQUARE; // ECC 200, the smallest square size for the text
+    c.e.margen = 1;
     return unicode(c, -1);
 }
 QString pdf417(Comprobar& c) {
@@ -243,6 +253,7 @@ QString pdf417(Comprobar& c) {
 }
 QString aztec(Comprobar& c) {
     c.e.blanco = 1; // Aztec has no quiet zone of its own
+    c.e.margen = 0;
     // 10 %, 23 %, 36 %, 50 % of the symbol for error correction; 23 % unless chosen.
     return unicode(c, c.nivel >= 1 && c.nivel <= 4 ? c.nivel : 2);
 }
@@ -372,16 +383,124 @@ int pixeles(qreal tamano) {
     return tamano > 0 ? int(std::min<qreal>(tamano, 20000)) : 0;
 }
 
+// A QR Code is encoded with this mask first, then given the best one (MejorMascaraQr).
+constexpr int MascaraPrimera = 3;
+
+int modulo(const zint_symbol& z, int fila, int columna) {
+    return (z.encoded_data[fila][columna >> 3] >> (columna & 7)) & 1;
+}
+
+// Encodes e into z. A QR Code whose mask is left to the encoder is made once with a fixed mask
+// and then given the mask the standard's penalty chooses (MejorMascaraQr), rather than made by
+// zint 2.11 trying all eight masks: the same symbol in a tenth of the time.
+int codifica(zint_symbol& z, const Entrada& e) {
+    auto encode = [&](int opcion3) {
+        ZBarcode_Clear(&z);
+        z.option_3 = opcion3;
+        return ZBarcode_Encode(&z, reinterpret_cast<const unsigned char*>(e.datos.data()),
+                               int(e.datos.size()));
+    };
+    if (e.simbologia != BARCODE_QRCODE || e.opcion3 != 0)
+        return encode(e.opcion3);
+    const int r = encode((MascaraPrimera + 1) << 8);
+    if (r >= ZINT_ERROR || z.rows != z.width)
+        return r;
+    const int lado = z.width;
+    std::vector<unsigned char> modulos(size_t(lado) * lado);
+    for (int i = 0; i < lado; ++i)
+        for (int j = 0; j < lado; ++j)
+            modulos[size_t(i) * lado + j] = modulo(z, i, j);
+    if (MejorMascaraQr(modulos, lado, MascaraPrimera) < 0)
+        return encode(0); // not the grid expected: zint chooses
+    for (int i = 0; i < lado; ++i)
+        for (int j = 0; j < lado; ++j) {
+            unsigned char& byte = z.encoded_data[i][j >> 3];
+            const unsigned char bit = 1 << (j & 7);
+            byte = modulos[size_t(i) * lado + j] ? (byte | bit) : (byte & ~bit);
+        }
+    return r;
+}
+
 } // namespace
 
 struct CodigoBarras::Simbolo {
     bool valido = false;
     QString motivo;
-    QList<QRectF> barras; // in the unit square: x and y from 0 to 1
-    QString texto;        // the human-readable line ("" = none)
-    bool dosD = false;    // 2-D: keeps its aspect ratio
-    qreal aspecto = 1;    // 2-D: width / height, quiet zones included
+    // The bars in zint's units (modules) from the symbol's corner, and the symbol's size: drawn
+    // through a transform, so a PDF file gets short whole numbers.
+    QList<QRectF> barras;
+    QSizeF tamano;
+    QString texto;     // the human-readable line ("" = none)
+    bool dosD = false; // 2-D: keeps its aspect ratio
+    qreal aspecto = 1; // 2-D: width / height, quiet zones included
 };
+
+namespace {
+
+// The bars from zint's vector output. Across: the whole symbol with its quiet zones. Down: the
+// bars themselves, or for a 2-D symbol its whole height with its quiet zones too.
+template <typename S> bool vectores(const zint_symbol& z, bool dosD, S& s) {
+    if (!z.vector)
+        return false;
+    qreal y0 = std::numeric_limits<qreal>::max(), y1 = -y0;
+    const qreal x0 = 0, x1 = z.vector->width;
+    if (dosD) {
+        y0 = 0;
+        y1 = z.vector->height;
+    } else {
+        for (const zint_vector_rect* b = z.vector->rectangles; b; b = b->next) {
+            y0 = std::min<qreal>(y0, b->y);
+            y1 = std::max<qreal>(y1, b->y + b->height);
+        }
+    }
+    if (!(x1 > x0 && y1 > y0))
+        return false;
+    for (const zint_vector_rect* b = z.vector->rectangles; b; b = b->next)
+        s.barras.append(QRectF(b->x - x0, b->y - y0, b->width, b->height));
+    s.tamano = QSizeF(x1 - x0, y1 - y0);
+    return true;
+}
+
+// The bars of a matrix symbol straight from its modules, with margen modules of quiet zone all
+// round: each row's runs of dark modules, a run lengthened down while the rows below repeat it.
+template <typename S> bool rejilla(const zint_symbol& z, int margen, S& s) {
+    if (z.rows <= 0 || z.width <= 0)
+        return false;
+    struct Abierto {
+        int desde, hasta;
+        qsizetype indice; // its rectangle in s.barras
+    };
+    QVarLengthArray<Abierto, 64> abiertos, siguen;
+    for (int i = 0; i < z.rows; ++i) {
+        siguen.clear();
+        qsizetype a = 0;
+        for (int j = 0; j < z.width;) {
+            if (!modulo(z, i, j)) {
+                ++j;
+                continue;
+            }
+            int k = j;
+            while (k < z.width && modulo(z, i, k))
+                ++k;
+            while (a < abiertos.size() && abiertos[a].desde < j)
+                ++a;
+            if (a < abiertos.size() && abiertos[a].desde == j && abiertos[a].hasta == k) {
+                QRectF& r = s.barras[abiertos[a].indice];
+                r.setHeight(r.height() + 1);
+                siguen.append(abiertos[a]);
+            } else {
+                s.barras.append(QRectF(margen + j, margen + i, k - j, 1));
+                siguen.append({j, k, s.barras.size() - 1});
+            }
+            j = k;
+        }
+        std::swap(abiertos, siguen);
+    }
+    s.tamano = QSizeF(z.width + 2 * margen, z.rows + 2 * margen);
+    return true;
+}
+
+} // namespace
 
 CodigoBarras::CodigoBarras() = default;
 CodigoBarras::~CodigoBarras() = default;
@@ -507,40 +626,22 @@ void CodigoBarras::asegura() const {
             // to another (or to a text) still has the blank a scanner needs around it.
             z->output_options |= BARCODE_QUIET_ZONES;
             z->warn_level = WARN_FAIL_ALL;
-            int r = ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(e.datos.data()),
-                                    int(e.datos.size()));
-            if (r < ZINT_ERROR)
+            int r = codifica(*z, e);
+            if (r < ZINT_ERROR && e.margen < 0)
                 r = ZBarcode_Buffer_Vector(z.get(), 0);
-            if (r >= ZINT_ERROR || !z->vector) {
+            if (r < ZINT_ERROR &&
+                !(e.margen >= 0 ? rejilla(*z, e.margen + e.blanco, *s) : vectores(*z, s->dosD, *s)))
+                r = ZINT_ERROR_ENCODING_PROBLEM;
+            if (r >= ZINT_ERROR) {
                 s->motivo = motivoZint(r, estilo_, nivel_, e);
             } else {
-                // Across: the whole symbol with its quiet zones. Down: the bars themselves, or
-                // for a 2-D symbol its whole height with its quiet zones too.
-                qreal y0 = std::numeric_limits<qreal>::max(), y1 = -y0;
-                const qreal x0 = 0, x1 = z->vector->width;
-                if (s->dosD) {
-                    y0 = 0;
-                    y1 = z->vector->height;
-                } else {
-                    for (const zint_vector_rect* b = z->vector->rectangles; b; b = b->next) {
-                        y0 = std::min<qreal>(y0, b->y);
-                        y1 = std::max<qreal>(y1, b->y + b->height);
-                    }
-                }
-                if (!(x1 > x0 && y1 > y0)) {
-                    s->motivo = motivoZint(ZINT_ERROR_ENCODING_PROBLEM, estilo_, nivel_, e);
-                } else {
-                    for (const zint_vector_rect* b = z->vector->rectangles; b; b = b->next)
-                        s->barras.append(QRectF((b->x - x0) / (x1 - x0), (b->y - y0) / (y1 - y0),
-                                                b->width / (x1 - x0), b->height / (y1 - y0)));
-                    s->aspecto = (x1 - x0) / (y1 - y0);
-                    if (e.textoVisible && (!s->dosD || textoDebajo_))
-                        s->texto =
-                            e.textoDeZint
-                                ? legible(QString::fromUtf8(reinterpret_cast<const char*>(z->text)))
-                                : e.texto;
-                    s->valido = true;
-                }
+                s->aspecto = s->tamano.width() / s->tamano.height();
+                if (e.textoVisible && (!s->dosD || textoDebajo_))
+                    s->texto =
+                        e.textoDeZint
+                            ? legible(QString::fromUtf8(reinterpret_cast<const char*>(z->text)))
+                            : e.texto;
+                s->valido = true;
             }
         }
     }
@@ -611,16 +712,14 @@ void CodigoBarras::dibujar(QPainter& p, const QRectF& rect) const {
             barras = QRectF(barras.center().x() - ancho / 2, barras.center().y() - alto / 2, ancho,
                             alto);
         }
-        QVarLengthArray<QRectF, 128> rects;
-        rects.reserve(s.barras.size());
-        for (const QRectF& b : s.barras)
-            rects.append(QRectF(barras.x() + b.x() * barras.width(),
-                                barras.y() + b.y() * barras.height(), b.width() * barras.width(),
-                                b.height() * barras.height()));
         p.save();
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
-        p.drawRects(rects.constData(), int(rects.size()));
+        p.translate(barras.topLeft());
+        p.scale(barras.width() / s.tamano.width(), barras.height() / s.tamano.height());
+        p.drawRects(s.barras.constData(), int(s.barras.size()));
+        p.restore();
+        p.save();
         if (conTexto) {
             // Drawn in device pixels from the band's corner, so the font keeps its pixel size on
             // any transform.
