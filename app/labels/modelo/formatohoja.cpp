@@ -95,12 +95,21 @@ QString RutaRecordada(const QString& fichero) {
     return !ruta.isEmpty() && QFileInfo(ruta).isFile() ? ruta : QString();
 }
 
-bool RecordarRuta(const QString& ruta) {
+QString HojaRecordada(const QString& fichero) {
+    const QString nombre = QFileInfo(fichero).fileName();
+    if (nombre.isEmpty())
+        return {};
+    return PerfilIni::leer(ArchivoIni(), SeccionRutas, Parte(nombre) + QStringLiteral("|hoja"));
+}
+
+bool RecordarRuta(const QString& ruta, const QString& hoja) {
     const QFileInfo i(ruta);
     if (i.fileName().isEmpty())
         return false;
-    return PerfilIni::escribir(ArchivoIni(), SeccionRutas, Parte(i.fileName()),
-                               i.absoluteFilePath());
+    return PerfilIni::escribirVarias(ArchivoIni(), SeccionRutas,
+                                     {{Parte(i.fileName()), i.absoluteFilePath()},
+                                      {Parte(i.fileName()) + QStringLiteral("|hoja"),
+                                       QLatin1Char('"') + hoja + QLatin1Char('"')}});
 }
 
 } // namespace FormatoHoja

@@ -52,8 +52,10 @@ QHash<QString, QString> ColumnasElegidas(const QString& codigo, const QString& r
 bool ElegirColumna(const QString& codigo, const QString& ruta, const QString& campo,
                    const QString& columna);
 
-// Where this workstation last read a file of that name ("" when never, or no longer there).
+// Where this workstation last read a file of that name ("" when never, or no longer there), and
+// the sheet it read ("" for the first, or a CSV file).
 QString RutaRecordada(const QString& fichero);
-bool RecordarRuta(const QString& ruta);
+QString HojaRecordada(const QString& fichero);
+bool RecordarRuta(const QString& ruta, const QString& hoja = {});
 
 } // namespace FormatoHoja

@@ -863,7 +863,7 @@ void CreaEtiquetasCuadros::elegirFichero() {
         return;
     }
     hojaDiseno_ = hoja;
-    FormatoHoja::RecordarRuta(hoja->archivo);
+    FormatoHoja::RecordarRuta(hoja->archivo, hoja->hoja);
     const QString nombre = FormatoHoja::NombreTabla(hoja->archivo);
     int i = Fichero->findText(nombre);
     if (i < 0) {
@@ -881,7 +881,8 @@ QList<QPair<QString, int>> CreaEtiquetasCuadros::camposDeHoja(const QString& tab
         const QString ruta = FormatoHoja::RutaRecordada(FormatoHoja::Fichero(tabla));
         if (!ruta.isEmpty()) {
             try {
-                hojaDiseno_ = std::make_shared<const TablaHoja>(LectorHojas::leer(ruta));
+                hojaDiseno_ = std::make_shared<const TablaHoja>(
+                    LectorHojas::leer(ruta, FormatoHoja::HojaRecordada(ruta)));
             } catch (const ErrorQVR& e) {
                 Estado->setText(e.descripcion);
             }

@@ -2,10 +2,12 @@
 
 #include "errorqvr.h"
 #include "hojascalculo/lectorhojas.h"
+#include "labels/modelo/formatohoja.h"
 #include "mensajes.h"
 #include "shell/comunes.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 std::shared_ptr<const TablaHoja> ElegirHoja(const QString& tituloDialogo, const QString& titulo,
                                             const QString& pregunta, const QString& carpeta,
@@ -19,8 +21,10 @@ std::shared_ptr<const TablaHoja> ElegirHoja(const QString& tituloDialogo, const 
         const QStringList hojas = LectorHojas::hojas(archivo);
         if (hojas.size() > 1) {
             // Every sheet, however many: a list, not a button each.
+            // The sheet read last time from a file of this name comes first.
             const int i = Mensajes::actual().elegirDeLista(
-                pregunta.arg(QFileInfo(archivo).fileName()), titulo, hojas, 0);
+                pregunta.arg(QFileInfo(archivo).fileName()), titulo, hojas,
+                int(std::max<qsizetype>(0, hojas.indexOf(FormatoHoja::HojaRecordada(archivo)))));
             if (i < 0 || i >= hojas.size())
                 return nullptr;
             hoja = hojas.at(i);

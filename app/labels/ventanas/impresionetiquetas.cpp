@@ -739,7 +739,7 @@ bool ImpresionEtiquetas::DatosFichero_Click() {
                  Mensajes::Icono::Exclamacion);
         return false;
     }
-    FormatoHoja::RecordarRuta(archivo);
+    FormatoHoja::RecordarRuta(archivo, leida->hoja);
     usarHoja(std::move(leida));
     return true;
 }

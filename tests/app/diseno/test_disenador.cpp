@@ -1,3 +1,4 @@
+#include "../hojascalculo/hojasprueba.h"
 #include "baseprograma.h"
 #include "conexion.h"
 #include "esquemaprueba.h"
@@ -1512,4 +1513,41 @@ TEST_F(Disenador, UnFormatoDeLaTablaSeGrabaComoSiempre) {
     EXPECT_EQ(q.value(0).toString(), "'CRIADORES'");
     EXPECT_EQ(q.value(1).toInt(), 9);
     EXPECT_EQ(f.Fichero->count(), 3);
+}
+
+// The sheet chosen in a workbook is the one whose columns come back when the format is opened
+// again on this workstation.
+TEST_F(Disenador, LaHojaElegidaDeUnLibroSeRecuerda) {
+    ASSERT_EQ(HacerHojas(dir.path()), QString());
+    MensajesGrabadora g;
+    const auto dialogos = ProveedorDialogos.sustituir(
+        [&](const QString&, const QString&, const QString&, const QString&, bool) {
+            return dir.filePath("datos.xlsx");
+        });
+    auto campos = [](CreaEtiquetasCuadros& f) {
+        QStringList r;
+        for (int i = f.Campos->FixedRows() + 2; i < f.Campos->Rows(); ++i)
+            if (!f.Campos->TextMatrix(i, f.Campos->FixedCols()).isEmpty())
+                r << f.Campos->TextMatrix(i, f.Campos->FixedCols());
+        return r;
+    };
+    {
+        CreaEtiquetasCuadros f;
+        activar(f);
+        codigoNuevo(f, "L");
+        hoja(f, 1, 1, 80, 30);
+        g.elecciones = {1}; // the second sheet, "Otra"
+        f.Fichero->setCurrentIndex(f.Fichero->count() - 1);
+        emit f.Fichero->activated(f.Fichero->count() - 1);
+        ASSERT_EQ(g.mostrados.size(), 1);
+        EXPECT_TRUE(g.mostrados[0].lista);
+        EXPECT_EQ(g.mostrados[0].rotulos, (QStringList{"Aves", "Otra"}));
+        EXPECT_EQ(f.Fichero->currentText(), "HOJA:datos.xlsx");
+        EXPECT_EQ(campos(f), (QStringList{"Solo", "cabecera"}));
+        ASSERT_TRUE(f.Grabar());
+    }
+    CreaEtiquetasCuadros f;
+    activar(f);
+    ASSERT_TRUE(f.abrirFormato("L"));
+    EXPECT_EQ(campos(f), (QStringList{"Solo", "cabecera"}));
 }

@@ -122,8 +122,10 @@ TEST(FormatoHoja, LaColumnaElegidaSeRecuerdaPorFormatoYNombreDeFichero) {
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    ASSERT_TRUE(FormatoHoja::RecordarRuta(ruta));
+    ASSERT_TRUE(FormatoHoja::RecordarRuta(ruta, "Socios 2025"));
     EXPECT_EQ(FormatoHoja::RutaRecordada("socios.ods"), ruta);
+    EXPECT_EQ(FormatoHoja::HojaRecordada("/otra/socios.ods"), "Socios 2025");
+    EXPECT_EQ(FormatoHoja::HojaRecordada("clientes.ods"), QString());
     EXPECT_EQ(FormatoHoja::RutaRecordada("/otra/carpeta/socios.ods"), ruta);
     QFile::remove(ruta);
     EXPECT_EQ(FormatoHoja::RutaRecordada("socios.ods"), QString());
