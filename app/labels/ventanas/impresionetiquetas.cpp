@@ -73,6 +73,14 @@ void informar(const QString& texto, Mensajes::Icono icono = Mensajes::Icono::Inf
     Mensajes::actual().mostrar(texto, Titulo, icono, Mensajes::Botones::Aceptar);
 }
 
+// A field as the format spells it (the run names it in lower case).
+QString rotuloCampo(const QList<PosicionObjeto>& objetos, const QString& campo) {
+    for (const PosicionObjeto& o : objetos)
+        if (o.nombre.trimmed().compare(campo, Qt::CaseInsensitive) == 0)
+            return o.nombre.trimmed();
+    return campo;
+}
+
 void vistaPrevia(int paginas, QSizeF paginaMm, const PintarPaginaEtiquetas& pintar) {
     VistaPreviaEtiquetas d(paginas, paginaMm, pintar, QApplication::activeWindow());
     d.exec();
@@ -586,14 +594,7 @@ void ImpresionEtiquetas::presentarColumnas() {
         for (const QString& campo : TrabajoEtiquetas::CamposNecesarios(objetos_)) {
             if (hoja_->columnaDeCampo(campo) >= 0)
                 continue;
-            QString rotulo = campo;
-            for (const PosicionObjeto& o : objetos_)
-                if (o.tipo == ObjCampo &&
-                    o.nombre.trimmed().compare(campo, Qt::CaseInsensitive) == 0) {
-                    rotulo = o.nombre.trimmed();
-                    break;
-                }
-            sinNombre.append({campo, rotulo});
+            sinNombre.append({campo, rotuloCampo(objetos_, campo)});
         }
         if (!sinNombre.isEmpty()) {
             auto* panel = new QWidget;
@@ -662,9 +663,12 @@ void ImpresionEtiquetas::decirOrigen() {
     // Fields without a column print empty: the user knows before printing.
     const QStringList sinColumna = FormatoHoja::SinColumna(
         *hoja_, TrabajoEtiquetas::CamposNecesarios(objetos_), columnasElegidas_);
-    if (!sinColumna.isEmpty())
+    QStringList rotulos;
+    for (const QString& campo : sinColumna)
+        rotulos << rotuloCampo(objetos_, campo);
+    if (!rotulos.isEmpty())
         texto += QString::fromUtf8(" Sin columna (salen en blanco): %1.")
-                     .arg(sinColumna.join(QStringLiteral(", ")));
+                     .arg(rotulos.join(QStringLiteral(", ")));
     OrigenDatos->setText(texto);
 }
 

@@ -166,7 +166,7 @@ TEST_F(FormularioDatos, ColumnaElegidaParaUnCampoSinLaSuya) {
         EXPECT_EQ(f.ColumnasCampos->findChildren<QComboBox*>().size(), 1);
         EXPECT_EQ(lista->currentText(), "(en blanco)");
         EXPECT_EQ(lista->count(), 7);
-        EXPECT_TRUE(f.OrigenDatos->text().contains("Sin columna (salen en blanco): ave."))
+        EXPECT_TRUE(f.OrigenDatos->text().contains("Sin columna (salen en blanco): Ave."))
             << f.OrigenDatos->text().toStdString();
         // Tab goes from "Criadores" to the list.
         f.DatosCriadores->setFocus();
