@@ -1201,6 +1201,10 @@ void CreaEtiquetasCuadros::Pone_Blancos() {
                        MargenIzda, MargenSup})
         n->setText(QString());
     Fichero->setEnabled(true);
+    // The files of formats read before are not offered to the next one.
+    for (int i = Fichero->count() - 1; i >= 0; --i)
+        if (FormatoHoja::EsDeHoja(Fichero->itemText(i)))
+            Fichero->removeItem(i);
     Fichero->setCurrentText(Etiquetas::SinTabla);
     ficheroAnterior_ = Fichero->currentIndex();
     camposFormato_.clear();

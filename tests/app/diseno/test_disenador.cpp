@@ -1493,6 +1493,14 @@ TEST_F(Disenador, UnFormatoDisenadoContraUnFichero) {
         // Stored again, it keeps its file.
         f.Columnas->setValue(2);
         ASSERT_TRUE(f.Grabar());
+        // A new format is not offered the file of the one read before.
+        f.Titulo->setFocus();
+        QApplication::processEvents();
+        codigoNuevo(f, "H2");
+        EXPECT_EQ(f.Codigo->Text(), "H2");
+        EXPECT_EQ(f.Fichero->currentText(), Etiquetas::SinTabla);
+        EXPECT_EQ(f.Fichero->findText("HOJA:socios.csv"), -1);
+        EXPECT_EQ(f.Fichero->count(), 3);
     }
     EXPECT_EQ(almacen->leerCabecera("H")->Nombretabla, "HOJA:socios.csv");
     EXPECT_TRUE(g.mostrados.isEmpty());
