@@ -2,8 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -101,6 +106,13 @@ int Mensajes::elegir(const QString& texto, const QString& titulo, Icono icono,
     return int(std::max<qsizetype>(0, std::min(i, botones.size() - 1)));
 }
 
+int Mensajes::elegirDeLista(const QString& texto, const QString& titulo,
+                            const QStringList& opciones, int porDefecto) {
+    const int i = elegir(texto, titulo, Icono::Pregunta,
+                         QStringList(opciones) << QStringLiteral("Cancelar"), porDefecto);
+    return i >= 0 && i < opciones.size() ? i : -1;
+}
+
 Mensajes::Respuesta MensajesQt::mostrar(const QString& texto, const QString& titulo, Icono icono,
                                         Botones botones, int botonPorDefecto) {
     QMessageBox caja(QApplication::activeWindow());
@@ -175,6 +187,43 @@ int MensajesQt::elegir(const QString& texto, const QString& titulo, Icono icono,
     return int(i >= 0 ? i : lista.size() - 1);
 }
 
+int MensajesQt::elegirDeLista(const QString& texto, const QString& titulo,
+                              const QStringList& opciones, int porDefecto) {
+    if (opciones.isEmpty())
+        return -1;
+    QDialog caja(QApplication::activeWindow());
+    caja.setWindowTitle(titulo);
+    caja.setWindowFlags(caja.windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    auto* l = new QVBoxLayout(&caja);
+    auto* rotulo = new QLabel(texto, &caja);
+    rotulo->setWordWrap(true);
+    l->addWidget(rotulo);
+    auto* lista = new QListWidget(&caja);
+    lista->setObjectName(QStringLiteral("Opciones"));
+    lista->setAccessibleName(texto);
+    lista->addItems(opciones);
+    lista->setCurrentRow(std::clamp(porDefecto, 0, int(opciones.size()) - 1));
+    // As many lines as fit on the screen; longer lists scroll.
+    lista->setMinimumWidth(std::min(600, std::max(260, lista->sizeHintForColumn(0) + 40)));
+    lista->setMinimumHeight(std::min(12, int(opciones.size())) * lista->sizeHintForRow(0) + 8);
+    rotulo->setBuddy(lista);
+    l->addWidget(lista, 1);
+    auto* botones = new QDialogButtonBox(&caja);
+    QPushButton* aceptar =
+        botones->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
+    botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    aceptar->setDefault(true);
+    l->addWidget(botones);
+    QObject::connect(botones, &QDialogButtonBox::accepted, &caja, &QDialog::accept);
+    QObject::connect(botones, &QDialogButtonBox::rejected, &caja, &QDialog::reject);
+    // A double click (or Enter, which the list passes on to the default button) chooses.
+    QObject::connect(lista, &QListWidget::itemActivated, &caja, &QDialog::accept);
+    lista->setFocus();
+    if (caja.exec() != QDialog::Accepted)
+        return -1;
+    return lista->currentRow();
+}
+
 MensajesGrabadora::MensajesGrabadora() : anterior_(Mensajes::instalar(this)) {}
 
 MensajesGrabadora::~MensajesGrabadora() {
@@ -195,4 +244,12 @@ int MensajesGrabadora::elegir(const QString& texto, const QString& titulo, Icono
     if (!elecciones.isEmpty())
         return elecciones.takeFirst();
     return 0;
+}
+
+int MensajesGrabadora::elegirDeLista(const QString& texto, const QString& titulo,
+                                     const QStringList& opciones, int) {
+    mostrados.append({texto, titulo, Icono::Pregunta, Botones::AceptarCancelar, opciones, true});
+    if (!elecciones.isEmpty())
+        return elecciones.takeFirst();
+    return opciones.isEmpty() ? -1 : 0;
 }

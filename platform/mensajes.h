@@ -47,6 +47,13 @@ public:
     virtual int elegir(const QString& texto, const QString& titulo, Icono icono,
                        const QStringList& botones, int botonPorDefecto = 0);
 
+    // A choice among a list of any length (the sheets of a workbook): the list, "Aceptar" and
+    // "Cancelar"; arrows and Enter choose, Esc cancels. Answers the index chosen, -1 when
+    // cancelled. An interface that shows no list asks with elegir(), the options as buttons and
+    // "Cancelar" last.
+    virtual int elegirDeLista(const QString& texto, const QString& titulo,
+                              const QStringList& opciones, int porDefecto = 0);
+
     // The interface in use; the Qt implementation until another is installed.
     static Mensajes& actual();
     // Installs m (not owned) and returns the previous one; nullptr goes back to the Qt boxes.
@@ -61,12 +68,15 @@ public:
                       int botonPorDefecto = 0) override;
     int elegir(const QString& texto, const QString& titulo, Icono icono, const QStringList& botones,
                int botonPorDefecto = 0) override;
+    int elegirDeLista(const QString& texto, const QString& titulo, const QStringList& opciones,
+                      int porDefecto = 0) override;
 };
 
 // Records every message and answers from a script (Aceptar, or the first button, when the script
 // is empty). A box of captions of its own (elegir) records its captions in `rotulos` and answers
 // from `elecciones` (the index of the button; the first button when that script is empty).
-// Installs itself for its lifetime.
+// A list choice (elegirDeLista) is recorded the same way, with `lista` set, and answers from
+// `elecciones` too (-1 is "Cancelar"). Installs itself for its lifetime.
 class PLATAFORMA_EXPORT MensajesGrabadora : public Mensajes {
 public:
     struct Mensaje {
@@ -74,7 +84,8 @@ public:
         QString titulo;
         Icono icono;
         Botones botones;
-        QStringList rotulos = {}; // only for a box of captions of its own
+        QStringList rotulos = {}; // only for a box of captions of its own, or a list's options
+        bool lista = false;       // a list choice
     };
 
     MensajesGrabadora();
@@ -85,6 +96,8 @@ public:
                       int botonPorDefecto = 0) override;
     int elegir(const QString& texto, const QString& titulo, Icono icono, const QStringList& botones,
                int botonPorDefecto = 0) override;
+    int elegirDeLista(const QString& texto, const QString& titulo, const QStringList& opciones,
+                      int porDefecto = 0) override;
 
     QList<Mensaje> mostrados;
     QList<Respuesta> respuestas; // taken from the front, one per message

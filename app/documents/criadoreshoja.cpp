@@ -190,13 +190,10 @@ bool ImportarPreguntando(Conexion& c, const QString& archivo) {
         QString elegida;
         const QStringList hojas = LectorHojas::hojas(archivo);
         if (hojas.size() > 1) {
-            QStringList botones = hojas.mid(0, 8);
-            botones << QStringLiteral("Cancelar");
-            const int i = m.elegir(QString::fromUtf8("¿De qué hoja de «%1» se importan los "
-                                                     "criadores?")
-                                       .arg(nombre),
-                                   titulo, Mensajes::Icono::Pregunta, botones, 0);
-            if (i < 0 || i >= botones.size() - 1)
+            const int i = m.elegirDeLista(
+                QString::fromUtf8("¿De qué hoja de «%1» se importan los criadores?").arg(nombre),
+                titulo, hojas, 0);
+            if (i < 0 || i >= hojas.size())
                 return false;
             elegida = hojas.at(i);
         }

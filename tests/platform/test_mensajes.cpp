@@ -2,7 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -134,4 +137,66 @@ TEST(Mensajes, LaCajaQtMuestraLosRotulosYContestaElBotonPulsado) {
         vistos.sort();
         EXPECT_EQ(vistos, QStringList({"Cancelar", "Imprimir igualmente"})) << c.accion;
     }
+}
+
+// The list choice shows every option, however many: the arrows move, Enter or a double click
+// chooses, Esc and "Cancelar" give -1. The recorder answers it from its script.
+TEST(Mensajes, LaListaQtMuestraTodasLasOpcionesYSeManejaConElTeclado) {
+    MensajesQt qt;
+    QStringList hojas;
+    for (int i = 1; i <= 12; ++i)
+        hojas << QStringLiteral("Hoja %1").arg(i);
+    const struct {
+        const char* accion;
+        int esperado;
+    } casos[] = {{"Intro", 0},           {"abajo 9 Intro", 9}, {"Fin Intro", 11},  {"Esc", -1},
+                 {"abajo Cancelar", -1}, {"doble clic 4", 3},  {"arriba Intro", 0}};
+    for (const auto& c : casos) {
+        int vistas = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget* caja = QApplication::activeModalWidget();
+            ASSERT_NE(caja, nullptr);
+            // Whatever fails below, the box goes, so that the test ends.
+            QTimer::singleShot(2000, caja, [caja] {
+                if (auto* d = qobject_cast<QDialog*>(caja))
+                    d->reject();
+            });
+            auto* lista = caja->findChild<QListWidget*>();
+            ASSERT_NE(lista, nullptr);
+            vistas = lista->count();
+            EXPECT_EQ(caja->focusWidget(), lista); // the keys go to the list
+            const QString accion = c.accion;
+            if (accion.startsWith("abajo 9"))
+                for (int i = 0; i < 9; ++i)
+                    QTest::keyClick(lista, Qt::Key_Down);
+            else if (accion.startsWith("abajo"))
+                QTest::keyClick(lista, Qt::Key_Down);
+            else if (accion.startsWith("arriba"))
+                QTest::keyClick(lista, Qt::Key_Up);
+            else if (accion.startsWith("Fin"))
+                QTest::keyClick(lista, Qt::Key_End);
+            if (accion.endsWith("Intro"))
+                QTest::keyClick(lista, Qt::Key_Return);
+            else if (accion == "Esc")
+                QTest::keyClick(lista, Qt::Key_Escape);
+            else if (accion.endsWith("Cancelar")) {
+                for (QPushButton* b : caja->findChildren<QPushButton*>())
+                    if (b->text() == "Cancelar")
+                        QTest::mouseClick(b, Qt::LeftButton);
+            } else if (accion.startsWith("doble clic")) {
+                const QRect r = lista->visualItemRect(lista->item(3));
+                QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+                QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+            }
+        });
+        EXPECT_EQ(qt.elegirDeLista("¿De qué hoja?", "Datos", hojas), c.esperado) << c.accion;
+        EXPECT_EQ(vistas, 12) << c.accion;
+    }
+    MensajesGrabadora g;
+    g.elecciones = {11, -1};
+    EXPECT_EQ(Mensajes::actual().elegirDeLista("¿De qué hoja?", "Datos", hojas), 11);
+    EXPECT_EQ(Mensajes::actual().elegirDeLista("¿De qué hoja?", "Datos", hojas), -1);
+    ASSERT_EQ(g.mostrados.size(), 2);
+    EXPECT_TRUE(g.mostrados[0].lista);
+    EXPECT_EQ(g.mostrados[0].rotulos, hojas);
 }

@@ -5,6 +5,7 @@
 #include "errorqvr.h"
 #include "hojascalculo/lectorhojas.h"
 #include "labels/modelo/almacenetiquetas.h"
+#include "labels/modelo/formatohoja.h"
 #include "labels/modelo/numeracion.h"
 #include "labels/modelo/sinquejas.h"
 #include "labels/modelo/trabajoetiquetas.h"
@@ -246,12 +247,21 @@ int EjecutarEtiquetas(const QStringList& argumentos) {
                              QString::fromUtf8("«%1» no tiene ninguna fila de datos bajo la de "
                                                "los nombres de las columnas")
                                  .arg(o.datos));
-            for (const QString& campo :
-                 TrabajoEtiquetas::CamposNecesarios(almacen.leerObjetos(o.codigo)))
-                if (hoja.columnaDeCampo(campo) < 0)
-                    escribirError(QString::fromUtf8("EnvioQVR: aviso: ninguna columna de «%1» se "
-                                                    "llama como el campo «%2»: sale en blanco")
-                                      .arg(o.datos, campo));
+            // The columns chosen in the form for this format and a file of this name.
+            pedido.columnasElegidas = FormatoHoja::ColumnasElegidas(o.codigo, o.datos);
+            for (const QString& campo : FormatoHoja::SinColumna(
+                     hoja, TrabajoEtiquetas::CamposNecesarios(almacen.leerObjetos(o.codigo)),
+                     pedido.columnasElegidas))
+                escribirError(QString::fromUtf8("EnvioQVR: aviso: ninguna columna de «%1» se "
+                                                "llama como el campo «%2»: sale en blanco (su "
+                                                "columna se elige en «Impresión de Etiquetas»)")
+                                  .arg(o.datos, campo));
+        } else if (FormatoHoja::EsDeHoja(*f)) {
+            // Designed against a file: its rows come from the file named at each run.
+            return fallo(SalidaEtiquetas::Opciones,
+                         QString::fromUtf8("el formato «%1» toma sus datos de un fichero («%2»): "
+                                           "indique --datos FICHERO o --texto-libre TEXTO")
+                             .arg(o.codigo, FormatoHoja::Fichero(*f)));
         } else if (!f->sinTabla()) {
             if (o.todos) {
                 // Each breeder by its row, in the list's order (breeders who share a name each

@@ -4,10 +4,13 @@
 
 #include "conexion.h"
 #include "errorqvr.h"
+#include "hojascalculo/lectorhojas.h"
 #include "labels/modelo/codigobarras.h"
+#include "labels/modelo/formatohoja.h"
 #include "labels/modelo/geometriaetiquetas.h"
 #include "labels/modelo/imagenetiqueta.h"
 #include "labels/ventanas/controlesdiseno.h"
+#include "labels/ventanas/elegirhoja.h"
 #include "labels/ventanas/hojaetiquetas.h"
 #include "labels/ventanas/hojascomerciales.h"
 #include "labels/ventanas/insertaimagen.h"
@@ -37,6 +40,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGridLayout>
@@ -68,6 +72,8 @@
 namespace {
 
 const QString TituloAvisos = QString::fromUtf8("Diseño de Etiquetas");
+// The last entry of "Fichero": a spreadsheet or CSV file instead of a table.
+const QString EntradaHoja = QString::fromUtf8("Hoja de cálculo…");
 constexpr double LimiteEtiqueta = 400; // mm
 // The viewport that shows the canvas, in mm.
 constexpr double VistaAncho = 124, VistaAlto = 56;
@@ -289,7 +295,7 @@ QWidget* CreaEtiquetasCuadros::construirCabecera() {
     Titulo->setAccessibleName(QString::fromUtf8("Título"));
     Fichero = new QComboBox(caja);
     Fichero->setObjectName(QStringLiteral("Fichero"));
-    Fichero->addItems({Etiquetas::SinTabla, Etiquetas::TablaCriadores});
+    Fichero->addItems({Etiquetas::SinTabla, Etiquetas::TablaCriadores, EntradaHoja});
     Fichero->setMinimumWidth(Fichero->fontMetrics().horizontalAdvance(Etiquetas::SinTabla) + 40);
     g->addWidget(rotulo(QString::fromUtf8("Código"), caja), 0, 0);
     g->addWidget(Codigo, 0, 1);
@@ -445,7 +451,7 @@ QWidget* CreaEtiquetasCuadros::construirCabecera() {
         elegirUnidad();
         elegirPapel(true);
     });
-    connect(Fichero, &QComboBox::activated, this, [this] { CargarCampos(); });
+    connect(Fichero, &QComboBox::activated, this, [this] { elegirFichero(); });
     connect(EntraDiseno, &BotonKora::Click, this, &CreaEtiquetasCuadros::EntrarModoDiseno);
     connect(Abandonar, &BotonKora::Click, this, [this] { Codigo->setFocus(); });
     connect(MargenSup, &NumKora::KeyDown, this, [this](short& tecla, short) {
@@ -807,7 +813,9 @@ void CreaEtiquetasCuadros::CargarCampos() {
     Paso(Modulo, QStringLiteral("CargarCampos"), [this] {
         gestorCampos_->Borra_Grid();
         camposTabla_.clear();
-        if (almacen_ && Fichero->currentText() != Etiquetas::SinTabla)
+        if (FormatoHoja::EsDeHoja(Fichero->currentText()))
+            camposTabla_ = camposDeHoja(Fichero->currentText());
+        else if (almacen_ && Fichero->currentText() != Etiquetas::SinTabla)
             camposTabla_ = almacen_->camposTabla(Fichero->currentText());
         QList<QPair<QString, int>> filas{{QStringLiteral("#TEXTO#"), 0},
                                          {QStringLiteral("#VARIABLE#"), 0}};
@@ -826,6 +834,67 @@ void CreaEtiquetasCuadros::CargarCampos() {
     });
     filaCampoActual();
     cargarDatosMuestra();
+}
+
+void CreaEtiquetasCuadros::elegirFichero() {
+    if (Fichero->currentText() != EntradaHoja) {
+        ficheroAnterior_ = Fichero->currentIndex();
+        CargarCampos();
+        return;
+    }
+    // The file last used with the entry shown before, when this workstation still has it.
+    QString carpeta, propuesto;
+    const QString anterior = Fichero->itemText(ficheroAnterior_);
+    if (const QString ruta = FormatoHoja::RutaRecordada(FormatoHoja::Fichero(anterior));
+        !ruta.isEmpty()) {
+        carpeta = QFileInfo(ruta).absolutePath();
+        propuesto = QFileInfo(ruta).fileName();
+    }
+    std::shared_ptr<const TablaHoja> hoja = ElegirHoja(
+        QString::fromUtf8("Fichero del formato"), TituloAvisos,
+        QString::fromUtf8("¿De qué hoja de «%1» toma el formato sus campos?"), carpeta, propuesto);
+    if (hoja && FormatoHoja::Campos(*hoja).isEmpty()) {
+        avisar(QString::fromUtf8("«%1» no tiene nombres de columna en su primera fila.")
+                   .arg(QFileInfo(hoja->archivo).fileName()));
+        hoja.reset();
+    }
+    if (!hoja) {
+        Fichero->setCurrentIndex(ficheroAnterior_);
+        return;
+    }
+    hojaDiseno_ = hoja;
+    FormatoHoja::RecordarRuta(hoja->archivo, hoja->hoja);
+    const QString nombre = FormatoHoja::NombreTabla(hoja->archivo);
+    int i = Fichero->findText(nombre);
+    if (i < 0) {
+        i = Fichero->count() - 1; // before "Hoja de cálculo…"
+        Fichero->insertItem(i, nombre);
+    }
+    Fichero->setCurrentIndex(i);
+    ficheroAnterior_ = i;
+    CargarCampos();
+}
+
+QList<QPair<QString, int>> CreaEtiquetasCuadros::camposDeHoja(const QString& tabla) {
+    if (!hojaDiseno_ || FormatoHoja::NombreTabla(hojaDiseno_->archivo) != tabla) {
+        hojaDiseno_.reset();
+        const QString ruta = FormatoHoja::RutaRecordada(FormatoHoja::Fichero(tabla));
+        if (!ruta.isEmpty()) {
+            try {
+                hojaDiseno_ = std::make_shared<const TablaHoja>(
+                    LectorHojas::leer(ruta, FormatoHoja::HojaRecordada(ruta)));
+            } catch (const ErrorQVR& e) {
+                Estado->setText(e.descripcion);
+            }
+        }
+    }
+    if (hojaDiseno_)
+        return FormatoHoja::Campos(*hojaDiseno_);
+    // The file is not on this workstation: the format's own fields can still be placed again.
+    QList<QPair<QString, int>> r;
+    for (const QString& campo : camposFormato_)
+        r.append({campo, 0});
+    return r;
 }
 
 void CreaEtiquetasCuadros::cargarDatosMuestra() {
@@ -1132,7 +1201,13 @@ void CreaEtiquetasCuadros::Pone_Blancos() {
                        MargenIzda, MargenSup})
         n->setText(QString());
     Fichero->setEnabled(true);
+    // The files of formats read before are not offered to the next one.
+    for (int i = Fichero->count() - 1; i >= 0; --i)
+        if (FormatoHoja::EsDeHoja(Fichero->itemText(i)))
+            Fichero->removeItem(i);
     Fichero->setCurrentText(Etiquetas::SinTabla);
+    ficheroAnterior_ = Fichero->currentIndex();
+    camposFormato_.clear();
     CargarCampos();
     QFont arial(QStringLiteral("Arial"));
     arial.setPointSizeF(8);
@@ -1184,7 +1259,19 @@ void CreaEtiquetasCuadros::Leer_Etiquetas() {
         Codigo->setText(f->Codigo);
         Titulo->setText(f->Descripcion);
     }
+    // A format designed against a file: its name joins the list, its fields stand in for the
+    // file's columns when the file is not at hand.
+    camposFormato_.clear();
+    if (FormatoHoja::EsDeHoja(*f)) {
+        if (Fichero->findText(f->Nombretabla) < 0)
+            Fichero->insertItem(Fichero->count() - 1, f->Nombretabla);
+        for (const PosicionObjeto& o : objetos)
+            if (o.tipo == ObjCampo && !o.nombre.trimmed().isEmpty() &&
+                !camposFormato_.contains(o.nombre.trimmed(), Qt::CaseInsensitive))
+                camposFormato_ << o.nombre.trimmed();
+    }
     Fichero->setCurrentText(f->sinTabla() ? Etiquetas::SinTabla : f->Nombretabla);
+    ficheroAnterior_ = Fichero->currentIndex();
     Fichero->setEnabled(false);
     CargarCampos();
     (f->Orientacion == QLatin1String("V") ? Vertical : Apaisada)->setChecked(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hojascalculo/tablahoja.h"
 #include "labels/modelo/almacenetiquetas.h"
 #include "labels/modelo/modelodiseno.h"
 #include "labels/modelo/papeles.h"
@@ -204,6 +205,12 @@ private:
     QWidget* construirBarraRegistros();
     void configurarGridCampos();
     void CargarCampos();
+    // "Fichero" chosen: a table, or "Hoja de cálculo…", which asks for the file whose columns the
+    // format's fields take (stored as FormatoHoja says).
+    void elegirFichero();
+    // "Campos del Fichero" for a format designed against a file: the columns of that file when
+    // at hand, else the fields the format already has.
+    QList<QPair<QString, int>> camposDeHoja(const QString& tabla);
     // Fills DatosMuestra from the format's table, keeping the breeder chosen when still there.
     void cargarDatosMuestra();
     // Reads the chosen breeder's values and repaints the canvas's fields.
@@ -250,6 +257,9 @@ private:
     std::unique_ptr<AlmacenEtiquetas> almacen_;
     std::unique_ptr<ClaseGrid> gestorCampos_;
     QList<QPair<QString, int>> camposTabla_;
+    std::shared_ptr<const TablaHoja> hojaDiseno_; // the file last chosen in "Fichero"
+    QStringList camposFormato_;                   // the fields of the format read
+    int ficheroAnterior_ = 0;                     // "Fichero" before "Hoja de cálculo…"
     QList<PivoteDiseno*> pivotes_;
     QList<QObject*> controles_;
     // The chosen breeder's values by lower-case column name; empty: the field names are shown.

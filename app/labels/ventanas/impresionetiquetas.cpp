@@ -3,6 +3,7 @@
 #include "labels/modelo/imagenetiqueta.h"
 #include "labels/modelo/papeles.h"
 #include "labels/ventanas/calibrarimpresora.h"
+#include "labels/ventanas/elegirhoja.h"
 
 #include "button/botonkora.h"
 #include "components/flexgrid.h"
@@ -12,6 +13,7 @@
 #include "grid/clasegrid.h"
 #include "hojascalculo/lectorhojas.h"
 #include "labels/modelo/almacenetiquetas.h"
+#include "labels/modelo/formatohoja.h"
 #include "labels/modelo/modeloimpresion.h"
 #include "labels/ventanas/hojaetiquetas.h"
 #include "labels/ventanas/imprimir.h"
@@ -33,6 +35,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -68,6 +71,14 @@ int pixelesDeMm(double mm) {
 
 void informar(const QString& texto, Mensajes::Icono icono = Mensajes::Icono::Informacion) {
     Mensajes::actual().mostrar(texto, Titulo, icono, Mensajes::Botones::Aceptar);
+}
+
+// A field as the format spells it (the run names it in lower case).
+QString rotuloCampo(const QList<PosicionObjeto>& objetos, const QString& campo) {
+    for (const PosicionObjeto& o : objetos)
+        if (o.nombre.trimmed().compare(campo, Qt::CaseInsensitive) == 0)
+            return o.nombre.trimmed();
+    return campo;
 }
 
 void vistaPrevia(int paginas, QSizeF paginaMm, const PintarPaginaEtiquetas& pintar) {
@@ -186,6 +197,14 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     OrigenDatos->setObjectName(QStringLiteral("OrigenDatos"));
     OrigenDatos->setWordWrap(true);
     ls->addWidget(OrigenDatos);
+    ColumnasCampos = new QScrollArea(selectivo);
+    ColumnasCampos->setObjectName(QStringLiteral("ColumnasCampos"));
+    ColumnasCampos->setWidgetResizable(true);
+    ColumnasCampos->setFrameShape(QFrame::NoFrame);
+    ColumnasCampos->setFocusPolicy(Qt::NoFocus);
+    ColumnasCampos->setMaximumHeight(130);
+    ColumnasCampos->hide();
+    ls->addWidget(ColumnasCampos);
     Tipo->addTab(selectivo, QStringLiteral("Selectivo"));
 
     auto* libre = new QWidget;
@@ -306,7 +325,6 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     connect(DatosCriadores, &BotonKora::Click, this, [this] {
         hoja_.reset();
         DatosCriadores->setEnabled(false);
-        OrigenDatos->clear();
         Carga_Fichero();
         Lista->setFocus();
     });
@@ -538,6 +556,7 @@ void ImpresionEtiquetas::BuscaVariables() {
 
 void ImpresionEtiquetas::Carga_Fichero() {
     Lista->clear();
+    presentarColumnas();
     if (!formato_ || formato_->Nombretabla == Etiquetas::SinTabla)
         return;
     if (hoja_) {
@@ -548,21 +567,6 @@ void ImpresionEtiquetas::Carga_Fichero() {
         }
         if (Lista->count() > 0)
             Lista->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
-        // Fields without a column of their name print empty: the user knows before printing.
-        QStringList sinColumna;
-        for (const QString& campo : TrabajoEtiquetas::CamposNecesarios(objetos_))
-            if (hoja_->columnaDeCampo(campo) < 0)
-                sinColumna << campo;
-        QString texto =
-            QString::fromUtf8("Datos de «%1»%2: %3 filas.")
-                .arg(QFileInfo(hoja_->archivo).fileName(),
-                     hoja_->hoja.isEmpty() ? QString()
-                                           : QString::fromUtf8(", hoja «%1»").arg(hoja_->hoja))
-                .arg(hoja_->registros());
-        if (!sinColumna.isEmpty())
-            texto += QString::fromUtf8(" Sin columna (salen en blanco): %1.")
-                         .arg(sinColumna.join(QStringLiteral(", ")));
-        OrigenDatos->setText(texto);
         return;
     }
     if (formato_->Nombretabla.compare(Etiquetas::TablaCriadores, Qt::CaseInsensitive) != 0)
@@ -577,6 +581,95 @@ void ImpresionEtiquetas::Carga_Fichero() {
     // The first entry is selected.
     if (Lista->count() > 0)
         Lista->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+}
+
+void ImpresionEtiquetas::presentarColumnas() {
+    columnasElegidas_.clear();
+    delete ColumnasCampos->takeWidget();
+    ColumnasCampos->hide();
+    if (hoja_ && formato_ && !formato_->sinTabla()) {
+        columnasElegidas_ = FormatoHoja::ColumnasElegidas(formato_->Codigo, hoja_->archivo);
+        // The fields no column names, each with the spelling its first object gives it.
+        QList<QPair<QString, QString>> sinNombre;
+        for (const QString& campo : TrabajoEtiquetas::CamposNecesarios(objetos_)) {
+            if (hoja_->columnaDeCampo(campo) >= 0)
+                continue;
+            sinNombre.append({campo, rotuloCampo(objetos_, campo)});
+        }
+        if (!sinNombre.isEmpty()) {
+            auto* panel = new QWidget;
+            auto* forma = new QFormLayout(panel);
+            forma->setContentsMargins(0, 0, 0, 0);
+            forma->addRow(new QLabel(
+                QString::fromUtf8("Columna para los campos sin una de su nombre:"), panel));
+            QList<QWidget*> orden{DatosCriadores};
+            for (const auto& [campo, rotulo] : sinNombre) {
+                auto* lista = new QComboBox(panel);
+                lista->setObjectName(QStringLiteral("Columna_") + campo);
+                lista->setAccessibleName(QString::fromUtf8("Columna del campo %1").arg(rotulo));
+                lista->addItem(QString::fromUtf8("(en blanco)"));
+                lista->addItems(hoja_->columnas);
+                lista->setCurrentIndex(
+                    int(hoja_->columnas.indexOf(columnasElegidas_.value(campo)) + 1));
+                auto* etiqueta = new QLabel(QString::fromUtf8("«%1»:").arg(rotulo), panel);
+                etiqueta->setBuddy(lista);
+                forma->addRow(etiqueta, lista);
+                connect(lista, &QComboBox::currentIndexChanged, this, [this, campo, lista](int i) {
+                    if (!hoja_ || !formato_)
+                        return;
+                    const QString columna = i > 0 ? lista->itemText(i) : QString();
+                    if (columna.isEmpty())
+                        columnasElegidas_.remove(campo);
+                    else
+                        columnasElegidas_.insert(campo, columna);
+                    if (!FormatoHoja::ElegirColumna(formato_->Codigo, hoja_->archivo, campo,
+                                                    columna))
+                        informar(QString::fromUtf8("La columna elegida vale para esta impresión, "
+                                                   "pero no se ha podido recordar: no se puede "
+                                                   "escribir en «%1».")
+                                     .arg(ArchivoIni()),
+                                 Mensajes::Icono::Exclamacion);
+                    decirOrigen();
+                });
+                orden << lista;
+            }
+            ColumnasCampos->setWidget(panel);
+            ColumnasCampos->show();
+            // After "Criadores", before the next tab's controls.
+            for (qsizetype i = 1; i < orden.size(); ++i)
+                setTabOrder(orden[i - 1], orden[i]);
+        }
+    }
+    decirOrigen();
+}
+
+void ImpresionEtiquetas::decirOrigen() {
+    if (!hoja_) {
+        // A format designed against a file says which one it expects.
+        OrigenDatos->setText(
+            formato_ && FormatoHoja::EsDeHoja(*formato_)
+                ? QString::fromUtf8("Este formato toma sus datos de un fichero («%1»): elíjalo "
+                                    "con «Datos de un fichero…».")
+                      .arg(FormatoHoja::Fichero(*formato_))
+                : QString());
+        return;
+    }
+    QString texto =
+        QString::fromUtf8("Datos de «%1»%2: %3 filas.")
+            .arg(QFileInfo(hoja_->archivo).fileName(),
+                 hoja_->hoja.isEmpty() ? QString()
+                                       : QString::fromUtf8(", hoja «%1»").arg(hoja_->hoja))
+            .arg(hoja_->registros());
+    // Fields without a column print empty: the user knows before printing.
+    const QStringList sinColumna = FormatoHoja::SinColumna(
+        *hoja_, TrabajoEtiquetas::CamposNecesarios(objetos_), columnasElegidas_);
+    QStringList rotulos;
+    for (const QString& campo : sinColumna)
+        rotulos << rotuloCampo(objetos_, campo);
+    if (!rotulos.isEmpty())
+        texto += QString::fromUtf8(" Sin columna (salen en blanco): %1.")
+                     .arg(rotulos.join(QStringLiteral(", ")));
+    OrigenDatos->setText(texto);
 }
 
 void ImpresionEtiquetas::ajustarTextoLibre() {
@@ -627,30 +720,22 @@ int ImpresionEtiquetas::copias() const {
 }
 
 bool ImpresionEtiquetas::DatosFichero_Click() {
-    const QString archivo = ProveedorDialogos(QString::fromUtf8("Datos de un fichero"), QString(),
-                                              LectorHojas::filtroDialogo(), QString(), false);
-    if (archivo.isEmpty())
-        return false;
-    std::shared_ptr<const TablaHoja> leida;
-    try {
-        QString hoja;
-        const QStringList hojas = LectorHojas::hojas(archivo);
-        if (hojas.size() > 1) {
-            QStringList botones = hojas.mid(0, 8);
-            botones << QStringLiteral("Cancelar");
-            const int i = Mensajes::actual().elegir(
-                QString::fromUtf8("¿De qué hoja de «%1» se toman los datos?")
-                    .arg(QFileInfo(archivo).fileName()),
-                Titulo, Mensajes::Icono::Pregunta, botones, 0);
-            if (i < 0 || i >= botones.size() - 1)
-                return false;
-            hoja = hojas.at(i);
+    // A format designed against a file proposes that file, where this workstation last read it.
+    QString carpeta, propuesto;
+    if (formato_ && FormatoHoja::EsDeHoja(*formato_)) {
+        propuesto = FormatoHoja::Fichero(*formato_);
+        const QString ruta = FormatoHoja::RutaRecordada(propuesto);
+        if (!ruta.isEmpty()) {
+            carpeta = QFileInfo(ruta).absolutePath();
+            propuesto = QFileInfo(ruta).fileName();
         }
-        leida = std::make_shared<const TablaHoja>(LectorHojas::leer(archivo, hoja));
-    } catch (const ErrorQVR& e) {
-        informar(e.descripcion, Mensajes::Icono::Exclamacion);
-        return false;
     }
+    std::shared_ptr<const TablaHoja> leida = ElegirHoja(
+        QString::fromUtf8("Datos de un fichero"), Titulo,
+        QString::fromUtf8("¿De qué hoja de «%1» se toman los datos?"), carpeta, propuesto);
+    if (!leida)
+        return false;
+    const QString archivo = leida->archivo;
     if (leida->registros() == 0) {
         informar(QString::fromUtf8("«%1» no tiene ninguna fila de datos bajo la de los nombres de "
                                    "las columnas.")
@@ -658,6 +743,7 @@ bool ImpresionEtiquetas::DatosFichero_Click() {
                  Mensajes::Icono::Exclamacion);
         return false;
     }
+    FormatoHoja::RecordarRuta(archivo, leida->hoja);
     usarHoja(std::move(leida));
     return true;
 }
@@ -676,6 +762,7 @@ PedidoEtiquetas ImpresionEtiquetas::pedido() const {
         p.codigo = formato_->Codigo;
     if (hoja_) {
         p.hoja = hoja_;
+        p.columnasElegidas = columnasElegidas_;
         for (int i = 0; i < Lista->count(); ++i)
             if (Lista->item(i)->isSelected())
                 p.registrosHoja << Lista->item(i)->data(Qt::UserRole).toInt();
@@ -708,6 +795,10 @@ bool ImpresionEtiquetas::hayQueImprimir() {
     if (modo_ != ModoTextoLibre && !formato_->sinTabla() && Lista->selectedItems().isEmpty()) {
         informar(hoja_
                      ? QString::fromUtf8("No hay ninguna fila del fichero marcada en «Selectivo».")
+                 : FormatoHoja::EsDeHoja(*formato_)
+                     ? QString::fromUtf8("Este formato toma sus datos de un fichero («%1»): "
+                                         "elíjalo con «Datos de un fichero…».")
+                           .arg(FormatoHoja::Fichero(*formato_))
                      : QString::fromUtf8("No hay ningún criador marcado en «Selectivo»."));
         return false;
     }

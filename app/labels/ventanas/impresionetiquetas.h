@@ -7,6 +7,7 @@
 #include "shell/gancho.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <functional>
@@ -50,6 +51,8 @@ public:
     BotonKora* DatosFichero = nullptr;   // "Datos de un fichero…"
     BotonKora* DatosCriadores = nullptr; // back to the breeders table
     QLabel* OrigenDatos = nullptr;       // where the list's records come from
+    // A file's rows: a column chosen for each field of the format that no column names.
+    QScrollArea* ColumnasCampos = nullptr;
     QComboBox* Fuentes = nullptr;
     QComboBox* Tamanos = nullptr;
     QList<QToolButton*> Estilos; // bold, italic, underline
@@ -106,6 +109,10 @@ private:
     void PresentaEtiquetas();
     void BuscaVariables();
     void Carga_Fichero();
+    // The source of the records under the list and, for a file, the choice of a column for each
+    // field that has none of its name (remembered for the format and the file's name).
+    void presentarColumnas();
+    void decirOrigen();
     void ajustarTextoLibre();
     void entrarEnPestana(int indice);
     // The values grid.
@@ -129,6 +136,7 @@ private:
     std::unique_ptr<QPrinter> impresora_;
     std::optional<FormatoEtiqueta> formato_;
     std::shared_ptr<const TablaHoja> hoja_;
+    QHash<QString, QString> columnasElegidas_; // field (lower case) -> column, for hoja_
     QList<PosicionObjeto> objetos_;
     QStringList papeles_;
     int modo_ = ModoSelectivo;

@@ -1,3 +1,4 @@
+#include "../hojascalculo/hojasprueba.h"
 #include "baseprograma.h"
 #include "conexion.h"
 #include "esquemaprueba.h"
@@ -9,6 +10,7 @@
 #include "labels/ventanas/insertaimagen.h"
 #include "labels/ventanas/propiedadesetiqueta.h"
 #include "mensajes.h"
+#include "shell/comunes.h"
 #include "shell/estado.h"
 
 #include "button/botonkora.h"
@@ -1417,4 +1419,143 @@ TEST_F(Disenador, CadaHerramientaSeAlcanzaConTab) {
     ASSERT_EQ(f.modelo().visibles(), 1);
     EXPECT_EQ(f.modelo().registro(0).tipo, ObjCodigoBarras);
     EXPECT_TRUE(g.mostrados.isEmpty()) << g.mostrados.value(0).texto.toStdString();
+}
+
+// "Fichero" may be a spreadsheet or CSV file: its columns fill "Campos del Fichero"; the format
+// stores the file's name only, and when it is opened again the columns come from where this
+// workstation last read that file or, without it, from the format's own fields.
+TEST_F(Disenador, UnFormatoDisenadoContraUnFichero) {
+    MensajesGrabadora g;
+    const QString csv = dir.filePath("socios.csv");
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Socio;Nombre;Poblaci\xc3\xb3n\r\n12;Ana Mu\xc3\xb1oz;Logro\xc3\xb1o\r\n");
+    }
+    QStringList respuestas{QString(), csv};
+    const auto dialogos = ProveedorDialogos.sustituir(
+        [&](const QString&, const QString&, const QString&, const QString&, bool) {
+            return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
+        });
+    auto campos = [](CreaEtiquetasCuadros& f) {
+        QStringList r;
+        for (int i = f.Campos->FixedRows(); i < f.Campos->Rows(); ++i)
+            if (!f.Campos->TextMatrix(i, f.Campos->FixedCols()).isEmpty())
+                r << f.Campos->TextMatrix(i, f.Campos->FixedCols());
+        return r;
+    };
+    {
+        CreaEtiquetasCuadros f;
+        activar(f);
+        codigoNuevo(f, "H");
+        hoja(f, 1, 1, 80, 30);
+        // By keyboard: Down twice reaches "Hoja de cálculo…"; the file dialog cancelled goes back.
+        f.Fichero->setFocus();
+        QTest::keyClick(f.Fichero, Qt::Key_Down);
+        EXPECT_EQ(f.Fichero->currentText(), Etiquetas::TablaCriadores);
+        QTest::keyClick(f.Fichero, Qt::Key_Down);
+        EXPECT_EQ(f.Fichero->currentText(), Etiquetas::TablaCriadores);
+        QTest::keyClick(f.Fichero, Qt::Key_Down);
+        EXPECT_EQ(f.Fichero->currentText(), "HOJA:socios.csv");
+        EXPECT_EQ(campos(f), (QStringList{"#TEXTO#", "#VARIABLE#", "Socio", "Nombre",
+                                          QString::fromUtf8("Población")}));
+        f.EntrarModoDiseno();
+        ASSERT_TRUE(f.enModoDiseno());
+        f.Campos->setRow(f.Campos->FixedRows() + 2); // "Socio"
+        f.Boton[5]->trigger();
+        ASSERT_TRUE(f.Grabar());
+        EXPECT_TRUE(g.mostrados.isEmpty());
+    }
+    QSqlQuery q =
+        Global().Conexion->ejecutar("SELECT Nombretabla FROM CABECERAETIQUETAS WHERE Codigo = 'H'");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "HOJA:socios.csv");
+    const QList<PosicionObjeto> v = almacen->leerObjetos("H");
+    ASSERT_EQ(v.size(), 1);
+    EXPECT_EQ(v[0].tipo, ObjCampo);
+    EXPECT_EQ(v[0].nombre, "Socio");
+    {
+        CreaEtiquetasCuadros f;
+        activar(f);
+        ASSERT_TRUE(f.abrirFormato("H"));
+        EXPECT_EQ(f.Fichero->currentText(), "HOJA:socios.csv");
+        EXPECT_EQ(campos(f).size(), 5);
+        EXPECT_FALSE(f.hayCambios());
+    }
+    // The file gone (another workstation): the format's own fields.
+    ASSERT_TRUE(QFile::remove(csv));
+    {
+        CreaEtiquetasCuadros f;
+        activar(f);
+        ASSERT_TRUE(f.abrirFormato("H"));
+        EXPECT_EQ(f.Fichero->currentText(), "HOJA:socios.csv");
+        EXPECT_EQ(campos(f), (QStringList{"#TEXTO#", "#VARIABLE#", "Socio"}));
+        // Stored again, it keeps its file.
+        f.Columnas->setValue(2);
+        ASSERT_TRUE(f.Grabar());
+        // A new format is not offered the file of the one read before.
+        f.Titulo->setFocus();
+        QApplication::processEvents();
+        codigoNuevo(f, "H2");
+        EXPECT_EQ(f.Codigo->Text(), "H2");
+        EXPECT_EQ(f.Fichero->currentText(), Etiquetas::SinTabla);
+        EXPECT_EQ(f.Fichero->findText("HOJA:socios.csv"), -1);
+        EXPECT_EQ(f.Fichero->count(), 3);
+    }
+    EXPECT_EQ(almacen->leerCabecera("H")->Nombretabla, "HOJA:socios.csv");
+    EXPECT_TRUE(g.mostrados.isEmpty());
+}
+
+// A format bound to the breeders table is stored as it always was.
+TEST_F(Disenador, UnFormatoDeLaTablaSeGrabaComoSiempre) {
+    MensajesGrabadora g;
+    CreaEtiquetasCuadros f;
+    activar(f);
+    codigoNuevo(f, "T");
+    f.Fichero->setCurrentText(Etiquetas::TablaCriadores);
+    hoja(f, 3, 8, 70, 37);
+    ASSERT_TRUE(f.Grabar());
+    QSqlQuery q = Global().Conexion->ejecutar(
+        "SELECT quote(Nombretabla), length(Nombretabla) FROM CABECERAETIQUETAS WHERE Codigo = 'T'");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "'CRIADORES'");
+    EXPECT_EQ(q.value(1).toInt(), 9);
+    EXPECT_EQ(f.Fichero->count(), 3);
+}
+
+// The sheet chosen in a workbook is the one whose columns come back when the format is opened
+// again on this workstation.
+TEST_F(Disenador, LaHojaElegidaDeUnLibroSeRecuerda) {
+    ASSERT_EQ(HacerHojas(dir.path()), QString());
+    MensajesGrabadora g;
+    const auto dialogos = ProveedorDialogos.sustituir(
+        [&](const QString&, const QString&, const QString&, const QString&, bool) {
+            return dir.filePath("datos.xlsx");
+        });
+    auto campos = [](CreaEtiquetasCuadros& f) {
+        QStringList r;
+        for (int i = f.Campos->FixedRows() + 2; i < f.Campos->Rows(); ++i)
+            if (!f.Campos->TextMatrix(i, f.Campos->FixedCols()).isEmpty())
+                r << f.Campos->TextMatrix(i, f.Campos->FixedCols());
+        return r;
+    };
+    {
+        CreaEtiquetasCuadros f;
+        activar(f);
+        codigoNuevo(f, "L");
+        hoja(f, 1, 1, 80, 30);
+        g.elecciones = {1}; // the second sheet, "Otra"
+        f.Fichero->setCurrentIndex(f.Fichero->count() - 1);
+        emit f.Fichero->activated(f.Fichero->count() - 1);
+        ASSERT_EQ(g.mostrados.size(), 1);
+        EXPECT_TRUE(g.mostrados[0].lista);
+        EXPECT_EQ(g.mostrados[0].rotulos, (QStringList{"Aves", "Otra"}));
+        EXPECT_EQ(f.Fichero->currentText(), "HOJA:datos.xlsx");
+        EXPECT_EQ(campos(f), (QStringList{"Solo", "cabecera"}));
+        ASSERT_TRUE(f.Grabar());
+    }
+    CreaEtiquetasCuadros f;
+    activar(f);
+    ASSERT_TRUE(f.abrirFormato("L"));
+    EXPECT_EQ(campos(f), (QStringList{"Solo", "cabecera"}));
 }

@@ -7,9 +7,12 @@
 #include "herramientas.h"
 #include "hojascalculo/lectorhojas.h"
 #include "labels/modelo/almacenetiquetas.h"
+#include "labels/modelo/formatohoja.h"
 #include "labels/modelo/trabajoetiquetas.h"
+#include "shell/estado.h"
 #include "utilidades.h"
 
+#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -150,4 +153,38 @@ TEST(DatosDeUnFichero, ColumnasElegidas) {
     EXPECT_EQ(TrabajoEtiquetas(base.conexion, QString(), p).vacia(),
               QString::fromUtf8("No hay ninguna etiqueta que imprimir: no se ha elegido ninguna "
                                 "fila del fichero."));
+}
+
+// The command line takes the column chosen in the form for the format and the file's name; a
+// format designed against a file wants --datos.
+TEST(DatosDeUnFichero, LaLineaDeOrdenesUsaLaColumnaElegida) {
+    BaseDePrueba base;
+    ASSERT_EQ(HacerHojas(base.dir.path()), QString());
+    FormatoEtiqueta fmt = FormatoDePrueba();
+    fmt.Nombretabla = FormatoHoja::NombreTabla(base.dir.filePath("datos.xlsx"));
+    AlmacenEtiquetas(base.conexion).grabar(fmt, {CampoNombre(), Campo("Ave", 20)});
+    Global().RutaPrograma = base.dir.path(); // its settings file is the program's
+    ASSERT_TRUE(FormatoHoja::ElegirColumna("F38", "/otro/puesto/datos.xlsx", "Ave", "Notas"));
+    Global().RutaPrograma.clear();
+    const QString pdf = base.dir.filePath("ave.pdf");
+    const SalidaPrograma s =
+        EnvioQVR(base.dir.path(), {"--etiquetas", "F38", "--datos", base.dir.filePath("datos.xlsx"),
+                                   "--hoja", "Aves", "--pdf", pdf});
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    EXPECT_FALSE(s.errores.contains("aviso")) << s.errores.toStdString();
+    const TextoPdf t = LeerTextoPdf(pdf);
+    EXPECT_EQ(t.buscar("Canario").size(), 1);
+    EXPECT_EQ(t.buscar("Agapornis").size(), 1);
+    // Without the file: said, nothing printed.
+    const QString nada = base.dir.filePath("nada.pdf");
+    for (const QStringList& a :
+         {QStringList{"--todos"}, QStringList{"--nombre", "Ana"}, QStringList{}}) {
+        const SalidaPrograma s2 = EnvioQVR(base.dir.path(), QStringList{"--etiquetas", "F38"} + a +
+                                                                QStringList{"--pdf", nada});
+        EXPECT_EQ(s2.codigo, 2) << s2.errores.toStdString();
+        EXPECT_TRUE(s2.errores.contains(
+            QString::fromUtf8("toma sus datos de un fichero («datos.xlsx»): indique --datos")))
+            << s2.errores.toStdString();
+        EXPECT_FALSE(QFile::exists(nada));
+    }
 }

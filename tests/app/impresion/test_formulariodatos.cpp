@@ -8,6 +8,7 @@
 #include "documents/paginas.h"
 #include "esquemaprueba.h"
 #include "labels/modelo/almacenetiquetas.h"
+#include "labels/modelo/formatohoja.h"
 #include "labels/modelo/modeloimpresion.h"
 #include "labels/ventanas/impresionetiquetas.h"
 #include "mensajes.h"
@@ -16,9 +17,12 @@
 #include "utilidades.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,11 +66,12 @@ TEST_F(FormularioDatos, FilasDeUnaHojaEnSelectivoYEnElPdf) {
     QApplication::setActiveWindow(&f);
     QTest::qWait(20);
     ASSERT_EQ(f.Lista->count(), 1);
-    // Two sheets: the user is asked which, and takes the first ("Aves").
+    // Two sheets: the user is asked which, from a list, and takes the first ("Aves").
     mensajes.elecciones = {0};
     QTest::mouseClick(f.DatosFichero, Qt::LeftButton);
     ASSERT_EQ(mensajes.mostrados.size(), 1);
-    EXPECT_EQ(mensajes.mostrados[0].rotulos, (QStringList{"Aves", "Otra", "Cancelar"}));
+    EXPECT_TRUE(mensajes.mostrados[0].lista);
+    EXPECT_EQ(mensajes.mostrados[0].rotulos, (QStringList{"Aves", "Otra"}));
     mensajes.mostrados.clear();
     ASSERT_TRUE(f.hoja());
     ASSERT_EQ(f.Lista->count(), 12);
@@ -122,9 +127,118 @@ TEST_F(FormularioDatos, FicheroIlegibleOCancelado) {
     EXPECT_TRUE(
         mensajes.mostrados[0].texto.startsWith(QString::fromUtf8("No se puede leer «roto.xlsx»")));
     EXPECT_FALSE(f.DatosFichero_Click()); // the file dialog cancelled
-    // The sheet question cancelled ("Cancelar" is the last button): the breeders stay.
-    mensajes.elecciones = {2};
+    // The sheet question cancelled: the breeders stay.
+    mensajes.elecciones = {-1};
     EXPECT_FALSE(f.DatosFichero_Click());
     EXPECT_FALSE(f.hoja());
     EXPECT_EQ(f.Lista->count(), 1);
+}
+
+// A field that no column names gets a list of the file's columns: chosen with the keyboard, it
+// prints at once, and the next time the same format reads a file of that name (from any folder)
+// the choice is there; "(en blanco)" forgets it.
+TEST_F(FormularioDatos, ColumnaElegidaParaUnCampoSinLaSuya) {
+    PosicionObjeto ave = CampoNombre(4, 26);
+    ave.nombre = "Ave";
+    AlmacenEtiquetas(*Global().Conexion).grabar(FormatoDePrueba("S1"), {CampoNombre(), ave});
+    AnadirCriadores(*Global().Conexion, {"Criador Uno"});
+    ASSERT_TRUE(QDir(dir.path()).mkdir("otra"));
+    ASSERT_TRUE(QFile::copy(dir.filePath("datos.ods"), dir.filePath("otra/datos.ods")));
+    MensajesGrabadora mensajes;
+    QStringList respuestas{dir.filePath("datos.ods"), dir.filePath("ave.pdf")};
+    const auto dialogos = ProveedorDialogos.sustituir(
+        [&](const QString&, const QString&, const QString&, const QString&, bool) {
+            return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
+        });
+    const auto lector = AbrirEnLector.sustituir([](const QString&) {});
+    {
+        ImpresionEtiquetas f;
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QTest::qWait(20);
+        EXPECT_FALSE(f.ColumnasCampos->isVisible());
+        mensajes.elecciones = {0}; // the sheet "Aves"
+        ASSERT_TRUE(f.DatosFichero_Click());
+        ASSERT_TRUE(f.ColumnasCampos->isVisible());
+        auto* lista = f.ColumnasCampos->findChild<QComboBox*>("Columna_ave");
+        ASSERT_NE(lista, nullptr);
+        // Only the field without a column of its name ("Nombre" has one).
+        EXPECT_EQ(f.ColumnasCampos->findChildren<QComboBox*>().size(), 1);
+        EXPECT_EQ(lista->currentText(), "(en blanco)");
+        EXPECT_EQ(lista->count(), 7);
+        EXPECT_TRUE(f.OrigenDatos->text().contains("Sin columna (salen en blanco): Ave."))
+            << f.OrigenDatos->text().toStdString();
+        // Tab goes from "Criadores" to the list.
+        f.DatosCriadores->setFocus();
+        QTest::keyClick(f.DatosCriadores, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), lista)
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : std::string("nada"));
+        // Down six times: "Notas", the last column.
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(lista, Qt::Key_Down);
+        EXPECT_EQ(lista->currentText(), "Notas");
+        EXPECT_FALSE(f.OrigenDatos->text().contains("Sin columna"))
+            << f.OrigenDatos->text().toStdString();
+        EXPECT_EQ(f.pedido().columnasElegidas, (QHash<QString, QString>{{"ave", "Notas"}}));
+        QTest::mouseClick(f.MarcarTodos, Qt::LeftButton);
+        f.BotonPdf->DoClick();
+        const TextoPdf t = LeerTextoPdf(dir.filePath("ave.pdf"));
+        EXPECT_EQ(t.buscar("Canario").size(), 1);
+        EXPECT_EQ(t.buscar("Jilguero").size(), 1);
+        EXPECT_EQ(t.buscar("Diamante").size(), 1);
+    }
+    // Another day, the same list from another folder: the choice is kept.
+    respuestas = {dir.filePath("otra/datos.ods")};
+    {
+        ImpresionEtiquetas f;
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QTest::qWait(20);
+        mensajes.elecciones = {0};
+        ASSERT_TRUE(f.DatosFichero_Click());
+        auto* lista = f.ColumnasCampos->findChild<QComboBox*>("Columna_ave");
+        ASSERT_NE(lista, nullptr);
+        EXPECT_EQ(lista->currentText(), "Notas");
+        EXPECT_EQ(f.pedido().columnasElegidas, (QHash<QString, QString>{{"ave", "Notas"}}));
+        // Home: "(en blanco)", forgotten.
+        lista->setFocus();
+        QTest::keyClick(lista, Qt::Key_Home);
+        EXPECT_EQ(lista->currentText(), "(en blanco)");
+        EXPECT_TRUE(f.pedido().columnasElegidas.isEmpty());
+    }
+    EXPECT_TRUE(FormatoHoja::ColumnasElegidas("S1", "datos.ods").isEmpty());
+    EXPECT_TRUE(mensajes.mostrados.size() == 2) << mensajes.mostrados.size();
+}
+
+// A format designed against a file says so, proposes the file where it was last read, and asks
+// for it instead of printing breeders.
+TEST_F(FormularioDatos, UnFormatoDeFicheroProponeSuFichero) {
+    FormatoEtiqueta fmt = FormatoDePrueba("S2");
+    fmt.Nombretabla = FormatoHoja::NombreTabla("/en/otro/puesto/datos.xlsx");
+    AlmacenEtiquetas(*Global().Conexion).grabar(fmt, {CampoNombre()});
+    AnadirCriadores(*Global().Conexion, {"Criador Uno"});
+    ASSERT_TRUE(FormatoHoja::RecordarRuta(dir.filePath("datos.xlsx")));
+    MensajesGrabadora mensajes;
+    QStringList pedidos;
+    const auto dialogos =
+        ProveedorDialogos.sustituir([&](const QString&, const QString& carpeta, const QString&,
+                                        const QString& propuesto, bool) {
+            pedidos << carpeta + "|" + propuesto;
+            return QString();
+        });
+    ImpresionEtiquetas f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QTest::qWait(20);
+    EXPECT_EQ(f.Lista->count(), 0);
+    EXPECT_TRUE(f.OrigenDatos->text().contains(QString::fromUtf8("(«datos.xlsx»)")))
+        << f.OrigenDatos->text().toStdString();
+    f.BotonPdf->DoClick();
+    ASSERT_EQ(mensajes.mostrados.size(), 1);
+    EXPECT_TRUE(mensajes.mostrados[0].texto.contains(
+        QString::fromUtf8("toma sus datos de un fichero («datos.xlsx»)")));
+    EXPECT_FALSE(f.DatosFichero_Click());
+    EXPECT_EQ(pedidos, QStringList{QDir(dir.path()).absolutePath() + "|datos.xlsx"});
 }
