@@ -182,7 +182,7 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     auto* filaOrigen = new QHBoxLayout;
     DatosFichero = new BotonKora(selectivo);
     DatosFichero->setObjectName(QStringLiteral("DatosFichero"));
-    DatosFichero->setCaption(QString::fromUtf8("Datos de un &fichero…"));
+    DatosFichero->setCaption(QString::fromUtf8("Datos de un fi&chero…"));
     DatosFichero->setFixedSize(160, 28);
     DatosCriadores = new BotonKora(selectivo);
     DatosCriadores->setObjectName(QStringLiteral("DatosCriadores"));

@@ -23,6 +23,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QMap>
 #include <QPainter>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -77,6 +78,47 @@ QStringList sinNombre(QWidget& ventana) {
     return faltan;
 }
 
+// Alt+letter keys that two objects shown at the same time both claim: the second is a dead key
+// (Qt hands the key to one of them and the user cannot reach the other). Each tab page is
+// looked at with the rest of the window, as it is seen.
+QStringList atajosRepetidos(QWidget& ventana) {
+    QStringList repetidos;
+    auto revisarVista = [&] {
+        QMap<QString, QStringList> quien;
+        std::function<void(QAccessibleInterface*, int)> recorrer = [&](QAccessibleInterface* i,
+                                                                       int nivel) {
+            if (!i || !i->isValid() || nivel > 40 || i->state().invisible)
+                return;
+            const QString tecla = i->text(QAccessible::Accelerator).trimmed();
+            if (tecla.startsWith(QStringLiteral("Alt+"), Qt::CaseInsensitive)) {
+                const QString nombre = i->text(QAccessible::Name).trimmed();
+                QStringList& lista = quien[tecla.toUpper()];
+                if (!lista.contains(nombre))
+                    lista << nombre;
+            }
+            for (int k = 0; k < i->childCount(); ++k)
+                recorrer(i->child(k), nivel + 1);
+        };
+        recorrer(QAccessible::queryAccessibleInterface(&ventana), 0);
+        for (auto it = quien.cbegin(); it != quien.cend(); ++it)
+            if (it.value().size() > 1)
+                repetidos << it.key() + QStringLiteral(": ") +
+                                 it.value().join(QStringLiteral(" / "));
+    };
+    revisarVista();
+    for (QTabWidget* t : ventana.findChildren<QTabWidget*>()) {
+        const int antes = t->currentIndex();
+        for (int k = 0; k < t->count(); ++k) {
+            t->setCurrentIndex(k);
+            QApplication::processEvents();
+            revisarVista();
+        }
+        t->setCurrentIndex(antes);
+    }
+    repetidos.removeDuplicates();
+    return repetidos;
+}
+
 class VentanasAccesibles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -94,6 +136,10 @@ protected:
         const QStringList faltan = sinNombre(w);
         EXPECT_TRUE(faltan.isEmpty()) << w.metaObject()->className() << ":\n  "
                                       << faltan.join(QStringLiteral("\n  ")).toStdString();
+        const QStringList repetidos = atajosRepetidos(w);
+        EXPECT_TRUE(repetidos.isEmpty())
+            << w.metaObject()->className() << ", la misma tecla para dos objetos:\n  "
+            << repetidos.join(QStringLiteral("\n  ")).toStdString();
     }
     QTemporaryDir dir;
     AccesibilidadActiva activa;
@@ -184,6 +230,9 @@ TEST(VentanaPrincipal, SusPestanasYSusHojas) {
     QApplication::setActiveWindow(&m);
     QApplication::processEvents();
     const QStringList faltan = sinNombre(m);
+    const QStringList repetidos = atajosRepetidos(m);
+    EXPECT_TRUE(repetidos.isEmpty()) << "Menu, la misma tecla para dos objetos:\n  "
+                                     << repetidos.join(QStringLiteral("\n  ")).toStdString();
     // The tab widget is a named pane around its tabs, not a filler.
     EXPECT_EQ(QAccessible::queryAccessibleInterface(m.SSTab1)->role(), QAccessible::Pane);
     EXPECT_TRUE(faltan.isEmpty()) << "Menu:\n  "
