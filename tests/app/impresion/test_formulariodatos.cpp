@@ -8,8 +8,10 @@
 #include "documents/paginas.h"
 #include "esquemaprueba.h"
 #include "labels/modelo/almacenetiquetas.h"
+#include "labels/modelo/listaregistros.h"
 #include "labels/modelo/modeloimpresion.h"
 #include "labels/ventanas/impresionetiquetas.h"
+#include "labels/ventanas/listamarcas.h"
 #include "mensajes.h"
 #include "shell/comunes.h"
 #include "shell/estado.h"
@@ -18,7 +20,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,7 +63,7 @@ TEST_F(FormularioDatos, FilasDeUnaHojaEnSelectivoYEnElPdf) {
     f.show();
     QApplication::setActiveWindow(&f);
     QTest::qWait(20);
-    ASSERT_EQ(f.Lista->count(), 1);
+    ASSERT_EQ(f.Lista->modelo()->rowCount(), 1);
     // Two sheets: the user is asked which, and takes the first ("Aves").
     mensajes.elecciones = {0};
     QTest::mouseClick(f.DatosFichero, Qt::LeftButton);
@@ -69,8 +71,8 @@ TEST_F(FormularioDatos, FilasDeUnaHojaEnSelectivoYEnElPdf) {
     EXPECT_EQ(mensajes.mostrados[0].rotulos, (QStringList{"Aves", "Otra", "Cancelar"}));
     mensajes.mostrados.clear();
     ASSERT_TRUE(f.hoja());
-    ASSERT_EQ(f.Lista->count(), 12);
-    EXPECT_EQ(f.Lista->item(0)->text(), QString::fromUtf8("Ana Muñoz"));
+    ASSERT_EQ(f.Lista->modelo()->rowCount(), 12);
+    EXPECT_EQ(f.Lista->modelo()->texto(0), QString::fromUtf8("Ana Muñoz"));
     EXPECT_TRUE(
         f.OrigenDatos->text().contains(QString::fromUtf8("«datos.xlsx», hoja «Aves»: 12 filas")))
         << f.OrigenDatos->text().toStdString();
@@ -97,8 +99,8 @@ TEST_F(FormularioDatos, FilasDeUnaHojaEnSelectivoYEnElPdf) {
     // Back to the breeders.
     QTest::mouseClick(f.DatosCriadores, Qt::LeftButton);
     EXPECT_FALSE(f.hoja());
-    ASSERT_EQ(f.Lista->count(), 1);
-    EXPECT_EQ(f.Lista->item(0)->text(), "Criador Uno");
+    ASSERT_EQ(f.Lista->modelo()->rowCount(), 1);
+    EXPECT_EQ(f.Lista->modelo()->texto(0), "Criador Uno");
 }
 
 TEST_F(FormularioDatos, FicheroIlegibleOCancelado) {
@@ -126,5 +128,5 @@ TEST_F(FormularioDatos, FicheroIlegibleOCancelado) {
     mensajes.elecciones = {2};
     EXPECT_FALSE(f.DatosFichero_Click());
     EXPECT_FALSE(f.hoja());
-    EXPECT_EQ(f.Lista->count(), 1);
+    EXPECT_EQ(f.Lista->modelo()->rowCount(), 1);
 }
