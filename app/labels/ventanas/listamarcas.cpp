@@ -4,6 +4,7 @@
 #include "shell/errores.h"
 
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
@@ -30,13 +31,24 @@ protected:
 };
 } // namespace
 
-ListaMarcas::ListaMarcas(QWidget* padre) : QListView(padre) {
+ListaMarcas::ListaMarcas(QWidget* padre) : QTableView(padre) {
     modelo_ = new ListaRegistros(this);
     setModel(modelo_);
     setItemDelegate(new DelegadoMarcas(this));
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setUniformItemSizes(true);
+    // One column filling the width, rows of one line, no headers or grid: a list to the eye. Tab
+    // leaves it, as it leaves a list.
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    horizontalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     carga_ = new QTimer(this);
     carga_->setInterval(0);
     connect(carga_, &QTimer::timeout, this, &ListaMarcas::seguirAlFinal);
@@ -69,12 +81,19 @@ void ListaMarcas::keyPressEvent(QKeyEvent* e) {
         return;
     }
     carga_->stop();
-    QListView::keyPressEvent(e);
+    // Home is the first entry, as in a list (a table's Home is the row's first column).
+    if (e->key() == Qt::Key_Home && sinOtras) {
+        if (modelo_->rowCount() > 0)
+            setCurrentIndex(modelo_->index(0));
+        e->accept();
+        return;
+    }
+    QTableView::keyPressEvent(e);
 }
 
 void ListaMarcas::mousePressEvent(QMouseEvent* e) {
     carga_->stop();
-    QListView::mousePressEvent(e);
+    QTableView::mousePressEvent(e);
     const QModelIndex i = indexAt(e->position().toPoint());
     if (e->button() == Qt::LeftButton && i.isValid())
         modelo_->alternar(i.row());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QListView>
+#include <QTableView>
 
 class ListaRegistros;
 class QTimer;
@@ -9,8 +9,9 @@ class QTimer;
 // unmarks an entry; the arrows, Page Up/Down and Home move without marking. End (or Ctrl+End)
 // goes to the last entry: a long list keeps reading in short batches, between which the window
 // stays alive, with the current entry following the end until the list is whole or the user
-// moves elsewhere.
-class ListaMarcas : public QListView {
+// moves elsewhere. A table of one column without headers: its rows grow by pages at a cost that
+// does not grow with the rows already there (a list view lays every row out again).
+class ListaMarcas : public QTableView {
     Q_OBJECT
 public:
     explicit ListaMarcas(QWidget* padre = nullptr);

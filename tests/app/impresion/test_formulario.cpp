@@ -31,7 +31,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QListView>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>

@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QListView>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
