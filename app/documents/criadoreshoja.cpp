@@ -6,6 +6,7 @@
 #include "hojascalculo/lectorhojas.h"
 #include "mensajes.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -394,7 +395,16 @@ void ExportarOds(const Conexion& c, const QString& archivo) {
         entrada(QStringLiteral("mimetype"), false,
                 datos("application/vnd.oasis.opendocument.spreadsheet"));
         entrada(QStringLiteral("content.xml"), true, [&](QIODevice& f) {
-            QXmlStreamWriter x(&f);
+            // The writer's many small pieces are gathered and compressed a block at a time.
+            QBuffer bloque;
+            bloque.open(QIODevice::WriteOnly);
+            bool escrito = true;
+            auto vaciar = [&] {
+                escrito = escrito && f.write(bloque.data()) == bloque.data().size();
+                bloque.buffer().clear();
+                bloque.seek(0);
+            };
+            QXmlStreamWriter x(&bloque);
             x.writeStartDocument();
             const QString office =
                 QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
@@ -422,6 +432,8 @@ void ExportarOds(const Conexion& c, const QString& archivo) {
                     x.writeEndElement();
                 }
                 x.writeEndElement();
+                if (bloque.size() >= (1 << 20))
+                    vaciar();
             };
             QStringList campos;
             bool cabecera = false;
@@ -435,7 +447,8 @@ void ExportarOds(const Conexion& c, const QString& archivo) {
             if (!cabecera)
                 fila(campos);
             x.writeEndDocument();
-            return !x.hasError();
+            vaciar();
+            return escrito && !x.hasError();
         });
         entrada(QStringLiteral("META-INF/manifest.xml"), true, datos(manifiesto));
         zip.close();

@@ -3,20 +3,27 @@
 // format list and its breeders list) and the label designer (opened, then with a format of the
 // breeders table, whose sample-data list offers the breeders; then its record bar walking the
 // formats). Each time runs from the constructor to the window painted; the memory the process
-// holds after each is printed beside it, and its peak at the end. The SQLite file first, then a
-// PostgreSQL server (a private one started for the run with tests/pg/servidor-pruebas.sh). The
-// time the data took to generate is printed apart. It never fails on time.
+// holds after each is printed beside it with its peak during that step, and the whole run's peak
+// at the end. First the breeders' exports (CSV, ODS), which read every breeder. The SQLite file
+// first, then a PostgreSQL server (a private one started for the run with
+// tests/pg/servidor-pruebas.sh). The time the data took to generate is printed apart. It never
+// fails on time.
+// KORA_CAPTURAS=FOLDER saves a picture of each window as it opened.
 //   bench_formularios [ESQUEMA.sql [CRIADORES [FORMATOS]]]   (default: built schema, 1000000,
 //   10000)
 #include "button/botonkora.h"
 #include "conexion.h"
+#include "documents/criadoreshoja.h"
 #include "documents/datosaves.h"
 #include "documents/datoscriador.h"
 #include "errorqvr.h"
 #include "generardatos.h"
 #include "labels/modelo/almacenetiquetas.h"
+#include "labels/modelo/listaregistros.h"
+#include "labels/modelo/trabajoetiquetas.h"
 #include "labels/ventanas/creaetiquetascuadros.h"
 #include "labels/ventanas/impresionetiquetas.h"
+#include "labels/ventanas/listamarcas.h"
 #include "mensajes.h"
 #include "shell/estado.h"
 #include "text/textkora.h"
@@ -27,7 +34,10 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -48,6 +58,13 @@ double memoria(const char* clave) {
         if (l.startsWith(clave))
             return l.mid(qsizetype(strlen(clave))).trimmed().split(' ').value(0).toDouble() / 1024;
     return 0;
+}
+
+// Starts measuring the peak again (VmHWM from now on).
+void reiniciarPico() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 // Counts the paint events a window and its children get.
@@ -74,9 +91,11 @@ void mostrarPintada(QWidget& w) {
     w.removeEventFilter(&p);
 }
 
+// A figure: the time, and the process's memory now and at its peak since reiniciarPico().
 void linea(const char* motor, const char* que, double ms, const QString& detalle = {}) {
-    std::printf("formularios %s: %-44s %8.1f ms   memoria %6.1f MB%s%s\n", motor, que, ms,
-                memoria("VmRSS:"), detalle.isEmpty() ? "" : "   ", qUtf8Printable(detalle));
+    std::printf("formularios %s: %-52s %9.1f ms   memoria %6.1f MB (pico %6.1f MB)%s%s\n", motor,
+                que, ms, memoria("VmRSS:"), memoria("VmHWM:"), detalle.isEmpty() ? "" : "   ",
+                qUtf8Printable(detalle));
     std::fflush(stdout);
 }
 
@@ -85,12 +104,17 @@ template <class W>
 std::unique_ptr<W> abrir(const char* motor, const char* que,
                          const std::function<std::unique_ptr<W>()>& crear,
                          const std::function<QString(W&)>& detalle = {}) {
+    reiniciarPico();
     QElapsedTimer t;
     t.start();
     std::unique_ptr<W> w = crear();
     mostrarPintada(*w);
     const double ms = t.nsecsElapsed() / 1e6;
     linea(motor, que, ms, detalle ? detalle(*w) : QString());
+    // KORA_CAPTURAS=FOLDER keeps a picture of each window as it opened, to see what was measured.
+    if (const QString carpeta = qEnvironmentVariable("KORA_CAPTURAS"); !carpeta.isEmpty())
+        w->grab().save(
+            QStringLiteral("%1/%2 %3.png").arg(carpeta, QLatin1String(motor), QLatin1String(que)));
     return w;
 }
 
@@ -147,24 +171,75 @@ void generar(const char* motor, Conexion& c) {
 }
 
 void medir(const char* motor) {
+    // The exports read every breeder: their memory must not grow with the table (measured
+    // first, while the process holds little).
+    QTemporaryDir dir;
+    for (const char* tipo : {"csv", "ods"}) {
+        const QString archivo = dir.filePath(QStringLiteral("criadores.%1").arg(tipo));
+        reiniciarPico();
+        QElapsedTimer t;
+        t.start();
+        if (QLatin1String(tipo) == QLatin1String("csv"))
+            CriadoresHoja::ExportarCsv(*Global().Conexion, archivo);
+        else
+            CriadoresHoja::ExportarOds(*Global().Conexion, archivo);
+        const QByteArray que = QByteArray("exportar criadores a ") + tipo;
+        linea(motor, que.constData(), t.nsecsElapsed() / 1e6,
+              QStringLiteral("%1 MB").arg(QFileInfo(archivo).size() / 1048576.0, 0, 'f', 1));
+    }
     // Each window twice: the first opening pays for what Qt loads once (fonts, styles).
     for (int vuelta = 1; vuelta <= 2; ++vuelta) {
         std::printf("formularios %s: vuelta %d\n", motor, vuelta);
         abrir<Datos_Criador>(motor, "ficha de destinatarios",
                              [] { return std::make_unique<Datos_Criador>(true); });
         abrir<Datos_Aves>(motor, "ficha de aves", [] { return std::make_unique<Datos_Aves>(); });
-        abrir<ImpresionEtiquetas>(
+        auto impresion = abrir<ImpresionEtiquetas>(
             motor, "impresion de etiquetas (formatos y criadores)",
             [] { return std::make_unique<ImpresionEtiquetas>(); },
             [](ImpresionEtiquetas& f) {
                 return QStringLiteral("formato %1, %2 lineas de criadores cargadas")
                     .arg(f.formato() ? f.formato()->Codigo : QStringLiteral("ninguno"))
-                    .arg(f.findChild<QAbstractItemView*>(QStringLiteral("Lista"))
-                             ->model()
-                             ->rowCount());
+                    .arg(f.Lista->model()->rowCount());
             });
+        {
+            // "Marcar Todos" and the run it prepares: every breeder without a list of them.
+            reiniciarPico();
+            QElapsedTimer t;
+            t.start();
+            impresion->MarcarTodos->DoClick();
+            TrabajoEtiquetas tirada(*Global().Conexion, QString(), impresion->pedido());
+            linea(motor, "impresion: Marcar Todos y preparar la tirada", t.nsecsElapsed() / 1e6,
+                  QStringLiteral("%1 registros, %2 paginas")
+                      .arg(tirada.registros())
+                      .arg(tirada.paginas()));
+        }
+        if (vuelta == 1) {
+            // Ctrl+End in the list: to the last breeder, read in batches between which the
+            // window lives (the longest batch is what a key typed meanwhile waits).
+            ListaMarcas* lista = impresion->Lista;
+            lista->setFocus();
+            reiniciarPico();
+            QElapsedTimer t;
+            t.start();
+            QTest::keyClick(lista, Qt::Key_End, Qt::ControlModifier);
+            double tanda = 0;
+            while (lista->yendoAlFinal()) {
+                QElapsedTimer e;
+                e.start();
+                QApplication::processEvents();
+                tanda = std::max(tanda, e.nsecsElapsed() / 1e6);
+            }
+            linea(motor, "impresion: Ctrl+Fin en la lista (hasta el ultimo)",
+                  t.nsecsElapsed() / 1e6,
+                  QStringLiteral("%1 lineas, la ultima \"%2\"; tanda mas larga %3 ms")
+                      .arg(lista->modelo()->rowCount())
+                      .arg(lista->currentIndex().data().toString())
+                      .arg(tanda, 0, 'f', 1));
+        }
+        impresion.reset();
         auto d = abrir<CreaEtiquetasCuadros>(
             motor, "disenador", [] { return std::make_unique<CreaEtiquetasCuadros>(); });
+        reiniciarPico();
         QElapsedTimer t;
         t.start();
         d->abrirFormato(QStringLiteral("A0000"));
@@ -174,6 +249,7 @@ void medir(const char* motor) {
               QStringLiteral("%1 entradas en \"Ver datos de\"").arg(d->DatosMuestra->count()));
         // The record bar: the last format, then the one before it.
         for (int i : {3, 1}) {
+            reiniciarPico();
             t.restart();
             d->Opciones[i]->DoClick();
             QApplication::processEvents();
