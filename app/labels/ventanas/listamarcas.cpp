@@ -12,8 +12,9 @@
 #include <QTimer>
 
 namespace {
-// A batch of reading towards the end lasts about one frame.
-constexpr qint64 TandaNs = 12'000'000;
+// A batch of reading towards the end, with the rows it adds laid out and painted, stays within
+// about one frame.
+constexpr qint64 TandaNs = 8'000'000;
 
 // Paints a marked entry as selected: the marks live in the model, not in the view's selection.
 class DelegadoMarcas : public QStyledItemDelegate {
