@@ -15,6 +15,7 @@
 #include <QSqlRecord>
 #include <QXmlStreamWriter>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -36,22 +37,30 @@ ErrorQVR NoSeEscribe(const QString& archivo, const QString& motivo) {
                         .arg(QFileInfo(archivo).absoluteFilePath(), motivo));
 }
 
-QList<QStringList> Filas(const Conexion& c, QStringList& campos) {
+// Rows of the export read per page.
+constexpr int FilasPorPagina = 2000;
+
+// The table's fields, then every breeder in the list's order (name, then the order they were
+// added) handed to cada one at a time: a page at a time along the name's index, so that an export
+// of a million breeders holds one page, never the table.
+void Recorrer(const Conexion& c, QStringList& campos,
+              const std::function<void(const QStringList&)>& cada) {
     campos.clear();
     for (const auto& [campo, tamano] : c.camposTabla(Tabla)) {
         (void)tamano;
         campos << campo;
     }
-    QList<QStringList> r;
-    QSqlQuery q = c.ejecutar(QStringLiteral("SELECT %1 FROM CRIADORES ORDER BY Nombre, rowid")
-                                 .arg(campos.join(QStringLiteral(", "))));
-    while (q.next()) {
-        QStringList f;
-        for (int i = 0; i < campos.size(); ++i)
-            f << q.value(i).toString();
-        r << f;
-    }
-    return r;
+    Conexion::Pagina p;
+    do {
+        p = c.pagina(Tabla, campos, QStringLiteral("Nombre"), QString(), p.posicion,
+                     FilasPorPagina);
+        for (const QVariantList& valores : p.filas) {
+            QStringList f;
+            for (const QVariant& v : valores)
+                f << v.toString();
+            cada(f);
+        }
+    } while (!p.ultima);
 }
 } // namespace
 
@@ -309,8 +318,6 @@ int EjecutarImportacion(const QString& archivo) {
 }
 
 void ExportarCsv(const Conexion& c, const QString& archivo) {
-    QStringList campos;
-    const QList<QStringList> filas = Filas(c, campos);
     auto campo = [](const QString& v) {
         if (v.contains(QLatin1Char(';')) || v.contains(QLatin1Char('"')) ||
             v.contains(QLatin1Char('\n')) || v.contains(QLatin1Char('\r')) ||
@@ -320,59 +327,34 @@ void ExportarCsv(const Conexion& c, const QString& archivo) {
                    QLatin1Char('"');
         return v;
     };
-    QByteArray datos("\xEF\xBB\xBF");
+    // Written as it is read, under a temporary name renamed when complete.
+    QSaveFile s(archivo);
+    if (!s.open(QIODevice::WriteOnly))
+        throw NoSeEscribe(archivo, s.errorString());
+    bool bien = s.write("\xEF\xBB\xBF") == 3;
     auto linea = [&](const QStringList& valores) {
         QStringList l;
         for (const QString& v : valores)
             l << campo(v);
-        datos += l.join(QLatin1Char(';')).toUtf8() + "\r\n";
+        const QByteArray datos = l.join(QLatin1Char(';')).toUtf8() + "\r\n";
+        bien = bien && s.write(datos) == datos.size();
     };
-    linea(campos);
-    for (const QStringList& f : filas)
+    QStringList campos;
+    bool cabecera = false;
+    Recorrer(c, campos, [&](const QStringList& f) {
+        if (!cabecera) {
+            linea(campos);
+            cabecera = true;
+        }
         linea(f);
-    QSaveFile s(archivo);
-    if (!s.open(QIODevice::WriteOnly) || s.write(datos) != datos.size() || !s.commit())
+    });
+    if (!cabecera)
+        linea(campos);
+    if (!bien || !s.commit())
         throw NoSeEscribe(archivo, s.errorString());
 }
 
 void ExportarOds(const Conexion& c, const QString& archivo) {
-    QStringList campos;
-    const QList<QStringList> filas = Filas(c, campos);
-    QByteArray contenido;
-    {
-        QXmlStreamWriter x(&contenido);
-        x.writeStartDocument();
-        const QString office = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
-        const QString table = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
-        const QString text = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
-        x.writeNamespace(office, QStringLiteral("office"));
-        x.writeNamespace(table, QStringLiteral("table"));
-        x.writeNamespace(text, QStringLiteral("text"));
-        x.writeStartElement(office, QStringLiteral("document-content"));
-        x.writeAttribute(office, QStringLiteral("version"), QStringLiteral("1.2"));
-        x.writeStartElement(office, QStringLiteral("body"));
-        x.writeStartElement(office, QStringLiteral("spreadsheet"));
-        x.writeStartElement(table, QStringLiteral("table"));
-        x.writeAttribute(table, QStringLiteral("name"), QStringLiteral("Criadores"));
-        auto fila = [&](const QStringList& valores) {
-            x.writeStartElement(table, QStringLiteral("table-row"));
-            for (const QString& v : valores) {
-                x.writeStartElement(table, QStringLiteral("table-cell"));
-                if (!v.isEmpty()) {
-                    x.writeAttribute(office, QStringLiteral("value-type"),
-                                     QStringLiteral("string"));
-                    for (const QString& p : v.split(QLatin1Char('\n')))
-                        x.writeTextElement(text, QStringLiteral("p"), p);
-                }
-                x.writeEndElement();
-            }
-            x.writeEndElement();
-        };
-        fila(campos);
-        for (const QStringList& f : filas)
-            fila(f);
-        x.writeEndDocument();
-    }
     const QByteArray manifiesto =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
@@ -382,35 +364,95 @@ void ExportarOds(const Conexion& c, const QString& archivo) {
         " <manifest:file-entry manifest:full-path=\"content.xml\" "
         "manifest:media-type=\"text/xml\"/>\n"
         "</manifest:manifest>\n";
-    // Made in memory, then written whole under a temporary name and renamed.
-    QBuffer memoria;
+    // Written as the rows are read (compressed on the way), under a temporary name renamed when
+    // complete.
+    QSaveFile s(archivo);
+    if (!s.open(QIODevice::WriteOnly))
+        throw NoSeEscribe(archivo, s.errorString());
     bool bien = true;
     {
-        QuaZip zip(&memoria);
+        QuaZip zip(&s);
+        zip.setAutoClose(false); // the save file is committed, never closed
         bien = zip.open(QuaZip::mdCreate);
-        auto entrada = [&](const QString& nombre, const QByteArray& datos, bool comprimir) {
+        auto entrada = [&](const QString& nombre, bool comprimir,
+                           const std::function<bool(QIODevice&)>& escribir) {
             if (!bien)
                 return;
             QuaZipFile f(&zip);
             bien = f.open(QIODevice::WriteOnly, QuaZipNewInfo(nombre), nullptr, 0,
                           comprimir ? Z_DEFLATED : 0, comprimir ? Z_DEFAULT_COMPRESSION : 0) &&
-                   f.write(datos) == datos.size();
+                   escribir(f);
             f.close();
             bien = bien && f.getZipError() == 0;
         };
+        auto datos = [](const QByteArray& d) {
+            return [d](QIODevice& f) { return f.write(d) == d.size(); };
+        };
         // The media type first and stored, as the format asks.
-        entrada(QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet",
-                false);
-        entrada(QStringLiteral("content.xml"), contenido, true);
-        entrada(QStringLiteral("META-INF/manifest.xml"), manifiesto, true);
+        entrada(QStringLiteral("mimetype"), false,
+                datos("application/vnd.oasis.opendocument.spreadsheet"));
+        entrada(QStringLiteral("content.xml"), true, [&](QIODevice& f) {
+            // The writer's many small pieces are gathered and compressed a block at a time.
+            QBuffer bloque;
+            bloque.open(QIODevice::WriteOnly);
+            bool escrito = true;
+            auto vaciar = [&] {
+                escrito = escrito && f.write(bloque.data()) == bloque.data().size();
+                bloque.buffer().clear();
+                bloque.seek(0);
+            };
+            QXmlStreamWriter x(&bloque);
+            x.writeStartDocument();
+            const QString office =
+                QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+            const QString table = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+            const QString text = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+            x.writeNamespace(office, QStringLiteral("office"));
+            x.writeNamespace(table, QStringLiteral("table"));
+            x.writeNamespace(text, QStringLiteral("text"));
+            x.writeStartElement(office, QStringLiteral("document-content"));
+            x.writeAttribute(office, QStringLiteral("version"), QStringLiteral("1.2"));
+            x.writeStartElement(office, QStringLiteral("body"));
+            x.writeStartElement(office, QStringLiteral("spreadsheet"));
+            x.writeStartElement(table, QStringLiteral("table"));
+            x.writeAttribute(table, QStringLiteral("name"), QStringLiteral("Criadores"));
+            auto fila = [&](const QStringList& valores) {
+                x.writeStartElement(table, QStringLiteral("table-row"));
+                for (const QString& v : valores) {
+                    x.writeStartElement(table, QStringLiteral("table-cell"));
+                    if (!v.isEmpty()) {
+                        x.writeAttribute(office, QStringLiteral("value-type"),
+                                         QStringLiteral("string"));
+                        for (const QString& p : v.split(QLatin1Char('\n')))
+                            x.writeTextElement(text, QStringLiteral("p"), p);
+                    }
+                    x.writeEndElement();
+                }
+                x.writeEndElement();
+                if (bloque.size() >= (1 << 20))
+                    vaciar();
+            };
+            QStringList campos;
+            bool cabecera = false;
+            Recorrer(c, campos, [&](const QStringList& valores) {
+                if (!cabecera) {
+                    fila(campos);
+                    cabecera = true;
+                }
+                fila(valores);
+            });
+            if (!cabecera)
+                fila(campos);
+            x.writeEndDocument();
+            vaciar();
+            return escrito && !x.hasError();
+        });
+        entrada(QStringLiteral("META-INF/manifest.xml"), true, datos(manifiesto));
         zip.close();
         bien = bien && zip.getZipError() == 0;
     }
     if (!bien)
         throw NoSeEscribe(archivo, QString::fromUtf8("no se pudo comprimir"));
-    QSaveFile s(archivo);
-    if (!s.open(QIODevice::WriteOnly) || s.write(memoria.data()) != memoria.data().size())
-        throw NoSeEscribe(archivo, s.errorString());
     if (!s.commit())
         throw NoSeEscribe(archivo, s.errorString());
 }

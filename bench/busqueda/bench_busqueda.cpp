@@ -9,6 +9,7 @@
 //   bench_busqueda [ESQUEMA.sql [CRIADORES]]      (default: the built schema, 1000000)
 #include "components/flexgrid.h"
 #include "conexion.h"
+#include "generardatos.h"
 #include "shell/buscar.h"
 #include "shell/estado.h"
 #include "text/textkora.h"
@@ -17,10 +18,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,12 +28,6 @@
 
 namespace {
 int Total = 1000000;
-const char* const Nombres[] = {"Ana", "Carlos", "Carmen", "Diego", "Elena", "Ñuño", "Pedro", "Zoe"};
-
-QString nombre(int i) {
-    return QStringLiteral("%1 %2").arg(QString::fromUtf8(Nombres[i % 8])).arg(i);
-}
-
 double mediana(QList<double> v) {
     std::sort(v.begin(), v.end());
     return v.isEmpty() ? 0 : v[v.size() / 2];
@@ -149,17 +140,6 @@ void plan(const char* motor, Conexion& c) {
                         qUtf8Printable(linea));
 }
 
-// Starts the private server; its folder, or "" when it cannot start.
-QString arrancarServidor() {
-    QProcess p;
-    p.start(QStringLiteral(KORA_SERVIDOR_PRUEBAS), {QStringLiteral("start")});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
-        std::fprintf(stderr, "busqueda PostgreSQL: el servidor no arranca: %s\n",
-                     p.readAllStandardError().constData());
-        return {};
-    }
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -181,38 +161,13 @@ int main(int argc, char** argv) {
         Global().Conexion = std::make_unique<Conexion>();
         Conexion& c = *Global().Conexion;
         c.abrir(dir.filePath("ENVIOQVR.sqlite"), esquema);
-        // One bound statement of many rows, prepared once and run per batch, in one transaction.
-        QElapsedTimer generar;
-        generar.start();
-        constexpr int PorSentencia = 500;
-        c.empezarTransaccion();
-        QSqlQuery q(c.bd());
-        QString filas;
-        for (int i = 0; i < PorSentencia; ++i)
-            filas += i ? QStringLiteral(",(?, 'X')") : QStringLiteral("(?, 'X')");
-        if (!q.prepare("INSERT INTO CRIADORES (Nombre, Localidad) VALUES " + filas))
-            return 1;
-        int i = 0;
-        for (; i + PorSentencia <= Total; i += PorSentencia) {
-            for (int k = 0; k < PorSentencia; ++k)
-                q.bindValue(k, nombre(i + k));
-            if (!q.exec()) {
-                std::fprintf(stderr, "busqueda SQLite: %s\n", qUtf8Printable(q.lastError().text()));
-                return 1;
-            }
-        }
-        q.finish();
-        for (; i < Total; ++i)
-            c.ejecutar("INSERT INTO CRIADORES (Nombre, Localidad) VALUES (?, 'X')", {nombre(i)});
-        c.confirmar();
-        c.ejecutar("ANALYZE");
-        std::printf("busqueda SQLite: %d criadores generados en %.1f s\n", Total,
-                    generar.nsecsElapsed() / 1e9);
+        const double generar = GenerarDatos::criadores(c, Total);
+        std::printf("busqueda SQLite: %d criadores generados en %.1f s\n", Total, generar);
         plan("SQLite", c);
         medir("SQLite");
         Global().cerrarBaseDatos();
     }
-    const QString servidor = arrancarServidor();
+    const QString servidor = GenerarDatos::arrancarServidor("busqueda");
     if (servidor.isEmpty())
         return 0;
     try {
@@ -224,39 +179,15 @@ int main(int argc, char** argv) {
         Global().Conexion = std::make_unique<Conexion>();
         Conexion& c = *Global().Conexion;
         c.abrirServidor(s, esquema);
-        // COPY through psql, the rows streamed from here.
-        QElapsedTimer generar;
-        generar.start();
-        QProcess psql;
-        psql.start(QStringLiteral("psql"),
-                   {QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
-                    QStringLiteral("-h"), servidor, QStringLiteral("-U"), QStringLiteral("kora"),
-                    QStringLiteral("-d"), QStringLiteral("envioqvr"), QStringLiteral("-c"),
-                    QStringLiteral("\\copy criadores (nombre, localidad) FROM STDIN")});
-        if (!psql.waitForStarted())
-            throw std::runtime_error("psql no arranca");
-        QByteArray bloque;
-        for (int i = 0; i < Total; ++i) {
-            bloque += nombre(i).toUtf8() + "\tX\n";
-            if (bloque.size() > (1 << 20) || i == Total - 1) {
-                psql.write(bloque);
-                psql.waitForBytesWritten(-1);
-                bloque.clear();
-            }
-        }
-        psql.closeWriteChannel();
-        psql.waitForFinished(-1);
-        if (psql.exitCode() != 0)
-            throw std::runtime_error(psql.readAllStandardError().toStdString());
-        c.ejecutar(QStringLiteral("ANALYZE CRIADORES"));
+        const double generar = GenerarDatos::criadores(c, Total);
         std::printf("busqueda PostgreSQL: %d criadores generados (COPY) en %.1f s\n", Total,
-                    generar.nsecsElapsed() / 1e9);
+                    generar);
         plan("PostgreSQL", c);
         medir("PostgreSQL");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "busqueda PostgreSQL: %s\n", e.what());
     }
     Global().cerrarBaseDatos();
-    QProcess::execute(QStringLiteral(KORA_SERVIDOR_PRUEBAS), {QStringLiteral("stop"), servidor});
+    GenerarDatos::pararServidor(servidor);
     return 0;
 }

@@ -55,6 +55,14 @@ QString sn(bool v) {
     return v ? QStringLiteral("S") : QStringLiteral("N");
 }
 
+// An ORDER BY list turned around.
+QString descendente(const QString& orden) {
+    QStringList r;
+    for (const QString& termino : orden.split(QStringLiteral(", ")))
+        r << termino + QStringLiteral(" DESC");
+    return r.join(QStringLiteral(", "));
+}
+
 // Runs one step of a save; a failure is raised with the step's procedure name.
 template <typename F> void paso(const QString& procedimiento, F&& f) {
     try {
@@ -70,25 +78,33 @@ template <typename F> void paso(const QString& procedimiento, F&& f) {
 
 AlmacenEtiquetas::AlmacenEtiquetas(Conexion& conexion) : conexion_(conexion) {}
 
-FormatoEtiqueta AlmacenEtiquetas::cabeceraDeFila(const QSqlQuery& q) {
+namespace {
+// A header from its columns' values, each given by name.
+template <typename Valor> FormatoEtiqueta cabeceraDe(Valor&& valor) {
+    auto texto = [&](const char* campo) { return valor(campo).toString().trimmed(); };
     FormatoEtiqueta f;
-    f.Codigo = textoDe(q, "Codigo");
-    f.Descripcion = textoDe(q, "Descripcion");
-    f.Nombretabla = textoDe(q, "Nombretabla");
-    f.Papel = enteroDe(q.value(QStringLiteral("Papel")));
-    f.AltoHoja = NumeroDe(q.value(QStringLiteral("AltoHoja")));
-    f.AnchoPapel = NumeroDe(q.value(QStringLiteral("AnchoPapel")));
-    f.UMedida = textoDe(q, "UMedida");
-    f.Orientacion = textoDe(q, "Orientacion");
-    f.Ncolumnas = enteroDe(q.value(QStringLiteral("Ncolumnas")));
-    f.NFilas = enteroDe(q.value(QStringLiteral("NFilas")));
-    f.AnchoEtiqueta = NumeroDe(q.value(QStringLiteral("AnchoEtiqueta")));
-    f.SepHorizontal = NumeroDe(q.value(QStringLiteral("SepHorizontal")));
-    f.AltoEtiqueta = NumeroDe(q.value(QStringLiteral("AltoEtiqueta")));
-    f.SeparaVertical = NumeroDe(q.value(QStringLiteral("SeparaVertical")));
-    f.MargenIzda = NumeroDe(q.value(QStringLiteral("MargenIzda")));
-    f.MargenSup = NumeroDe(q.value(QStringLiteral("MargenSup")));
+    f.Codigo = texto("Codigo");
+    f.Descripcion = texto("Descripcion");
+    f.Nombretabla = texto("Nombretabla");
+    f.Papel = enteroDe(valor("Papel"));
+    f.AltoHoja = NumeroDe(valor("AltoHoja"));
+    f.AnchoPapel = NumeroDe(valor("AnchoPapel"));
+    f.UMedida = texto("UMedida");
+    f.Orientacion = texto("Orientacion");
+    f.Ncolumnas = enteroDe(valor("Ncolumnas"));
+    f.NFilas = enteroDe(valor("NFilas"));
+    f.AnchoEtiqueta = NumeroDe(valor("AnchoEtiqueta"));
+    f.SepHorizontal = NumeroDe(valor("SepHorizontal"));
+    f.AltoEtiqueta = NumeroDe(valor("AltoEtiqueta"));
+    f.SeparaVertical = NumeroDe(valor("SeparaVertical"));
+    f.MargenIzda = NumeroDe(valor("MargenIzda"));
+    f.MargenSup = NumeroDe(valor("MargenSup"));
     return f;
+}
+} // namespace
+
+FormatoEtiqueta AlmacenEtiquetas::cabeceraDeFila(const QSqlQuery& q) {
+    return cabeceraDe([&q](const char* campo) { return q.value(QLatin1String(campo)); });
 }
 
 std::optional<PosicionObjeto> AlmacenEtiquetas::objetoDeFila(const QSqlQuery& q) {
@@ -158,6 +174,53 @@ QList<FormatoEtiqueta> AlmacenEtiquetas::listar() const {
     while (q.next())
         r << cabeceraDeFila(q);
     return r;
+}
+
+AlmacenEtiquetas::PaginaFormatos AlmacenEtiquetas::listarPagina(const QVariantList& despues,
+                                                                int n) const {
+    static const QStringList columnas = ColumnasCabecera.split(QStringLiteral(", "));
+    const Conexion::Pagina p = conexion_.pagina(QStringLiteral("CABECERAETIQUETAS"), columnas,
+                                                QStringLiteral("Codigo"), QString(), despues, n);
+    PaginaFormatos r;
+    r.posicion = p.posicion;
+    r.ultima = p.ultima;
+    for (const QVariantList& fila : p.filas)
+        r.formatos << cabeceraDe(
+            [&](const char* campo) { return fila.value(columnas.indexOf(QLatin1String(campo))); });
+    return r;
+}
+
+std::optional<QString> AlmacenEtiquetas::codigoVecino(const QString& codigo, Vecino cual) const {
+    // Along the code's index, one row read: the store's whole list is never needed.
+    const QString c = conexion_.identificador(QStringLiteral("Codigo"));
+    const QString orden = conexion_.ordenEspanol(c);
+    QString sql;
+    QVariantList valores;
+    switch (cual) {
+    case Vecino::Primero:
+    case Vecino::Ultimo:
+        sql = QStringLiteral("SELECT %1 FROM CABECERAETIQUETAS WHERE %1 IS NOT NULL ORDER BY %2")
+                  .arg(c, cual == Vecino::Primero ? orden : descendente(orden));
+        break;
+    case Vecino::Siguiente:
+    case Vecino::Anterior: {
+        const bool siguiente = cual == Vecino::Siguiente;
+        sql = QStringLiteral("SELECT %1 FROM CABECERAETIQUETAS WHERE (%2) %3 (%4) ORDER BY %5")
+                  .arg(c, orden, siguiente ? QStringLiteral(">") : QStringLiteral("<"),
+                       conexion_.ordenEspanol(QStringLiteral("?")),
+                       siguiente ? orden : descendente(orden));
+        valores = conexion_.esServidor() ? QVariantList{codigo, codigo} : QVariantList{codigo};
+        break;
+    }
+    }
+    QSqlQuery q = conexion_.ejecutar(sql + QStringLiteral(" LIMIT 1"), valores);
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toString().trimmed();
+}
+
+bool AlmacenEtiquetas::hayFormatos() const {
+    return conexion_.ejecutar(QStringLiteral("SELECT 1 FROM CABECERAETIQUETAS LIMIT 1")).next();
 }
 
 std::optional<FormatoEtiqueta> AlmacenEtiquetas::leerCabecera(const QString& codigo) const {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 class Conexion;
@@ -19,6 +20,21 @@ public:
 
     // Every format header in code order (Spanish rules).
     QList<FormatoEtiqueta> listar() const;
+    // One page of the headers in that order, starting after the position a previous page ended
+    // at (empty: from the first): a list of thousands of formats shows its first lines without
+    // reading the rest.
+    struct PaginaFormatos {
+        QList<FormatoEtiqueta> formatos;
+        QVariantList posicion; // where the next page starts
+        bool ultima = false;   // no format follows
+    };
+    PaginaFormatos listarPagina(const QVariantList& despues, int n) const;
+    // The code of the first or last format, or of the one after or before a code (which need
+    // not exist), in code order; nothing when there is none.
+    enum class Vecino { Primero, Anterior, Siguiente, Ultimo };
+    std::optional<QString> codigoVecino(const QString& codigo, Vecino cual) const;
+    // Whether any format is stored.
+    bool hayFormatos() const;
     std::optional<FormatoEtiqueta> leerCabecera(const QString& codigo) const;
     // The objects of a format in the order the print run draws them (Linea, PosicionX,
     // PosicionY), which is the designer's order too. Rows of an unknown kind are left out.

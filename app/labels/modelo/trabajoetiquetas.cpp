@@ -71,6 +71,8 @@ TrabajoEtiquetas::~TrabajoEtiquetas() = default;
 namespace {
 // Records read or checked per statement.
 constexpr int Bloque = 1000;
+// Rows of a whole table read per page.
+constexpr int BloqueTodos = 10000;
 
 QString marcas(qsizetype n) {
     QString r;
@@ -113,10 +115,18 @@ void TrabajoEtiquetas::cargarDeHoja(const PedidoEtiquetas& pedido) {
 
 void TrabajoEtiquetas::cargarRegistros(Conexion& conexion, const PedidoEtiquetas& pedido) {
     if (pedido.todos) {
-        QSqlQuery q =
-            conexion.ejecutar(QStringLiteral("SELECT rowid FROM CRIADORES ORDER BY Nombre, rowid"));
-        while (q.next())
-            filas_.push_back(q.value(0).toLongLong());
+        // In the list's own order, page by page along the name's index (the list reads it so):
+        // a server never sorts the whole table for it.
+        Conexion::Pagina p;
+        do {
+            p = conexion.pagina(QStringLiteral("CRIADORES"), {QStringLiteral("rowid")},
+                                QStringLiteral("Nombre"), QString(), p.posicion, BloqueTodos);
+            for (const QVariantList& f : p.filas) {
+                const qint64 id = f.value(0).toLongLong();
+                if (!pedido.excluidas.contains(id))
+                    filas_.push_back(id);
+            }
+        } while (!p.ultima);
         return;
     }
     if (pedido.nombres.isEmpty())

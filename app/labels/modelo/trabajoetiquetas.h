@@ -12,6 +12,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPair>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -34,8 +35,10 @@ struct PedidoEtiquetas {
     QStringList nombres;
     QList<qint64> filas; // empty, or one per name
     // Every breeder, in the list's order (name, then the order they were added), without a name
-    // list: a run over a whole table holds only their rows, never their names.
+    // list: a run over a whole table holds only their rows, never their names. The rows in
+    // excluidas are left out ("Marcar Todos", then a few unmarked).
     bool todos = false;
+    QSet<qint64> excluidas;
     // "Datos de un fichero": the records are a spreadsheet's rows instead of breeders.
     // registrosHoja are the chosen ones (indexes into the table's records), in list order; each of
     // the format's fields takes the column chosen for it (field -> column name), else the column of

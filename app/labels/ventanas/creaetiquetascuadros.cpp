@@ -65,6 +65,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
@@ -242,7 +243,7 @@ CreaEtiquetasCuadros::CreaEtiquetasCuadros(QWidget* padre) : QDialog(padre), mod
                         AnchoHoja,    Columnas,       Filas,        AnchoEtiqueta, SepHorizontal,
                         AltoEtiqueta, SeparaVertical, MargenIzda,   MargenSup,     MantenerDatos,
                         EntraDiseno,  Abandonar,      ListaFuentes, Tamano,        DatosMuestra,
-                        Campos,       Picture2};
+                        OtroCriador,  Campos,         Picture2};
     for (size_t i = 1; i < std::size(orden); ++i)
         setTabOrder(orden[i - 1], orden[i]);
     QWidget* anterior = Picture2;
@@ -637,6 +638,21 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     fila->addWidget(rotuloMuestra);
     fila->addWidget(DatosMuestra);
     connect(DatosMuestra, &QComboBox::currentIndexChanged, this, [this] { elegirDatosMuestra(); });
+    OtroCriador = new QToolButton(PanelDiseno);
+    OtroCriador->setObjectName(QStringLiteral("OtroCriador"));
+    OtroCriador->setText(QString::fromUtf8("Otro…"));
+    OtroCriador->setToolTip(QString::fromUtf8("Buscar otro criador para ver sus datos (F2)"));
+    OtroCriador->setAccessibleName(QStringLiteral("Buscar otro criador"));
+    OtroCriador->setFocusPolicy(Qt::StrongFocus);
+    OtroCriador->setEnabled(false);
+    fila->addWidget(OtroCriador);
+    connect(OtroCriador, &QToolButton::clicked, this, [this] { buscarOtraMuestra(); });
+    auto* buscarMuestra = new QShortcut(QKeySequence(Qt::Key_F2), DatosMuestra);
+    buscarMuestra->setContext(Qt::WidgetShortcut);
+    connect(buscarMuestra, &QShortcut::activated, this, [this] {
+        if (OtroCriador->isEnabled())
+            buscarOtraMuestra();
+    });
     fila->addStretch();
     v->addLayout(fila);
 
@@ -901,24 +917,63 @@ void CreaEtiquetasCuadros::cargarDatosMuestra() {
     if (!DatosMuestra)
         return;
     const QVariant antes = DatosMuestra->currentData();
+    const QString nombreAntes = DatosMuestra->currentText();
+    bool mas = false;
     {
         const QSignalBlocker b(DatosMuestra);
         DatosMuestra->clear();
         DatosMuestra->addItem(SinDatosMuestra);
         if (Global().Conexion &&
             Fichero->currentText().compare(Etiquetas::TablaCriadores, Qt::CaseInsensitive) == 0)
-            Paso(Modulo, QStringLiteral("CargarDatosMuestra"), [this] {
-                // Each entry carries its row: breeders who share a name show each their own.
-                QSqlQuery q = Global().Conexion->ejecutar(QStringLiteral(
-                    "SELECT rowid AS kora_fila_, Nombre FROM CRIADORES ORDER BY Nombre, rowid"));
-                while (q.next())
-                    DatosMuestra->addItem(q.value(1).toString(), q.value(0).toLongLong());
+            Paso(Modulo, QStringLiteral("CargarDatosMuestra"), [&] {
+                // The first breeders in the list's order, along the name's index; each entry
+                // carries its row: breeders who share a name show each their own.
+                const Conexion::Pagina p = Global().Conexion->pagina(
+                    QStringLiteral("CRIADORES"),
+                    {QStringLiteral("rowid"), QStringLiteral("Nombre")}, QStringLiteral("Nombre"),
+                    QString(), {}, MuestrasEnLista);
+                for (const QVariantList& f : p.filas)
+                    DatosMuestra->addItem(f.value(1).toString(), f.value(0).toLongLong());
+                mas = !p.ultima;
             });
-        const int i = antes.isValid() ? DatosMuestra->findData(antes) : 0;
+        int i = antes.isValid() ? DatosMuestra->findData(antes) : 0;
+        if (i < 0 && mas) {
+            // A breeder found beyond the first ones stays chosen.
+            DatosMuestra->addItem(nombreAntes, antes);
+            i = DatosMuestra->count() - 1;
+        }
         DatosMuestra->setCurrentIndex(std::max(0, i));
         DatosMuestra->setEnabled(DatosMuestra->count() > 1);
     }
+    OtroCriador->setEnabled(mas);
     elegirDatosMuestra();
+}
+
+void CreaEtiquetasCuadros::buscarOtraMuestra() {
+    const QString nombre = Buscar::mostrar(this, Etiquetas::TablaCriadores);
+    if (nombre.isEmpty() || !Global().Conexion) {
+        DatosMuestra->setFocus();
+        return;
+    }
+    QVariant fila;
+    Paso(Modulo, QStringLiteral("DatosMuestra"), [&] {
+        // The list gives the name: the first breeder of that name, as the search list shows her.
+        QSqlQuery q = Global().Conexion->ejecutar(
+            QStringLiteral("SELECT rowid FROM CRIADORES WHERE Nombre = ? ORDER BY rowid LIMIT 1"),
+            {nombre});
+        if (q.next())
+            fila = q.value(0).toLongLong();
+    });
+    if (fila.isValid()) {
+        int i = DatosMuestra->findData(fila);
+        if (i < 0) {
+            DatosMuestra->addItem(nombre, fila);
+            i = DatosMuestra->count() - 1;
+        }
+        DatosMuestra->setEnabled(true);
+        DatosMuestra->setCurrentIndex(i);
+    }
+    DatosMuestra->setFocus();
 }
 
 void CreaEtiquetasCuadros::elegirDatosMuestra() {
@@ -1424,37 +1479,38 @@ void CreaEtiquetasCuadros::Mover(int cual) {
     const QString actual = Codigo->Text().trimmed();
     if (!confirmarCambios())
         return;
-    QList<FormatoEtiqueta> lista;
+    // The neighbour along the code's index (past either end, round to the other): the list of
+    // formats is never read whole.
+    std::optional<QString> codigo;
     Paso(Modulo, QStringLiteral("Opciones_Click"), [&] {
-        if (almacen_)
-            lista = almacen_->listar();
+        if (!almacen_)
+            return;
+        using V = AlmacenEtiquetas::Vecino;
+        switch (cual) {
+        case 0:
+            codigo = almacen_->codigoVecino(actual, V::Primero);
+            break;
+        case 1:
+            codigo = almacen_->codigoVecino(actual, V::Anterior);
+            if (!codigo)
+                codigo = almacen_->codigoVecino(actual, V::Ultimo);
+            break;
+        case 2:
+            codigo = almacen_->codigoVecino(actual, V::Siguiente);
+            if (!codigo)
+                codigo = almacen_->codigoVecino(actual, V::Primero);
+            break;
+        default:
+            codigo = almacen_->codigoVecino(actual, V::Ultimo);
+        }
     });
-    if (lista.isEmpty()) {
+    if (!codigo) {
         ponerEtiquetaCodigo(QString());
         return;
     }
-    int pos = -1;
-    for (int i = 0; i < lista.size(); ++i)
-        if (lista[i].Codigo.compare(actual, Qt::CaseInsensitive) == 0)
-            pos = i;
-    const int n = static_cast<int>(lista.size());
-    int nueva = 0;
-    switch (cual) {
-    case 0:
-        nueva = 0;
-        break;
-    case 1:
-        nueva = pos < 0 ? n - 1 : (pos - 1 + n) % n;
-        break;
-    case 2:
-        nueva = pos < 0 ? 0 : (pos + 1) % n;
-        break;
-    default:
-        nueva = n - 1;
-    }
     {
         const QSignalBlocker b(Codigo);
-        Codigo->setText(lista[nueva].Codigo);
+        Codigo->setText(*codigo);
     }
     ponerEtiquetaCodigo(QStringLiteral("SI"));
     Leer_Etiquetas();
@@ -1894,7 +1950,7 @@ void CreaEtiquetasCuadros::focoCambia(QWidget* desde, QWidget* hacia) {
 }
 
 void CreaEtiquetasCuadros::buscarFormato() {
-    if (!almacen_ || almacen_->listar().isEmpty()) {
+    if (!almacen_ || !almacen_->hayFormatos()) {
         Mensajes::actual().mostrar(QStringLiteral("No existe ningun Destinatario"),
                                    QStringLiteral("Destinatario"), Mensajes::Icono::Informacion,
                                    Mensajes::Botones::Aceptar);

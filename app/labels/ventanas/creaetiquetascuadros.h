@@ -27,6 +27,7 @@ class QLabel;
 class QRadioButton;
 class QScrollBar;
 class QToolBar;
+class QToolButton;
 class TextKora;
 class HojaDiseno;
 struct HojaComercial;
@@ -96,6 +97,10 @@ public:
     // canvas's fields show her values (display only). The first entry shows the field names.
     QComboBox* DatosMuestra = nullptr;
     static inline const QString SinDatosMuestra = QStringLiteral("(nombres de los campos)");
+    // The list holds the first breeders only; "Otro…" (or F2 in the list) finds any other
+    // through the search list and adds her.
+    static constexpr int MuestrasEnLista = 100;
+    QToolButton* OtroCriador = nullptr;
     FlexGrid* Campos = nullptr;
     QWidget* Picture1 = nullptr;
     LienzoEtiqueta* Picture2 = nullptr;
@@ -215,6 +220,8 @@ private:
     void cargarDatosMuestra();
     // Reads the chosen breeder's values and repaints the canvas's fields.
     void elegirDatosMuestra();
+    // "Otro…": a breeder chosen in the search list, added to DatosMuestra and shown.
+    void buscarOtraMuestra();
     void filaCampoActual();
     void enfocarCampos();
     void cargarPapeles(const QString& impresora);

@@ -14,9 +14,11 @@
 #include "hojascalculo/lectorhojas.h"
 #include "labels/modelo/almacenetiquetas.h"
 #include "labels/modelo/formatohoja.h"
+#include "labels/modelo/listaregistros.h"
 #include "labels/modelo/modeloimpresion.h"
 #include "labels/ventanas/hojaetiquetas.h"
 #include "labels/ventanas/imprimir.h"
+#include "labels/ventanas/listamarcas.h"
 #include "medidas.h"
 #include "mensajes.h"
 #include "num/numkora.h"
@@ -32,6 +34,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -40,7 +43,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QPageSize>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -49,7 +51,6 @@
 #include <QProgressDialog>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -62,6 +63,10 @@ const QString Titulo = QString::fromUtf8("Impresión de Etiquetas");
 const QString BotonImprimirIgualmente = QStringLiteral("Imprimir igualmente");
 constexpr int ColumnaClave = 6; // the hidden key column of the format grid
 constexpr int LargoValor = 35;
+// The format list: lines read on opening, then per background read, and a batch's length.
+constexpr int PrimerosFormatos = 100;
+constexpr int FormatosPorTanda = 200;
+constexpr qint64 TandaFormatosNs = 12'000'000;
 constexpr qint64 AmarilloClaro = 0xC0FFFF; // plain variables
 constexpr qint64 RojoClaro = 0xC0C0FF;     // bar codes that take a variable
 // Screen pixels of a length in millimetres (56.7 twips per millimetre, 15 twips per pixel).
@@ -160,10 +165,9 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
 
     auto* selectivo = new QWidget;
     auto* ls = new QVBoxLayout(selectivo);
-    Lista = new QListWidget(selectivo);
+    Lista = new ListaMarcas(selectivo);
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setAccessibleName(QStringLiteral("Criadores a imprimir"));
-    Lista->setSelectionMode(QAbstractItemView::MultiSelection);
     ls->addWidget(Lista, 1);
     auto* filaMarcar = new QHBoxLayout;
     MarcarTodos = new BotonKora(selectivo);
@@ -312,13 +316,13 @@ ImpresionEtiquetas::ImpresionEtiquetas(QWidget* padre) : QDialog(padre) {
     connect(Calibrar, &BotonKora::Click, this, &ImpresionEtiquetas::Calibrar_Click);
     connect(Fin, &BotonKora::Click, this, &QDialog::accept);
     connect(MarcarTodos, &BotonKora::Click, this, [this] {
-        Lista->selectAll();
-        Lista->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        Lista->modelo()->marcarTodas();
+        Lista->setCurrentIndex(Lista->modelo()->index(0));
         Lista->setFocus();
     });
     connect(DesmarcarTodos, &BotonKora::Click, this, [this] {
-        Lista->clearSelection();
-        Lista->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        Lista->modelo()->desmarcarTodas();
+        Lista->setCurrentIndex(Lista->modelo()->index(0));
         Lista->setFocus();
     });
     connect(DatosFichero, &BotonKora::Click, this, [this] { DatosFichero_Click(); });
@@ -481,14 +485,45 @@ void ImpresionEtiquetas::CargaIndices() {
             });
     if (!Global().Conexion)
         throw ErrorQVR(NumError::VariableObjetoNoEstablecida);
-    const QList<FormatoEtiqueta> todos = AlmacenEtiquetas(*Global().Conexion).listar();
-    int n = 0;
-    for (const FormatoEtiqueta& f : todos) {
+    if (!cargaFormatos_) {
+        cargaFormatos_ = new QTimer(this);
+        cargaFormatos_->setInterval(0);
+        connect(cargaFormatos_, &QTimer::timeout, this, &ImpresionEtiquetas::seguirFormatos);
+    }
+    posicionFormatos_.clear();
+    formatosCargados_ = 0;
+    cargarFormatos(PrimerosFormatos);
+}
+
+void ImpresionEtiquetas::cargarFormatos(int n) {
+    const AlmacenEtiquetas::PaginaFormatos p =
+        AlmacenEtiquetas(*Global().Conexion).listarPagina(posicionFormatos_, n);
+    posicionFormatos_ = p.posicion;
+    // The grid grows once per page, not once per line.
+    Formatos->setRows(std::max(Formatos->Rows(), Formatos->FixedRows() + formatosCargados_ +
+                                                     static_cast<int>(p.formatos.size())));
+    for (const FormatoEtiqueta& f : p.formatos) {
         QVariantList valores;
         for (const QString& t : ModeloImpresion::FilaFormato(f, papeles_))
             valores << t;
-        g.CargaLineas(valores, ++n);
+        gestor_->CargaLineas(valores, ++formatosCargados_);
     }
+    if (p.ultima)
+        cargaFormatos_->stop();
+    else if (!cargaFormatos_->isActive())
+        cargaFormatos_->start();
+}
+
+void ImpresionEtiquetas::seguirFormatos() {
+    QElapsedTimer reloj;
+    reloj.start();
+    const bool bien = Paso(Modulo, QStringLiteral("CargaIndices"), [&] {
+        do
+            cargarFormatos(FormatosPorTanda);
+        while (cargaFormatos_->isActive() && reloj.nsecsElapsed() < TandaFormatosNs);
+    });
+    if (!bien)
+        cargaFormatos_->stop(); // the list ends where it could be read
 }
 
 void ImpresionEtiquetas::elegirFila(int filaAntes, int fila) {
@@ -555,32 +590,28 @@ void ImpresionEtiquetas::BuscaVariables() {
 }
 
 void ImpresionEtiquetas::Carga_Fichero() {
-    Lista->clear();
+    ListaRegistros& lista = *Lista->modelo();
+    // The first entry is current and marked.
+    auto primeraMarcada = [&] {
+        lista.marcar(0, true);
+        Lista->setCurrentIndex(lista.index(0));
+    };
+    lista.vaciar();
     presentarColumnas();
     if (!formato_ || formato_->Nombretabla == Etiquetas::SinTabla)
         return;
     if (hoja_) {
         // A sheet's records: its first column names each; the entry carries its record.
-        for (int i = 0; i < hoja_->registros(); ++i) {
-            auto* item = new QListWidgetItem(hoja_->nombre(i), Lista);
-            item->setData(Qt::UserRole, i);
-        }
-        if (Lista->count() > 0)
-            Lista->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        lista.usarHoja(hoja_);
+        primeraMarcada();
         return;
     }
     if (formato_->Nombretabla.compare(Etiquetas::TablaCriadores, Qt::CaseInsensitive) != 0)
         return; // no other table is offered
-    // Each entry carries its row: breeders who share a name print each their own data.
-    QSqlQuery q = Global().Conexion->ejecutar(
-        QStringLiteral("SELECT rowid AS kora_fila_, Nombre FROM CRIADORES ORDER BY Nombre, rowid"));
-    while (q.next()) {
-        auto* item = new QListWidgetItem(q.value(1).toString(), Lista);
-        item->setData(Qt::UserRole, q.value(0).toLongLong());
-    }
-    // The first entry is selected.
-    if (Lista->count() > 0)
-        Lista->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    // Each entry carries its row: breeders who share a name print each their own data. The list
+    // reads its first page now and the rest as it is scrolled.
+    lista.usarCriadores(*Global().Conexion);
+    primeraMarcada();
 }
 
 void ImpresionEtiquetas::presentarColumnas() {
@@ -760,18 +791,9 @@ PedidoEtiquetas ImpresionEtiquetas::pedido() const {
     PedidoEtiquetas p;
     if (formato_)
         p.codigo = formato_->Codigo;
-    if (hoja_) {
-        p.hoja = hoja_;
+    if (hoja_)
         p.columnasElegidas = columnasElegidas_;
-        for (int i = 0; i < Lista->count(); ++i)
-            if (Lista->item(i)->isSelected())
-                p.registrosHoja << Lista->item(i)->data(Qt::UserRole).toInt();
-    }
-    for (int i = 0; i < Lista->count() && !hoja_; ++i)
-        if (Lista->item(i)->isSelected()) {
-            p.nombres << Lista->item(i)->text();
-            p.filas << Lista->item(i)->data(Qt::UserRole).toLongLong();
-        }
+    Lista->modelo()->completarPedido(p);
     p.textoLibre = modo_ == ModoTextoLibre;
     if (p.textoLibre) {
         p.texto = TextoLibre->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
@@ -792,7 +814,7 @@ PedidoEtiquetas ImpresionEtiquetas::pedido() const {
 bool ImpresionEtiquetas::hayQueImprimir() {
     if (!formato_ || !Global().Conexion)
         return false;
-    if (modo_ != ModoTextoLibre && !formato_->sinTabla() && Lista->selectedItems().isEmpty()) {
+    if (modo_ != ModoTextoLibre && !formato_->sinTabla() && !Lista->modelo()->algunaMarcada()) {
         informar(hoja_
                      ? QString::fromUtf8("No hay ninguna fila del fichero marcada en «Selectivo».")
                  : FormatoHoja::EsDeHoja(*formato_)

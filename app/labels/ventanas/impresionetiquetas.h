@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,16 +20,17 @@ class ClaseGrid;
 class FlexGrid;
 class FrameKora;
 class HojaEtiquetas;
+class ListaMarcas;
 class NumKora;
 class QComboBox;
 class QLabel;
-class QListWidget;
 class QPlainTextEdit;
 class QCheckBox;
 class QPrinter;
 class QScrollArea;
 class QScrollBar;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 
 // "Impresión de Etiquetas": prints labels of a stored format for chosen breeders ("Selectivo"),
@@ -45,7 +47,7 @@ public:
     NumKora* NumEtiquetas = nullptr;
     QScrollBar* BarraEtiquetas = nullptr;
     QTabWidget* Tipo = nullptr;
-    QListWidget* Lista = nullptr;
+    ListaMarcas* Lista = nullptr; // the records to print, marked (ListaRegistros)
     BotonKora* MarcarTodos = nullptr;
     BotonKora* DesmarcarTodos = nullptr;
     BotonKora* DatosFichero = nullptr;   // "Datos de un fichero…"
@@ -104,6 +106,10 @@ protected:
 private:
     void Form_Load();
     void CargaIndices();
+    // The format list is read a page at a time: the first on opening, the rest in short batches
+    // in the background, so that thousands of formats do not hold the window.
+    void cargarFormatos(int n);
+    void seguirFormatos();
     void elegirFila(int filaAnterior, int fila);
     void cargarFormato(const QString& codigo);
     void PresentaEtiquetas();
@@ -133,6 +139,9 @@ private:
                          const QString& procedimiento);
 
     std::unique_ptr<ClaseGrid> gestor_;
+    QTimer* cargaFormatos_ = nullptr;
+    QVariantList posicionFormatos_; // where the next page of formats starts
+    int formatosCargados_ = 0;
     std::unique_ptr<QPrinter> impresora_;
     std::optional<FormatoEtiqueta> formato_;
     std::shared_ptr<const TablaHoja> hoja_;

@@ -16,6 +16,7 @@
 #include "labels/ventanas/impresionetiquetas.h"
 #include "labels/ventanas/imprimir.h"
 #include "labels/ventanas/insertaimagen.h"
+#include "labels/ventanas/listamarcas.h"
 #include "labels/ventanas/propiedadesetiqueta.h"
 #include "labels/ventanas/vistapreviaetiquetas.h"
 #include "mensajes.h"

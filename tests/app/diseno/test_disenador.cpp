@@ -10,6 +10,7 @@
 #include "labels/ventanas/insertaimagen.h"
 #include "labels/ventanas/propiedadesetiqueta.h"
 #include "mensajes.h"
+#include "shell/buscar.h"
 #include "shell/comunes.h"
 #include "shell/estado.h"
 
@@ -34,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <cmath>
 #include <functional>
@@ -1240,6 +1242,73 @@ TEST_F(Disenador, LosDatosDeUnCriadorSeVenEnLosCamposSinCambiarElFormato) {
     EXPECT_EQ(almacen->leerObjetos("D"), conNombres);
 }
 
+// With more breeders than the list holds, it offers the first ones and "Otro…" (or F2 in the
+// list) finds any other through the search list; she stays chosen when the list is read again.
+TEST_F(Disenador, MuchosCriadoresLaListaTieneLosPrimerosYOtroBuscaElResto) {
+    Conexion& bd = *Global().Conexion;
+    bd.empezarTransaccion();
+    for (int i = 0; i < CreaEtiquetasCuadros::MuestrasEnLista + 50; ++i)
+        bd.ejecutar("INSERT INTO CRIADORES (Nombre, Localidad) VALUES (?, ?)",
+                    {QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')),
+                     QStringLiteral("Pueblo %1").arg(i)});
+    bd.confirmar();
+    FormatoEtiqueta fmt;
+    fmt.Codigo = "M";
+    fmt.Nombretabla = Etiquetas::TablaCriadores;
+    fmt.Ncolumnas = 1;
+    fmt.NFilas = 1;
+    fmt.AnchoEtiqueta = 64;
+    fmt.AltoEtiqueta = 30;
+    PosicionObjeto campo;
+    campo.tipo = ObjCampo;
+    campo.nombre = "Localidad";
+    campo.fuente = "Arial";
+    campo.tamano = 8;
+    campo.x = 2;
+    campo.y = 2;
+    campo.ancho = 20;
+    campo.alto = 5;
+    almacen->grabar(fmt, {campo});
+    MensajesGrabadora g;
+    QStringList buscadas;
+    QString respuesta = "C140";
+    const auto buscar = Buscar::sustituto.sustituir([&](const QString& tabla) {
+        buscadas << tabla;
+        return respuesta;
+    });
+    CreaEtiquetasCuadros f;
+    activar(f);
+    ASSERT_TRUE(f.abrirFormato("M"));
+    f.EntrarModoDiseno();
+    ASSERT_EQ(f.DatosMuestra->count(), CreaEtiquetasCuadros::MuestrasEnLista + 1);
+    EXPECT_EQ(f.DatosMuestra->itemText(CreaEtiquetasCuadros::MuestrasEnLista), "C099");
+    ASSERT_TRUE(f.OtroCriador->isEnabled());
+    // F2 in the list: the search list, then her data on the canvas.
+    f.DatosMuestra->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(f.DatosMuestra, Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_EQ(buscadas, QStringList{"CRIADORES"});
+    EXPECT_EQ(f.DatosMuestra->currentText(), "C140");
+    EXPECT_EQ(f.muestraCampo("Localidad").value_or("-"), "Pueblo 140");
+    EXPECT_EQ(QApplication::focusWidget(), f.DatosMuestra);
+    // Read again (the format opened again): still there and chosen.
+    ASSERT_TRUE(f.abrirFormato("M"));
+    f.EntrarModoDiseno();
+    EXPECT_EQ(f.DatosMuestra->currentText(), "C140");
+    EXPECT_EQ(f.muestraCampo("Localidad").value_or("-"), "Pueblo 140");
+    // One already in the list is not added twice; the search given up changes nothing.
+    respuesta = "C005";
+    QTest::mouseClick(f.OtroCriador, Qt::LeftButton);
+    EXPECT_EQ(f.DatosMuestra->currentIndex(), 6);
+    const int entradas = f.DatosMuestra->count();
+    respuesta.clear();
+    QTest::mouseClick(f.OtroCriador, Qt::LeftButton);
+    EXPECT_EQ(f.DatosMuestra->currentText(), "C005");
+    EXPECT_EQ(f.DatosMuestra->count(), entradas);
+    EXPECT_EQ(buscadas.size(), 3);
+    EXPECT_TRUE(g.mostrados.isEmpty());
+}
 TEST_F(Disenador, ElLienzoSeEditaSoloConElTeclado) {
     MensajesGrabadora g;
     guardado("K", 3); // boxes of 10 x 5 mm at x = 0, 1 and 2

@@ -297,6 +297,30 @@ print(json.dumps([list(csv.reader(open(f, encoding="utf-8", newline=""), delimit
     }
 }
 
+// An export longer than the pages it is read in: every breeder once, in the list's order.
+TEST_F(Criadores, ExportacionDeMasFilasQueUnaPagina) {
+    c.empezarTransaccion();
+    for (int i = 0; i < 4100; ++i)
+        c.ejecutar("INSERT INTO CRIADORES (Nombre, Localidad) VALUES (?, ?)",
+                   {QStringLiteral("C%1").arg((i * 7) % 4100, 4, 10, QLatin1Char('0')),
+                    QStringLiteral("L%1").arg(i)});
+    c.ejecutar("INSERT INTO CRIADORES (Localidad) VALUES ('Sin nombre')");
+    c.confirmar();
+    const QString csv = dir.filePath("largo.csv"), ods = dir.filePath("largo.ods");
+    CriadoresHoja::ExportarCsv(c, csv);
+    CriadoresHoja::ExportarOds(c, ods);
+    for (const QString& archivo : {csv, ods}) {
+        const TablaHoja t = LectorHojas::leer(archivo);
+        ASSERT_EQ(t.registros(), 4101) << archivo.toStdString();
+        // The one without a name first, as the list has it.
+        EXPECT_EQ(t.valor(0, 0), QString());
+        EXPECT_EQ(t.valor(0, 3), "Sin nombre");
+        for (int i = 0; i < 4100; ++i)
+            ASSERT_EQ(t.valor(i + 1, 0), QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')))
+                << archivo.toStdString();
+    }
+}
+
 // The breeders' form: "Importar criadores…" by a mouse click; cancelled at the preview nothing is
 // written; the repeated names asked once, before anything is written, then the report.
 class FormularioCriadores : public ::testing::Test {

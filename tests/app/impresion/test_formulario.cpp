@@ -10,10 +10,13 @@
 #include "herramientas.h"
 #include "labels/modelo/almacenetiquetas.h"
 #include "labels/modelo/dibujoetiqueta.h"
+#include "labels/modelo/listaregistros.h"
 #include "labels/modelo/modeloimpresion.h"
+#include "labels/modelo/trabajoetiquetas.h"
 #include "labels/ventanas/hojaetiquetas.h"
 #include "labels/ventanas/impresionetiquetas.h"
 #include "labels/ventanas/imprimir.h"
+#include "labels/ventanas/listamarcas.h"
 #include "mensajes.h"
 #include "num/numkora.h"
 #include "principal/composicion.h"
@@ -29,7 +32,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QListWidget>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -230,15 +232,19 @@ TEST_F(Formulario, SelectivoPdfCriadorBorradoYContinuarHoja) {
     {
         ImpresionEtiquetas f;
         activar(f);
-        ASSERT_EQ(f.Lista->count(), 4);
-        EXPECT_EQ(f.Lista->item(0)->text(), "Ana");
-        // The first entry is selected on opening.
+        ASSERT_EQ(f.Lista->modelo()->rowCount(), 4);
+        EXPECT_EQ(f.Lista->modelo()->texto(0), "Ana");
+        // The first entry is marked and current on opening.
         EXPECT_EQ(f.pedido().nombres, QStringList{"Ana"});
-        EXPECT_TRUE(f.Lista->item(0)->isSelected());
+        EXPECT_TRUE(f.Lista->modelo()->marcada(0));
+        EXPECT_EQ(f.Lista->currentIndex().row(), 0);
         EXPECT_FALSE(f.ContinuarHoja->isEnabled());
+        // Every breeder: the run is told so, not given their names.
         f.MarcarTodos->DoClick();
-        EXPECT_EQ(f.pedido().nombres, (QStringList{"Ana", "Bea", "Carmen", "Dora"}));
+        EXPECT_TRUE(f.pedido().todos);
+        EXPECT_TRUE(f.pedido().nombres.isEmpty());
         f.DesmarcarTodos->DoClick();
+        EXPECT_FALSE(f.pedido().todos);
         EXPECT_TRUE(f.pedido().nombres.isEmpty());
         // Nothing chosen: said before any file name is asked for, nothing written.
         f.BotonPdf->DoClick();
@@ -548,10 +554,10 @@ TEST_F(Formulario, CriadoresDelMismoNombreDesdeLaLista) {
     const auto lector = AbrirEnLector.sustituir([](const QString&) {});
     ImpresionEtiquetas f;
     activar(f);
-    ASSERT_EQ(f.Lista->count(), 3);
+    ASSERT_EQ(f.Lista->modelo()->rowCount(), 3);
     // Mouse: the second entry alone.
     f.DesmarcarTodos->DoClick();
-    const QRect r = f.Lista->visualItemRect(f.Lista->item(1));
+    const QRect r = f.Lista->visualRect(f.Lista->modelo()->index(1));
     QTest::mouseClick(f.Lista->viewport(), Qt::LeftButton, {}, r.center());
     f.BotonPdf->DoClick();
     const TextoPdf uno = LeerTextoPdf(pdf);
@@ -562,6 +568,62 @@ TEST_F(Formulario, CriadoresDelMismoNombreDesdeLaLista) {
     const TextoPdf todos = LeerTextoPdf(pdf);
     for (const char* l : {"Sevilla", "Bilbao", "Cuenca"})
         EXPECT_EQ(todos.buscar(l).size(), 1) << l;
+}
+
+// A long list opens with its first page, reads on as it is scrolled, and is walked and marked with
+// the keys: Space marks, the arrows and Page Down only move, Ctrl+End reaches the last breeder.
+TEST_F(Formulario, ListaLargaSeRecorreYMarcaConElTeclado) {
+    Conexion& c = *Global().Conexion;
+    AlmacenEtiquetas(c).grabar(FormatoDePrueba("A1"), {CampoNombre()});
+    c.empezarTransaccion();
+    for (int i = 0; i < 1000; ++i)
+        c.ejecutar("INSERT INTO CRIADORES (Nombre) VALUES (?)",
+                   {QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'))});
+    c.confirmar();
+    ImpresionEtiquetas f;
+    activar(f);
+    ListaRegistros& l = *f.Lista->modelo();
+    EXPECT_LT(l.rowCount(), 1000);
+    f.Lista->setFocus();
+    // The first is marked on opening: Space unmarks it; two rows down, Space marks the third.
+    QTest::keyClick(f.Lista, Qt::Key_Space);
+    QTest::keyClick(f.Lista, Qt::Key_Down);
+    QTest::keyClick(f.Lista, Qt::Key_Down);
+    QTest::keyClick(f.Lista, Qt::Key_Space);
+    EXPECT_EQ(f.pedido().nombres, QStringList{"C0002"});
+    QTest::keyClick(f.Lista, Qt::Key_PageDown);
+    const int trasPagina = f.Lista->currentIndex().row();
+    EXPECT_GT(trasPagina, 2);
+    EXPECT_FALSE(l.marcada(trasPagina));
+    // Scrolled to the bottom, the list reads the next page.
+    const int leidas = l.rowCount();
+    f.Lista->scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_GT(l.rowCount(), leidas);
+    // Ctrl+End: the last breeder, the rest read in batches while the window stays alive.
+    QTest::keyClick(f.Lista, Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < 1000 && f.Lista->yendoAlFinal(); ++i)
+        QTest::qWait(2);
+    EXPECT_TRUE(l.completa());
+    EXPECT_EQ(l.rowCount(), 1000);
+    EXPECT_EQ(f.Lista->currentIndex().row(), 999);
+    QTest::keyClick(f.Lista, Qt::Key_Space);
+    QTest::keyClick(f.Lista, Qt::Key_Up);
+    QTest::keyClick(f.Lista, Qt::Key_Space);
+    EXPECT_EQ(f.pedido().nombres, (QStringList{"C0002", "C0998", "C0999"}));
+    QTest::keyClick(f.Lista, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(f.Lista->currentIndex().row(), 0);
+    // "Marcar Todos", then the first unmarked with Space: every other breeder, in order.
+    QTest::mouseClick(f.MarcarTodos, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), f.Lista);
+    QTest::keyClick(f.Lista, Qt::Key_Space);
+    const PedidoEtiquetas p = f.pedido();
+    EXPECT_TRUE(p.todos);
+    EXPECT_EQ(p.excluidas, QSet<qint64>{l.clave(0)});
+    TrabajoEtiquetas t(c, QString(), p);
+    ASSERT_EQ(t.registros(), 999);
+    EXPECT_EQ(t.nombreRegistro(0), "C0001");
+    EXPECT_EQ(t.nombreRegistro(998), "C0999");
 }
 
 TEST_F(Formulario, ImpresoraCanceladaOAusente) {

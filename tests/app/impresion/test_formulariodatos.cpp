@@ -9,8 +9,10 @@
 #include "esquemaprueba.h"
 #include "labels/modelo/almacenetiquetas.h"
 #include "labels/modelo/formatohoja.h"
+#include "labels/modelo/listaregistros.h"
 #include "labels/modelo/modeloimpresion.h"
 #include "labels/ventanas/impresionetiquetas.h"
+#include "labels/ventanas/listamarcas.h"
 #include "mensajes.h"
 #include "shell/comunes.h"
 #include "shell/estado.h"
@@ -21,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QListWidget>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -65,7 +66,7 @@ TEST_F(FormularioDatos, FilasDeUnaHojaEnSelectivoYEnElPdf) {
     f.show();
     QApplication::setActiveWindow(&f);
     QTest::qWait(20);
-    ASSERT_EQ(f.Lista->count(), 1);
+    ASSERT_EQ(f.Lista->modelo()->rowCount(), 1);
     // Two sheets: the user is asked which, from a list, and takes the first ("Aves").
     mensajes.elecciones = {0};
     QTest::mouseClick(f.DatosFichero, Qt::LeftButton);
@@ -74,8 +75,8 @@ TEST_F(FormularioDatos, FilasDeUnaHojaEnSelectivoYEnElPdf) {
     EXPECT_EQ(mensajes.mostrados[0].rotulos, (QStringList{"Aves", "Otra"}));
     mensajes.mostrados.clear();
     ASSERT_TRUE(f.hoja());
-    ASSERT_EQ(f.Lista->count(), 12);
-    EXPECT_EQ(f.Lista->item(0)->text(), QString::fromUtf8("Ana Muñoz"));
+    ASSERT_EQ(f.Lista->modelo()->rowCount(), 12);
+    EXPECT_EQ(f.Lista->modelo()->texto(0), QString::fromUtf8("Ana Muñoz"));
     EXPECT_TRUE(
         f.OrigenDatos->text().contains(QString::fromUtf8("«datos.xlsx», hoja «Aves»: 12 filas")))
         << f.OrigenDatos->text().toStdString();
@@ -102,8 +103,8 @@ TEST_F(FormularioDatos, FilasDeUnaHojaEnSelectivoYEnElPdf) {
     // Back to the breeders.
     QTest::mouseClick(f.DatosCriadores, Qt::LeftButton);
     EXPECT_FALSE(f.hoja());
-    ASSERT_EQ(f.Lista->count(), 1);
-    EXPECT_EQ(f.Lista->item(0)->text(), "Criador Uno");
+    ASSERT_EQ(f.Lista->modelo()->rowCount(), 1);
+    EXPECT_EQ(f.Lista->modelo()->texto(0), "Criador Uno");
 }
 
 TEST_F(FormularioDatos, FicheroIlegibleOCancelado) {
@@ -131,7 +132,7 @@ TEST_F(FormularioDatos, FicheroIlegibleOCancelado) {
     mensajes.elecciones = {-1};
     EXPECT_FALSE(f.DatosFichero_Click());
     EXPECT_FALSE(f.hoja());
-    EXPECT_EQ(f.Lista->count(), 1);
+    EXPECT_EQ(f.Lista->modelo()->rowCount(), 1);
 }
 
 // A field that no column names gets a list of the file's columns: chosen with the keyboard, it
@@ -232,7 +233,7 @@ TEST_F(FormularioDatos, UnFormatoDeFicheroProponeSuFichero) {
     f.show();
     QApplication::setActiveWindow(&f);
     QTest::qWait(20);
-    EXPECT_EQ(f.Lista->count(), 0);
+    EXPECT_EQ(f.Lista->modelo()->rowCount(), 0);
     EXPECT_TRUE(f.OrigenDatos->text().contains(QString::fromUtf8("(«datos.xlsx»)")))
         << f.OrigenDatos->text().toStdString();
     f.BotonPdf->DoClick();

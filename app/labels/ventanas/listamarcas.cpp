@@ -1,0 +1,129 @@
+#include "labels/ventanas/listamarcas.h"
+
+#include "labels/modelo/listaregistros.h"
+#include "shell/errores.h"
+
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+namespace {
+// A batch of reading towards the end, with the rows it adds laid out and painted, stays within
+// about one frame.
+constexpr qint64 TandaNs = 8'000'000;
+
+// Paints a marked entry as selected: the marks live in the model, not in the view's selection.
+class DelegadoMarcas : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
+        QStyledItemDelegate::initStyleOption(o, i);
+        if (i.data(ListaRegistros::RolMarcada).toBool())
+            o->state |= QStyle::State_Selected;
+        else
+            o->state &= ~QStyle::State_Selected;
+    }
+};
+} // namespace
+
+ListaMarcas::ListaMarcas(QWidget* padre) : QTableView(padre) {
+    modelo_ = new ListaRegistros(this);
+    setModel(modelo_);
+    setItemDelegate(new DelegadoMarcas(this));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One column filling the width, rows of one line, no headers or grid: a list to the eye. Tab
+    // leaves it, as it leaves a list.
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    horizontalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    carga_ = new QTimer(this);
+    carga_->setInterval(0);
+    connect(carga_, &QTimer::timeout, this, &ListaMarcas::seguirAlFinal);
+    connect(modelo_, &QAbstractItemModel::modelReset, this, [this] { carga_->stop(); });
+    // Reported once the view has finished what it was doing (a page is read while it lays out).
+    connect(
+        modelo_, &ListaRegistros::errorLectura, this,
+        [](int numero, const QString& descripcion) {
+            InformeError(numero, descripcion, QStringLiteral("ImpresionEtiquetas"),
+                         QStringLiteral("Carga_Fichero"));
+        },
+        Qt::QueuedConnection);
+}
+
+bool ListaMarcas::yendoAlFinal() const {
+    return carga_->isActive();
+}
+
+void ListaMarcas::keyPressEvent(QKeyEvent* e) {
+    const bool sinOtras = !(e->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier));
+    if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier) {
+        if (currentIndex().isValid())
+            modelo_->alternar(currentIndex().row());
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_End && sinOtras) {
+        irAlFinal();
+        e->accept();
+        return;
+    }
+    carga_->stop();
+    // Home is the first entry, as in a list (a table's Home is the row's first column).
+    if (e->key() == Qt::Key_Home && sinOtras) {
+        if (modelo_->rowCount() > 0)
+            setCurrentIndex(modelo_->index(0));
+        e->accept();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void ListaMarcas::mousePressEvent(QMouseEvent* e) {
+    carga_->stop();
+    QTableView::mousePressEvent(e);
+    const QModelIndex i = indexAt(e->position().toPoint());
+    if (e->button() == Qt::LeftButton && i.isValid())
+        modelo_->alternar(i.row());
+}
+
+void ListaMarcas::mouseDoubleClickEvent(QMouseEvent* e) {
+    // The second click of a double click marks as a click does.
+    mousePressEvent(e);
+}
+
+void ListaMarcas::irAlFinal() {
+    final_ = modelo_->rowCount() - 1;
+    if (final_ >= 0)
+        setCurrentIndex(modelo_->index(final_));
+    if (!modelo_->completa())
+        carga_->start();
+}
+
+void ListaMarcas::seguirAlFinal() {
+    // The user moved elsewhere: the list stops reading ahead.
+    if (currentIndex().row() != final_) {
+        carga_->stop();
+        return;
+    }
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!modelo_->completa() && reloj.nsecsElapsed() < TandaNs)
+        modelo_->fetchMore();
+    irAlFinal();
+    if (modelo_->completa())
+        carga_->stop();
+}
