@@ -28,11 +28,12 @@
 namespace {
 const QString Modulo = QStringLiteral("Buscar");
 // The first lines come at once; the rest of a long list follows in batches, one per turn of the
-// event loop (keys and painting in between), each of small pages read for a quarter of a frame
-// at most, so a key never waits for a whole table nor for more than a moment of it.
+// event loop (keys and painting in between), each of small pages read for a fifth of a frame at
+// most, so a key never waits for a whole table nor for more than a moment of it, and a batch with
+// the painting after it fits in a frame even on a busy machine.
 constexpr int PrimeraTanda = 60;
 constexpr int PaginaFondo = 50;
-constexpr qint64 TandaFondoNs = 4'000'000;
+constexpr qint64 TandaFondoNs = 3'000'000;
 // Lines loaded ahead of the last one shown: beyond them the list loads as the user scrolls (or
 // after End), so a list of a whole table never fills the grid by itself.
 constexpr int LineasPorDelante = 10000;
