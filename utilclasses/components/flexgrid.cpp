@@ -809,9 +809,11 @@ void FlexGrid::pintar(QPainter& p, const QRect& rect, int r, int c) const {
             fuente.setBold(true);
         p.setFont(fuente);
         p.setPen(aColor(tinta));
-        bool numero = false;
-        numeroDe(texto, &numero);
         const int codigo = r < fijasF_ ? FixedAlignment(c) : ColAlignment(c);
+        // Only the general alignment asks whether the text is a number (numbers go right).
+        bool numero = false;
+        if (codigo < 0 || codigo > 8)
+            numeroDe(texto, &numero);
         p.drawText(dentro, int(alineacionQt(codigo, numero)) | Qt::TextSingleLine, texto);
     }
     p.restore();
