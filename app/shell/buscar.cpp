@@ -27,12 +27,13 @@
 
 namespace {
 const QString Modulo = QStringLiteral("Buscar");
-// The first lines come at once; the rest of a long list follows in batches between events, each
-// of small pages read for a quarter of a frame at most, so a key never waits for a whole table
-// nor for more than a moment of it.
+// The first lines come at once; the rest of a long list follows in batches, one per turn of the
+// event loop (keys and painting in between), each of small pages read for a fifth of a frame at
+// most, so a key never waits for a whole table nor for more than a moment of it, and a batch with
+// the painting after it fits in a frame even on a busy machine.
 constexpr int PrimeraTanda = 60;
 constexpr int PaginaFondo = 50;
-constexpr qint64 TandaFondoNs = 4'000'000;
+constexpr qint64 TandaFondoNs = 3'000'000;
 // Lines loaded ahead of the last one shown: beyond them the list loads as the user scrolls (or
 // after End), so a list of a whole table never fills the grid by itself.
 constexpr int LineasPorDelante = 10000;
@@ -129,6 +130,8 @@ Buscar::Buscar(QWidget* padre) : QDialog(padre) {
 
     carga_ = new QTimer(this);
     carga_->setInterval(0);
+    // Started again after each batch: a repeating timer may run twice in one turn.
+    carga_->setSingleShot(true);
     connect(carga_, &QTimer::timeout, this, &Buscar::cargarFondo);
 
     connect(OpcBusca[0], &BotonKora::Click, this, &Buscar::elegir);
@@ -226,6 +229,7 @@ void Buscar::CargarGrid() {
         consulta_ = std::make_unique<ConsultaBusqueda>(*Global().Conexion, config_, campo_,
                                                        txtTexto->Text());
         cargarTanda(PrimeraTanda);
+        programarCarga();
     } catch (const ErrorQVR& e) {
         consulta_.reset();
         central(e, QStringLiteral("Form"), QStringLiteral("CargarGrid"));
@@ -255,11 +259,19 @@ void Buscar::cargarTanda(int cuantas) {
     if (consulta_->terminada()) {
         consulta_.reset();
         carga_->stop();
-    } else if (!alFinal_ && cargadas_ >= ultimaVisible() + LineasPorDelante) {
-        carga_->stop(); // until the user scrolls nearer
-    } else if (!carga_->isActive()) {
-        carga_->start();
     }
+}
+
+bool Buscar::faltaCargar() const {
+    // Beyond the lines loaded ahead of the screen, only after End or as the user scrolls nearer.
+    return consulta_ && (alFinal_ || cargadas_ < ultimaVisible() + LineasPorDelante);
+}
+
+void Buscar::programarCarga() {
+    if (!faltaCargar())
+        carga_->stop();
+    else if (!carga_->isActive())
+        carga_->start();
 }
 
 void Buscar::cargarFondo() {
@@ -267,22 +279,22 @@ void Buscar::cargarFondo() {
     reloj.start();
     do
         cargarTanda(PaginaFondo);
-    while (consulta_ && reloj.nsecsElapsed() < TandaFondoNs);
-    if (!alFinal_)
-        return;
+    while (faltaCargar() && reloj.nsecsElapsed() < TandaFondoNs);
     // After End the current line follows the end of the list as it loads, until the user moves
     // it elsewhere.
-    if (VSFlexGrid1->Row() != lineaFinal_) {
+    if (alFinal_ && VSFlexGrid1->Row() != lineaFinal_)
         alFinal_ = false;
-        return;
-    }
-    irAlFinal();
+    if (alFinal_)
+        irAlFinal();
+    else
+        programarCarga();
 }
 
 void Buscar::irAlFinal() {
     lineaFinal_ = std::max(cargadas_, 1) + VSFlexGrid1->FixedRows() - 1;
-    moverA(lineaFinal_);
     alFinal_ = consulta_ != nullptr;
+    moverA(lineaFinal_);
+    programarCarga();
 }
 
 int Buscar::ultimaVisible() const {
@@ -292,8 +304,7 @@ int Buscar::ultimaVisible() const {
 }
 
 void Buscar::seguirCargando() {
-    if (consulta_ && !carga_->isActive() && cargadas_ < ultimaVisible() + LineasPorDelante)
-        carga_->start();
+    programarCarga(); // the user scrolled: nearer the lines not loaded, or away from them
 }
 
 bool Buscar::cargaTerminada() const {

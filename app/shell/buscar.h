@@ -52,6 +52,8 @@ private:
     void configurarGrid();
     void cargarTanda(int cuantas);
     void cargarFondo();
+    bool faltaCargar() const;
+    void programarCarga();
     void irAlFinal();
     int ultimaVisible() const;
     void seguirCargando();

@@ -2,10 +2,12 @@
 // the real form, with the events run and the list painted after each key, a pause between keys in
 // which the rest of a long list loads in the background, three Backspaces after each name, and
 // Ctrl+End in the list. Prints the median and the worst time from a key to the painted list (and
-// the worst of Backspace and of Ctrl+End apart), the longest background batch (a key typed during
-// it waits that long), and the plan of a page, for the SQLite file and then for a PostgreSQL
-// server (a private one started for the run with tests/pg/servidor-pruebas.sh). The time the data
-// took to generate is printed apart. It never fails on time.
+// the worst of Backspace and of Ctrl+End apart), the longest background batch (the longest turn
+// of the event loop between keys, painting included: a key typed during it waits that long; with
+// the processor time this thread spent in it, which tells a busy machine from work of our own),
+// whether each target is met, and the plan of a page, for the SQLite file and then for a
+// PostgreSQL server (a private one started for the run with tests/pg/servidor-pruebas.sh). The
+// time the data took to generate is printed apart. It never fails on time.
 //   bench_busqueda [ESQUEMA.sql [CRIADORES]]      (default: the built schema, 1000000)
 #include "components/flexgrid.h"
 #include "conexion.h"
@@ -24,6 +26,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <stdexcept>
 
 namespace {
@@ -35,6 +38,18 @@ double mediana(QList<double> v) {
 double peor(const QList<double>& v) {
     return v.isEmpty() ? 0 : *std::max_element(v.begin(), v.end());
 }
+// The processor time of this thread, in milliseconds.
+double procesador() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+const char* veredicto(bool cumplido) {
+    return cumplido ? "cumplido" : "NO cumplido";
+}
+
+// The targets: from a key to the painted list, median and worst; a background batch, one frame.
+constexpr double MedianaObjetivo = 10, PeorObjetivo = 30, TandaObjetivo = 16;
 
 void medir(const char* motor) {
     Global().TablaBusqueda = "CRIADORES";
@@ -44,16 +59,21 @@ void medir(const char* motor) {
     QApplication::processEvents();
     QWidget* lista = b.VSFlexGrid1->vista()->viewport();
     QList<double> letras, retrocesos, finales, hastaElFinal, conVuelta;
-    double tandaMaxima = 0;
+    double tandaMaxima = 0, procesadorTandaMaxima = 0;
     // A pause as between two keys of a quick typist: the background loading runs in it.
-    auto pausa = [&tandaMaxima](int duracion) {
+    auto pausa = [&](int duracion) {
         QElapsedTimer p;
         p.start();
         while (p.elapsed() < duracion) {
             QElapsedTimer t;
             t.start();
+            const double antes = procesador();
             QApplication::processEvents();
-            tandaMaxima = std::max(tandaMaxima, t.nsecsElapsed() / 1e6);
+            const double ms = t.nsecsElapsed() / 1e6;
+            if (ms > tandaMaxima) {
+                tandaMaxima = ms;
+                procesadorTandaMaxima = procesador() - antes;
+            }
             QThread::msleep(1);
         }
     };
@@ -115,9 +135,10 @@ void medir(const char* motor) {
     std::printf("busqueda %s: Ctrl+Fin tras %s\n", motor, qUtf8Printable(ultimoFinal));
     QList<double> todas = letras + retrocesos + finales;
     std::printf("busqueda %s: %d criadores, %lld pulsaciones: mediana %.2f ms, peor %.2f ms (de la "
-                "tecla a la lista pintada); tanda de fondo mas larga %.2f ms\n",
+                "tecla a la lista pintada); tanda de fondo mas larga %.2f ms (%.2f ms de "
+                "procesador de este hilo)\n",
                 motor, Total, static_cast<long long>(todas.size()), mediana(todas), peor(todas),
-                tandaMaxima);
+                tandaMaxima, procesadorTandaMaxima);
     std::printf("busqueda %s: con la vuelta entera del bucle de eventos tras la tecla (que puede "
                 "incluir una tanda de fondo): mediana %.2f ms, peor %.2f ms\n",
                 motor, mediana(conVuelta), peor(conVuelta));
@@ -126,6 +147,11 @@ void medir(const char* motor) {
                 "%.0f ms, peor %.0f ms)\n",
                 motor, mediana(letras), peor(letras), mediana(retrocesos), peor(retrocesos),
                 mediana(finales), peor(finales), mediana(hastaElFinal), peor(hastaElFinal));
+    std::printf("busqueda %s: objetivos con %d criadores: mediana < %.0f ms %s; peor < %.0f ms %s; "
+                "tanda de fondo <= %.0f ms %s\n",
+                motor, Total, MedianaObjetivo, veredicto(mediana(todas) < MedianaObjetivo),
+                PeorObjetivo, veredicto(peor(todas) < PeorObjetivo), TandaObjetivo,
+                veredicto(tandaMaxima <= TandaObjetivo));
 }
 
 // The plan of the first page and of a later one of a search.

@@ -815,6 +815,7 @@ bool Conexion::tieneVersion(const QString& tabla) const {
 }
 
 void Conexion::cerrar() {
+    paginasPreparadas_.clear();
     if (bd_.isValid()) {
         bd_.close();
         bd_ = QSqlDatabase();
@@ -971,7 +972,14 @@ Conexion::Pagina Conexion::pagina(const QString& tabla, const QStringList& colum
         // One row more than asked tells whether another page follows.
         const Sentencia s =
             sentenciaPagina(nulos, tabla, columnas, campo, prefijo, desde, std::max(faltan, 0) + 1);
-        QSqlQuery q = ejecutar(s.sql, s.valores);
+        QSqlQuery& q = paginaPreparada(s.sql);
+        for (int i = 0; i < s.valores.size(); ++i)
+            q.bindValue(i, s.valores[i]);
+        if (!q.exec()) {
+            const QSqlError e = q.lastError();
+            paginasPreparadas_.remove(s.sql);
+            throw error(e);
+        }
         const int total = q.record().count();
         int leidas = 0;
         while (q.next()) {
@@ -988,9 +996,29 @@ Conexion::Pagina Conexion::pagina(const QString& tabla, const QStringList& colum
                 posicion << q.value(i);
             p.posicion = posicion;
         }
+        q.finish();
     }
     p.ultima = true;
     return p;
+}
+
+QSqlQuery& Conexion::paginaPreparada(const QString& sql) const {
+    if (perdida_)
+        throw ErrorQVR(NumError::ConexionPerdida, textoPerdida());
+    if (!estaAbierta())
+        throw ErrorQVR(NumError::VariableObjetoNoEstablecida);
+    const auto hallada = paginasPreparadas_.find(sql);
+    if (hallada != paginasPreparadas_.end())
+        return *hallada;
+    // A few lists at a time use a handful of statements; more come from lists no longer read.
+    constexpr qsizetype Maximo = 16;
+    if (paginasPreparadas_.size() >= Maximo)
+        paginasPreparadas_.clear();
+    QSqlQuery q(bd_);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw error(q.lastError());
+    return *paginasPreparadas_.insert(sql, q);
 }
 
 QStringList Conexion::planPagina(const QString& tabla, const QStringList& columnas,

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 
@@ -166,6 +167,8 @@ private:
     Sentencia sentenciaPagina(bool nulos, const QString& tabla, const QStringList& columnas,
                               const QString& campo, const QString& prefijo,
                               const QVariantList& despues, int limite) const;
+    // The page statement of that text, prepared the first time it is asked for.
+    QSqlQuery& paginaPreparada(const QString& sql) const;
 
     QString nombre_;
     QString archivo_;
@@ -177,4 +180,8 @@ private:
     QHash<QString, int> tamanos_;        // "tabla.campo" in lower case -> declared text size
     QString primeraTabla_;               // the description's first table
     QList<TablaDeclarada> descripcion_;
+    // A list read page by page runs the same statement with new values: prepared once, it is
+    // parsed once (a server would otherwise prepare and drop it at every page, three round
+    // trips instead of one).
+    mutable QHash<QString, QSqlQuery> paginasPreparadas_;
 };

@@ -17,10 +17,15 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 constexpr int AnchoPorDefecto = 960; // twips
 constexpr int AltoPorDefecto = 240;  // twips
+// A grid cut by more lines than these frees them over the following turns of the event loop,
+// these many a turn (a fraction of a millisecond).
+constexpr int LineasDesechoInmediato = 2000;
+constexpr int LineasDesechoPorTurno = 2000;
 
 Qt::Alignment alineacionQt(int codigo, bool numero) {
     if (codigo < 0 || codigo > 8)
@@ -122,6 +127,19 @@ public:
         filas_ = std::max(0, g_->Rows() - g_->fijasF_);
         cols_ = std::max(0, g_->cols_ - g_->fijasC_);
         endResetModel();
+    }
+    // Lines added at the end: the view only learns them, keeping its sections and its place.
+    void anadirFilas() {
+        const int filas = std::max(0, g_->Rows() - g_->fijasF_);
+        if (filas < filas_ || std::max(0, g_->cols_ - g_->fijasC_) != cols_) {
+            reiniciar();
+            return;
+        }
+        if (filas == filas_)
+            return;
+        beginInsertRows({}, filas_, filas - 1);
+        filas_ = filas;
+        endInsertRows();
     }
 
 private:
@@ -251,7 +269,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QWidget(parent) {
     col_ = fijasC_;
     arriba_ = fijasF_;
     izquierda_ = fijasC_;
-    pendiente(3);
+    pendiente(Estructura);
 }
 
 FlexGrid::~FlexGrid() {
@@ -294,9 +312,9 @@ FlexGrid::Fila FlexGrid::nuevaFila() const {
     return f;
 }
 
-void FlexGrid::pendiente(int nivel) {
-    const bool programar = nivelPendiente_ == 0;
-    nivelPendiente_ = std::max(nivelPendiente_, nivel);
+void FlexGrid::pendiente(int cambios) {
+    const bool programar = cambios_ == 0;
+    cambios_ |= cambios;
     if (programar)
         QMetaObject::invokeMethod(this, &FlexGrid::sincronizar, Qt::QueuedConnection);
 }
@@ -305,7 +323,19 @@ void FlexGrid::setRows(int n) {
     n = std::max(0, n);
     if (n == Rows())
         return;
-    if (n < Rows()) {
+    const bool crece = n > Rows();
+    if (!crece && Rows() - n > LineasDesechoInmediato) {
+        // The lines kept move to a vector of their own; the old one, with the rest, is freed
+        // a piece at a time on the following turns.
+        std::vector<Fila> quedan;
+        quedan.reserve(size_t(n));
+        std::move(filas_.begin(), filas_.begin() + n, std::back_inserter(quedan));
+        filas_.swap(quedan);
+        filas_.shrink_to_fit();
+        if (desechadas_.empty())
+            QMetaObject::invokeMethod(this, &FlexGrid::liberarDesechadas, Qt::QueuedConnection);
+        desechadas_.push_back(std::move(quedan));
+    } else if (!crece) {
         filas_.resize(size_t(n));
     } else {
         while (Rows() < n)
@@ -313,7 +343,18 @@ void FlexGrid::setRows(int n) {
     }
     if (fila_ >= n)
         fila_ = std::max(std::min(fijasF_, n - 1), n - 1);
-    pendiente(3);
+    pendiente(crece ? FilasAlFinal : Estructura);
+}
+
+void FlexGrid::liberarDesechadas() {
+    if (desechadas_.empty())
+        return;
+    std::vector<Fila>& v = desechadas_.back();
+    v.resize(v.size() - std::min(v.size(), size_t(LineasDesechoPorTurno)));
+    if (v.empty())
+        desechadas_.pop_back();
+    if (!desechadas_.empty())
+        QMetaObject::invokeMethod(this, &FlexGrid::liberarDesechadas, Qt::QueuedConnection);
 }
 
 void FlexGrid::setCols(int n) {
@@ -326,19 +367,19 @@ void FlexGrid::setCols(int n) {
         f.celdas.resize(size_t(n));
     if (col_ >= n)
         col_ = std::max(0, n - 1);
-    pendiente(3);
+    pendiente(Estructura);
 }
 
 void FlexGrid::setFixedRows(int n) {
     fijasF_ = std::clamp(n, 0, Rows());
     arriba_ = fijasF_; // scrolled back to the first line below the fixed ones
-    pendiente(3);
+    pendiente(Estructura);
 }
 
 void FlexGrid::setFixedCols(int n) {
     fijasC_ = std::clamp(n, 0, cols_);
     izquierda_ = fijasC_;
-    pendiente(3);
+    pendiente(Estructura);
 }
 
 void FlexGrid::cambiarActual(int f, int c) {
@@ -347,7 +388,7 @@ void FlexGrid::cambiarActual(int f, int c) {
     const int antesF = fila_, antesC = col_;
     fila_ = f;
     col_ = c;
-    pendiente(1);
+    pendiente(Pintar);
     emit AfterRowColChange(antesF, antesC, f, c);
 }
 
@@ -363,63 +404,63 @@ void FlexGrid::setCol(int c) {
 
 void FlexGrid::setTopRow(int r) {
     arriba_ = std::clamp(r, fijasF_, std::max(fijasF_, Rows() - 1));
-    pendiente(2);
+    pendiente(Geometria);
 }
 
 void FlexGrid::setLeftCol(int c) {
     izquierda_ = std::clamp(c, fijasC_, std::max(fijasC_, cols_ - 1));
-    pendiente(2);
+    pendiente(Geometria);
 }
 
 void FlexGrid::setRowHeightMin(int t) {
     altoMin_ = std::max(0, t);
-    pendiente(2);
+    pendiente(Geometria);
 }
 
 void FlexGrid::setScrollBars(int b) {
     barras_ = b;
-    pendiente(2);
+    pendiente(Geometria);
 }
 
 void FlexGrid::setAppearance(int a) {
     apariencia_ = a;
-    pendiente(2);
+    pendiente(Geometria);
 }
 
 void FlexGrid::setEditable(int e) {
     editable_ = e;
-    pendiente(2);
+    pendiente(Geometria);
 }
 
 void FlexGrid::setHighLight(int h) {
     resalte_ = h;
-    pendiente(1);
+    pendiente(Pintar);
 }
 
 void FlexGrid::setAllowUserResizing(int r) {
     redimensionar_ = r;
-    pendiente(2);
+    pendiente(Geometria);
 }
 
 void FlexGrid::setGridLines(int g) {
     lineas_ = g;
-    pendiente(1);
+    pendiente(Pintar);
 }
 
 void FlexGrid::setExtendLastCol(bool b) {
     extenderUltima_ = b;
-    pendiente(2);
+    pendiente(Geometria);
 }
 
 void FlexGrid::setPicturesOver(bool b) {
     imagenesEncima_ = b;
-    pendiente(1);
+    pendiente(Pintar);
 }
 
 #define KORA_COLOR(Nombre, miembro)                                                                \
     void FlexGrid::set##Nombre(qint64 c) {                                                         \
         miembro = c;                                                                               \
-        pendiente(1);                                                                              \
+        pendiente(Pintar);                                                                         \
     }
 KORA_COLOR(BackColor, fondo_)
 KORA_COLOR(BackColorAlternate, fondoAlterno_)
@@ -470,7 +511,7 @@ void FlexGrid::setTextMatrix(int r, int c, const QString& texto) {
     if (!celdaValida(r, c))
         return;
     filas_[size_t(r)].celdas[size_t(c)].texto = texto;
-    pendiente(1);
+    pendiente(Pintar);
 }
 
 double FlexGrid::ValueMatrix(int r, int c) const {
@@ -489,7 +530,7 @@ void FlexGrid::setColWidth(int c, int t) {
     if (c < 0 || c >= cols_)
         return;
     columnas_[size_t(c)].ancho = t;
-    pendiente(2);
+    pendiente(Geometria);
 }
 
 int FlexGrid::RowHeight(int r) const {
@@ -503,7 +544,8 @@ void FlexGrid::setRowHeight(int r, int t) {
     if (r < 0 || r >= Rows())
         return;
     filas_[size_t(r)].alto = t;
-    pendiente(2);
+    filasConFormato_ = true;
+    pendiente(Geometria);
 }
 
 int FlexGrid::anchoPx(int c) const {
@@ -554,9 +596,9 @@ int FlexGrid::RowPos(int r) const {
         columnas_[size_t(c)].miembro = v;                                                          \
         pendiente(nivel);                                                                          \
     }
-KORA_COLUMNA(int, ColAlignment, setColAlignment, alineacion, 9, 1)
-KORA_COLUMNA(bool, ColHidden, setColHidden, oculta, false, 2)
-KORA_COLUMNA(int, ColDataType, setColDataType, tipo, 0, 1)
+KORA_COLUMNA(int, ColAlignment, setColAlignment, alineacion, 9, Pintar)
+KORA_COLUMNA(bool, ColHidden, setColHidden, oculta, false, Geometria)
+KORA_COLUMNA(int, ColDataType, setColDataType, tipo, 0, Pintar)
 #undef KORA_COLUMNA
 
 int FlexGrid::FixedAlignment(int c) const {
@@ -570,7 +612,7 @@ void FlexGrid::setFixedAlignment(int c, int codigo) {
     if (c < 0 || c >= cols_)
         return;
     columnas_[size_t(c)].alineacionFija = codigo;
-    pendiente(1);
+    pendiente(Pintar);
 }
 
 QString FlexGrid::ColFormat(int c) const {
@@ -596,7 +638,8 @@ void FlexGrid::setRowHidden(int r, bool oculta) {
     if (r < 0 || r >= Rows())
         return;
     filas_[size_t(r)].oculta = oculta;
-    pendiente(2);
+    filasConFormato_ = true;
+    pendiente(Geometria);
 }
 
 FlexGrid::Formato& FlexGrid::formato(int r, int c) {
@@ -672,7 +715,7 @@ void FlexGrid::setCell(int propiedad, int r1, int c1, const QVariant& valor, int
                 break;
             }
         }
-    pendiente(1);
+    pendiente(Pintar);
 }
 
 void FlexGrid::AddItem(const QString& item, int index) {
@@ -682,8 +725,9 @@ void FlexGrid::AddItem(const QString& item, int index) {
     const QStringList textos = item.split(QLatin1Char('\t'));
     for (int c = 0; c < cols_ && c < textos.size(); ++c)
         f.celdas[size_t(c)].texto = textos[c];
+    const bool alFinal = index == Rows();
     filas_.insert(filas_.begin() + index, std::move(f));
-    pendiente(3);
+    pendiente(alFinal ? FilasAlFinal : Estructura);
 }
 
 void FlexGrid::RemoveItem(int index) {
@@ -692,7 +736,7 @@ void FlexGrid::RemoveItem(int index) {
     filas_.erase(filas_.begin() + index);
     if (fila_ >= Rows())
         fila_ = std::max(0, Rows() - 1);
-    pendiente(3);
+    pendiente(Estructura);
 }
 
 void FlexGrid::Clear() {
@@ -701,7 +745,7 @@ void FlexGrid::Clear() {
             c.texto.clear();
             c.formato.reset();
         }
-    pendiente(1);
+    pendiente(Pintar);
 }
 
 QString FlexGrid::textoMostrado(int r, int c) const {
@@ -765,25 +809,29 @@ void FlexGrid::pintar(QPainter& p, const QRect& rect, int r, int c) const {
             fuente.setBold(true);
         p.setFont(fuente);
         p.setPen(aColor(tinta));
-        bool numero = false;
-        numeroDe(texto, &numero);
         const int codigo = r < fijasF_ ? FixedAlignment(c) : ColAlignment(c);
+        // Only the general alignment asks whether the text is a number (numbers go right).
+        bool numero = false;
+        if (codigo < 0 || codigo > 8)
+            numeroDe(texto, &numero);
         p.drawText(dentro, int(alineacionQt(codigo, numero)) | Qt::TextSingleLine, texto);
     }
     p.restore();
 }
 
 void FlexGrid::sincronizar() {
-    const int nivel = nivelPendiente_;
-    nivelPendiente_ = 0;
-    if (nivel == 0)
+    const int cambios = cambios_;
+    cambios_ = 0;
+    if (cambios == 0)
         return;
     sincronizando_ = true;
     QHeaderView* h = vista_->horizontalHeader();
     QHeaderView* v = vista_->verticalHeader();
-    if (nivel >= 3)
+    if (cambios & Estructura)
         modelo_->reiniciar();
-    if (nivel >= 2) {
+    else if (cambios & FilasAlFinal)
+        modelo_->anadirFilas();
+    if (cambios & (Estructura | Geometria)) {
         h->setVisible(fijasF_ > 0);
         v->setVisible(fijasC_ > 0);
         int alto = 0;
@@ -800,7 +848,9 @@ void FlexGrid::sincronizar() {
             vista_->setColumnHidden(c - fijasC_, ColHidden(c));
             vista_->setColumnWidth(c - fijasC_, ColWidth(c) / Medidas::TwipsPorPixel);
         }
-        for (int r = fijasF_; r < Rows(); ++r) {
+        // Line by line only when some line has a height or is hidden: a long list of plain
+        // lines costs nothing here.
+        for (int r = fijasF_; filasConFormato_ && r < Rows(); ++r) {
             const Fila& f = filas_[size_t(r)];
             if (f.oculta || vista_->isRowHidden(r - fijasF_))
                 vista_->setRowHidden(r - fijasF_, f.oculta);
@@ -827,6 +877,8 @@ void FlexGrid::sincronizar() {
             arriba_ = vista_->verticalScrollBar()->value() + fijasF_;
             izquierda_ = vista_->horizontalScrollBar()->value() + fijasC_;
         }
+    } else if (cambios & FilasAlFinal) {
+        vista_->doItemsLayout(); // the scroll range, now longer
     }
     const QModelIndex actual = modelo_->index(fila_ - fijasF_, col_ - fijasC_);
     if (actual.isValid() && vista_->currentIndex() != actual)

@@ -256,8 +256,14 @@ private:
     void cambiarActual(int fila, int col);
     // Paints cell (r, c) into rect: its background, picture and text, fixed cells in their colours.
     void pintar(QPainter& p, const QRect& rect, int r, int c) const;
-    // What changed since the view last painted: 1 repaint, 2 geometry, 3 rows or columns.
-    void pendiente(int nivel);
+    // What changed since the view last painted, as flags: the cells' looks, the sizes and
+    // settings of the view, lines added at the end (the view learns the new count and keeps
+    // the rest), any other change of the rows or columns (the view starts again).
+    enum Cambio { Pintar = 1, Geometria = 2, FilasAlFinal = 4, Estructura = 8 };
+    void pendiente(int cambios);
+    // Frees a piece of the lines a shrinking grid set aside, and asks for another turn while
+    // some are left.
+    void liberarDesechadas();
 
     std::vector<Fila> filas_;
     std::vector<Columna> columnas_;
@@ -278,6 +284,10 @@ private:
     QTableView* vista_ = nullptr;
     QAbstractButton* esquina_ = nullptr;
     class ModeloFlexGrid* modelo_ = nullptr;
-    int nivelPendiente_ = 0;
+    int cambios_ = 0;
     bool sincronizando_ = false;
+    bool filasConFormato_ = false; // some line was given a height or hidden
+    // Lines cut off the end, freed a piece per turn of the event loop: freeing a hundred thousand
+    // lines at once would hold the key that cut them.
+    std::vector<std::vector<Fila>> desechadas_;
 };

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -294,6 +295,57 @@ TEST_P(Formularios, BuscarNoLlenaLaListaDeUnaTablaEnteraYFinLlegaAlUltimo) {
         QApplication::processEvents();
     EXPECT_TRUE(b.cargaTerminada());
     EXPECT_EQ(b.lineasCargadas(), 12500);
+    EXPECT_EQ(b.VSFlexGrid1->TextMatrix(b.VSFlexGrid1->Row(), 0), "Criador 12499");
+}
+
+TEST_P(Formularios, TrasFinLaLineaSigueAlFinalMientrasCargaHastaQueElUsuarioSeMueve) {
+    // After End the current line is the last line loaded at every turn of the loading, to the
+    // last breeder; a key that moves it elsewhere leaves it there while more lines load, and End
+    // again goes on to the last.
+    Global().Conexion->empezarTransaccion();
+    for (int i = 0; i < 12500; ++i)
+        criador(QStringLiteral("Criador %1").arg(i, 5, 10, QLatin1Char('0')), "X");
+    Global().Conexion->confirmar();
+    Global().TablaBusqueda = "CRIADORES";
+    Buscar b;
+    activar(b);
+    QTest::keyClicks(b.txtTexto, "cri");
+    QTest::keyClick(b.txtTexto, Qt::Key_Down);
+    QWidget* lista = QApplication::focusWidget();
+    ASSERT_TRUE(b.VSFlexGrid1->isAncestorOf(lista));
+    QTest::keyClick(lista, Qt::Key_End, Qt::ControlModifier);
+    const QTableView* v = b.VSFlexGrid1->vista();
+    auto alaVista = [&] {
+        return v->visualRect(v->currentIndex()).intersects(v->viewport()->rect());
+    };
+    QApplication::processEvents();
+    EXPECT_EQ(b.VSFlexGrid1->Row(), b.lineasCargadas());
+    EXPECT_TRUE(alaVista());
+    QTest::keyClick(lista, Qt::Key_Up);
+    const int elegida = b.VSFlexGrid1->Row();
+    EXPECT_EQ(elegida, b.lineasCargadas() - 1);
+    for (int i = 0; i < 50; ++i) {
+        QApplication::processEvents();
+        ASSERT_EQ(b.VSFlexGrid1->Row(), elegida);
+    }
+    EXPECT_TRUE(alaVista());
+    QTest::keyClick(lista, Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < 2000 && !b.cargaTerminada(); ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(b.cargaTerminada());
+    EXPECT_EQ(b.VSFlexGrid1->TextMatrix(b.VSFlexGrid1->Row(), 0), "Criador 12499");
+
+    // Following the end turn by turn, from a list cut short again.
+    QTest::keyClick(b.txtTexto, Qt::Key_Backspace);
+    QTest::keyClicks(b.txtTexto, "i");
+    QTest::keyClick(b.txtTexto, Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < 2000 && !b.cargaTerminada(); ++i) {
+        QApplication::processEvents();
+        ASSERT_EQ(b.VSFlexGrid1->Row(), b.lineasCargadas());
+        ASSERT_TRUE(alaVista());
+    }
+    EXPECT_TRUE(b.cargaTerminada());
     EXPECT_EQ(b.VSFlexGrid1->TextMatrix(b.VSFlexGrid1->Row(), 0), "Criador 12499");
 }
 

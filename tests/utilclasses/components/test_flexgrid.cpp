@@ -243,3 +243,57 @@ TEST(FlexGrid, HundredThousandRowsStayUsable) {
     EXPECT_LT(maximo, 99999);
     EXPECT_EQ(g.TopRow(), maximo + 1);
 }
+
+TEST(FlexGrid, LinesAddedAtTheEndKeepThePlaceAndLongCutsKeepTheRightLines) {
+    FlexGrid g;
+    g.setCols(2);
+    g.setRows(21);
+    for (int i = 1; i < 21; ++i)
+        g.setTextMatrix(i, 1, QString::number(i));
+    g.resize(300, 200);
+    g.show();
+    g.setTopRow(5);
+    g.setRow(8);
+    g.sincronizar();
+    ASSERT_EQ(g.vista()->verticalScrollBar()->value(), 4);
+    // Lines added at the end, page by page as a long list loads: the view keeps its place and
+    // current line, and its scroll range reaches the new last line.
+    for (int n = 21; n < 5001; n += 50) {
+        g.setRows(std::min(n + 50, 5001));
+        for (int i = n; i < g.Rows(); ++i)
+            g.setTextMatrix(i, 1, QString::number(i));
+        g.sincronizar();
+    }
+    EXPECT_EQ(g.vista()->model()->rowCount(), 5000);
+    EXPECT_GT(g.vista()->verticalScrollBar()->maximum(), 4900);
+    EXPECT_EQ(g.vista()->verticalScrollBar()->value(), 4);
+    EXPECT_EQ(g.TopRow(), 5);
+    EXPECT_EQ(g.vista()->currentIndex().row(), 7);
+    g.setRow(5000);
+    g.sincronizar();
+    const QTableView* v = g.vista();
+    EXPECT_EQ(v->currentIndex().row(), 4999);
+    EXPECT_EQ(v->verticalScrollBar()->value(), v->verticalScrollBar()->maximum());
+    EXPECT_EQ(v->rowAt(v->viewport()->height() - 1), 4999);
+    EXPECT_EQ(v->model()->index(4999, 0).data().toString(), "5000");
+
+    // Cut to ten lines (the rest is freed over the next turns): the ten stay, the view shows ten,
+    // and lines added again start empty, with or without a synchronisation in between.
+    g.setRows(11);
+    EXPECT_EQ(g.Rows(), 11);
+    EXPECT_EQ(g.Row(), 10);
+    EXPECT_EQ(g.TextMatrix(10, 1), "10");
+    EXPECT_EQ(g.TextMatrix(11, 1), "");
+    g.sincronizar();
+    EXPECT_EQ(v->model()->rowCount(), 10);
+    g.setRows(4000);
+    g.setRows(31); // a cut and lines added before the view hears of either
+    EXPECT_EQ(g.TextMatrix(30, 1), "");
+    g.sincronizar();
+    EXPECT_EQ(v->model()->rowCount(), 30);
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(g.TextMatrix(10, 1), "10");
+    EXPECT_EQ(v->model()->index(9, 0).data().toString(), "10");
+    EXPECT_EQ(v->model()->index(29, 0).data().toString(), "");
+}
