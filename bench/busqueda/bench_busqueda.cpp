@@ -171,15 +171,10 @@ void plan(const char* motor, Conexion& c) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString archivoEsquema = argc > 1
-                                       ? QString::fromLocal8Bit(argv[1])
-                                       : QCoreApplication::applicationDirPath() + "/esquema.sql";
-    QFile f(archivoEsquema);
-    if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "no encuentro el esquema: %s\n", qPrintable(archivoEsquema));
+    const std::optional<QString> leido = GenerarDatos::esquema(argc, argv);
+    if (!leido)
         return 1;
-    }
-    const QString esquema = QString::fromUtf8(f.readAll());
+    const QString esquema = *leido;
     if (argc > 2)
         Total = std::max(1, QString::fromLocal8Bit(argv[2]).toInt());
     {

@@ -2,7 +2,9 @@
 
 #include "conexion.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -12,6 +14,17 @@
 #include <stdexcept>
 
 namespace GenerarDatos {
+
+std::optional<QString> esquema(int argc, char** argv) {
+    const QString archivo = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                     : QCoreApplication::applicationDirPath() + "/esquema.sql";
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "no encuentro el esquema: %s\n", qPrintable(archivo));
+        return std::nullopt;
+    }
+    return QString::fromUtf8(f.readAll());
+}
 
 namespace {
 const char* const Nombres[] = {"Ana", "Carlos", "Carmen", "Diego", "Elena", "Ñuño", "Pedro", "Zoe"};

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 class Conexion;
 
@@ -11,6 +12,10 @@ class Conexion;
 // statement of many rows prepared once and run per batch, all in one transaction; on a server,
 // COPY through psql with the rows streamed from here. Raises std::runtime_error on failure.
 namespace GenerarDatos {
+
+// The program's schema: the file named as the first argument, else the one built beside the
+// benchmark. Nothing (said on stderr) when it cannot be read.
+std::optional<QString> esquema(int argc, char** argv);
 
 // The name of generated breeder i: "Ana 0", "Carlos 1" ... eight first names in turn.
 QString nombre(int i);

@@ -43,6 +43,32 @@
 
 namespace {
 
+// A format of one label, 64 × 30 mm, over the breeders table.
+FormatoEtiqueta FormatoDeCriadores(const QString& codigo) {
+    FormatoEtiqueta fmt;
+    fmt.Codigo = codigo;
+    fmt.Nombretabla = Etiquetas::TablaCriadores;
+    fmt.Ncolumnas = 1;
+    fmt.NFilas = 1;
+    fmt.AnchoEtiqueta = 64;
+    fmt.AltoEtiqueta = 30;
+    return fmt;
+}
+
+// The breeder's "Localidad" at 2, 2 mm, 20 × 5 mm, Arial 8.
+PosicionObjeto CampoLocalidad() {
+    PosicionObjeto campo;
+    campo.tipo = ObjCampo;
+    campo.nombre = "Localidad";
+    campo.fuente = "Arial";
+    campo.tamano = 8;
+    campo.x = 2;
+    campo.y = 2;
+    campo.ancho = 20;
+    campo.alto = 5;
+    return campo;
+}
+
 class Disenador : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -1112,23 +1138,9 @@ TEST_F(Disenador, LosDatosDeUnCriadorSeVenEnLosCamposSinCambiarElFormato) {
                 {QString::fromUtf8("Zoe Martínez"), QStringLiteral("Villanueva de la Serena")});
     bd.ejecutar("INSERT INTO CRIADORES (Nombre, Localidad) VALUES (?, ?)",
                 {QString::fromUtf8("Ana Pérez"), QStringLiteral("Lugo")});
-    FormatoEtiqueta fmt;
-    fmt.Codigo = "D";
+    FormatoEtiqueta fmt = FormatoDeCriadores("D");
     fmt.Descripcion = "Datos";
-    fmt.Nombretabla = Etiquetas::TablaCriadores;
-    fmt.Ncolumnas = 1;
-    fmt.NFilas = 1;
-    fmt.AnchoEtiqueta = 64;
-    fmt.AltoEtiqueta = 30;
-    PosicionObjeto campo;
-    campo.tipo = ObjCampo;
-    campo.nombre = "Localidad";
-    campo.fuente = "Arial";
-    campo.tamano = 8;
-    campo.x = 2;
-    campo.y = 2;
-    campo.ancho = 20;
-    campo.alto = 5;
+    const PosicionObjeto campo = CampoLocalidad();
     PosicionObjeto texto = campo;
     texto.tipo = ObjTexto;
     texto.nombre = "Hola";
@@ -1252,23 +1264,7 @@ TEST_F(Disenador, MuchosCriadoresLaListaTieneLosPrimerosYOtroBuscaElResto) {
                     {QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')),
                      QStringLiteral("Pueblo %1").arg(i)});
     bd.confirmar();
-    FormatoEtiqueta fmt;
-    fmt.Codigo = "M";
-    fmt.Nombretabla = Etiquetas::TablaCriadores;
-    fmt.Ncolumnas = 1;
-    fmt.NFilas = 1;
-    fmt.AnchoEtiqueta = 64;
-    fmt.AltoEtiqueta = 30;
-    PosicionObjeto campo;
-    campo.tipo = ObjCampo;
-    campo.nombre = "Localidad";
-    campo.fuente = "Arial";
-    campo.tamano = 8;
-    campo.x = 2;
-    campo.y = 2;
-    campo.ancho = 20;
-    campo.alto = 5;
-    almacen->grabar(fmt, {campo});
+    almacen->grabar(FormatoDeCriadores("M"), {CampoLocalidad()});
     MensajesGrabadora g;
     QStringList buscadas;
     QString respuesta = "C140";
