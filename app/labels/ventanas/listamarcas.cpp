@@ -109,7 +109,9 @@ void ListaMarcas::irAlFinal() {
     final_ = modelo_->rowCount() - 1;
     if (final_ >= 0)
         setCurrentIndex(modelo_->index(final_));
-    if (!modelo_->completa())
+    // Bringing the last entry into view may have read the next page (the view asks for more as
+    // its end comes into sight), even the last one: the current entry follows on the next turn.
+    if (!modelo_->completa() || modelo_->rowCount() - 1 != final_)
         carga_->start();
 }
 

@@ -626,6 +626,33 @@ TEST_F(Formulario, ListaLargaSeRecorreYMarcaConElTeclado) {
     EXPECT_EQ(t.nombreRegistro(998), "C0999");
 }
 
+// Ctrl+End straight after opening, when bringing the last entry of the first page into view reads
+// the rest of the list: the current entry still goes on to the last breeder.
+TEST_F(Formulario, ControlFinLlegaAlUltimoCuandoLaVistaLeeElResto) {
+    Conexion& c = *Global().Conexion;
+    AlmacenEtiquetas(c).grabar(FormatoDePrueba("A1"), {CampoNombre()});
+    const int total = ListaRegistros::Pagina + ListaRegistros::Pagina / 2;
+    c.empezarTransaccion();
+    for (int i = 0; i < total; ++i)
+        c.ejecutar("INSERT INTO CRIADORES (Nombre) VALUES (?)",
+                   {QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'))});
+    c.confirmar();
+    ImpresionEtiquetas f;
+    activar(f);
+    ListaRegistros& l = *f.Lista->modelo();
+    ASSERT_FALSE(l.completa());
+    f.Lista->setFocus();
+    QTest::keyClick(f.Lista, Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < 1000 && f.Lista->yendoAlFinal(); ++i)
+        QTest::qWait(2);
+    EXPECT_TRUE(l.completa());
+    EXPECT_EQ(f.Lista->currentIndex().row(), total - 1);
+    QTest::keyClick(f.Lista, Qt::Key_Space);
+    EXPECT_EQ(
+        f.pedido().nombres,
+        (QStringList{"C0000", QStringLiteral("C%1").arg(total - 1, 4, 10, QLatin1Char('0'))}));
+}
+
 TEST_F(Formulario, ImpresoraCanceladaOAusente) {
     AlmacenEtiquetas(*Global().Conexion)
         .grabar(
