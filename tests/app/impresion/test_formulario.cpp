@@ -653,6 +653,45 @@ TEST_F(Formulario, ControlFinLlegaAlUltimoCuandoLaVistaLeeElResto) {
         (QStringList{"C0000", QStringLiteral("C%1").arg(total - 1, 4, 10, QLatin1Char('0'))}));
 }
 
+// After "Marcar Todos" every entry shows marked: the current one is still told apart from the
+// others, so that the arrows visibly move among marked entries (and over an unmarked one).
+TEST_F(Formulario, LaEntradaActualSeVeEntreLasMarcadas) {
+    Conexion& c = *Global().Conexion;
+    AlmacenEtiquetas(c).grabar(FormatoDePrueba("A1"), {CampoNombre()});
+    for (int i = 0; i < 4; ++i)
+        c.ejecutar("INSERT INTO CRIADORES (Nombre) VALUES ('Igual')");
+    ImpresionEtiquetas f;
+    activar(f);
+    QTest::mouseClick(f.MarcarTodos, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), f.Lista);
+    QTest::keyClick(f.Lista, Qt::Key_Down);
+    QTest::keyClick(f.Lista, Qt::Key_Down);
+    // The unmarked entry and the current one each differ from a marked one.
+    QTest::keyClick(f.Lista, Qt::Key_Space);
+    QTest::keyClick(f.Lista, Qt::Key_Up);
+    ASSERT_EQ(f.Lista->currentIndex().row(), 1);
+    const QImage vista = f.Lista->viewport()->grab().toImage();
+    auto fila = [&](int r) { return vista.copy(f.Lista->visualRect(f.Lista->modelo()->index(r))); };
+    // Pixels that an eye tells apart: a shade of difference in the highlight is not it.
+    auto distintos = [](const QImage& a, const QImage& b) {
+        int n = 0;
+        for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+            for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+                const QColor ca = a.pixelColor(x, y), cb = b.pixelColor(x, y);
+                if (std::abs(ca.red() - cb.red()) + std::abs(ca.green() - cb.green()) +
+                        std::abs(ca.blue() - cb.blue()) >
+                    120)
+                    ++n;
+            }
+        return n;
+    };
+    const int ancho = f.Lista->viewport()->width();
+    EXPECT_EQ(distintos(fila(0), fila(3)), 0); // both marked, neither current
+    EXPECT_GE(distintos(fila(1), fila(0)), ancho)
+        << "the current entry looks like any other marked one";
+    EXPECT_GE(distintos(fila(2), fila(0)), ancho); // unmarked
+}
+
 TEST_F(Formulario, ImpresoraCanceladaOAusente) {
     AlmacenEtiquetas(*Global().Conexion)
         .grabar(
