@@ -1159,6 +1159,16 @@ void Abrir(Abierto& a, const QString& ruta) {
                        QString::fromUtf8("No se puede abrir el fichero «%1»: %2.")
                            .arg(ruta, a.archivo.errorString()));
     a.tipo = tipoDe(a.archivo, ruta);
+    // Named as a workbook but without a workbook's first bytes (cut short, or another file
+    // renamed): refused, rather than read as a CSV of its bytes.
+    if (a.tipo == Tipo::Csv) {
+        const QString ext = QFileInfo(ruta).suffix().toLower();
+        if (ext == QLatin1String("xls"))
+            throw Rechazo(ruta,
+                          QString::fromUtf8("no es un fichero de Excel 97-2003 (XLS) válido"));
+        if (ext == QLatin1String("xlsx") || ext == QLatin1String("ods"))
+            throw Rechazo(ruta, QString::fromUtf8("no es un fichero ODS ni XLSX válido"));
+    }
 }
 } // namespace
 

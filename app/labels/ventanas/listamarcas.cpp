@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -28,6 +29,19 @@ protected:
             o->state |= QStyle::State_Selected;
         else
             o->state &= ~QStyle::State_Selected;
+    }
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        QStyledItemDelegate::paint(p, o, i);
+        // The style's mark of the current entry does not show on the highlight: a marked entry
+        // that is current gets a frame of the highlight's text colour, so that the arrows are
+        // seen to move among marked entries (after "Marcar Todos", all of them).
+        if ((o.state & QStyle::State_HasFocus) && i.data(ListaRegistros::RolMarcada).toBool()) {
+            p->save();
+            p->setPen(QPen(o.palette.color(QPalette::HighlightedText), 1));
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(o.rect.adjusted(1, 1, -2, -2));
+            p->restore();
+        }
     }
 };
 } // namespace
@@ -109,7 +123,9 @@ void ListaMarcas::irAlFinal() {
     final_ = modelo_->rowCount() - 1;
     if (final_ >= 0)
         setCurrentIndex(modelo_->index(final_));
-    if (!modelo_->completa())
+    // Bringing the last entry into view may have read the next page (the view asks for more as
+    // its end comes into sight), even the last one: the current entry follows on the next turn.
+    if (!modelo_->completa() || modelo_->rowCount() - 1 != final_)
         carga_->start();
 }
 

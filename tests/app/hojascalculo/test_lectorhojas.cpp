@@ -227,6 +227,37 @@ TEST_F(Hojas, FicherosQueNoSonHojas) {
                 }).startsWith(QString::fromUtf8("No existe el fichero")));
 }
 
+// A file named as a workbook whose bytes are not one (cut short, or another kind of file renamed)
+// is refused by its name, not read as a CSV of its bytes; the same bytes named .csv are a CSV.
+TEST_F(Hojas, LibroQueNoLoEsPorSuNombre) {
+    const QByteArray bytes("Nombre;Domicilio\nAna;Calle\n");
+    const struct {
+        const char* nombre;
+        const char* motivo;
+    } casos[] = {
+        {"cortado.xlsx", "no es un fichero ODS ni XLSX válido"},
+        {"CORTADO.ODS", "no es un fichero ODS ni XLSX válido"},
+        {"cortado.xls", "no es un fichero de Excel 97-2003 (XLS) válido"},
+    };
+    for (const auto& c : casos) {
+        QFile f(ruta(c.nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        const QString esperado = QString::fromUtf8("No se puede leer «%1»: %2.")
+                                     .arg(QString::fromUtf8(c.nombre), QString::fromUtf8(c.motivo));
+        EXPECT_EQ(Mensaje([&] { LectorHojas::hojas(ruta(c.nombre)); }), esperado);
+        EXPECT_EQ(Mensaje([&] { LectorHojas::leer(ruta(c.nombre)); }), esperado);
+    }
+    QFile csv(ruta("texto.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write(bytes);
+    csv.close();
+    const TablaHoja t = LectorHojas::leer(ruta("texto.csv"));
+    EXPECT_EQ(t.columnas, (QStringList{"Nombre", "Domicilio"}));
+    EXPECT_EQ(t.registros(), 1);
+}
+
 // Hostile files: each read runs in a child process whose peak memory the parent measures; it
 // must end refused with a Spanish message, or read, within 200 MB more than the test itself.
 class Hostiles : public ::testing::Test {

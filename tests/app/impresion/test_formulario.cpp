@@ -626,6 +626,72 @@ TEST_F(Formulario, ListaLargaSeRecorreYMarcaConElTeclado) {
     EXPECT_EQ(t.nombreRegistro(998), "C0999");
 }
 
+// Ctrl+End straight after opening, when bringing the last entry of the first page into view reads
+// the rest of the list: the current entry still goes on to the last breeder.
+TEST_F(Formulario, ControlFinLlegaAlUltimoCuandoLaVistaLeeElResto) {
+    Conexion& c = *Global().Conexion;
+    AlmacenEtiquetas(c).grabar(FormatoDePrueba("A1"), {CampoNombre()});
+    const int total = ListaRegistros::Pagina + ListaRegistros::Pagina / 2;
+    c.empezarTransaccion();
+    for (int i = 0; i < total; ++i)
+        c.ejecutar("INSERT INTO CRIADORES (Nombre) VALUES (?)",
+                   {QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'))});
+    c.confirmar();
+    ImpresionEtiquetas f;
+    activar(f);
+    ListaRegistros& l = *f.Lista->modelo();
+    ASSERT_FALSE(l.completa());
+    f.Lista->setFocus();
+    QTest::keyClick(f.Lista, Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < 1000 && f.Lista->yendoAlFinal(); ++i)
+        QTest::qWait(2);
+    EXPECT_TRUE(l.completa());
+    EXPECT_EQ(f.Lista->currentIndex().row(), total - 1);
+    QTest::keyClick(f.Lista, Qt::Key_Space);
+    EXPECT_EQ(
+        f.pedido().nombres,
+        (QStringList{"C0000", QStringLiteral("C%1").arg(total - 1, 4, 10, QLatin1Char('0'))}));
+}
+
+// After "Marcar Todos" every entry shows marked: the current one is still told apart from the
+// others, so that the arrows visibly move among marked entries (and over an unmarked one).
+TEST_F(Formulario, LaEntradaActualSeVeEntreLasMarcadas) {
+    Conexion& c = *Global().Conexion;
+    AlmacenEtiquetas(c).grabar(FormatoDePrueba("A1"), {CampoNombre()});
+    for (int i = 0; i < 4; ++i)
+        c.ejecutar("INSERT INTO CRIADORES (Nombre) VALUES ('Igual')");
+    ImpresionEtiquetas f;
+    activar(f);
+    QTest::mouseClick(f.MarcarTodos, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), f.Lista);
+    QTest::keyClick(f.Lista, Qt::Key_Down);
+    QTest::keyClick(f.Lista, Qt::Key_Down);
+    // The unmarked entry and the current one each differ from a marked one.
+    QTest::keyClick(f.Lista, Qt::Key_Space);
+    QTest::keyClick(f.Lista, Qt::Key_Up);
+    ASSERT_EQ(f.Lista->currentIndex().row(), 1);
+    const QImage vista = f.Lista->viewport()->grab().toImage();
+    auto fila = [&](int r) { return vista.copy(f.Lista->visualRect(f.Lista->modelo()->index(r))); };
+    // Pixels that an eye tells apart: a shade of difference in the highlight is not it.
+    auto distintos = [](const QImage& a, const QImage& b) {
+        int n = 0;
+        for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+            for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+                const QColor ca = a.pixelColor(x, y), cb = b.pixelColor(x, y);
+                if (std::abs(ca.red() - cb.red()) + std::abs(ca.green() - cb.green()) +
+                        std::abs(ca.blue() - cb.blue()) >
+                    120)
+                    ++n;
+            }
+        return n;
+    };
+    const int ancho = f.Lista->viewport()->width();
+    EXPECT_EQ(distintos(fila(0), fila(3)), 0); // both marked, neither current
+    EXPECT_GE(distintos(fila(1), fila(0)), ancho)
+        << "the current entry looks like any other marked one";
+    EXPECT_GE(distintos(fila(2), fila(0)), ancho); // unmarked
+}
+
 TEST_F(Formulario, ImpresoraCanceladaOAusente) {
     AlmacenEtiquetas(*Global().Conexion)
         .grabar(
