@@ -136,7 +136,8 @@ TEST_F(Almacen, TwoProcessesWritingAtOnceLoseNothing) {
 TEST(Escritor, EscribeCuarentaValores) {
     const QByteArray quien = qgetenv("KORA_ESCRITOR_REGISTRO");
     if (quien.isEmpty())
-        GTEST_SKIP() << "only run as a child of TwoProcessesWritingAtOnceLoseNothing";
+        GTEST_SKIP() << "only run as a child of TwoProcessesWritingAtOnceLoseNothing (ctest leaves "
+                        "it out)";
     for (int i = 0; i < 40; ++i) {
         RA::Hkey h = 0;
         ASSERT_EQ(RA::crear(RA::CurrentUser, "Carrera", &h), RA::Exito);
