@@ -5,6 +5,8 @@
 #include "conexion.h"
 #include "errorqvr.h"
 
+#include <algorithm>
+
 ListaRegistros::ListaRegistros(QObject* padre) : QAbstractListModel(padre) {}
 
 void ListaRegistros::empezar() {
@@ -129,6 +131,21 @@ void ListaRegistros::marcar(int fila, bool si) {
     else
         cambiadas_.insert(fila);
     avisarMarcas(fila, fila);
+}
+
+void ListaRegistros::marcarTramo(int desde, int hasta, bool si) {
+    if (desde > hasta)
+        std::swap(desde, hasta);
+    desde = std::max(desde, 0);
+    hasta = std::min(hasta, rowCount() - 1);
+    for (int fila = desde; fila <= hasta; ++fila) {
+        // A changed entry differs from the whole list's state (todas_).
+        if (si != todas_)
+            cambiadas_.insert(fila);
+        else
+            cambiadas_.erase(fila);
+    }
+    avisarMarcas(desde, hasta);
 }
 
 void ListaRegistros::marcarTodas() {

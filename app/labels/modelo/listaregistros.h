@@ -57,6 +57,8 @@ public:
     bool marcada(int fila) const;
     void marcar(int fila, bool si);
     void alternar(int fila) { marcar(fila, !marcada(fila)); }
+    // Every entry from one to the other (either way round) marked or unmarked.
+    void marcarTramo(int desde, int hasta, bool si);
     void marcarTodas();
     void desmarcarTodas();
     // Whether any record is marked (read or still to be read).

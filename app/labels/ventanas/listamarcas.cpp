@@ -85,9 +85,25 @@ bool ListaMarcas::yendoAlFinal() const {
 void ListaMarcas::keyPressEvent(QKeyEvent* e) {
     const bool sinOtras = !(e->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier));
     if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier) {
-        if (currentIndex().isValid())
-            modelo_->alternar(currentIndex().row());
+        if (currentIndex().isValid()) {
+            ancla_ = currentIndex().row();
+            modelo_->alternar(ancla_);
+        }
         e->accept();
+        return;
+    }
+    const bool tramo = e->modifiers() == Qt::ShiftModifier &&
+                       (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down ||
+                        e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown);
+    if (tramo && currentIndex().isValid()) {
+        // Shift and a move: the entries passed take the state of the last one marked or
+        // unmarked (marked, when there is none yet).
+        carga_->stop();
+        const int antes = currentIndex().row();
+        const bool si =
+            ancla_ >= 0 && ancla_ < modelo_->rowCount() ? modelo_->marcada(ancla_) : true;
+        QTableView::keyPressEvent(e);
+        modelo_->marcarTramo(antes, currentIndex().row(), si);
         return;
     }
     if (e->key() == Qt::Key_End && sinOtras) {
@@ -110,8 +126,28 @@ void ListaMarcas::mousePressEvent(QMouseEvent* e) {
     carga_->stop();
     QTableView::mousePressEvent(e);
     const QModelIndex i = indexAt(e->position().toPoint());
-    if (e->button() == Qt::LeftButton && i.isValid())
-        modelo_->alternar(i.row());
+    arrastre_ = -1;
+    if (e->button() != Qt::LeftButton || !i.isValid())
+        return;
+    if (e->modifiers() & Qt::ShiftModifier && ancla_ >= 0 && ancla_ < modelo_->rowCount()) {
+        modelo_->marcarTramo(ancla_, i.row(), modelo_->marcada(ancla_));
+        return;
+    }
+    ancla_ = i.row();
+    modelo_->alternar(ancla_);
+    arrastre_ = ancla_;
+}
+
+void ListaMarcas::mouseMoveEvent(QMouseEvent* e) {
+    const QModelIndex i = indexAt(e->position().toPoint());
+    if (!(e->buttons() & Qt::LeftButton) || arrastre_ < 0 || !i.isValid() || i.row() == arrastre_) {
+        QTableView::mouseMoveEvent(e);
+        return;
+    }
+    // Dragging: the entries passed over take the state the press gave its entry.
+    modelo_->marcarTramo(arrastre_, i.row(), modelo_->marcada(ancla_));
+    arrastre_ = i.row();
+    setCurrentIndex(i);
 }
 
 void ListaMarcas::mouseDoubleClickEvent(QMouseEvent* e) {

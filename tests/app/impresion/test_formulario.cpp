@@ -626,6 +626,52 @@ TEST_F(Formulario, ListaLargaSeRecorreYMarcaConElTeclado) {
     EXPECT_EQ(t.nombreRegistro(998), "C0999");
 }
 
+// As in a list of several choices: Shift with the arrows, Shift+click and a drag mark a stretch
+// with the state of the entry last marked or unmarked.
+TEST_F(Formulario, TramosConMayusculasYArrastrando) {
+    Conexion& c = *Global().Conexion;
+    AlmacenEtiquetas(c).grabar(FormatoDePrueba("A1"), {CampoNombre()});
+    for (int i = 0; i < 12; ++i)
+        c.ejecutar("INSERT INTO CRIADORES (Nombre) VALUES (?)",
+                   {QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0'))});
+    ImpresionEtiquetas f;
+    activar(f);
+    ListaRegistros& l = *f.Lista->modelo();
+    f.Lista->setFocus();
+    auto marcadas = [&] {
+        QList<int> r;
+        for (int i = 0; i < l.rowCount(); ++i)
+            if (l.marcada(i))
+                r << i;
+        return r;
+    };
+    auto punto = [&](int fila) { return f.Lista->visualRect(l.index(fila)).center(); };
+    // The first comes marked: Space unmarks it, Shift+Down twice unmarks nothing more; then Space
+    // on the third marks it and Shift+Down twice marks the two below.
+    QTest::keyClick(f.Lista, Qt::Key_Space);
+    QTest::keyClick(f.Lista, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(marcadas(), QList<int>{});
+    QTest::keyClick(f.Lista, Qt::Key_Down);
+    QTest::keyClick(f.Lista, Qt::Key_Space);
+    QTest::keyClick(f.Lista, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(f.Lista, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(marcadas(), (QList<int>{2, 3, 4}));
+    EXPECT_EQ(f.Lista->currentIndex().row(), 4);
+    // A click on the 7th marks it; Shift+click on the 10th marks the 7th to the 10th.
+    QTest::mouseClick(f.Lista->viewport(), Qt::LeftButton, {}, punto(6));
+    QTest::mouseClick(f.Lista->viewport(), Qt::LeftButton, Qt::ShiftModifier, punto(9));
+    EXPECT_EQ(marcadas(), (QList<int>{2, 3, 4, 6, 7, 8, 9}));
+    // A press on the 3rd unmarks it, and dragging down to the 5th unmarks those passed over.
+    QTest::mousePress(f.Lista->viewport(), Qt::LeftButton, {}, punto(2));
+    QMouseEvent mover(QEvent::MouseMove, QPointF(punto(4)),
+                      QPointF(f.Lista->viewport()->mapToGlobal(punto(4))), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.Lista->viewport(), &mover);
+    QTest::mouseRelease(f.Lista->viewport(), Qt::LeftButton, {}, punto(4));
+    EXPECT_EQ(marcadas(), (QList<int>{6, 7, 8, 9}));
+    EXPECT_EQ(f.pedido().nombres, (QStringList{"C06", "C07", "C08", "C09"}));
+}
+
 // Ctrl+End straight after opening, when bringing the last entry of the first page into view reads
 // the rest of the list: the current entry still goes on to the last breeder.
 TEST_F(Formulario, ControlFinLlegaAlUltimoCuandoLaVistaLeeElResto) {

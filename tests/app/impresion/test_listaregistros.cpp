@@ -114,6 +114,30 @@ TEST_P(ListaDeCriadores, MarcasSueltasVanEnElOrdenDeLaLista) {
     EXPECT_FALSE(l.algunaMarcada());
 }
 
+// A stretch of entries marked or unmarked at once, given either way round, with one change told
+// to the view; after "Marcar Todos" an unmarked stretch is left out of the run.
+TEST_P(ListaDeCriadores, UnTramoSeMarcaDeUnaVez) {
+    AlmacenEtiquetas(c).grabar(FormatoDePrueba("A1"), {CampoNombre()});
+    ListaRegistros l;
+    l.usarCriadores(c);
+    QSignalSpy cambios(&l, &QAbstractItemModel::dataChanged);
+    l.marcarTramo(6, 3, true);
+    EXPECT_EQ(cambios.size(), 1);
+    l.marcarTramo(4, 4, false);
+    EXPECT_EQ(pedido(l).nombres, (QStringList{"Criador 000", "Criador 002", "Criador 003"}));
+    // Past the end of what is read: only the entries there are.
+    l.marcarTramo(l.rowCount() - 1, l.rowCount() + 50, true);
+    EXPECT_EQ(pedido(l).nombres.size(), 4);
+    l.marcarTodas();
+    l.marcarTramo(3, 102, false);
+    const PedidoEtiquetas p = pedido(l);
+    EXPECT_TRUE(p.todos);
+    EXPECT_EQ(p.excluidas.size(), 100);
+    const QStringList todos = impresos(p);
+    ASSERT_EQ(todos.size(), Criadores + 3 - 100);
+    EXPECT_EQ(todos.mid(2, 2), (QStringList{"Ana", "Criador 100"}));
+}
+
 TEST_P(ListaDeCriadores, MarcarTodosImprimeTodosEnOrdenSinLeerLaLista) {
     AlmacenEtiquetas(c).grabar(FormatoDePrueba("A1"), {CampoNombre()});
     ListaRegistros l;
