@@ -624,7 +624,7 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     lectura(Dimension, "Dimension");
     fila->addWidget(barraZoom);
     // A breeder's data on the canvas, to see how long values fall; the format is not touched.
-    auto* rotuloMuestra = new QLabel(QStringLiteral("Ver datos de:"), PanelDiseno);
+    auto* rotuloMuestra = new QLabel(QStringLiteral("V&er datos de:"), PanelDiseno);
     DatosMuestra = new QComboBox(PanelDiseno);
     DatosMuestra->setObjectName(QStringLiteral("DatosMuestra"));
     DatosMuestra->setToolTip(QString::fromUtf8(
@@ -635,6 +635,7 @@ QWidget* CreaEtiquetasCuadros::construirPanelDiseno() {
     DatosMuestra->addItem(SinDatosMuestra);
     DatosMuestra->setEnabled(false);
     rotuloMuestra->setToolTip(DatosMuestra->toolTip());
+    rotuloMuestra->setBuddy(DatosMuestra);
     fila->addWidget(rotuloMuestra);
     fila->addWidget(DatosMuestra);
     connect(DatosMuestra, &QComboBox::currentIndexChanged, this, [this] { elegirDatosMuestra(); });

@@ -1279,9 +1279,12 @@ TEST_F(Disenador, MuchosCriadoresLaListaTieneLosPrimerosYOtroBuscaElResto) {
     ASSERT_EQ(f.DatosMuestra->count(), CreaEtiquetasCuadros::MuestrasEnLista + 1);
     EXPECT_EQ(f.DatosMuestra->itemText(CreaEtiquetasCuadros::MuestrasEnLista), "C099");
     ASSERT_TRUE(f.OtroCriador->isEnabled());
-    // F2 in the list: the search list, then her data on the canvas.
-    f.DatosMuestra->setFocus();
+    // Alt+E reaches the list from anywhere in the window; F2 there: the search list, then her
+    // data on the canvas.
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, Qt::Key_E,
+                    Qt::AltModifier);
     QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), f.DatosMuestra);
     QTest::keyClick(f.DatosMuestra, Qt::Key_F2);
     QApplication::processEvents();
     EXPECT_EQ(buscadas, QStringList{"CRIADORES"});
