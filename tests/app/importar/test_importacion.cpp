@@ -4,6 +4,7 @@
 #include "conexion.h"
 #include "datos/basedatos.h"
 #include "errorqvr.h"
+#include "frutas.h"
 #include "importar/importacion.h"
 #include "labels/modelo/imagenetiqueta.h"
 #include "perfilini.h"
@@ -347,10 +348,10 @@ TEST(Importacion, LasImagenesSeBuscanComoLasBuscaLaImpresion) {
 // The import of an old file shows its progress through the caller and can be cancelled before
 // anything is written.
 TEST(Importacion, CancelarNoImportaNada) {
-    const QString mdb = qEnvironmentVariable("KORA_BIN") +
-                        "/../pruebas-npm/mdb-0.1.0/package/test/fruit.mdb"; // see test_lectorjet
-    if (!QFile::exists(mdb))
-        GTEST_SKIP() << "fruit.mdb not fetched yet (LectorJet tests fetch it)";
+    QString porque;
+    const QString mdb = Frutas(&porque);
+    if (mdb.isEmpty())
+        GTEST_SKIP() << porque.toStdString();
     Base b;
     QStringList textos;
     try {

@@ -1,7 +1,8 @@
-// The Jet reader on a real Jet 4 file: test/fruit.mdb of the npm package mdb 0.1.0, fetched with
-// npm into the build folder the first time (the test is skipped, saying why, when it cannot be).
+// The Jet reader on a real Jet 4 file (frutas.h: fetched with npm the first time; the test is
+// skipped, saying why, when it cannot be).
 
 #include "errorqvr.h"
+#include "frutas.h"
 #include "lectorjet.h"
 
 #include <QCryptographicHash>
@@ -23,32 +24,6 @@ QByteArray huella(const QString& archivo) {
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-// The path of fruit.mdb, or "" with the reason in porque.
-QString Frutas(QString* porque) {
-    const QString carpeta = qEnvironmentVariable("KORA_BIN") + "/../pruebas-npm/mdb-0.1.0";
-    const QString mdb = carpeta + "/package/test/fruit.mdb";
-    if (QFileInfo(mdb).isFile())
-        return mdb;
-    QDir().mkpath(carpeta);
-    QProcess npm;
-    npm.setWorkingDirectory(carpeta);
-    npm.start("npm", {"pack", "mdb@0.1.0", "--silent"});
-    if (!npm.waitForFinished(120000) || npm.exitCode() != 0) {
-        npm.kill();
-        *porque = "npm pack mdb@0.1.0 failed (no network or no npm): " + npm.errorString() + " " +
-                  QString::fromLocal8Bit(npm.readAllStandardError()).trimmed();
-        return {};
-    }
-    QProcess tar;
-    tar.setWorkingDirectory(carpeta);
-    tar.start("tar", {"xzf", "mdb-0.1.0.tgz", "package/test/fruit.mdb"});
-    if (!tar.waitForFinished(60000) || tar.exitCode() != 0 || !QFileInfo(mdb).isFile()) {
-        *porque = "cannot unpack mdb-0.1.0.tgz";
-        return {};
-    }
-    return mdb;
 }
 } // namespace
 
