@@ -197,8 +197,6 @@ void Buscar::Form_Load() {
             Opt[0]->setValue(true);
         }
         Opt_Click(0);
-        cargado_ = true;
-        CargarGrid();
     } catch (const ErrorQVR& e) {
         central(e, QStringLiteral("Form"), QStringLiteral("Load"));
     }

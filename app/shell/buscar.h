@@ -67,7 +67,6 @@ private:
     std::unique_ptr<ConsultaBusqueda> consulta_;
     QTimer* carga_ = nullptr;
     int cargadas_ = 0;
-    bool cargado_ = false;
     bool centrado_ = false;
     bool alFinal_ = false; // the current line follows the end of the list as it loads
     int lineaFinal_ = 0;
