@@ -27,12 +27,19 @@ ErrorQVR Rechazo(const QString& nombre, const QString& motivo) {
         QString::fromUtf8("No se puede leer «%1»: %2.").arg(QFileInfo(nombre).fileName(), motivo));
 }
 
+// "-1234567" -> "-1.234.567": the whole part of a number with the thousands marked.
+QString ConMiles(QString entero) {
+    const bool negativo = entero.startsWith(QLatin1Char('-'));
+    if (negativo)
+        entero.remove(0, 1);
+    for (qsizetype i = entero.size() - 3; i > 0; i -= 3)
+        entero.insert(i, QLatin1Char('.'));
+    return negativo ? QLatin1Char('-') + entero : entero;
+}
+
 // 1048576 -> "1.048.576".
 QString Miles(qint64 n) {
-    QString s = QString::number(n);
-    for (qsizetype i = s.size() - 3; i > (n < 0 ? 1 : 0); i -= 3)
-        s.insert(i, QLatin1Char('.'));
-    return s;
+    return ConMiles(QString::number(n));
 }
 
 // Collects the rows of a sheet by their number, within the memory the limits allow, then makes
@@ -491,15 +498,6 @@ EstiloXlsx EstiloIncorporado(int id) {
     default:
         return {};
     }
-}
-
-QString ConMiles(QString entero) {
-    const bool negativo = entero.startsWith(QLatin1Char('-'));
-    if (negativo)
-        entero.remove(0, 1);
-    for (int i = entero.size() - 3; i > 0; i -= 3)
-        entero.insert(i, QLatin1Char('.'));
-    return negativo ? QLatin1Char('-') + entero : entero;
 }
 
 QString SerialAFecha(double v, bool base1904, const EstiloXlsx& e) {
