@@ -247,9 +247,10 @@ int MensajesGrabadora::elegir(const QString& texto, const QString& titulo, Icono
 }
 
 int MensajesGrabadora::elegirDeLista(const QString& texto, const QString& titulo,
-                                     const QStringList& opciones, int) {
-    mostrados.append({texto, titulo, Icono::Pregunta, Botones::AceptarCancelar, opciones, true});
+                                     const QStringList& opciones, int porDefecto) {
+    mostrados.append(
+        {texto, titulo, Icono::Pregunta, Botones::AceptarCancelar, opciones, true, porDefecto});
     if (!elecciones.isEmpty())
         return elecciones.takeFirst();
-    return opciones.isEmpty() ? -1 : 0;
+    return opciones.isEmpty() ? -1 : porDefecto;
 }

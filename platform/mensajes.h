@@ -76,7 +76,8 @@ public:
 // is empty). A box of captions of its own (elegir) records its captions in `rotulos` and answers
 // from `elecciones` (the index of the button; the first button when that script is empty).
 // A list choice (elegirDeLista) is recorded the same way, with `lista` set, and answers from
-// `elecciones` too (-1 is "Cancelar"). Installs itself for its lifetime.
+// `elecciones` too (-1 is "Cancelar"; the entry offered first when that script is empty). Installs
+// itself for its lifetime.
 class PLATAFORMA_EXPORT MensajesGrabadora : public Mensajes {
 public:
     struct Mensaje {
@@ -86,6 +87,7 @@ public:
         Botones botones;
         QStringList rotulos = {}; // only for a box of captions of its own, or a list's options
         bool lista = false;       // a list choice
+        int porDefecto = 0;       // a list choice's entry offered first
     };
 
     MensajesGrabadora();

@@ -1618,8 +1618,16 @@ TEST_F(Disenador, LaHojaElegidaDeUnLibroSeRecuerda) {
         ASSERT_EQ(g.mostrados.size(), 1);
         EXPECT_TRUE(g.mostrados[0].lista);
         EXPECT_EQ(g.mostrados[0].rotulos, (QStringList{"Aves", "Otra"}));
+        EXPECT_EQ(g.mostrados[0].porDefecto, 0);
         EXPECT_EQ(f.Fichero->currentText(), "HOJA:datos.xlsx");
         EXPECT_EQ(campos(f), (QStringList{"Solo", "cabecera"}));
+        // Asked again for the same file, the list offers the sheet read last time.
+        g.mostrados.clear();
+        g.elecciones = {1};
+        f.Fichero->setCurrentIndex(f.Fichero->count() - 1);
+        emit f.Fichero->activated(f.Fichero->count() - 1);
+        ASSERT_EQ(g.mostrados.size(), 1);
+        EXPECT_EQ(g.mostrados[0].porDefecto, 1);
         ASSERT_TRUE(f.Grabar());
     }
     CreaEtiquetasCuadros f;
