@@ -277,9 +277,9 @@ DibujoEtiqueta::comprobarCodigos(const DatosEtiqueta& datos) const {
             contenido = pr->indiceVariable >= 0 && pr->indiceVariable < datos.variables.size()
                             ? datos.variables.at(pr->indiceVariable)
                             : QString();
-        CodigoBarras c;
-        c.setStyle(pr->barras->Style());
-        c.setNivel(pr->barras->Nivel());
+        // The object's own symbol: a content that repeats from one record to the next (a fixed
+        // text, a variable) is encoded once for the whole check and the print after it.
+        CodigoBarras& c = *pr->barras;
         c.setCaption(contenido);
         if (c.valido())
             continue;

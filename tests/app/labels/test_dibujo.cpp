@@ -153,6 +153,40 @@ TEST(DibujoEtiqueta, VariablesYCamposTomanSusValores) {
     EXPECT_GT(Oscuros(img, Px(5, 35, 1.5, 6)), 0);
 }
 
+TEST(DibujoEtiqueta, LaComprobacionDeCodigosCodificaUnaVezLoQueSeRepite) {
+    // A fixed QR (the breeding page's address) and a field's Code 128, checked over a run of
+    // records and then drawn: the fixed one is encoded once for the check and the print, the
+    // field's once per distinct value.
+    PosicionObjeto qr = Obj(ObjCodigoBarras, "https://criadero.example/ñ", 5, 5, 20, 20);
+    qr.origenBarras = OrigenTexto;
+    qr.formatoBarras = 22;
+    PosicionObjeto campo = Obj(ObjCodigoBarras, "Ncriador", 30, 5, 40, 15);
+    campo.origenBarras = OrigenCampo;
+    campo.formatoBarras = 18;
+    DibujoEtiqueta d(Formato(), {qr, campo}, {});
+    const QStringList numeros{"A1", "A1", "B2", "C3"};
+    for (const QString& n : numeros) {
+        DatosEtiqueta datos;
+        datos.campo = [n](const QString&) { return n; };
+        EXPECT_TRUE(d.comprobarCodigos(datos).isEmpty()) << n.toStdString();
+    }
+    EXPECT_EQ(d.codificaciones(), 1 + 3);
+    QImage img = Lienzo();
+    QPainter p(&img);
+    PintorEnMilimetros(p);
+    DatosEtiqueta ultimo;
+    ultimo.campo = [](const QString&) { return QStringLiteral("C3"); };
+    d.dibujar(p, QPointF(0, 0), ultimo);
+    EXPECT_EQ(d.codificaciones(), 1 + 3);
+    // A content the format cannot take is still reported, with its reason.
+    DatosEtiqueta malo;
+    malo.campo = [](const QString&) { return QString(); };
+    const auto r = d.comprobarCodigos(malo);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.first().nombre, "Ncriador");
+    EXPECT_FALSE(r.first().motivo.isEmpty());
+}
+
 TEST(DibujoEtiqueta, PartirLineasDeCamposMultilinea) {
     const auto medir = [](const QString& s) { return double(s.size()); };
     struct Caso {
